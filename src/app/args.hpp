@@ -1,0 +1,139 @@
+#pragma once
+// Argument readers: each reads one key of a call's JSON object and fails with
+// "invalid args `{key}` for command `{cmd}`: {reason}".
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json_read.hpp"
+
+namespace vq {
+
+// What the shell hands over: a JSON value, or a raw byte payload.
+struct Payload {
+  Json json;
+  bool bytes = false;
+};
+
+std::string arg_error(std::string_view key, std::string_view command, std::string_view reason);
+std::string missing_key_text(std::string_view command, std::string_view key);
+
+// The argument kinds. `required` kinds refuse absent keys and null; optional
+// kinds read absent and null as none.
+namespace arg {
+
+struct Text {
+  using type = std::string;
+  static constexpr bool optional = false;
+  static Result<type> read(const Json& v) { return as_text(v); }
+};
+struct OptText {
+  using type = std::optional<std::string>;
+  static constexpr bool optional = true;
+  static Result<std::string> read(const Json& v) { return as_text(v); }
+};
+struct Flag {
+  using type = bool;
+  static constexpr bool optional = false;
+  static Result<type> read(const Json& v) { return as_flag(v); }
+};
+struct Integer {
+  using type = std::int64_t;
+  static constexpr bool optional = false;
+  static Result<type> read(const Json& v) { return as_integer(v); }
+};
+struct OptInteger {
+  using type = std::optional<std::int64_t>;
+  static constexpr bool optional = true;
+  static Result<std::int64_t> read(const Json& v) { return as_integer(v); }
+};
+struct Number {
+  using type = double;
+  static constexpr bool optional = false;
+  static Result<type> read(const Json& v) { return as_number(v); }
+};
+struct Texts {
+  using type = std::vector<std::string>;
+  static constexpr bool optional = false;
+  static Result<type> read(const Json& v) { return as_texts(v); }
+};
+struct OptTexts {
+  using type = std::optional<std::vector<std::string>>;
+  static constexpr bool optional = true;
+  static Result<std::vector<std::string>> read(const Json& v) { return as_texts(v); }
+};
+// Any JSON value, null included.
+struct Raw {
+  using type = Json;
+  static constexpr bool optional = false;
+  static constexpr bool raw = true;
+  static Result<type> read(const Json& v) { return v; }
+};
+// A record read by `R::from_json` (which names the record in its errors).
+template <class R>
+struct Record {
+  using type = R;
+  static constexpr bool optional = false;
+  static Result<type> read(const Json& v) { return R::from_json(v); }
+};
+template <class R>
+struct OptRecords {
+  using type = std::optional<std::vector<R>>;
+  static constexpr bool optional = true;
+  static Result<std::vector<R>> read(const Json& v) {
+    if (!v.is_array()) return err(invalid_type(v, "a sequence"));
+    std::vector<R> out;
+    for (const auto& item : v) {
+      auto r = R::from_json(item);
+      if (!r) return r.take_error();
+      out.push_back(std::move(r).value());
+    }
+    return out;
+  }
+};
+template <class R>
+struct Records {
+  using type = std::vector<R>;
+  static constexpr bool optional = false;
+  static Result<type> read(const Json& v) { return OptRecords<R>::read(v); }
+};
+
+template <class K>
+concept RawKind = requires { K::raw; };
+
+}  // namespace arg
+
+// A declared argument: its key and kind.
+template <class K>
+struct ArgSpec {
+  std::string_view key;
+};
+
+template <class K>
+Result<typename K::type> read_arg(std::string_view command, std::string_view key, const Payload& p) {
+  using T = typename K::type;
+  if (p.bytes)
+    return err(arg_error(key, command,
+                         fmt::format("command {} expected a value for key {} but the IPC call used a bytes payload",
+                                     command, key)));
+  const Json* value = nullptr;
+  if (p.json.is_object()) {
+    auto it = p.json.find(key);
+    if (it != p.json.end()) value = &*it;
+  }
+  if constexpr (K::optional) {
+    if (!value || value->is_null()) return T{};
+    auto r = K::read(*value);
+    if (!r) return err(arg_error(key, command, r.error()));
+    return T{std::move(r).value()};
+  } else {
+    if (!value) return err(arg_error(key, command, missing_key_text(command, key)));
+    auto r = K::read(*value);
+    if (!r) return err(arg_error(key, command, r.error()));
+    return std::move(r).value();
+  }
+}
+
+}  // namespace vq

@@ -1,0 +1,130 @@
+#pragma once
+// The name table of the dispatcher. Each command is declared once: its name,
+// kind, argument readers in order and body.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "app/args.hpp"
+
+namespace vq {
+
+class App;
+
+enum class CommandKind { Sync, Async };
+
+// What a body may use besides its arguments: the application and the label of
+// the window whose page called.
+struct CommandContext {
+  App& app;
+  std::string window;
+};
+
+struct CommandDef {
+  std::string name;
+  CommandKind kind;
+  std::vector<std::string> keys;
+  // Reads the arguments in order and runs the body; the first failing reader's
+  // text, or the body's, is the error.
+  std::function<Result<Json>(CommandContext&, const Payload&)> run;
+};
+
+template <class K>
+constexpr ArgSpec<K> arg_of(std::string_view key) {
+  return ArgSpec<K>{key};
+}
+
+namespace detail {
+
+template <class T>
+Json to_reply(T&& value) {
+  using V = std::remove_cvref_t<T>;
+  if constexpr (std::is_same_v<V, Json>) {
+    return std::forward<T>(value);
+  } else {
+    Json j = std::forward<T>(value);
+    return j;
+  }
+}
+
+template <class R>
+Result<Json> reply_of(R&& result) {
+  using V = std::remove_cvref_t<R>;
+  if constexpr (std::is_same_v<V, Status>) {
+    if (!result) return result.take_error();
+    return Json(nullptr);
+  } else {
+    if (!result) return result.take_error();
+    return to_reply(std::forward<R>(result).value());
+  }
+}
+
+}  // namespace detail
+
+class CommandTable {
+ public:
+  // add("update_task", CommandKind::Sync, arg_of<arg::Text>("id"), arg_of<arg::Record<TaskPatch>>("patch"),
+  //     [](CommandContext& ctx, std::string id, TaskPatch patch) -> Result<Task> { ... });
+  template <class... Rest>
+  void add(std::string_view name, CommandKind kind, Rest&&... rest) {
+    auto all = std::forward_as_tuple(std::forward<Rest>(rest)...);
+    constexpr size_t n = sizeof...(Rest) - 1;
+    add_impl(name, kind, std::get<n>(all), all, std::make_index_sequence<n>{});
+  }
+
+  const CommandDef* find(std::string_view name) const;
+  std::vector<std::string> names() const;
+  const std::unordered_map<std::string, CommandDef>& all() const { return commands_; }
+
+ private:
+  template <class Body, class Tuple, size_t... I>
+  void add_impl(std::string_view name, CommandKind kind, Body& body, Tuple& all, std::index_sequence<I...>) {
+    auto specs = std::make_tuple(std::get<I>(all)...);
+    std::vector<std::string> keys{std::string(std::get<I>(specs).key)...};
+    std::string command(name);
+    auto run = [command, specs, body](CommandContext& ctx, const Payload& payload) -> Result<Json> {
+      return invoke_with(command, specs, body, ctx, payload, std::index_sequence<I...>{});
+    };
+    insert(CommandDef{command, kind, std::move(keys), std::move(run)});
+  }
+
+  template <class Specs, class Body, size_t... I>
+  static Result<Json> invoke_with(const std::string& command, const Specs& specs, const Body& body,
+                                  CommandContext& ctx, const Payload& payload, std::index_sequence<I...>) {
+    std::tuple<std::optional<typename kind_of<std::tuple_element_t<I, Specs>>::type::type>...> values;
+    std::string error;
+    // Left to right, stopping at the first failure.
+    bool ok = (read_into(command, std::get<I>(specs), payload, std::get<I>(values), error) && ...);
+    if (!ok) return err(error);
+    return detail::reply_of(body(ctx, std::move(*std::get<I>(values))...));
+  }
+
+  template <class S>
+  struct kind_of;
+  template <class K>
+  struct kind_of<ArgSpec<K>> {
+    using type = K;
+  };
+
+  template <class K, class Out>
+  static bool read_into(const std::string& command, const ArgSpec<K>& spec, const Payload& payload, Out& out,
+                        std::string& error) {
+    auto r = read_arg<K>(command, spec.key, payload);
+    if (!r) {
+      error = r.error();
+      return false;
+    }
+    out = std::move(r).value();
+    return true;
+  }
+
+  void insert(CommandDef def);
+  std::unordered_map<std::string, CommandDef> commands_;
+};
+
+}  // namespace vq

@@ -1,0 +1,232 @@
+#include "app/schema.hpp"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "base/files.hpp"
+#include "base/json.hpp"
+#include "base/log.hpp"
+#include "settings/settings_store.hpp"
+#include "shell/hotkey_text.hpp"
+
+namespace vq {
+namespace {
+
+constexpr const char* kSchemaBatch = R"SQL(
+CREATE TABLE IF NOT EXISTS tasks (
+  id TEXT PRIMARY KEY,
+  title TEXT NOT NULL,
+  due_date TEXT,
+  end_date TEXT,
+  due_time TEXT,
+  note TEXT NOT NULL DEFAULT '',
+  is_completed INTEGER NOT NULL DEFAULT 0,
+  remind_enabled INTEGER NOT NULL DEFAULT 1,
+  notified_at TEXT,
+  snooze_until TEXT,
+  repeat_type TEXT,
+  repeat_weekdays TEXT,
+  repeat_monthday INTEGER,
+  remind_times TEXT,
+  priority INTEGER NOT NULL DEFAULT 0,
+  category TEXT NOT NULL DEFAULT 'other',
+  created_at TEXT NOT NULL,
+  completed_at TEXT
+);
+CREATE INDEX IF NOT EXISTS idx_tasks_due_date ON tasks(due_date);
+CREATE INDEX IF NOT EXISTS idx_tasks_completed ON tasks(is_completed);
+CREATE TABLE IF NOT EXISTS task_attachment (
+  id TEXT PRIMARY KEY,
+  task_id TEXT NOT NULL,
+  kind TEXT NOT NULL,
+  name TEXT NOT NULL,
+  source_path TEXT,
+  local_path TEXT,
+  url TEXT,
+  position INTEGER NOT NULL DEFAULT 0,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS idx_task_attachment_task ON task_attachment(task_id, position);
+CREATE TABLE IF NOT EXISTS task_exceptions (
+  task_id TEXT NOT NULL,
+  date TEXT NOT NULL,
+  is_done INTEGER NOT NULL DEFAULT 0,
+  is_skipped INTEGER NOT NULL DEFAULT 0,
+  title TEXT,
+  due_time TEXT,
+  note TEXT,
+  priority INTEGER,
+  category TEXT,
+  remind_enabled INTEGER,
+  moved_to TEXT,
+  notified_at TEXT,
+  snooze_until TEXT,
+  PRIMARY KEY (task_id, date)
+);
+CREATE INDEX IF NOT EXISTS idx_task_exceptions_moved_to ON task_exceptions(moved_to);
+CREATE TABLE IF NOT EXISTS settings (
+  key TEXT PRIMARY KEY,
+  value TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS folders (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  name TEXT NOT NULL,
+  category TEXT NOT NULL DEFAULT 'work',
+  parent_id INTEGER REFERENCES folders(id),
+  sort_order INTEGER NOT NULL DEFAULT 0,
+  created_at TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS inspiration (
+  id TEXT PRIMARY KEY,
+  title TEXT NOT NULL DEFAULT '',
+  content TEXT NOT NULL,
+  tags TEXT NOT NULL DEFAULT '[]',
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL,
+  source_path TEXT,
+  thumb TEXT
+);
+CREATE INDEX IF NOT EXISTS idx_inspiration_created ON inspiration(created_at);
+CREATE TABLE IF NOT EXISTS inspiration_attachment (
+  id TEXT PRIMARY KEY,
+  idea_id TEXT NOT NULL,
+  kind TEXT NOT NULL,
+  name TEXT NOT NULL,
+  source_path TEXT,
+  local_path TEXT,
+  url TEXT,
+  position INTEGER NOT NULL DEFAULT 0,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS idx_inspiration_attachment_idea ON inspiration_attachment(idea_id, position);
+CREATE TABLE IF NOT EXISTS project_canvas (
+  id TEXT PRIMARY KEY,
+  title TEXT NOT NULL,
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL,
+  canvas_json TEXT NOT NULL DEFAULT '{}'
+);
+CREATE INDEX IF NOT EXISTS idx_project_canvas_created ON project_canvas(created_at);
+)SQL";
+
+constexpr std::array<const char*, 12> kColumnMigrations{
+    "ALTER TABLE tasks ADD COLUMN end_date TEXT",
+    "ALTER TABLE tasks ADD COLUMN repeat_type TEXT",
+    "ALTER TABLE tasks ADD COLUMN repeat_weekdays TEXT",
+    "ALTER TABLE tasks ADD COLUMN repeat_monthday INTEGER",
+    "ALTER TABLE tasks ADD COLUMN remind_times TEXT",
+    "ALTER TABLE tasks ADD COLUMN priority INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE tasks ADD COLUMN category TEXT NOT NULL DEFAULT 'other'",
+    "ALTER TABLE tasks ADD COLUMN folder_id INTEGER",
+    "ALTER TABLE inspiration ADD COLUMN source_path TEXT",
+    "ALTER TABLE inspiration ADD COLUMN thumb TEXT",
+    "ALTER TABLE inspiration ADD COLUMN title TEXT NOT NULL DEFAULT ''",
+    "ALTER TABLE inspiration ADD COLUMN tags TEXT NOT NULL DEFAULT '[]'",
+};
+
+struct HotkeyDefault {
+  const char* key;
+  const char* former;
+  const char* current;
+};
+
+constexpr std::array<HotkeyDefault, 5> kHotkeyDefaults{{
+    {"hotkey_toggle", "ctrl+space", "alt+q"},
+    {"hotkey_new", "ctrl+n", "alt+t"},
+    {"hotkey_quick", "ctrl+m", "alt+c"},
+    {"hotkey_fragments", "ctrl+shift+m", "alt+g"},
+    {"hotkey_search", "alt+s", "alt+f"},
+}};
+
+void relativize_table(Database& db, const char* table, const std::filesystem::path& base) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  {
+    auto stmt = db.prepare(fmt::format("SELECT id, local_path FROM {} WHERE local_path IS NOT NULL", table));
+    if (!stmt) return;
+    for (;;) {
+      auto r = stmt->step();
+      if (!r || !r.value()) break;
+      if (!stmt->is_text(0) || !stmt->is_text(1)) continue;
+      rows.emplace_back(stmt->text(0), stmt->text(1));
+    }
+  }
+  for (const auto& [id, stored] : rows) {
+    std::filesystem::path p(stored);
+    if (!p.is_absolute() || !starts_with_components(p, base)) continue;
+    auto rel = p.lexically_relative(base);
+    if (rel.empty() || rel == ".") continue;
+    auto upd = db.prepare(fmt::format("UPDATE {} SET local_path = ?1 WHERE id = ?2", table));
+    if (upd) (void)upd->bind(1, path_text(rel)).bind(2, id).run();
+  }
+}
+
+}  // namespace
+
+Result<Database> open_database(const std::filesystem::path& file) {
+  auto db = Database::open(file);
+  if (!db) return db;
+  (void)db->exec("PRAGMA foreign_keys = ON");
+  return db;
+}
+
+Status prepare_schema(Database& db) {
+  VQ_TRY(db.exec("PRAGMA journal_mode = WAL"));
+  VQ_TRY(db.exec(kSchemaBatch));
+  for (const char* sql : kColumnMigrations) {
+    auto s = db.exec(sql);
+    // An existing column is the normal case; anything else is worth a line.
+    if (!s && s.error().find("duplicate column name") == std::string::npos)
+      log_line(fmt::format("[db] 迁移失败 {}: {}", sql, s.error()));
+  }
+  (void)db.exec(
+      "UPDATE tasks SET category = 'other' WHERE category = 'family';"
+      "UPDATE task_exceptions SET category = 'other' WHERE category = 'family';");
+  return {};
+}
+
+void migrate_hotkey_defaults(Database& db) {
+  std::array<std::optional<std::string>, 5> stored;
+  {
+    auto stmt = db.prepare(
+        "SELECT key, value FROM settings WHERE key IN "
+        "('hotkey_toggle', 'hotkey_new', 'hotkey_quick', 'hotkey_fragments', 'hotkey_search')");
+    if (!stmt) return;
+    for (;;) {
+      auto r = stmt->step();
+      if (!r || !r.value()) break;
+      if (!stmt->is_text(0) || !stmt->is_text(1)) continue;
+      auto value = parse_json(stmt->text(1));
+      if (!value || !value->is_string()) continue;
+      for (size_t i = 0; i < kHotkeyDefaults.size(); ++i)
+        if (stmt->text(0) == kHotkeyDefaults[i].key) stored[i] = value->get<std::string>();
+    }
+  }
+  bool any = false;
+  std::array<std::string, 5> effective;
+  for (size_t i = 0; i < 5; ++i) {
+    any = any || stored[i].has_value();
+    effective[i] = stored[i].value_or(kHotkeyDefaults[i].current);
+  }
+  if (!any) return;
+  for (size_t i = 0; i < 5; ++i) {
+    if (normalize_hotkey(effective[i]) != kHotkeyDefaults[i].former) continue;
+    std::string target = normalize_hotkey(kHotkeyDefaults[i].current);
+    bool taken = false;
+    for (size_t j = 0; j < 5; ++j)
+      if (j != i && normalize_hotkey(effective[j]) == target) taken = true;
+    if (taken) continue;
+    auto upd = db.prepare(kSettingsUpsertSql);
+    if (upd) (void)upd->bind(1, kHotkeyDefaults[i].key).bind(2, to_compact(Json(kHotkeyDefaults[i].current))).run();
+    effective[i] = kHotkeyDefaults[i].current;
+  }
+}
+
+void relativize_attachment_paths(Database& db, const std::filesystem::path& data_dir) {
+  relativize_table(db, "task_attachment", data_dir / "tasks");
+  relativize_table(db, "inspiration_attachment", data_dir / "inspiration");
+}
+
+}  // namespace vq

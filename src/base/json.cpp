@@ -1,0 +1,101 @@
+#include "base/json.hpp"
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace vq {
+namespace {
+
+struct DuplicateKey {
+  std::string key;
+};
+
+std::string strip_library_prefix(std::string message) {
+  // "[json.exception.parse_error.101] parse error at ..." -> "parse error at ..."
+  if (!message.empty() && message.front() == '[') {
+    auto end = message.find("] ");
+    if (end != std::string::npos) message.erase(0, end + 2);
+  }
+  return message;
+}
+
+std::string float_text(double d) {
+  Json j = d;
+  return j.dump();
+}
+
+}  // namespace
+
+Result<Json> parse_json(std::string_view text) {
+  std::vector<std::set<std::string>> seen;
+  auto callback = [&seen](int, Json::parse_event_t event, Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start:
+        seen.emplace_back();
+        break;
+      case Json::parse_event_t::object_end:
+        if (!seen.empty()) seen.pop_back();
+        break;
+      case Json::parse_event_t::key: {
+        auto key = parsed.get<std::string>();
+        if (!seen.empty() && !seen.back().insert(key).second) throw DuplicateKey{key};
+        break;
+      }
+      default:
+        break;
+    }
+    return true;
+  };
+  try {
+    return Json::parse(text.begin(), text.end(), callback);
+  } catch (const DuplicateKey& d) {
+    return err(fmt::format("duplicate field `{}`", d.key));
+  } catch (const Json::exception& e) {
+    return err(strip_library_prefix(e.what()));
+  }
+}
+
+std::string to_compact(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string to_pretty(const Json& value) {
+  return value.dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
+Json json_number(double value) {
+  if (!std::isfinite(value)) return nullptr;
+  return value;
+}
+
+std::string describe_unexpected(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return fmt::format("boolean `{}`", value.get<bool>() ? "true" : "false");
+    case Json::value_t::number_integer:
+      return fmt::format("integer `{}`", value.get<std::int64_t>());
+    case Json::value_t::number_unsigned:
+      return fmt::format("integer `{}`", value.get<std::uint64_t>());
+    case Json::value_t::number_float:
+      return fmt::format("floating point `{}`", float_text(value.get<double>()));
+    case Json::value_t::string:
+      return fmt::format("string {}", to_compact(value));
+    case Json::value_t::array:
+      return "sequence";
+    case Json::value_t::object:
+      return "map";
+    default:
+      return "value";
+  }
+}
+
+std::string invalid_type(const Json& value, std::string_view expected) {
+  return fmt::format("invalid type: {}, expected {}", describe_unexpected(value), expected);
+}
+
+}  // namespace vq

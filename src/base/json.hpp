@@ -1,0 +1,31 @@
+#pragma once
+// JSON reading and writing shared by every subsystem. Keys keep their order;
+// reading refuses a key given twice in one object.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "base/result.hpp"
+
+namespace vq {
+
+using Json = nlohmann::ordered_json;
+
+// Parses text; a repeated key in any object fails with "duplicate field `k`".
+Result<Json> parse_json(std::string_view text);
+
+// Compact form: no white space, UTF-8 kept, floats always with a fraction or
+// exponent, non-finite numbers as null.
+std::string to_compact(const Json& value);
+// Pretty form with two-space indentation (backups, snapshots, config.json).
+std::string to_pretty(const Json& value);
+
+// A number as written: finite doubles stay floats, others become null.
+Json json_number(double value);
+
+// How a value is named in reader errors: "integer `5`", "string \"a\"", "null".
+std::string describe_unexpected(const Json& value);
+// "invalid type: {what}, expected {expected}".
+std::string invalid_type(const Json& value, std::string_view expected);
+
+}  // namespace vq

@@ -1,0 +1,50 @@
+#pragma once
+// Fixed set of worker threads taking jobs from one queue. The program keeps two:
+// the worker pool for async command bodies and the blocking pool for long file,
+// network and database jobs.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/result.hpp"
+
+namespace vq {
+
+class ThreadPool {
+ public:
+  explicit ThreadPool(unsigned threads);
+  ~ThreadPool();
+  ThreadPool(const ThreadPool&) = delete;
+  ThreadPool& operator=(const ThreadPool&) = delete;
+
+  void post(std::function<void()> job);
+
+  // Runs `fn` on the pool and waits for it. A job that throws becomes an
+  // error "{failure_prefix}{what}" (for example "附件线程失败: ...").
+  template <class T, class F>
+  Result<T> run_and_wait(F fn, std::string failure_prefix) {
+    auto task = std::make_shared<std::packaged_task<Result<T>()>>(std::move(fn));
+    auto future = task->get_future();
+    post([task] { (*task)(); });
+    try {
+      return future.get();
+    } catch (const std::exception& e) {
+      return err(failure_prefix + e.what());
+    }
+  }
+
+ private:
+  void work();
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::function<void()>> jobs_;
+  std::vector<std::thread> threads_;
+  bool stopping_ = false;
+};
+
+}  // namespace vq

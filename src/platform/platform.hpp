@@ -1,0 +1,33 @@
+#pragma once
+// The application shell as the core sees it. The GTK implementation lives in
+// platform/gtk/, a headless one for tests and velquist-invoke in platform/fake/.
+// No toolkit type crosses this interface.
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "base/json.hpp"
+
+namespace vq::platform {
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Events to every window, or to the window with this label (a missing label
+  // is ignored). Callable from any thread; per-window order is kept.
+  virtual void emit(std::string_view event, const Json& payload) = 0;
+  virtual void emit_to(std::string_view label, std::string_view event, const Json& payload) = 0;
+
+  // Runs `job` on the main thread's loop. Callable from any thread.
+  virtual void post_to_main(std::function<void()> job) = 0;
+  virtual bool on_main_thread() const = 0;
+
+  // Lets pages load files below `dir` through the asset scheme.
+  virtual void add_asset_scope(const std::filesystem::path& dir) = 0;
+
+  // Ends the event loop; the process exits with `code`.
+  virtual void request_exit(int code) = 0;
+};
+
+}  // namespace vq::platform

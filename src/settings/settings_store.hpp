@@ -1,0 +1,28 @@
+#pragma once
+// Turns the rows of the `settings` table into an AppSettings record and back.
+// Values are tested on every load, never on write. The caller holds the
+// database lock.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/db.hpp"
+#include "base/json.hpp"
+#include "settings/settings_record.hpp"
+
+namespace vq {
+
+AppSettings load_settings(Database& db);
+// Stores the whitelisted members of a JSON object in one transaction and
+// returns the record as loaded afterwards. A failure writes nothing.
+AppSettings write_settings_patch(Database& db, const Json& patch);
+
+std::string normalize_note_scope(std::string_view scope);
+std::vector<NoteWin> sanitize_note_windows(const std::vector<NoteWin>& notes);
+std::vector<double> clamp_decor_margins(const std::vector<double>& margins);
+
+// The upsert shared by every writer of a settings row.
+inline constexpr const char* kSettingsUpsertSql =
+    "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+
+}  // namespace vq

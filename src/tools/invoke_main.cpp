@@ -1,0 +1,105 @@
+// velquist-invoke: runs commands through the program's own setup and
+// dispatcher on a headless platform.
+//   velquist-invoke COMMAND [JSON-ARGS]     one call
+//   velquist-invoke                         JSON lines {"cmd":..,"args":..} on stdin
+//   velquist-invoke --commands              the command table: {name: [keys]}
+// Each emitted event prints as {"event":..,"payload":..} before the call's
+// reply {"ok":true,"value":..} or {"ok":false,"error":".."}.
+#include <iostream>
+#include <string>
+
+#include "app/app.hpp"
+#include "app/dispatcher.hpp"
+#include "app/setup.hpp"
+#include "platform/fake/fake_platform.hpp"
+
+using namespace vq;
+
+namespace {
+
+Json run_call(App& app, platform::FakePlatform& fake, const std::string& cmd, Payload payload) {
+  bool done = false;
+  Json reply;
+  auto on_reply = [&](bool ok, Json value) {
+    reply = Json::object();
+    reply["ok"] = ok;
+    reply[ok ? "value" : "error"] = std::move(value);
+    done = true;
+  };
+  if (!dispatch_command(app, cmd, std::move(payload), "main", on_reply)) {
+    reply = Json::object();
+    reply["ok"] = false;
+    reply["error"] = command_not_found_text(cmd);
+    done = true;
+  }
+  fake.pump_until([&] { return done; });
+  for (auto& e : fake.take_events()) {
+    Json line = Json::object();
+    line["event"] = e.event;
+    if (!e.target.empty()) line["target"] = e.target;
+    line["payload"] = e.payload;
+    std::cout << to_compact(line) << '\n';
+  }
+  return reply;
+}
+
+Json error_reply(const std::string& text) {
+  Json r = Json::object();
+  r["ok"] = false;
+  r["error"] = text;
+  return r;
+}
+
+Json command_list(const App& app) {
+  Json out = Json::object();
+  for (const auto& name : app.commands().names()) out[name] = app.commands().find(name)->keys;
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    platform::FakePlatform fake;
+    App app(fake, platform_default_data_dir());
+    if (argc >= 2 && std::string(argv[1]) == "--commands") {
+      std::cout << to_compact(command_list(app)) << std::endl;
+      return 0;
+    }
+    if (auto s = setup_app(app); !s) {
+      std::cerr << "Velquist启动失败: " << s.error() << std::endl;
+      return 1;
+    }
+    if (argc >= 2) {
+      Payload payload{Json::object(), false};
+      if (argc >= 3) {
+        auto parsed = parse_json(argv[2]);
+        if (!parsed) {
+          std::cout << to_compact(error_reply(parsed.error())) << std::endl;
+          return 1;
+        }
+        payload.json = std::move(parsed).value();
+      }
+      Json reply = run_call(app, fake, argv[1], std::move(payload));
+      std::cout << to_compact(reply) << std::endl;
+      return reply["ok"].get<bool>() ? 0 : 1;
+    }
+    std::string line;
+    while (std::getline(std::cin, line)) {
+      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+      auto parsed = parse_json(line);
+      Json reply;
+      if (!parsed || !parsed->is_object() || !parsed->contains("cmd") || !(*parsed)["cmd"].is_string()) {
+        reply = error_reply(parsed ? "expected {\"cmd\":...,\"args\":...}" : parsed.error());
+      } else {
+        Payload payload{parsed->value("args", Json::object()), false};
+        reply = run_call(app, fake, (*parsed)["cmd"].get<std::string>(), std::move(payload));
+      }
+      std::cout << to_compact(reply) << std::endl;
+    }
+    return 0;
+  } catch (const std::exception& e) {
+    std::cerr << "Velquist启动失败: " << e.what() << std::endl;
+    return 1;
+  }
+}

@@ -1,0 +1,145 @@
+// The page side of the host channel: numbered calls answered exactly once,
+// and named events fanned out to the page's own listeners.
+
+export type JsonObject = Record<string, unknown>;
+export type CommandArgs = JsonObject;
+
+export interface HostEvent<T = unknown> {
+  event: string;
+  payload: T;
+}
+
+export type EventHandler<T = unknown> = (event: HostEvent<T>) => void;
+export type Unlisten = () => void;
+
+/** Carries one serialised call to the host. */
+export interface Transport {
+  /** Throws when there is no host to take the message. */
+  post(message: string): void;
+  token(): string | null;
+  label(): string | null;
+}
+
+export interface Channel {
+  invoke<T = unknown>(cmd: string, args?: CommandArgs): Promise<T>;
+  /** Registers at once; resolves with the function that stops listening. */
+  listen<T = unknown>(event: string, handler: EventHandler<T>): Promise<Unlisten>;
+  /** Same as listen, for callers that need the stop function synchronously. */
+  onEvent<T = unknown>(event: string, handler: EventHandler<T>): Unlisten;
+  /** Entry point for the host: one reply or event as JSON text. */
+  deliver(message: unknown): void;
+  /** The label of the window this page runs in ("" when no host told us). */
+  label(): string;
+}
+
+// Shown (translated) when a page runs without the program around it.
+export const NO_HOST_ERROR = '无法连接到 Velquist 主程序';
+
+interface Pending {
+  resolve(value: unknown): void;
+  reject(reason: string): void;
+}
+
+interface Registration {
+  handler: EventHandler<unknown>;
+}
+
+export function errorToText(error: unknown): string {
+  if (typeof error === 'string') return error;
+  if (error instanceof Error) return error.message;
+  try {
+    return JSON.stringify(error) ?? String(error);
+  } catch {
+    return String(error);
+  }
+}
+
+function isObject(value: unknown): value is JsonObject {
+  return typeof value === 'object' && value !== null && !Array.isArray(value);
+}
+
+export function createChannel(transport: Transport): Channel {
+  let nextId = 1;
+  const pending = new Map<number, Pending>();
+  const listeners = new Map<string, Registration[]>();
+
+  function invoke<T>(cmd: string, args: CommandArgs = {}): Promise<T> {
+    const token = transport.token();
+    if (!token) return Promise.reject(NO_HOST_ERROR);
+    const id = nextId++;
+    let text: string;
+    try {
+      text = JSON.stringify({ id, cmd, args, token });
+    } catch (error) {
+      return Promise.reject(errorToText(error));
+    }
+    return new Promise<T>((resolve, reject) => {
+      pending.set(id, { resolve: resolve as (value: unknown) => void, reject });
+      try {
+        transport.post(text);
+      } catch {
+        pending.delete(id);
+        reject(NO_HOST_ERROR);
+      }
+    });
+  }
+
+  function onEvent<T>(event: string, handler: EventHandler<T>): Unlisten {
+    const registration: Registration = { handler: handler as EventHandler<unknown> };
+    const list = listeners.get(event) ?? [];
+    list.push(registration);
+    listeners.set(event, list);
+    return () => {
+      const current = listeners.get(event);
+      if (!current) return;
+      const index = current.indexOf(registration);
+      if (index >= 0) current.splice(index, 1);
+      if (current.length === 0) listeners.delete(event);
+    };
+  }
+
+  function listen<T>(event: string, handler: EventHandler<T>): Promise<Unlisten> {
+    return Promise.resolve(onEvent(event, handler));
+  }
+
+  function dispatchEvent(event: string, payload: unknown): void {
+    // A copy: a handler may stop listening (or start) while we fan out.
+    for (const { handler } of [...(listeners.get(event) ?? [])]) {
+      try {
+        handler({ event, payload });
+      } catch (error) {
+        console.error(`[bridge] listener of "${event}" failed:`, error);
+      }
+    }
+  }
+
+  function deliver(message: unknown): void {
+    if (typeof message !== 'string') return;
+    let parsed: unknown;
+    try {
+      parsed = JSON.parse(message);
+    } catch {
+      console.error('[bridge] host sent a message that is not JSON');
+      return;
+    }
+    if (!isObject(parsed)) return;
+    if (parsed.kind === 'reply' && typeof parsed.id === 'number') {
+      const call = pending.get(parsed.id);
+      if (!call) return;
+      pending.delete(parsed.id);
+      const value = parsed.value === undefined ? null : parsed.value;
+      if (parsed.ok === true) call.resolve(value);
+      else call.reject(typeof value === 'string' ? value : errorToText(value));
+    } else if (parsed.kind === 'event' && typeof parsed.event === 'string') {
+      dispatchEvent(parsed.event, parsed.payload === undefined ? null : parsed.payload);
+    }
+  }
+
+  return {
+    invoke,
+    listen,
+    onEvent,
+    deliver,
+    label: () => transport.label() ?? '',
+  };
+}

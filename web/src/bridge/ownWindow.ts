@@ -1,0 +1,78 @@
+import type { Channel, Unlisten } from './channel';
+import { OwnWindowEvents } from './eventNames';
+
+// Shell operations on the page's own window. The host checks `label` against
+// the calling view and refuses every operation not in this list.
+export const OWN_WINDOW_OPS = [
+  'start_dragging',
+  'close',
+  'minimize',
+  'toggle_maximize',
+  'is_maximized',
+  'scale_factor',
+  'set_title',
+] as const;
+export type OwnWindowOp = (typeof OWN_WINDOW_OPS)[number];
+
+export interface PhysicalPoint {
+  x: number;
+  y: number;
+}
+
+export type FileDragEvent =
+  | { type: 'enter'; paths: string[]; position: PhysicalPoint }
+  | { type: 'over'; position: PhysicalPoint }
+  | { type: 'drop'; paths: string[]; position: PhysicalPoint }
+  | { type: 'leave' };
+
+export interface OwnWindow {
+  startDragging(): Promise<void>;
+  close(): Promise<void>;
+  minimize(): Promise<void>;
+  toggleMaximize(): Promise<void>;
+  /** false when the host cannot tell. */
+  isMaximized(): Promise<boolean>;
+  /** 1 when the host cannot tell or answers 0. */
+  scaleFactor(): Promise<number>;
+  setTitle(title: string): Promise<void>;
+  onResized(callback: () => void): Unlisten;
+  onMoved(callback: (position: PhysicalPoint) => void): Unlisten;
+  onFileDrag(callback: (event: FileDragEvent) => void): Unlisten;
+}
+
+function isFileDragEvent(value: unknown): value is FileDragEvent {
+  if (typeof value !== 'object' || value === null) return false;
+  const type = (value as { type?: unknown }).type;
+  return type === 'enter' || type === 'over' || type === 'drop' || type === 'leave';
+}
+
+export function createOwnWindow(channel: Pick<Channel, 'invoke' | 'onEvent' | 'label'>): OwnWindow {
+  const op = <T>(name: OwnWindowOp, extra: Record<string, unknown> = {}) =>
+    channel.invoke<T>(`plugin:window|${name}`, { label: channel.label(), ...extra });
+  // Window housekeeping never bothers the user with a failure.
+  const quietly = (promise: Promise<unknown>) => promise.then(
+    () => undefined,
+    () => undefined,
+  );
+
+  return {
+    startDragging: () => quietly(op('start_dragging')),
+    close: () => quietly(op('close')),
+    minimize: () => quietly(op('minimize')),
+    toggleMaximize: () => quietly(op('toggle_maximize')),
+    isMaximized: () => op<unknown>('is_maximized').then((value) => value === true, () => false),
+    scaleFactor: () =>
+      op<unknown>('scale_factor').then(
+        (value) => (typeof value === 'number' && Number.isFinite(value) && value > 0 ? value : 1),
+        () => 1,
+      ),
+    setTitle: (title) => quietly(op('set_title', { value: title })),
+    onResized: (callback) => channel.onEvent(OwnWindowEvents.resized, () => callback()),
+    onMoved: (callback) =>
+      channel.onEvent<PhysicalPoint>(OwnWindowEvents.moved, ({ payload }) => callback(payload)),
+    onFileDrag: (callback) =>
+      channel.onEvent(OwnWindowEvents.fileDrag, ({ payload }) => {
+        if (isFileDragEvent(payload)) callback(payload);
+      }),
+  };
+}

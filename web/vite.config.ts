@@ -1,0 +1,28 @@
+/// <reference types="vitest/config" />
+import { fileURLToPath } from 'node:url';
+import react from '@vitejs/plugin-react';
+import { defineConfig } from 'vite';
+import { excalidrawAssets, excalidrawFontsDir } from './build-plugins/excalidrawAssets';
+
+const root = fileURLToPath(new URL('.', import.meta.url));
+
+export default defineConfig({
+  root,
+  // Absolute-path URLs: every window loads velquist://app/index.html, one origin for all.
+  base: '/',
+  plugins: [react(), excalidrawAssets(root)],
+  resolve: {
+    alias: [{ find: /^@excalidraw-fonts\//, replacement: `${excalidrawFontsDir(root)}/` }],
+  },
+  build: {
+    outDir: 'dist',
+    emptyOutDir: true,
+    // Fonts must stay files: the host serves them by path, never inlined as data URLs.
+    assetsInlineLimit: 0,
+  },
+  test: {
+    environment: 'jsdom',
+    include: ['src/**/*.test.{ts,tsx}'],
+    restoreMocks: true,
+  },
+});
