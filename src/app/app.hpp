@@ -24,6 +24,7 @@ class App {
   platform::Platform& platform() { return platform_; }
   DataDir& data_dir() { return data_dir_; }
   const CommandTable& commands() const { return commands_; }
+  CommandTable& commands() { return commands_; }
 
   // Set once by setup; every command and thread runs after that.
   AppState& state() { return *state_; }

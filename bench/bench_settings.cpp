@@ -1,0 +1,61 @@
+// Settings load and one dispatcher round trip of get_settings.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/app.hpp"
+#include "app/dispatcher.hpp"
+#include "app/setup.hpp"
+#include "platform/fake/fake_platform.hpp"
+#include "settings/settings_store.hpp"
+
+using namespace vq;
+
+namespace {
+
+struct BenchApp {
+  BenchApp() : dir(make_dir()), app(fake, dir) {
+    if (!setup_app(app)) std::abort();
+    // A realistic table: every key stored once, with notes.
+    app.state().with_db([](Database& db) {
+      write_settings_patch(db, Json::parse(R"({"dock":"left","opacity":0.8,"pos_x":120,"pos_y":80,
+        "note_windows":[{"label":"note-1","x":10,"y":10,"w":240,"h":300,"scope":"all","anchor_date":null,"visible":true},
+                        {"label":"note-2","x":300,"y":10,"w":240,"h":300,"scope":"cat:work","anchor_date":"all","visible":true}],
+        "hotkey_toggle":"alt+q","decor_margins":[4,4,4,4],"language":"en","theme":"dark"})"));
+    });
+  }
+  ~BenchApp() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  static std::filesystem::path make_dir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "velquist-bench-XXXXXX").string();
+    return ::mkdtemp(tmpl.data());
+  }
+  std::filesystem::path dir;
+  platform::FakePlatform fake;
+  App app;
+};
+
+void BM_LoadSettings(benchmark::State& state) {
+  BenchApp b;
+  for (auto _ : state) {
+    auto s = b.app.state().with_db([](Database& db) { return load_settings(db); });
+    benchmark::DoNotOptimize(s);
+  }
+}
+BENCHMARK(BM_LoadSettings);
+
+void BM_DispatchGetSettings(benchmark::State& state) {
+  BenchApp b;
+  for (auto _ : state) {
+    Json out;
+    dispatch_command(b.app, "get_settings", Payload{Json::object()}, "main", [&](bool, Json v) { out = std::move(v); });
+    benchmark::DoNotOptimize(to_compact(out));
+  }
+}
+BENCHMARK(BM_DispatchGetSettings);
+
+}  // namespace
+

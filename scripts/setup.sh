@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing need on Debian 12 (as root).
+# Idempotent: skips apt when every package is present and npm when
+# node_modules matches the lock file.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+APT_PACKAGES=(
+  build-essential cmake pkg-config git
+  libsqlite3-dev nlohmann-json3-dev libfmt-dev libssl-dev libcurl4-openssl-dev libzip-dev libbrotli-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libkeybinder-3.0-dev libayatana-appindicator3-dev libpulse-dev
+  nodejs npm chromium
+  xvfb openbox xcompmgr xdotool x11-utils imagemagick dbus dbus-x11 procps
+  fonts-noto-cjk fonts-noto-color-emoji
+)
+
+missing=()
+for p in "${APT_PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "[setup] installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+if [ -f web/package-lock.json ]; then
+  if ! cmp -s web/package-lock.json web/node_modules/.velquist-lock 2>/dev/null; then
+    echo "[setup] npm ci"
+    (cd web && npm ci --no-audit --no-fund --loglevel=error)
+    cp web/package-lock.json web/node_modules/.velquist-lock
+  fi
+fi

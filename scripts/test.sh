@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds everything with warnings as errors and runs every test suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh -DVELQUIST_WERROR=ON
+
+status=0
+run() {
+  echo "==> $*"
+  "$@" || status=1
+}
+
+run ctest --test-dir build --output-on-failure -j"$(nproc)"
+if [ -f web/package.json ]; then
+  run bash -c "cd web && npm run --silent test"
+  if grep -q '"e2e"' web/package.json; then run bash -c "cd web && npm run --silent e2e"; fi
+fi
+if [ -x scripts/check-contract.sh ]; then run bash scripts/check-contract.sh; fi
+if [ -f tests/desktop/run.sh ]; then run bash tests/desktop/run.sh; fi
+exit $status

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+
+#include "app/schema.hpp"
+#include "base/json.hpp"
+#include "settings/data_dir.hpp"
+#include "support/temp_dir.hpp"
+
+using namespace vq;
+
+namespace {
+
+// Runs velquist-invoke with its own data home and returns its standard output.
+std::string invoke(const test::TempDir& home, const std::string& args, const std::string& input = "") {
+  std::string cmd = "XDG_DATA_HOME='" + home.path().string() + "' HOME='" + home.path().string() + "' " +
+                    VELQUIST_INVOKE_PATH + " " + args;
+  if (!input.empty()) cmd = "printf '%s' '" + input + "' | " + cmd;
+  std::string out;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  std::array<char, 4096> buf{};
+  while (size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  ::pclose(p);
+  return out;
+}
+
+}  // namespace
+
+TEST(VelquistInvoke, FreshDataHomeAnswersDefaultSettings) {
+  test::TempDir home;
+  auto out = invoke(home, "get_settings");
+  auto line = Json::parse(out);
+  ASSERT_TRUE(line["ok"].get<bool>()) << out;
+  EXPECT_EQ(line["value"].size(), 38u);
+  EXPECT_NE(out.find(R"("opacity":0.6,)"), std::string::npos);
+  EXPECT_NE(out.find(R"("pos_x":-1.0,)"), std::string::npos);
+  EXPECT_TRUE(fs::exists(home.path() / kAppIdentifier / "data.db"));
+}
+
+TEST(VelquistInvoke, StoredOutOfRangeValuesLoadRepaired) {
+  test::TempDir home;
+  auto dir = home.path() / kAppIdentifier;
+  fs::create_directories(dir);
+  {
+    auto db = open_database(dir / "data.db").value();
+    ASSERT_TRUE(prepare_schema(db).ok());
+    ASSERT_TRUE(db.exec("INSERT INTO settings VALUES ('opacity','7'),('pos_x','99999'),('language','\"XX\"')").ok());
+  }
+  auto v = Json::parse(invoke(home, "get_settings"))["value"];
+  EXPECT_EQ(v["opacity"], 1.0);
+  EXPECT_EQ(v["pos_x"], -1.0);
+  EXPECT_EQ(v["language"], "system");
+}
+
+TEST(VelquistInvoke, JsonLinesAndErrors) {
+  test::TempDir home;
+  auto out = invoke(home, "", R"({"cmd":"nope","args":{}}
+{"cmd":"get_settings"}
+not json
+)");
+  std::vector<Json> lines;
+  size_t start = 0;
+  while (start < out.size()) {
+    auto end = out.find('\n', start);
+    lines.push_back(Json::parse(out.substr(start, end - start)));
+    start = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 3u) << out;
+  EXPECT_EQ(lines[0]["error"], "Command nope not found");
+  EXPECT_TRUE(lines[1]["ok"].get<bool>());
+  EXPECT_FALSE(lines[2]["ok"].get<bool>());
+}

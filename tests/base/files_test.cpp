@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "base/files.hpp"
+#include "support/temp_dir.hpp"
+
+using namespace vq;
+
+TEST(WriteFileAtomic, ReplacesWholeAndRefusesNamelessTarget) {
+  test::TempDir dir;
+  auto target = dir.path() / "config.json";
+  ASSERT_TRUE(write_file_atomic(target, "first, longer content").ok());
+  ASSERT_TRUE(write_file_atomic(target, "second").ok());
+  EXPECT_EQ(read_file(target).value(), "second");
+  EXPECT_FALSE(fs::exists(dir.path() / "config.json.tmp"));
+  auto bad = write_file_atomic(dir.path() / "..", "x");
+  EXPECT_EQ(bad.error(), "无效路径");
+  auto missing_dir = write_file_atomic(dir.path() / "nope" / "f.json", "x");
+  EXPECT_NE(missing_dir.error().find("(os error 2)"), std::string::npos) << missing_dir.error();
+}
+
+TEST(PathContainment, WholeComponentsAfterCanonicalising) {
+  test::TempDir dir;
+  auto root = dir.path() / "tasks" / "assets";
+  fs::create_directories(root / "t1");
+  fs::create_directories(dir.path() / "tasks" / "assets-other");
+  std::ofstream(root / "t1" / "a.png") << "x";
+  std::ofstream(dir.path() / "tasks" / "assets-other" / "b.png") << "x";
+  std::ofstream(dir.path() / "secret.txt") << "x";
+  fs::create_symlink(dir.path() / "secret.txt", root / "t1" / "link.txt");
+
+  EXPECT_TRUE(is_within(root, root / "t1" / "a.png"));
+  EXPECT_TRUE(is_within(root, root / "t1" / ".." / "t1" / "a.png"));
+  EXPECT_FALSE(is_within(root, dir.path() / "tasks" / "assets-other" / "b.png"));  // prefix by text only
+  EXPECT_FALSE(is_within(root, root / ".." / ".." / "secret.txt"));
+  EXPECT_FALSE(is_within(root, root / "t1" / "link.txt"));  // symlink escape
+  EXPECT_FALSE(is_within(root, root / "t1" / "missing.png"));
+}
+
+TEST(PathText, InvalidUtf8BecomesReplacementCharacter) {
+  EXPECT_EQ(path_text(fs::path("/a/\xff" "b/日本")), "/a/\xEF\xBF\xBD" "b/日本");
+}
