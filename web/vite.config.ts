@@ -2,7 +2,7 @@
 import { fileURLToPath } from 'node:url';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vite';
-import { excalidrawAssets, excalidrawFontsDir } from './build-plugins/excalidrawAssets';
+import { excalidrawAssets, excalidrawFontsDir } from './build-plugins/excalidrawAssets.ts';
 
 const root = fileURLToPath(new URL('.', import.meta.url));
 

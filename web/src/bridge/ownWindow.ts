@@ -40,10 +40,23 @@ export interface OwnWindow {
   onFileDrag(callback: (event: FileDragEvent) => void): Unlisten;
 }
 
+function isPoint(value: unknown): value is PhysicalPoint {
+  if (typeof value !== 'object' || value === null) return false;
+  const { x, y } = value as { x?: unknown; y?: unknown };
+  return typeof x === 'number' && typeof y === 'number';
+}
+
 function isFileDragEvent(value: unknown): value is FileDragEvent {
   if (typeof value !== 'object' || value === null) return false;
-  const type = (value as { type?: unknown }).type;
-  return type === 'enter' || type === 'over' || type === 'drop' || type === 'leave';
+  const { type, paths, position } = value as { type?: unknown; paths?: unknown; position?: unknown };
+  if (type === 'leave') return true;
+  if (!isPoint(position)) return false;
+  if (type === 'over') return true;
+  return (
+    (type === 'enter' || type === 'drop') &&
+    Array.isArray(paths) &&
+    paths.every((path) => typeof path === 'string')
+  );
 }
 
 export function createOwnWindow(channel: Pick<Channel, 'invoke' | 'onEvent' | 'label'>): OwnWindow {

@@ -1,0 +1,36 @@
+// Builds what the end-to-end tests need: the pages (when not built yet) and
+// the fake host as one script to inject in place of the real host's injection.
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { build } from 'vite';
+
+export const webDir = fileURLToPath(new URL('../..', import.meta.url));
+export const distDir = path.join(webDir, 'dist');
+export const artifactsDir = path.join(webDir, 'test-artifacts', 'e2e');
+
+export async function ensurePagesBuilt() {
+  if (existsSync(path.join(distDir, 'index.html'))) return;
+  await build({ root: webDir, logLevel: 'warn' });
+}
+
+export async function buildFakeHostScript() {
+  const outDir = path.join(artifactsDir, 'fake-host');
+  await build({
+    configFile: false,
+    root: webDir,
+    logLevel: 'warn',
+    build: {
+      outDir,
+      emptyOutDir: true,
+      minify: false,
+      lib: {
+        entry: path.join(webDir, 'src', 'bridge', 'fakeHostBrowser.ts'),
+        formats: ['iife'],
+        name: 'VelquistFakeHost',
+        fileName: () => 'fake-host.js',
+      },
+    },
+  });
+  return path.join(outDir, 'fake-host.js');
+}

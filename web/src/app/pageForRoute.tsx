@@ -1,0 +1,8 @@
+import type { ReactElement } from 'react';
+import { PageFrame } from './PageFrame';
+import type { Route } from './routes';
+
+/** The component a route shows; each page takes the place of its frame as it is built. */
+export function pageForRoute(route: Route, label: string): ReactElement {
+  return <PageFrame route={route} label={label} />;
+}

@@ -1,0 +1,24 @@
+import { StrictMode } from 'react';
+import { createRoot } from 'react-dom/client';
+import { channel, lumbrook } from '../bridge';
+import { loadDataFolderPath } from '../bridge/dataFolder';
+import { followLanguageSetting } from '../i18n/followSettings';
+import { ErrorBoundary } from './ErrorBoundary';
+import { pageForRoute } from './pageForRoute';
+import { selectRoute, windowLabelOf } from './routes';
+
+/** Starts the page of this window: language, route, data folder, then the first render. */
+export async function startPage(root: HTMLElement, hash: string = window.location.hash): Promise<void> {
+  followLanguageSetting(lumbrook);
+  // Right-click menus are the program's own; the web view's never shows.
+  document.addEventListener('contextmenu', (event) => event.preventDefault());
+  const route = selectRoute(hash);
+  const label = windowLabelOf(route, hash);
+  // Nothing is drawn before this has settled, either way.
+  await loadDataFolderPath(channel);
+  createRoot(root).render(
+    <StrictMode>
+      <ErrorBoundary>{pageForRoute(route, label)}</ErrorBoundary>
+    </StrictMode>,
+  );
+}

@@ -1,0 +1,24 @@
+import type { Channel, Unlisten } from './channel';
+import { emitTo } from './emitTo';
+import { HostEvents, InspirationEvents } from './eventNames';
+
+export const IDEA_LIBRARY_LABEL = 'inspiration-main';
+
+/** What the widget window uses of the idea library outside the facades. */
+export function createIdeaWindowLink(channel: Pick<Channel, 'invoke' | 'onEvent'>) {
+  return {
+    isIdeaLibraryVisible: (): Promise<boolean> =>
+      channel.invoke<unknown>('inspiration_main_visible').then((visible) => visible === true),
+    onIdeaLibraryVisibility: (callback: (visible: boolean) => void): Unlisten =>
+      channel.onEvent<{ visible?: unknown } | null>(HostEvents.inspirationMainVisibility, ({ payload }) =>
+        callback(payload?.visible === true),
+      ),
+    onExternalFilesQueued: (callback: () => void): Unlisten =>
+      channel.onEvent(InspirationEvents.externalFiles, () => callback()),
+    /** Tells the library window how many queued files were filed. */
+    announceExternalAdded: (count: number, error?: string | null): Promise<void> =>
+      emitTo(channel, IDEA_LIBRARY_LABEL, InspirationEvents.externalAdded, error ? { count, error } : { count }),
+  };
+}
+
+export type IdeaWindowLink = ReturnType<typeof createIdeaWindowLink>;

@@ -1,0 +1,40 @@
+// The page's one bridge to the host. Importing this module installs the
+// host's entry point, so the page entry imports it before anything else.
+import { createChannel } from './channel';
+import { windowTransport, installHostReceiver } from './hostTransport';
+import { createLumbrook, type Lumbrook } from './lumbrook';
+import { createInspirationApi } from './inspirationApi';
+import { createOwnWindow } from './ownWindow';
+import { createIdeaWindowLink } from './ideaWindowLink';
+import { emitTo as emitToChannel } from './emitTo';
+
+declare global {
+  interface Window {
+    lumbrook?: Lumbrook;
+  }
+}
+
+export const channel = createChannel(windowTransport(window));
+installHostReceiver(window, channel);
+
+export const invoke = channel.invoke;
+export const listen = channel.listen;
+export const onEvent = channel.onEvent;
+export const ownLabel = channel.label;
+export const emitTo = (target: string, event: string, payload: unknown) =>
+  emitToChannel(channel, target, event, payload);
+
+export const lumbrook = createLumbrook(channel);
+export const inspirationApi = createInspirationApi(channel);
+export const ownWindow = createOwnWindow(channel);
+export const ideaWindowLink = createIdeaWindowLink(channel);
+
+window.lumbrook = lumbrook;
+
+export { errorToText, NO_HOST_ERROR } from './channel';
+export type { Unlisten, HostEvent, JsonObject } from './channel';
+export { HostEvents, InspirationEvents, OwnWindowEvents } from './eventNames';
+export { assetUrl, resolveAssetPath, convertFileSrc, type AssetKind } from './assets';
+export { getDataFolderPath, loadDataFolderPath } from './dataFolder';
+export * from './pageNotifications';
+export { startFileDragRelay, NOTE_DROP_ATTRIBUTE } from './fileDragRelay';

@@ -1,0 +1,59 @@
+import { readdirSync, readFileSync, statSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { describe, expect, it } from 'vitest';
+import { NO_HOST_ERROR } from '../bridge/channel';
+import { allRows, autostartWording, buildDictionaries } from './dictionaries';
+import { TRANSLATED_LANGUAGES } from './languages';
+
+const rows = allRows('Linux x86_64');
+const keys = Object.keys(rows);
+const placeholders = (text: string) => [...text.matchAll(/\{(\w+)\}/g)].map((m) => m[1]).sort();
+
+describe('translation tables', () => {
+  it('give every key a text in all six languages', () => {
+    const tables = buildDictionaries(rows);
+    const missing = TRANSLATED_LANGUAGES.flatMap((language) =>
+      keys.filter((key) => !tables[language].has(key)).map((key) => `${language}: ${key}`),
+    );
+    expect(missing).toEqual([]);
+  });
+
+  it('keep the placeholders of each key in each translation', () => {
+    const mismatches = keys.flatMap((key) =>
+      TRANSLATED_LANGUAGES.filter(
+        (language) => placeholders(rows[key][language]).join() !== placeholders(key).join(),
+      ).map((language) => `${language}: ${key} → ${rows[key][language]}`),
+    );
+    expect(mismatches).toEqual([]);
+  });
+
+  it('name the autostart after Windows only on Windows', () => {
+    expect(autostartWording('Win32 Mozilla/5.0 (Windows NT 10.0)').en).toBe('Start with Windows');
+    expect(autostartWording('MacIntel').de).toBe('Beim Login starten');
+    expect(rows['开机自动启动'].en).toBe('Start at Login');
+  });
+});
+
+function sourceFiles(dir: string): string[] {
+  return readdirSync(dir).flatMap((name: string) => {
+    const full = path.join(dir, name);
+    if (statSync(full).isDirectory()) return sourceFiles(full);
+    return /\.tsx?$/.test(name) && !/\.test\.tsx?$/.test(name) ? [full] : [];
+  });
+}
+
+describe('page texts', () => {
+  it('are all keys of the tables', () => {
+    const srcDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+    const literal = /\b(?:translate|t)\(\s*(['"])((?:\\.|(?!\1).)*?)\1/g;
+    const unknown = sourceFiles(srcDir).flatMap((file) =>
+      [...readFileSync(file, 'utf8').matchAll(literal)]
+        .map((match) => match[2])
+        .filter((text) => /[\u3400-\u9fff]/.test(text) && !keys.includes(text))
+        .map((text) => `${path.relative(srcDir, file)}: ${text}`),
+    );
+    expect(unknown).toEqual([]);
+    expect(keys).toContain(NO_HOST_ERROR);
+  });
+});

@@ -1,0 +1,39 @@
+import { TRANSLATED_LANGUAGES, type TranslatedLanguage } from '../languages';
+import { AUTOSTART_KEY, autostartLogin, autostartWindows, frameRows } from './frame';
+import { hostErrorsIdeas } from './hostErrorsIdeas';
+import { hostErrorsTasks } from './hostErrorsTasks';
+import type { DictionaryRows, Translations } from './rows';
+
+export type { DictionaryRows, Translations } from './rows';
+
+/** The platform text the wording of the autostart switch depends on. */
+export function platformText(nav: { platform?: string; userAgent?: string } = navigator): string {
+  return `${nav.platform ?? ''} ${nav.userAgent ?? ''}`;
+}
+
+// Only Windows starts programs "with Windows"; every other desktop has login items.
+export function autostartWording(platform: string): Translations {
+  return /Win/.test(platform) ? autostartWindows : autostartLogin;
+}
+
+export function allRows(platform: string): DictionaryRows {
+  return { ...frameRows, ...hostErrorsTasks, ...hostErrorsIdeas, [AUTOSTART_KEY]: autostartWording(platform) };
+}
+
+export type Dictionaries = Record<TranslatedLanguage, ReadonlyMap<string, string>>;
+
+export function buildDictionaries(rows: DictionaryRows): Dictionaries {
+  const tables = Object.fromEntries(
+    TRANSLATED_LANGUAGES.map((language) => [language, new Map<string, string>()]),
+  ) as Record<TranslatedLanguage, Map<string, string>>;
+  for (const [key, translations] of Object.entries(rows)) {
+    for (const language of TRANSLATED_LANGUAGES) {
+      const text = translations[language];
+      if (typeof text === 'string' && text !== '') tables[language].set(key, text);
+    }
+  }
+  return tables;
+}
+
+// The wording is chosen once, when the script loads.
+export const dictionaries: Dictionaries = buildDictionaries(allRows(platformText()));
