@@ -2,6 +2,7 @@
 import './bridge';
 import './app/excalidrawAssets';
 import './app/frame.css';
+import './theme/theme.css';
 import { startPage } from './app/startPage';
 
 const root = document.getElementById('root');

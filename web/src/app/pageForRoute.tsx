@@ -1,8 +1,10 @@
 import type { ReactElement } from 'react';
+import { MainWidgetPage } from '../pages/main';
 import { PageFrame } from './PageFrame';
 import type { Route } from './routes';
 
 /** The component a route shows; each page takes the place of its frame as it is built. */
 export function pageForRoute(route: Route, label: string): ReactElement {
+  if (route.page === 'MainWidget') return <MainWidgetPage label={label} />;
   return <PageFrame route={route} label={label} />;
 }

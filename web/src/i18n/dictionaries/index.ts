@@ -2,7 +2,11 @@ import { TRANSLATED_LANGUAGES, type TranslatedLanguage } from '../languages';
 import { AUTOSTART_KEY, autostartLogin, autostartWindows, frameRows } from './frame';
 import { hostErrorsIdeas } from './hostErrorsIdeas';
 import { hostErrorsTasks } from './hostErrorsTasks';
+import { mainWidgetRows } from './mainWidget';
 import type { DictionaryRows, Translations } from './rows';
+import { skinRows } from './skins';
+import { taskModelRows } from './taskModel';
+import { widgetRows } from './widgets';
 
 export type { DictionaryRows, Translations } from './rows';
 
@@ -17,7 +21,7 @@ export function autostartWording(platform: string): Translations {
 }
 
 export function allRows(platform: string): DictionaryRows {
-  return { ...frameRows, ...hostErrorsTasks, ...hostErrorsIdeas, [AUTOSTART_KEY]: autostartWording(platform) };
+  return { ...frameRows, ...hostErrorsTasks, ...hostErrorsIdeas, ...widgetRows, ...skinRows, ...taskModelRows, ...mainWidgetRows, [AUTOSTART_KEY]: autostartWording(platform) };
 }
 
 export type Dictionaries = Record<TranslatedLanguage, ReadonlyMap<string, string>>;

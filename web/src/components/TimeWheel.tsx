@@ -1,0 +1,99 @@
+import { useEffect, useId, useLayoutEffect, useRef, type KeyboardEvent } from 'react';
+import './widgets.css';
+
+export interface TimeWheelProps {
+  /** The column heading, already translated. */
+  label: string;
+  /** Number of rows: values 0 … count − 1. */
+  count: number;
+  value: number;
+  onSelect: (value: number) => void;
+}
+
+export const WHEEL_ROW_PX = 30;
+const SETTLE_MS = 150;
+const CLICK_HOLD_MS = 400;
+
+const two = (n: number) => String(n).padStart(2, '0');
+
+/** Row nearest the centre band for a scroll offset. */
+export function rowAtOffset(offset: number, count: number): number {
+  return Math.min(count - 1, Math.max(0, Math.round(offset / WHEEL_ROW_PX)));
+}
+
+/**
+ * A scroll wheel of two-digit rows. Row i sits in the centre band at scroll
+ * offset 30 × i; a resting wheel selects the row nearest the centre.
+ */
+export function TimeWheel({ label, count, value, onSelect }: TimeWheelProps) {
+  const listRef = useRef<HTMLDivElement>(null);
+  const rowId = useId();
+  const holdUntil = useRef(0);
+  const settleTimer = useRef<number | undefined>(undefined);
+  const latest = useRef({ value, onSelect });
+  latest.current = { value, onSelect };
+
+  useLayoutEffect(() => {
+    // Just after a click the smooth scroll is still on its way: leave it alone.
+    if (Date.now() < holdUntil.current) return;
+    if (listRef.current) listRef.current.scrollTop = value * WHEEL_ROW_PX;
+  }, [value]);
+
+  useEffect(() => () => window.clearTimeout(settleTimer.current), []);
+
+  const onScroll = () => {
+    window.clearTimeout(settleTimer.current);
+    settleTimer.current = window.setTimeout(() => {
+      const list = listRef.current;
+      if (!list) return;
+      const row = rowAtOffset(list.scrollTop, count);
+      if (row !== latest.current.value) latest.current.onSelect(row);
+    }, SETTLE_MS);
+  };
+
+  const pick = (row: number) => {
+    holdUntil.current = Date.now() + CLICK_HOLD_MS;
+    onSelect(row);
+    listRef.current?.scrollTo({ top: row * WHEEL_ROW_PX, behavior: 'smooth' });
+  };
+
+  const onKeyDown = (event: KeyboardEvent) => {
+    const step = { ArrowUp: -1, ArrowDown: 1, PageUp: -5, PageDown: 5 }[event.key];
+    if (step === undefined) return;
+    event.preventDefault();
+    const row = Math.min(count - 1, Math.max(0, value + step));
+    if (row !== value) onSelect(row);
+  };
+
+  return (
+    <div className="time-wheel">
+      <div className="time-wheel-label">{label}</div>
+      <div className="time-wheel-window">
+        <div className="time-wheel-band" aria-hidden="true" />
+        <div
+          ref={listRef}
+          className="time-wheel-list"
+          role="listbox"
+          aria-label={label}
+          aria-activedescendant={`${rowId}-${value}`}
+          tabIndex={0}
+          onScroll={onScroll}
+          onKeyDown={onKeyDown}
+        >
+          {Array.from({ length: count }, (_, row) => (
+            <div
+              key={row}
+              id={`${rowId}-${row}`}
+              role="option"
+              aria-selected={row === value}
+              className={`time-wheel-row${row === value ? ' on' : ''}`}
+              onClick={() => pick(row)}
+            >
+              {two(row)}
+            </div>
+          ))}
+        </div>
+      </div>
+    </div>
+  );
+}

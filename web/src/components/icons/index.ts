@@ -1,0 +1,3 @@
+export { Icon, defineIcon, type IconProps } from './Icon';
+export * from './windowIcons';
+export * from './menuIcons';

@@ -1,0 +1,181 @@
+import { act, cleanup, render, screen } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { FakeHost } from '../bridge/fakeHost';
+import { allRows } from '../i18n/dictionaries';
+import { applyLanguageSetting } from '../i18n/translate';
+import { CELEBRATIONS } from './celebration';
+import { HOLIDAY_NAMES } from './holidays';
+import { TOAST_MS } from './storeTimers';
+import { StoreProvider } from './StoreProvider';
+import { useStore, useToast, type StoreValue } from './storeContext';
+import { installTaskHost, type TaskHostState } from './testing/fakeTaskHost';
+import { makeTask } from './testing/taskFixtures';
+
+let host: FakeHost;
+let state: TaskHostState;
+let store: StoreValue;
+
+function Probe() {
+  store = useStore();
+  const toast = useToast();
+  return <div data-testid="toast-probe">{toast?.text ?? ''}</div>;
+}
+
+async function mount() {
+  render(
+    <StoreProvider>
+      <Probe />
+    </StoreProvider>,
+  );
+  await act(() => host.settle());
+}
+
+beforeEach(() => {
+  applyLanguageSetting('zh');
+  ({ host, state } = installTaskHost());
+});
+afterEach(() => {
+  cleanup();
+  host.uninstall();
+  vi.useRealTimers();
+});
+
+describe('first load and events', () => {
+  it('keeps the lists of events that arrived while the first load was out', async () => {
+    let answer!: (value: unknown) => void;
+    host.handle('list_tasks', () => new Promise((resolve) => (answer = resolve)));
+    render(
+      <StoreProvider>
+        <Probe />
+      </StoreProvider>,
+    );
+    expect(store.loaded).toBe(false);
+    await vi.waitFor(() => expect(answer).toBeTypeOf('function'));
+    const fromEvent = [makeTask({ id: 'from-event', title: 'new' })];
+    act(() => {
+      host.emit('tasks:updated', { tasks: [], exceptions: [] });
+      host.emit('tasks:updated', { tasks: fromEvent, exceptions: [] });
+    });
+    await act(async () => {
+      answer({ tasks: [makeTask({ id: 'stale' })], exceptions: [] });
+      await host.settle();
+    });
+    expect(store.loaded).toBe(true);
+    expect(store.tasks.map((task) => task.id)).toEqual(['from-event']);
+  });
+
+  it('drops the whole first load when a request fails, then fills in from events', async () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    state.tasks = [makeTask({ id: 'never-shown' })];
+    host.handle('get_mode', () => {
+      throw '读取失败';
+    });
+    await mount();
+    expect(store.loaded).toBe(true);
+    expect(store.tasks).toEqual([]);
+    expect(error).toHaveBeenCalledWith('初始数据加载失败', '读取失败');
+    act(() => host.emit('settings:changed', { theme: 'dark', focus_high_only: true }));
+    expect(store.settings).toMatchObject({ theme: 'dark', focus_high_only: true, dock: 'right' });
+  });
+
+  it('does not replace settings that are equal in content', async () => {
+    await mount();
+    const before = store.settings;
+    act(() => host.emit('settings:changed', { ...state.settings }));
+    expect(store.settings).toBe(before);
+  });
+});
+
+describe('docked state', () => {
+  it('lets "win:dock" win over an older answer, and asks again when a resize does not fit', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    let answer!: (value: unknown) => void;
+    host.handle('get_dock_state', () => new Promise((resolve) => (answer = resolve)));
+    render(
+      <StoreProvider>
+        <Probe />
+      </StoreProvider>,
+    );
+    await vi.waitFor(() => expect(answer).toBeTypeOf('function'));
+    act(() => host.emit('win:dock', { hidden: true }));
+    await act(async () => {
+      answer(false);
+      await host.settle();
+    });
+    expect(store.dockHidden).toBe(true);
+
+    // Believed docked, but the window is as wide as the widget: ask at once, and 300 ms later.
+    host.handle('get_dock_state', () => false);
+    const asked = host.callsOf('get_dock_state').length;
+    act(() => host.emit('window:resized', { width: window.innerWidth, height: 600 }));
+    await act(() => host.settle());
+    expect(host.callsOf('get_dock_state').length - asked).toBe(1);
+    expect(store.dockHidden).toBe(false);
+    act(() => vi.advanceTimersByTime(300));
+    await act(() => host.settle());
+    expect(host.callsOf('get_dock_state').length - asked).toBe(2);
+  });
+});
+
+describe('actions', () => {
+  it('folds reload requests made during a reload into one more pass', async () => {
+    await mount();
+    host.handle('toggle_task', () => null);
+    const listsBefore = host.callsOf('list_tasks').length;
+    const task = makeTask({ due_date: store.today });
+    await act(async () => {
+      await Promise.all([store.actions.toggle(task), store.actions.toggle(task), store.actions.toggle(task)]);
+      await host.settle();
+    });
+    expect(host.callsOf('toggle_task')).toHaveLength(3);
+    expect(host.callsOf('list_tasks').length - listsBefore).toBe(2);
+  });
+
+  it('shows the previous mode again and a toast when the host refuses a switch', async () => {
+    await mount();
+    host.handle('set_mode', () => {
+      throw 'no';
+    });
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    await act(() => store.actions.setMode('expanded'));
+    expect(store.mode).toBe('focus');
+    expect(screen.getByTestId('toast-probe').textContent).toBe('切换失败，请重试');
+  });
+
+  it('acts on today’s occurrence for a series template, and only tells when there is none', async () => {
+    const series = makeTask({ id: 'daily', repeat_type: 'daily', due_date: '2020-01-01' });
+    const weekly = makeTask({ id: 'never-today', repeat_type: 'weekly', repeat_weekdays: [], due_date: '2020-01-01' });
+    state.tasks = [series, weekly];
+    host.handle('toggle_occurrence', () => null);
+    await mount();
+    await act(() => store.actions.toggle(series));
+    expect(host.callsOf('toggle_occurrence').map((call) => call.args)).toEqual([{ id: 'daily', date: store.today, completed: true }]);
+    await act(() => store.actions.toggle(weekly));
+    expect(host.callsOf('toggle_occurrence')).toHaveLength(1);
+    expect(screen.getByTestId('toast-probe').textContent).toBe('今天没有这一次循环，请在日历上操作单次实例');
+  });
+});
+
+describe('toast', () => {
+  it('keeps one toast and gives a newer one its full time', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval'] });
+    await mount();
+    const probe = () => screen.getByTestId('toast-probe').textContent;
+    act(() => store.showToast('first'));
+    act(() => vi.advanceTimersByTime(2000));
+    act(() => store.showToast('second'));
+    expect(probe()).toBe('second');
+    act(() => vi.advanceTimersByTime(TOAST_MS - 1));
+    expect(probe()).toBe('second');
+    act(() => vi.advanceTimersByTime(1));
+    expect(probe()).toBe('');
+  });
+});
+
+describe('texts chosen at run time', () => {
+  it('have rows in the translation tables', () => {
+    const keys = new Set(Object.keys(allRows('Linux')));
+    const texts = [...CELEBRATIONS.map((c) => c.text), ...HOLIDAY_NAMES, '工作', '个人', '其他'];
+    expect(texts.filter((text) => !keys.has(text))).toEqual([]);
+  });
+});

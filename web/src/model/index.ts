@@ -1,0 +1,17 @@
+// The page-side task model: records, date rules, series, derived views and the store.
+export * from './types';
+export * from './dates';
+export * from './occurrences';
+export * from './taskRules';
+export * from './scopes';
+export * from './settings';
+export * from './holidays';
+export * from './derivedViews';
+export { readTasksPayload, readFoldersPayload, readMode } from './payloads';
+export { CELEBRATIONS, pickCelebration } from './celebration';
+export { createTaskActions, type TaskActions, type ActionContext } from './actions';
+export { StoreProvider, type StoreApi } from './StoreProvider';
+export { FixedStoreProvider, buildStoreValue, type FixedStoreInput } from './FixedStoreProvider';
+export { useStore, useToast, USE_STORE_OUTSIDE, type StoreValue, type Toast, type ToastKind, type ShowToast } from './storeContext';
+export { sliverWidth } from './useDockState';
+export { TOAST_MS } from './storeTimers';

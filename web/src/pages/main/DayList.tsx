@@ -1,0 +1,50 @@
+import { useState } from 'react';
+import { shortDate, useTranslate } from '../../i18n';
+import { isOverdue, useStore, type Task } from '../../model';
+import { TaskRow } from './TaskRow';
+import { rowDoneState } from './taskRowState';
+
+/** Today's list (focus filter, overdue first) or every entry of a picked day. */
+export function DayList({ picked, onClearPick, onOpen }: { picked: string | null; onClearPick(): void; onOpen(task: Task): void }) {
+  const t = useTranslate();
+  const { todayTasks, instances, today, settings } = useStore();
+  const [overdueOpen, setOverdueOpen] = useState(false);
+  const shown: readonly Task[] = picked ? (instances.byDate.get(picked) ?? []) : todayTasks;
+  const doneCount = shown.filter((task) => rowDoneState(task, instances, today) === true).length;
+  const overdue = picked ? [] : shown.filter((task) => isOverdue(task, today));
+  const collapsing = !picked && settings.collapse_overdue === true && overdue.length > 0;
+  const rest = collapsing ? shown.filter((task) => !isOverdue(task, today)) : shown;
+
+  const row = (task: Task) => <TaskRow key={task.id} task={task} onOpen={onOpen} />;
+  return (
+    <section className="focus-section day-list">
+      <div className="section-head">
+        <span className="section-title">{picked ? t('{date} 任务', { date: shortDate(picked) }) : t('今日任务')}</span>
+        {picked && (
+          <button type="button" className="link-button" title={t('回到今日任务')} onClick={onClearPick}>
+            {t('回今日')}
+          </button>
+        )}
+        <span className="section-count" data-testid="day-count">{`${doneCount}/${shown.length}`}</span>
+      </div>
+      {shown.length === 0 && (
+        <div className="empty-line">{picked ? t('这一天没有任务') : t('今天没有任务，享受当下 ☀')}</div>
+      )}
+      {collapsing && (
+        <button
+          type="button"
+          className="overdue-toggle"
+          title={overdueOpen ? t('收起逾期任务') : t('展开逾期任务')}
+          onClick={() => setOverdueOpen((open) => !open)}
+        >
+          <span>{`⚠ ${t('逾期 {n} 项', { n: overdue.length })}`}</span>
+          <span>{overdueOpen ? t('收起 ▴') : t('展开 ▾')}</span>
+        </button>
+      )}
+      <div className="task-list">
+        {collapsing && overdueOpen && overdue.map(row)}
+        {rest.map(row)}
+      </div>
+    </section>
+  );
+}

@@ -1,0 +1,231 @@
+import { useCallback, useEffect, useState } from 'react';
+import { lumbrook } from '../../bridge';
+import { useTranslate } from '../../i18n';
+import { parseOccurrenceId, useStore, type Task } from '../../model';
+import { DockSliver } from './DockSliver';
+import type { TaskEditorState, TaskPrefill } from './editorRequest';
+import { dateAt, titleFromPath, useFileDrops } from './fileDrops';
+import { FocusView } from './FocusView';
+import { AboutBox, UpdateBox, type UpdateInfo } from './InfoBoxes';
+import type { MainWidgetViews } from './mainViews';
+import { PlanningView } from './PlanningView';
+import { ReminderCard } from './ReminderCard';
+import { TitleBar } from './TitleBar';
+import { ToastView } from './ToastView';
+import { useHostCommands, usePageKeys } from './usePageInputs';
+import { usePlannerNavigation } from './usePlannerNavigation';
+import { reportHover, useMaximized, useModalReport, useMoveSettle } from './useWidgetWindow';
+import { useWidgetTheme } from './useWidgetTheme';
+import { WidgetMenu } from './WidgetMenu';
+import './main.css';
+
+const SEARCH_JUMP_OPEN_MS = 60;
+
+/** Identity of an editor request: a new request mounts a fresh editor. */
+function editorKey(state: TaskEditorState): string {
+  return state.mode === 'new' ? `new:${JSON.stringify(state.prefill ?? null)}` : `${state.mode}:${state.task.id}`;
+}
+
+/** The page of the widget window: focus widget or planner, and everything around them. */
+export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {
+  const t = useTranslate();
+  const store = useStore();
+  const { loaded, mode, dockHidden, settings, tasks, instances, today, actions, showToast } = store;
+  const [editor, setEditor] = useState<TaskEditorState | null>(null);
+  const [searchOpen, setSearchOpen] = useState(false);
+  const [settingsOpen, setSettingsOpen] = useState(false);
+  const [aboutOpen, setAboutOpen] = useState(false);
+  const [update, setUpdate] = useState<UpdateInfo | null>(null);
+  const [menu, setMenu] = useState<{ x: number; y: number } | null>(null);
+  const [skinAnchor, setSkinAnchor] = useState<DOMRect | null>(null);
+  const [openTaskRequest, setOpenTaskRequest] = useState<string | null>(null);
+  const [dismissed, setDismissed] = useState<ReadonlySet<string>>(() => new Set());
+  const navigation = usePlannerNavigation(showToast);
+  const [maximized, setMaximized] = useMaximized(mode);
+  const { TaskEditor, SearchDialog, SettingsPanel, SkinMenu, plannerPages = {} } = views;
+
+  const anyModal = editor !== null || searchOpen || settingsOpen || aboutOpen || update !== null;
+  useModalReport(anyModal);
+  useMoveSettle();
+  useWidgetTheme();
+
+  const openEditor = useCallback((state: TaskEditorState) => {
+    if (TaskEditor) setEditor(state);
+  }, [TaskEditor]);
+  const newTask = useCallback((prefill?: TaskPrefill) => openEditor(prefill ? { mode: 'new', prefill } : { mode: 'new' }), [openEditor]);
+  const newTaskAt = useCallback((date: string) => newTask({ due_date: date }), [newTask]);
+
+  const openTask = useCallback(
+    (task: Task) => {
+      const stored = tasks.find((candidate) => candidate.id === task.id);
+      if (stored) openEditor({ mode: 'edit', task: stored });
+      else if (parseOccurrenceId(task.id) && task.repeat_type) openEditor({ mode: 'occurrence', task });
+    },
+    [tasks, openEditor],
+  );
+
+  const openPlanner = useCallback(
+    (date?: string) => {
+      if (date) navigation.showDate(date);
+      void actions.setMode('expanded');
+    },
+    [navigation, actions],
+  );
+  const backToFocus = () => {
+    setSettingsOpen(false);
+    setAboutOpen(false);
+    setMenu(null);
+    void actions.setMode('focus');
+  };
+  const openSettings = useCallback(() => {
+    if (!SettingsPanel) return;
+    setSettingsOpen(true);
+    if (mode === 'focus') void actions.setMode('expanded');
+  }, [SettingsPanel, mode, actions]);
+  const openSearch = useCallback(() => {
+    if (SearchDialog) setSearchOpen(true);
+  }, [SearchDialog]);
+  const toggleMaximize = () => {
+    lumbrook.toggleMaximize().then((value) => setMaximized(value === true), () => undefined);
+  };
+
+  // An "open-task" command waits until the store holds that task.
+  useEffect(() => {
+    if (!openTaskRequest) return;
+    const task = tasks.find((candidate) => candidate.id === openTaskRequest) ?? instances.byId.get(openTaskRequest);
+    if (!task) return;
+    setOpenTaskRequest(null);
+    openTask(task);
+  }, [openTaskRequest, tasks, instances, openTask]);
+
+  usePageKeys({
+    closeTopOverlay() {
+      if (editor) setEditor(null);
+      else if (searchOpen) setSearchOpen(false);
+      else if (settingsOpen) setSettingsOpen(false);
+      else if (aboutOpen) setAboutOpen(false);
+      else if (menu) setMenu(null);
+      else return false;
+      return true;
+    },
+    onEscapeWithNothingOpen() {
+      if (mode === 'expanded') backToFocus();
+    },
+    onFind() {
+      if (!editor) openSearch();
+    },
+  });
+
+  useHostCommands({
+    newTask,
+    openSearch() {
+      setEditor(null);
+      openSearch();
+    },
+    openSettings,
+    requestOpenTask: setOpenTaskRequest,
+    updateAvailable: setUpdate,
+    locate(detail) {
+      if (detail.view === 'calendar' && detail.date) openPlanner(detail.date);
+    },
+  });
+
+  const dragHint = useFileDrops((paths, point) => {
+    if (anyModal || !TaskEditor) return;
+    const date = dateAt(point);
+    const prefill: TaskPrefill = { title: titleFromPath(paths[0]), pendingFiles: paths };
+    if (date) prefill.due_date = date;
+    openEditor({ mode: 'new', prefill });
+    showToast(date ? t('已用文件预填任务（含日期），可在备注中打开文件') : t('已用文件预填任务，可在备注中打开文件'));
+  });
+
+  if (!loaded) return <div className="shell shell-empty" />;
+
+  const docked = mode === 'focus' && dockHidden;
+  const dockSide = settings.parked_edge === 'left' || settings.parked_edge === 'right' ? settings.parked_edge : settings.dock;
+  const titleBar = (
+    <TitleBar
+      maximized={maximized}
+      onToggleMaximize={toggleMaximize}
+      onOpenSettings={openSettings}
+      onSkinButton={SkinMenu ? (anchor) => setSkinAnchor((open) => (open ? null : anchor)) : undefined}
+    />
+  );
+  const pageProps = { navigation, onOpenTask: openTask, onNewTaskAt: newTaskAt };
+  const pages = Object.fromEntries(
+    Object.entries(plannerPages).map(([page, Page]) => [page, Page ? <Page {...pageProps} /> : null]),
+  );
+
+  const classes = ['shell', mode, `dock-${dockSide === 'left' ? 'left' : 'right'}`];
+  if (docked) classes.push('docked');
+  if (maximized) classes.push('win-max', 'maximized');
+  if (dragHint) classes.push('drag-active');
+
+  return (
+    <div className={classes.join(' ')} onMouseEnter={() => reportHover(true)} onMouseLeave={() => reportHover(false)}>
+      {mode === 'expanded' ? (
+        <PlanningView titleBar={titleBar} pages={pages} />
+      ) : docked ? (
+        <DockSliver />
+      ) : (
+        <FocusView
+          titleBar={titleBar}
+          onOpenPlanner={openPlanner}
+          onNewTaskAt={newTaskAt}
+          onOpenTask={openTask}
+          onOpenMenu={(x, y) => setMenu({ x, y })}
+        />
+      )}
+      {!docked && (
+        <ReminderCard
+          dismissed={dismissed}
+          onDismiss={(id) => setDismissed((current) => new Set(current).add(id))}
+          onOpen={openTask}
+        />
+      )}
+      {dragHint && (
+        <div className="drag-hint">
+          <span className="drag-pill">{t('↓ 松开：备注附加文件 / 格子新建任务')}</span>
+        </div>
+      )}
+      {menu && (
+        <WidgetMenu
+          x={menu.x}
+          y={menu.y}
+          onClose={() => setMenu(null)}
+          onOpenSettings={openSettings}
+          onTogglePlanner={() => (mode === 'expanded' ? backToFocus() : openPlanner())}
+          onNewTask={() => newTask()}
+          onOpenSearch={SearchDialog ? openSearch : undefined}
+          onOpenAbout={() => setAboutOpen(true)}
+        />
+      )}
+      {skinAnchor && SkinMenu && <SkinMenu anchor={skinAnchor} onClose={() => setSkinAnchor(null)} />}
+      {editor && TaskEditor && (
+        <TaskEditor
+          key={editorKey(editor)}
+          state={editor}
+          onClose={() => setEditor(null)}
+          onSaved={(saved) => {
+            setEditor(null);
+            if (mode === 'focus') navigation.showDate(saved.due_date ?? today);
+          }}
+        />
+      )}
+      {searchOpen && SearchDialog && (
+        <SearchDialog
+          onClose={() => setSearchOpen(false)}
+          onJump={(task, date) => {
+            setSearchOpen(false);
+            openPlanner(date ?? undefined);
+            setTimeout(() => openTask(task), SEARCH_JUMP_OPEN_MS);
+          }}
+        />
+      )}
+      {settingsOpen && SettingsPanel && <SettingsPanel onClose={() => setSettingsOpen(false)} showToast={showToast} />}
+      {aboutOpen && <AboutBox onClose={() => setAboutOpen(false)} />}
+      <ToastView />
+      {update && <UpdateBox info={update} onClose={() => setUpdate(null)} />}
+    </div>
+  );
+}

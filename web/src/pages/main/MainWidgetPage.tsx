@@ -1,0 +1,17 @@
+import { StoreProvider } from '../../model';
+import { MainWidget } from './MainWidget';
+import type { MainWidgetViews } from './mainViews';
+
+// The dialogs and planner pages built so far; each is added here as it arrives.
+const VIEWS: MainWidgetViews = {};
+
+/** The widget window's page with its own task store. */
+export function MainWidgetPage({ label }: { label: string }) {
+  return (
+    <div className="page-frame window-main" data-window-label={label}>
+      <StoreProvider>
+        <MainWidget views={VIEWS} />
+      </StoreProvider>
+    </div>
+  );
+}

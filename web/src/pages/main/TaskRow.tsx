@@ -1,0 +1,62 @@
+import type { MouseEvent } from 'react';
+import { translateError, useTranslate } from '../../i18n';
+import { useStore, type Task } from '../../model';
+import { isSpanTask, rowDoneState, rowIsOverdue, rowTimes } from './taskRowState';
+
+const monthDay = (date: string) => `${Number(date.slice(5, 7))}-${Number(date.slice(8, 10))}`;
+
+/** One task line: checkbox, list dot, repeat mark, title and its tags. */
+export function TaskRow({ task, onOpen }: { task: Task; onOpen?: (task: Task) => void }) {
+  const t = useTranslate();
+  const { instances, today, actions, showToast } = useStore();
+  const done = rowDoneState(task, instances, today);
+  const overdue = rowIsOverdue(task, today);
+  const repeating = !!task.repeat_type;
+  const times = rowTimes(task);
+  const classes = ['task-row', `cat-${task.category}`];
+  if (done) classes.push('done');
+  if (overdue) classes.push('overdue');
+  if (task.priority === 2 && !done) classes.push('prio-high');
+
+  const onCheck = (event: MouseEvent) => {
+    event.stopPropagation();
+    if (done === null) {
+      showToast(t('今天没有这一次循环，请在日历上操作单次实例'));
+      return;
+    }
+    actions.toggle(task).catch((error) => showToast(translateError(error), 'error'));
+  };
+
+  return (
+    <div className={classes.join(' ')} data-testid="task-row" data-task-id={task.id} onClick={() => onOpen?.(task)}>
+      <button
+        type="button"
+        className={done ? 'checkbox checked' : 'checkbox'}
+        title={done === null ? t('今天没有这一次循环') : done ? t('标记未完成') : t('标记完成')}
+        aria-pressed={done === true}
+        onClick={onCheck}
+      >
+        {done ? '✓' : ''}
+      </button>
+      <div className="task-main">
+        <div className="task-title-line">
+          <span className={`cat-dot cat-${task.category}`} title={t('分类')} />
+          {repeating && (
+            <span className="recur-mark" title={t('循环任务')}>
+              ↻
+            </span>
+          )}
+          <span className="task-title">{task.title}</span>
+        </div>
+        <div className="task-tags">
+          {isSpanTask(task) && !task.is_completed && (
+            <span className="tag span-tag">{`${monthDay(task.due_date!)}–${monthDay(task.end_date!)}`}</span>
+          )}
+          {overdue && <span className="tag overdue-tag">{t('逾期')}</span>}
+          {times.length > 0 && <span className="tag time-tag">{times.join('、')}</span>}
+        </div>
+      </div>
+    </div>
+  );
+}
+

@@ -1,0 +1,12 @@
+import { useToast } from '../../model';
+
+/** The store's toast at the bottom centre, one line. */
+export function ToastView() {
+  const toast = useToast();
+  if (!toast) return null;
+  return (
+    <div key={toast.serial} className={`page-toast ${toast.kind}`} role="status" data-testid="toast">
+      {toast.text}
+    </div>
+  );
+}

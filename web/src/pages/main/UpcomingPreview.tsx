@@ -1,0 +1,47 @@
+import { nearDayLabel, useTranslate } from '../../i18n';
+import { mmdd, parseDateText, useStore, type Task } from '../../model';
+import { isSpanTask } from './taskRowState';
+
+/** "明天" / "后天" for the next two days, else the month and day. */
+function dayText(date: string, today: string): string {
+  return nearDayLabel(date, parseDateText(today)) ?? mmdd(date);
+}
+
+/** The next few dated tasks after today. */
+export function UpcomingPreview({ onOpen, onMore }: { onOpen(task: Task): void; onMore(): void }) {
+  const t = useTranslate();
+  const { upcoming, upcomingMore, today } = useStore();
+  return (
+    <section className="focus-section upcoming">
+      <div className="section-head">
+        <span className="section-title">{t('近期预览')}</span>
+        <span className="section-count">{t('{n} 条', { n: upcoming.length + upcomingMore })}</span>
+      </div>
+      {upcoming.length === 0 ? (
+        <div className="empty-line">{t('暂无未来安排')}</div>
+      ) : (
+        upcoming.map((task) => (
+          <button type="button" key={task.id} className="upcoming-row" data-task-id={task.id} onClick={() => onOpen(task)}>
+            <span className={`cat-dot cat-${task.category}`} />
+            <span className="upcoming-date">
+              {task.repeat_type && (
+                <span className="recur-mark" title={t('循环任务')}>
+                  ↻
+                </span>
+              )}
+              {isSpanTask(task)
+                ? `${dayText(task.due_date!, today)}–${mmdd(task.end_date!)}`
+                : dayText(task.due_date!, today)}
+            </span>
+            <span className="upcoming-title">{task.title}</span>
+          </button>
+        ))
+      )}
+      {upcomingMore > 0 && (
+        <button type="button" className="upcoming-more" onClick={onMore}>
+          {t('+{n} 更多远期任务', { n: upcomingMore })}
+        </button>
+      )}
+    </section>
+  );
+}

@@ -1,0 +1,103 @@
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { lumbrook } from '../../bridge';
+import { translateError, useTranslate } from '../../i18n';
+import { useStore } from '../../model';
+import { findSkin, skinIdOf } from '../../theme';
+import { formatCombo } from './formatCombo';
+
+export interface WidgetMenuProps {
+  x: number;
+  y: number;
+  onClose(): void;
+  onOpenSettings(): void;
+  onTogglePlanner(): void;
+  onNewTask(): void;
+  onOpenSearch?: () => void;
+  onOpenAbout(): void;
+}
+
+const THEMES = [
+  { theme: 'system', icon: '◐', label: '跟随系统' },
+  { theme: 'light', icon: '☀', label: '浅色模式' },
+  { theme: 'dark', icon: '☾', label: '深色模式' },
+] as const;
+
+/** The widget's right-click menu, kept inside the window. */
+export function WidgetMenu({ x, y, onClose, onOpenSettings, onTogglePlanner, onNewTask, onOpenSearch, onOpenAbout }: WidgetMenuProps) {
+  const t = useTranslate();
+  const { settings, actions, showToast } = useStore();
+  const menuRef = useRef<HTMLDivElement>(null);
+  const [place, setPlace] = useState({ x, y });
+  const closeRef = useRef(onClose);
+  closeRef.current = onClose;
+
+  useLayoutEffect(() => {
+    const menu = menuRef.current;
+    if (!menu) return;
+    const { width, height } = menu.getBoundingClientRect();
+    setPlace({
+      x: Math.min(x, window.innerWidth - width - 8),
+      y: Math.min(y, window.innerHeight - height - 8),
+    });
+  }, [x, y]);
+
+  useEffect(() => {
+    const onPress = (event: MouseEvent) => {
+      if (!menuRef.current?.contains(event.target as Node)) closeRef.current();
+    };
+    // From the next turn on: the right-click that opened the menu must not close it.
+    const timer = setTimeout(() => document.addEventListener('mousedown', onPress), 0);
+    return () => {
+      clearTimeout(timer);
+      document.removeEventListener('mousedown', onPress);
+    };
+  }, []);
+
+  const then = (action: () => void) => () => {
+    onClose();
+    action();
+  };
+  const setTheme = (theme: string) =>
+    actions.updateSettings({ theme }).catch((error) => showToast(translateError(error), 'error'));
+  const skin = findSkin(skinIdOf(settings.theme));
+
+  return (
+    <div ref={menuRef} className="widget-menu" role="menu" style={{ left: place.x, top: place.y }}>
+      <MenuItem icon="⚙" label={t('打开设置')} onSelect={then(onOpenSettings)} />
+      <MenuItem icon="⇔" label={t('切换到规划态')} hint={formatCombo(settings.hotkey_toggle)} onSelect={then(onTogglePlanner)} />
+      <MenuItem icon="＋" label={t('新建任务')} hint={formatCombo(settings.hotkey_new)} onSelect={then(onNewTask)} />
+      <MenuItem
+        icon="🔍"
+        label={t('搜索任务')}
+        hint={formatCombo(settings.hotkey_search)}
+        disabled={!onOpenSearch}
+        onSelect={then(() => onOpenSearch?.())}
+      />
+      <div className="menu-separator" role="separator" />
+      {THEMES.map(({ theme, icon, label }) => (
+        <MenuItem key={theme} icon={icon} label={t(label)} checked={settings.theme === theme} onSelect={() => void setTheme(theme)} />
+      ))}
+      {skin && (
+        <div className="menu-item inert" role="menuitem" aria-disabled="true">
+          <span className="menu-icon skin-swatch" style={{ background: skin.preview }} />
+          <span className="menu-label">{t('已应用「{name}」皮肤', { name: t(skin.name) })}</span>
+          <span className="menu-check">✓</span>
+        </div>
+      )}
+      <div className="menu-separator" role="separator" />
+      <MenuItem icon="ⓘ" label={t('关于')} onSelect={then(onOpenAbout)} />
+      <MenuItem icon="⏻" label={t('退出')} onSelect={then(() => void lumbrook.exitApp().catch(() => undefined))} />
+    </div>
+  );
+}
+
+function MenuItem(props: { icon: string; label: string; hint?: string; checked?: boolean; disabled?: boolean; onSelect(): void }) {
+  return (
+    <button type="button" className="menu-item" role="menuitem" disabled={props.disabled} onClick={props.onSelect}>
+      <span className="menu-icon">{props.icon}</span>
+      <span className="menu-label">{props.label}</span>
+      {props.hint && <span className="menu-hint">{props.hint}</span>}
+      {props.checked && <span className="menu-check">✓</span>}
+    </button>
+  );
+}

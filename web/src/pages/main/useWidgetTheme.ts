@@ -1,0 +1,28 @@
+import { useEffect } from 'react';
+import { lumbrook } from '../../bridge';
+import { decorMargins, useStore } from '../../model';
+import { decorMarginsOf, isDarkLook, useAppliedTheme } from '../../theme';
+
+/**
+ * Keeps the document on the theme and opacity settings (following the desktop's
+ * dark preference for "system"), tells the host whether the backdrop is dark,
+ * and keeps `decor_margins` equal to the current pet's margins.
+ */
+export function useWidgetTheme(): void {
+  const { settings, loaded, actions } = useStore();
+  const opacity = typeof settings.opacity === 'number' ? settings.opacity : 0.6;
+  const resolved = useAppliedTheme(loaded ? settings.theme : null, opacity, { followSystem: true });
+
+  useEffect(() => {
+    if (resolved !== null) void lumbrook.setBackdrop(isDarkLook(resolved)).catch(() => undefined);
+  }, [resolved, opacity]);
+
+  const wanted = [...decorMarginsOf(settings.theme)];
+  const wantedKey = JSON.stringify(wanted);
+  const currentKey = JSON.stringify(decorMargins(settings));
+  useEffect(() => {
+    if (loaded && wantedKey !== currentKey) {
+      void actions.updateSettings({ decor_margins: JSON.parse(wantedKey) }).catch(() => undefined);
+    }
+  }, [loaded, wantedKey, currentKey, actions]);
+}
