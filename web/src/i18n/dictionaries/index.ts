@@ -3,8 +3,10 @@ import { AUTOSTART_KEY, autostartLogin, autostartWindows, frameRows } from './fr
 import { hostErrorsIdeas } from './hostErrorsIdeas';
 import { hostErrorsTasks } from './hostErrorsTasks';
 import { mainWidgetRows } from './mainWidget';
+import { reminderToastRows } from './reminderToast';
 import type { DictionaryRows, Translations } from './rows';
 import { skinRows } from './skins';
+import { taskEditingRows } from './taskEditing';
 import { taskModelRows } from './taskModel';
 import { widgetRows } from './widgets';
 
@@ -21,7 +23,7 @@ export function autostartWording(platform: string): Translations {
 }
 
 export function allRows(platform: string): DictionaryRows {
-  return { ...frameRows, ...hostErrorsTasks, ...hostErrorsIdeas, ...widgetRows, ...skinRows, ...taskModelRows, ...mainWidgetRows, [AUTOSTART_KEY]: autostartWording(platform) };
+  return { ...frameRows, ...hostErrorsTasks, ...hostErrorsIdeas, ...widgetRows, ...skinRows, ...taskModelRows, ...mainWidgetRows, ...reminderToastRows, ...taskEditingRows, [AUTOSTART_KEY]: autostartWording(platform) };
 }
 
 export type Dictionaries = Record<TranslatedLanguage, ReadonlyMap<string, string>>;

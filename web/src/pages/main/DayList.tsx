@@ -1,8 +1,7 @@
-import { useState } from 'react';
+import { useState, type MouseEvent } from 'react';
 import { shortDate, useTranslate } from '../../i18n';
 import { isOverdue, useStore, type Task } from '../../model';
-import { TaskRow } from './TaskRow';
-import { rowDoneState } from './taskRowState';
+import { TaskRow, rowDoneState, useTaskRowMenu } from '../../components/tasks';
 
 /** Today's list (focus filter, overdue first) or every entry of a picked day. */
 export function DayList({ picked, onClearPick, onOpen }: { picked: string | null; onClearPick(): void; onOpen(task: Task): void }) {
@@ -15,7 +14,14 @@ export function DayList({ picked, onClearPick, onOpen }: { picked: string | null
   const collapsing = !picked && settings.collapse_overdue === true && overdue.length > 0;
   const rest = collapsing ? shown.filter((task) => !isOverdue(task, today)) : shown;
 
+  const menu = useTaskRowMenu('focus', onOpen);
   const row = (task: Task) => <TaskRow key={task.id} task={task} onOpen={onOpen} />;
+  // A row's own menu instead of the widget's.
+  const onContextMenu = (event: MouseEvent) => {
+    const id = (event.target as Element).closest('[data-task-id]')?.getAttribute('data-task-id');
+    const task = id ? shown.find((candidate) => candidate.id === id) : undefined;
+    if (task) menu.open(task, event);
+  };
   return (
     <section className="focus-section day-list">
       <div className="section-head">
@@ -41,10 +47,11 @@ export function DayList({ picked, onClearPick, onOpen }: { picked: string | null
           <span>{overdueOpen ? t('收起 ▴') : t('展开 ▾')}</span>
         </button>
       )}
-      <div className="task-list">
+      <div className="task-list" onContextMenu={onContextMenu}>
         {collapsing && overdueOpen && overdue.map(row)}
         {rest.map(row)}
       </div>
+      {menu.element}
     </section>
   );
 }

@@ -7,6 +7,7 @@ import { applyLanguageSetting } from '../../i18n/translate';
 import { StoreProvider, monthGrid, shiftDate, toDateText, todayText, type Task } from '../../model';
 import { installTaskHost, type TaskHostState } from '../../model/testing/fakeTaskHost';
 import { makeTask } from '../../model/testing/taskFixtures';
+import { TaskEditor } from '../editor';
 import { MainWidget } from './MainWidget';
 import type { MainWidgetViews, TaskEditorProps } from './mainViews';
 
@@ -249,5 +250,29 @@ describe('widget frame', () => {
     expect(within(card()).getByText('Second')).toBeTruthy();
     expect(within(card()).queryByText(/还有/)).toBeNull();
     expect(document.querySelector('.reminder-dot')).not.toBeNull();
+  });
+});
+
+describe('the widget page with the real task editor', () => {
+  it('opens a row menu on a task and the widget menu elsewhere, and edits through the editor', async () => {
+    state.tasks = [makeTask({ id: 'w1', title: 'Write', due_date: today })];
+    host.handle('update_task', ({ patch }) => makeTask({ id: 'w1', ...(patch as object) }));
+    await mount({ TaskEditor });
+    fireEvent.contextMenu(screen.getByTestId('task-row'));
+    expect(screen.getByTestId('float-menu')).toBeTruthy();
+    expect(document.querySelector('.widget-menu')).toBeNull();
+    fireEvent.click(screen.getByRole('menuitem', { name: /编辑任务/ }));
+    expect(screen.queryByTestId('float-menu')).toBeNull();
+
+    const title = screen.getByTestId('editor-title');
+    expect((title as HTMLInputElement).value).toBe('Write');
+    fireEvent.change(title, { target: { value: 'Write more' } });
+    fireEvent.keyDown(title, { key: 'Enter' });
+    await act(() => host.settle());
+    expect(host.callsOf('update_task')[0].args).toMatchObject({ id: 'w1', patch: { title: 'Write more', due_date: today } });
+    expect(screen.queryByTestId('task-editor')).toBeNull();
+
+    fireEvent.contextMenu(document.querySelector('.mini-cal')!);
+    expect(document.querySelector('.widget-menu')).not.toBeNull();
   });
 });

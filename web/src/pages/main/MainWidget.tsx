@@ -3,7 +3,7 @@ import { lumbrook } from '../../bridge';
 import { useTranslate } from '../../i18n';
 import { parseOccurrenceId, useStore, type Task } from '../../model';
 import { DockSliver } from './DockSliver';
-import type { TaskEditorState, TaskPrefill } from './editorRequest';
+import { editorKey, type TaskEditorState, type TaskPrefill } from './editorRequest';
 import { dateAt, titleFromPath, useFileDrops } from './fileDrops';
 import { FocusView } from './FocusView';
 import { AboutBox, UpdateBox, type UpdateInfo } from './InfoBoxes';
@@ -20,11 +20,6 @@ import { WidgetMenu } from './WidgetMenu';
 import './main.css';
 
 const SEARCH_JUMP_OPEN_MS = 60;
-
-/** Identity of an editor request: a new request mounts a fresh editor. */
-function editorKey(state: TaskEditorState): string {
-  return state.mode === 'new' ? `new:${JSON.stringify(state.prefill ?? null)}` : `${state.mode}:${state.task.id}`;
-}
 
 /** The page of the widget window: focus widget or planner, and everything around them. */
 export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {

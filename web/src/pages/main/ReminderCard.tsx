@@ -1,6 +1,6 @@
 import { useTranslate } from '../../i18n';
 import { useStore, type Task } from '../../model';
-import { rowTimes } from './taskRowState';
+import { rowTimes } from '../../components/tasks';
 
 const LIST_NAMES: Record<string, string> = { work: '工作', personal: '个人', other: '其他' };
 

@@ -1,6 +1,6 @@
 import { nearDayLabel, useTranslate } from '../../i18n';
 import { mmdd, parseDateText, useStore, type Task } from '../../model';
-import { isSpanTask } from './taskRowState';
+import { isSpanTask } from '../../components/tasks';
 
 /** "明天" / "后天" for the next two days, else the month and day. */
 function dayText(date: string, today: string): string {

@@ -1,14 +1,10 @@
 import type { ComponentType } from 'react';
 import type { ShowToast, Task } from '../../model';
-import type { TaskEditorState } from './editorRequest';
+import type { TaskEditorProps } from '../editor/TaskEditor';
 import type { PlannerPage } from './PlanningView';
 import type { PlannerNavigation } from './usePlannerNavigation';
 
-export interface TaskEditorProps {
-  state: TaskEditorState;
-  onClose(): void;
-  onSaved(task: Task): void;
-}
+export type { TaskEditorProps };
 
 export interface SearchDialogProps {
   onClose(): void;

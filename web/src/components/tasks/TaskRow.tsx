@@ -1,12 +1,21 @@
 import type { MouseEvent } from 'react';
 import { translateError, useTranslate } from '../../i18n';
 import { useStore, type Task } from '../../model';
+import { AttachmentStrip, TaskNote } from './attachments';
 import { isSpanTask, rowDoneState, rowIsOverdue, rowTimes } from './taskRowState';
+import './tasks.css';
 
 const monthDay = (date: string) => `${Number(date.slice(5, 7))}-${Number(date.slice(8, 10))}`;
 
+export interface TaskRowProps {
+  task: Task;
+  /** A second line with the note and the attachments. */
+  showNote?: boolean;
+  onOpen?: (task: Task) => void;
+}
+
 /** One task line: checkbox, list dot, repeat mark, title and its tags. */
-export function TaskRow({ task, onOpen }: { task: Task; onOpen?: (task: Task) => void }) {
+export function TaskRow({ task, showNote = false, onOpen }: TaskRowProps) {
   const t = useTranslate();
   const { instances, today, actions, showToast } = useStore();
   const done = rowDoneState(task, instances, today);
@@ -48,6 +57,12 @@ export function TaskRow({ task, onOpen }: { task: Task; onOpen?: (task: Task) =>
           )}
           <span className="task-title">{task.title}</span>
         </div>
+        {showNote && (task.note || task.attachments.length > 0) && (
+          <div className="task-note-line">
+            {task.note && <TaskNote note={task.note} />}
+            <AttachmentStrip attachments={task.attachments} />
+          </div>
+        )}
         <div className="task-tags">
           {isSpanTask(task) && !task.is_completed && (
             <span className="tag span-tag">{`${monthDay(task.due_date!)}–${monthDay(task.end_date!)}`}</span>

@@ -1,0 +1,193 @@
+// The task editor and the row menu in Chromium against the fake host:
+// screenshots for review, and a new task going round the host with its reminders and link.
+import assert from 'node:assert/strict';
+import { mkdir } from 'node:fs/promises';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { launchBrowser } from './support/browser.mjs';
+import { artifactsDir, buildFakeHostScript, distDir, ensurePagesBuilt } from './support/build.mjs';
+import { startStaticServer } from './support/staticServer.mjs';
+
+const screenshotsDir = path.join(artifactsDir, '..', 'editor');
+let server;
+let browser;
+let fakeHostScript;
+
+before(async () => {
+  await ensurePagesBuilt();
+  fakeHostScript = await buildFakeHostScript();
+  await mkdir(screenshotsDir, { recursive: true });
+  server = await startStaticServer(distDir);
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+/** Runs in the page before its scripts: a few tasks and folders around the page's own today. */
+function installFixture() {
+  const pad = (n) => String(n).padStart(2, '0');
+  const day = (offset) => {
+    const d = new Date();
+    d.setDate(d.getDate() + offset);
+    return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
+  };
+  let serial = 0;
+  const task = (fields) => ({
+    id: `fixture-${++serial}`,
+    title: '',
+    due_date: null,
+    end_date: null,
+    due_time: null,
+    note: '',
+    is_completed: false,
+    remind_enabled: false,
+    notified_at: null,
+    snooze_until: null,
+    repeat_type: null,
+    repeat_weekdays: null,
+    repeat_monthday: null,
+    remind_times: null,
+    priority: 0,
+    category: 'work',
+    folder_id: null,
+    created_at: `2026-01-01T08:00:0${serial}.000Z`,
+    completed_at: null,
+    attachments: [],
+    ...fields,
+  });
+  const tasks = [
+    task({ title: '团队周会', due_date: day(0), due_time: '10:00', priority: 2, folder_id: 1 }),
+    task({ title: '回复客户邮件', due_date: day(0), due_time: '15:30', category: 'personal' }),
+    task({ id: 'daily-run', title: '晨跑', due_date: day(-30), due_time: '07:00', remind_times: ['07:00', '21:00'], remind_enabled: true, repeat_type: 'daily', category: 'personal' }),
+  ];
+  const folders = [
+    { id: 1, name: '项目', category: 'work', parent_id: null, sort_order: 1, created_at: '2026-01-01T00:00:00.000Z' },
+    { id: 2, name: '阅读', category: 'personal', parent_id: null, sort_order: 2, created_at: '2026-01-01T00:00:00.000Z' },
+  ];
+  const host = window.__fakeHost;
+  const broadcast = () => setTimeout(() => host.emit('tasks:updated', { tasks, exceptions: [] }), 10);
+  host.handle('get_data_info', () => ({ current: '/home/tester/.local/share/velquist', isCustom: false }));
+  host.handle('get_settings', () => ({ language: 'zh', theme: 'light', opacity: 0.85 }));
+  host.handle('get_mode', () => 'focus');
+  host.handle('get_dock_state', () => false);
+  host.handle('list_tasks', () => ({ tasks, exceptions: [] }));
+  host.handle('list_folders', () => ({ folders }));
+  host.handle('create_task', ({ input }) => {
+    const created = task(input);
+    tasks.push(created);
+    broadcast();
+    return created;
+  });
+  host.handle('pick_files', () => ['/home/tester/文档/季度计划.pdf']);
+  host.handle('task_attachment_add_files', ({ taskId, paths }) =>
+    paths.map((source, i) => ({ id: `file-${i}`, task_id: taskId, kind: 'file', name: source.split('/').pop(), source_path: source, local_path: `assets/${taskId}/f${i}.pdf`, url: null, position: i, created_at: '' })),
+  );
+  host.handle('task_attachment_add_link', ({ taskId, url }) => ({ id: 'link-1', task_id: taskId, kind: 'link', name: url, source_path: null, local_path: null, url, position: 9, created_at: '' }));
+  host.handle('task_attachment_fetch_title', () => '示例页面');
+  host.handle('update_occurrence', () => null);
+  for (const cmd of ['win_set_hover', 'win_modal_open', 'set_backdrop', 'win_drag_settled', 'update_settings', 'set_mode']) {
+    host.handle(cmd, () => null);
+  }
+  host.handle('inspiration_main_visible', () => false);
+}
+
+async function openWidget() {
+  const page = await browser.context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  await page.addInitScript((value) => {
+    window.__fakeHostOptions = value;
+  }, { label: 'main', token: 'e2e-token' });
+  await page.addInitScript({ path: fakeHostScript });
+  await page.addInitScript(installFixture);
+  await page.goto(`${server.origin}/index.html`);
+  await page.locator('[data-testid="task-row"]').first().waitFor();
+  await page.evaluate(() => document.fonts.ready);
+  return { page, problems };
+}
+
+/** Picks a time on the open reminder wheels and confirms it. */
+async function pickTime(page, hour, minute) {
+  const popup = page.locator('.time-pop');
+  await popup.getByRole('listbox', { name: '时' }).getByText(hour, { exact: true }).click();
+  await popup.getByRole('listbox', { name: '分' }).getByText(minute, { exact: true }).click();
+  await popup.getByText('确认').click();
+}
+
+test('a new task with two reminders, a weekly repeat, a file and a link', async () => {
+  const { page, problems } = await openWidget();
+  // A double-click on a day of the month opens the editor for that day.
+  await page.locator('.mini-cal-day[data-date]').nth(10).dblclick();
+  const editor = page.locator('[data-testid="task-editor"]');
+  await editor.waitFor();
+  await page.locator('[data-testid="editor-title"]').fill('准备季度汇报');
+  await editor.locator('.time-pill').first().click();
+  await pickTime(page, '09', '30');
+  await editor.getByRole('button', { name: '＋ 添加提醒' }).click();
+  await pickTime(page, '18', '00');
+  await editor.getByRole('button', { name: /^↻/ }).click();
+  await editor.getByRole('radio', { name: '每周' }).click();
+  await editor.getByRole('button', { name: '高' }).click();
+  await editor.getByRole('button', { name: '＋ 文件' }).click();
+  await editor.getByRole('button', { name: '＋ 链接' }).click();
+  await editor.locator('.ta-link-input').fill('https://example.com/report');
+  await editor.locator('.ta-link-input').press('Enter');
+  await page.locator('[data-testid="editor-note"]').fill('资料见 https://example.com/report');
+  await editor.getByText('附件 2').waitFor();
+  await page.screenshot({ path: path.join(screenshotsDir, 'editor-new-task.png') });
+
+  // Nothing is attached before the task exists.
+  assert.deepEqual(await page.evaluate(() => window.__fakeHost.calls.filter((c) => c.cmd.startsWith('task_attachment')).length), 0);
+  await editor.locator('[data-testid="editor-save"]').click();
+  await editor.waitFor({ state: 'detached' });
+  const sent = await page.evaluate(() => window.__fakeHost.calls.map((call) => ({ cmd: call.cmd, args: call.args })));
+  const input = sent.find((call) => call.cmd === 'create_task').args.input;
+  assert.equal(input.title, '准备季度汇报');
+  assert.deepEqual(input.remind_times, ['09:30', '18:00']);
+  assert.equal(input.repeat_type, 'weekly');
+  assert.equal(input.repeat_weekdays.length, 1);
+  assert.equal(input.priority, 2);
+  const order = sent.map((call) => call.cmd).filter((cmd) => cmd === 'create_task' || cmd.startsWith('task_attachment'));
+  assert.deepEqual(order.slice(0, 3), ['create_task', 'task_attachment_add_files', 'task_attachment_add_link']);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('the row menu with its move submenu', async () => {
+  const { page, problems } = await openWidget();
+  await page.locator('[data-testid="task-row"]', { hasText: '团队周会' }).click({ button: 'right', position: { x: 60, y: 10 } });
+  const menu = page.locator('[data-testid="float-menu"]');
+  await menu.waitFor();
+  await menu.getByRole('menuitem', { name: /移动到/ }).hover();
+  await page.getByRole('menuitem', { name: /个人/ }).hover();
+  await page.getByRole('menuitem', { name: /阅读/ }).waitFor();
+  await page.screenshot({ path: path.join(screenshotsDir, 'row-menu.png') });
+  const box = await menu.boundingBox();
+  const viewport = page.viewportSize();
+  assert.ok(box.x + box.width <= viewport.width - 8 && box.y + box.height <= viewport.height - 8);
+  await page.keyboard.press('Escape');
+  await menu.waitFor({ state: 'detached' });
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('one day of a series: the series times show under "整个循环", the day is saved alone', async () => {
+  const { page, problems } = await openWidget();
+  await page.locator('[data-testid="task-row"]', { hasText: '晨跑' }).click({ position: { x: 80, y: 10 } });
+  const editor = page.locator('[data-testid="task-editor"]');
+  await editor.waitFor();
+  assert.deepEqual(await editor.locator('.time-pill').allTextContents(), ['🔔 07:00', '🔔 21:00']);
+  await editor.getByRole('radio', { name: '仅此一次' }).click();
+  await page.locator('[data-testid="editor-title"]').fill('晨跑（改去公园）');
+  await page.screenshot({ path: path.join(screenshotsDir, 'editor-one-day.png') });
+  await editor.locator('[data-testid="editor-save"]').click();
+  await editor.waitFor({ state: 'detached' });
+  const sent = await page.evaluate(() => window.__fakeHost.calls.map((call) => call.cmd));
+  assert.ok(sent.includes('update_occurrence'));
+  assert.ok(!sent.includes('update_task'));
+  assert.deepEqual(problems, []);
+  await page.close();
+});

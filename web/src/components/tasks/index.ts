@@ -1,0 +1,9 @@
+// What every page that lists tasks shares: the row, its menu, locating a row, attachments and notes.
+export { TaskRow, type TaskRowProps } from './TaskRow';
+export { isSeriesTemplate, rowDoneState, rowIsOverdue, isSpanTask, rowTimes } from './taskRowState';
+export { FloatMenu, placeMenu, placeSubmenu, type FloatMenuItem, type FloatMenuProps } from './FloatMenu';
+export { useTaskRowMenu, type TaskRowMenu } from './useTaskRowMenu';
+export { rowMenuItems, taskPlace, isOccurrenceRow, type RowMenuView } from './rowMenuItems';
+export { dispatchLocateTask, flashTaskRow, FLASH_MS } from './locateTask';
+export { LIST_LABELS, listLabelKey, firstLevelFolders, childFolders, folderTrail } from './folderTree';
+export * from './attachments';

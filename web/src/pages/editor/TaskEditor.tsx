@@ -1,0 +1,455 @@
+import { useEffect, useMemo, useRef, useState } from 'react';
+import { DatePicker, isImeComposing, TimePicker } from '../../components';
+import {
+  attachPendingToTask,
+  EMPTY_PENDING,
+  hasPending,
+  TaskAttachmentManager,
+  type PendingAttachments,
+} from '../../components/tasks';
+import { shortDate, translateError, useTranslate, weekdayLabel } from '../../i18n';
+import { parseOccurrenceId, shiftDate, useStore, type Task, type TaskAttachment } from '../../model';
+import type { TaskEditorState } from './editorRequest';
+import {
+  MAX_TIMES,
+  occurrenceFields,
+  PRIORITIES,
+  readLinkMaterials,
+  reminderSummary,
+  removeTimeEntry,
+  repeatRuleText,
+  sameJson,
+  seriesChanged,
+  seriesPatch,
+  seriesWhen,
+  setTimeEntry,
+  startFields,
+  taskRecord,
+  toggleWeekday,
+  withRepeatType,
+  type EditorFields,
+  type OccurrenceScope,
+  type SeriesWhen,
+} from './editorModel';
+import { ListFolderPicker } from './ListFolderPicker';
+import { RepeatBox } from './RepeatBox';
+import { useNoteFiles } from './useNoteFiles';
+import './editor.css';
+
+export interface TaskEditorProps {
+  state: TaskEditorState;
+  onClose(): void;
+  onSaved(task: Task): void;
+}
+
+const FOCUS_DELAY_MS = 60;
+const FREQUENCY: Record<string, string> = { daily: '每天', weekly: '每周', monthly: '每月' };
+
+/** The one dialog in which a task is created or changed: a new task, a stored one, or one day of a series. */
+export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
+  const t = useTranslate();
+  const { tasks, today, actions, showToast } = useStore();
+  const { mode } = state;
+  const instance = state.mode === 'occurrence' ? state.task : null;
+  const occurrence = instance ? parseOccurrenceId(instance.id) : null;
+  // Read once: the editor works on what it was opened with.
+  const [template] = useState<Task | undefined>(() =>
+    instance && occurrence ? (tasks.find((task) => task.id === occurrence.templateId) ?? instance) : undefined,
+  );
+  const [start] = useState<EditorFields>(() => startFields(state, today, template));
+  const [startWhen] = useState<SeriesWhen>(() => seriesWhen(template));
+  const [fields, setFields] = useState(start);
+  const [when, setWhen] = useState(startWhen);
+  const [scope, setScope] = useState<OccurrenceScope>('series');
+  const [saved, setSaved] = useState<TaskAttachment[]>(() =>
+    state.mode === 'new' ? [] : [...((template ?? state.task).attachments ?? [])],
+  );
+  const [pending, setPending] = useState<PendingAttachments>(() =>
+    mode === 'new' && state.prefill?.pendingFiles?.length ? { ...EMPTY_PENDING, paths: [...state.prefill.pendingFiles] } : EMPTY_PENDING,
+  );
+  const linkMaterials = useMemo(() => (mode === 'new' ? readLinkMaterials(state.prefill) : []), []);
+  const [copyLinks, setCopyLinks] = useState(false);
+  const [openTime, setOpenTime] = useState<number | null>(null);
+  const [repeatOpen, setRepeatOpen] = useState(mode === 'occurrence' || (mode === 'edit' && !!state.task.repeat_type));
+  const [armed, setArmed] = useState(false);
+  const [saving, setSaving] = useState(false);
+  const savingRef = useRef(false);
+  const titleRef = useRef<HTMLInputElement>(null);
+  const noteRef = useRef<HTMLTextAreaElement>(null);
+  const repeatRef = useRef<HTMLDivElement>(null);
+  const scrollRepeat = useRef(false);
+
+  const dayScope = mode === 'occurrence' && scope === 'instance';
+  const seriesScope = mode === 'occurrence' && scope === 'series';
+  // A day of a series shows its own date and time; "整个循环" shows the series' start and times.
+  const date = seriesScope ? when.date : fields.date;
+  const times = seriesScope ? when.times : fields.times;
+  const repeating = fields.repeatType !== 'none';
+
+  const patch = (change: Partial<EditorFields>) => setFields((current) => ({ ...current, ...change }));
+  const setDate = (value: string) => (seriesScope ? setWhen((w) => ({ ...w, date: value })) : patch({ date: value }));
+  const updateTimes = (update: (entries: string[]) => string[]) =>
+    seriesScope ? setWhen((w) => ({ ...w, times: update(w.times) })) : setFields((f) => ({ ...f, times: update(f.times) }));
+
+  const { dragOver, onPaste } = useNoteFiles({
+    mode,
+    taskId: mode === 'edit' ? state.task.id : undefined,
+    noteRef,
+    setSaved,
+    setPending,
+    setNote: (update) => setFields((f) => ({ ...f, note: update(f.note) })),
+    showToast,
+  });
+
+  useEffect(() => {
+    const timer = setTimeout(() => {
+      titleRef.current?.focus();
+      titleRef.current?.select();
+    }, FOCUS_DELAY_MS);
+    return () => clearTimeout(timer);
+  }, []);
+
+  useEffect(() => {
+    if (!repeatOpen || !scrollRepeat.current) return;
+    scrollRepeat.current = false;
+    repeatRef.current?.scrollIntoView?.({ behavior: 'smooth', block: 'nearest' });
+  }, [repeatOpen]);
+
+  const toggleTime = (index: number) => {
+    setRepeatOpen((open) => (openTime === index ? open : false));
+    setOpenTime((current) => (current === index ? null : index));
+  };
+  const removeTime = (index: number) => {
+    updateTimes((entries) => removeTimeEntry(entries, index));
+    setOpenTime((current) => (current === null || current < index ? current : current === index ? null : current - 1));
+  };
+  const addTime = () => {
+    const index = times.length;
+    updateTimes((entries) => [...entries, '']);
+    setRepeatOpen(false);
+    setOpenTime(index);
+  };
+  const toggleRepeatBox = () => {
+    if (!repeatOpen) {
+      setOpenTime(null);
+      scrollRepeat.current = true;
+    }
+    setRepeatOpen(!repeatOpen);
+  };
+
+  const runGuarded = async (work: () => Promise<void>) => {
+    if (savingRef.current) return;
+    savingRef.current = true;
+    setSaving(true);
+    try {
+      await work();
+    } catch (error) {
+      showToast(translateError(error), 'error');
+    } finally {
+      savingRef.current = false;
+      setSaving(false);
+    }
+  };
+
+  const save = () => {
+    if (savingRef.current) return;
+    if (!fields.title.trim()) {
+      showToast(t('请填写任务标题'), 'error');
+      return;
+    }
+    if (fields.repeatType === 'weekly' && fields.weekdays.length === 0) {
+      showToast(t('每周重复至少选择一个周几'), 'error');
+      return;
+    }
+    void runGuarded(async () => {
+      if (state.mode === 'occurrence' && occurrence) {
+        // Only what changed is written: an untouched day keeps following its series.
+        if (scope === 'instance') {
+          const dayFields = occurrenceFields(fields);
+          if (!sameJson(dayFields, occurrenceFields(start))) await actions.updateOccurrence(occurrence.templateId, occurrence.date, dayFields);
+          if (fields.date && fields.date !== start.date) await actions.moveOccurrence(occurrence.templateId, occurrence.date, fields.date);
+        } else if (seriesChanged(fields, start, when, startWhen)) {
+          await actions.update(occurrence.templateId, seriesPatch(fields, start, when, template ?? state.task));
+        }
+        onSaved(state.task);
+      } else if (state.mode === 'edit') {
+        onSaved(await actions.update(state.task.id, taskRecord(fields)));
+      } else {
+        const created = await actions.create(taskRecord(fields));
+        const ideaLinks = copyLinks ? linkMaterials : [];
+        if (hasPending(pending) || ideaLinks.length > 0) await attachPendingToTask(created.id, pending, ideaLinks, showToast);
+        onSaved(created);
+      }
+    });
+  };
+
+  const removeOrSkip = () => {
+    if (savingRef.current) return;
+    if (dayScope && occurrence) {
+      void runGuarded(async () => {
+        await actions.skipOccurrence(occurrence.templateId, occurrence.date);
+        onClose();
+      });
+      return;
+    }
+    if (!armed) {
+      setArmed(true);
+      return;
+    }
+    const id = occurrence ? occurrence.templateId : state.mode === 'edit' ? state.task.id : null;
+    if (!id) return;
+    void runGuarded(async () => {
+      await actions.remove(id);
+      onClose();
+    });
+  };
+
+  const summary = reminderSummary(fields, date, times, t);
+  const showAttachments = mode !== 'occurrence' || saved.length > 0;
+  const heading = mode === 'new' ? t('新建任务') : mode === 'occurrence' ? t('编辑循环任务') : t('编辑任务');
+  const spanShown = !repeating && !!date && !!fields.endDate && fields.endDate > date;
+
+  return (
+    <div
+      className="modal-mask task-editor-mask"
+      onMouseDown={(event) => {
+        if (event.target === event.currentTarget) onClose();
+      }}
+      onContextMenu={(event) => event.stopPropagation()}
+    >
+      <div className="modal task-editor" role="dialog" aria-modal="true" aria-label={heading} data-testid="task-editor">
+        <div className="ed-head">
+          <h3>{heading}</h3>
+          <button type="button" className="ed-close" title={t('关闭')} onClick={onClose}>
+            ×
+          </button>
+        </div>
+
+        {mode === 'occurrence' && (
+          <div className="ed-banner">
+            <span className="ed-banner-text">
+              {`↻ ${t('循环任务 · {freq}一次', { freq: t(FREQUENCY[start.repeatType] ?? '每天') })}`}
+            </span>
+            <span className="ed-scope" role="radiogroup">
+              {(['instance', 'series'] as const).map((value) => (
+                <button
+                  key={value}
+                  type="button"
+                  role="radio"
+                  aria-checked={scope === value}
+                  className={`ed-segment${scope === value ? ' on' : ''}`}
+                  onClick={() => {
+                    setScope(value);
+                    setOpenTime(null);
+                  }}
+                >
+                  {value === 'instance' ? t('仅此一次') : t('整个循环')}
+                </button>
+              ))}
+            </span>
+          </div>
+        )}
+
+        <label className="ed-label" htmlFor="ed-title">
+          {t('任务标题')}
+          <span className="ed-required">*</span>
+        </label>
+        <input
+          id="ed-title"
+          ref={titleRef}
+          className="ed-title"
+          data-testid="editor-title"
+          value={fields.title}
+          maxLength={100}
+          placeholder={t('要做什么？')}
+          onChange={(event) => patch({ title: event.target.value })}
+          onKeyDown={(event) => {
+            if (event.key !== 'Enter' || isImeComposing(event)) return;
+            event.preventDefault();
+            save();
+          }}
+        />
+
+        <div className="ed-quick-row">
+          <DatePicker value={date} onChange={setDate} />
+          <TimePicker
+            value={times[0] ?? ''}
+            emptyText="添加提醒时间"
+            open={openTime === 0}
+            onToggle={() => toggleTime(0)}
+            onChange={(time) => updateTimes((entries) => setTimeEntry(entries, 0, time))}
+            onClear={() => removeTime(0)}
+            onConfirm={() => setOpenTime(null)}
+            onDismiss={() => setOpenTime(null)}
+          />
+          {spanShown && (
+            <DatePicker value={fields.endDate} onChange={(value) => patch({ endDate: value })} icon="→" title="结束日期" min={date} align="right" />
+          )}
+          <button
+            type="button"
+            className={`picker-pill ed-repeat-pill${repeating || repeatOpen ? ' on' : ''}`}
+            title={t('每天/每周/每月重复')}
+            disabled={dayScope}
+            onClick={toggleRepeatBox}
+          >
+            {`↻ ${repeatRuleText(fields, t)}`}
+          </button>
+          {!repeating && (
+            <button
+              type="button"
+              className={`picker-pill ed-span-pill${fields.endDate ? ' on' : ''}`}
+              title={t('跨天事件：设置结束日期')}
+              onClick={() => patch({ endDate: fields.endDate ? '' : shiftDate(date || today, 1) })}
+            >
+              {t('↔ 跨天')}
+            </button>
+          )}
+        </div>
+
+        {!dayScope && times.length > 0 && (
+          <div className="ed-times">
+            {times.slice(1).map((time, offset) => {
+              const index = offset + 1;
+              return (
+                <span key={index} className="ed-time-entry">
+                  <TimePicker
+                    value={time}
+                    emptyText="提醒时间"
+                    open={openTime === index}
+                    onToggle={() => toggleTime(index)}
+                    onChange={(value) => updateTimes((entries) => setTimeEntry(entries, index, value))}
+                    onClear={() => removeTime(index)}
+                    onConfirm={() => setOpenTime(null)}
+                    onDismiss={() => setOpenTime(null)}
+                  />
+                  <button type="button" className="ed-time-remove" title={t('删除提醒')} onClick={() => removeTime(index)}>
+                    ×
+                  </button>
+                </span>
+              );
+            })}
+            {times.length < MAX_TIMES && (
+              <button type="button" className="ed-add-time" title={t('同一任务可设多个提醒时刻')} onClick={addTime}>
+                {`＋ ${t('添加提醒')}`}
+              </button>
+            )}
+          </div>
+        )}
+
+        {summary && <div className="ed-summary" data-testid="reminder-summary">{summary}</div>}
+
+        {repeatOpen && !dayScope && (
+          <RepeatBox
+            ref={repeatRef}
+            fields={fields}
+            onType={(type) => setFields((f) => withRepeatType(f, type, date))}
+            onToggleDay={(day) => setFields((f) => ({ ...f, weekdays: toggleWeekday(f.weekdays, day) }))}
+            onMonthday={(day) => patch({ monthday: day })}
+          />
+        )}
+
+        <div className="ed-field">
+          <span className="ed-label">{t('优先级')}</span>
+          <span className="ed-priorities">
+            {PRIORITIES.map(({ value, label }) => (
+              <button
+                key={value}
+                type="button"
+                className={`ed-priority${fields.priority === value ? ' on' : ''}`}
+                aria-pressed={fields.priority === value}
+                onClick={() => patch({ priority: value })}
+              >
+                <span className={`prio-dot p-${value}`} />
+                {t(label)}
+              </button>
+            ))}
+          </span>
+        </div>
+        {fields.priority > 0 && <div className="ed-tip">{t('中/高优先级在四象限中归入「重要」一侧，紧急侧由截止日期决定')}</div>}
+
+        <div className="ed-field">
+          <span className="ed-label">{t('归属')}</span>
+          <ListFolderPicker
+            category={fields.category}
+            folderId={fields.folderId}
+            dayOnly={dayScope}
+            onChange={(category, folderId) => patch({ category, folderId })}
+          />
+        </div>
+
+        {linkMaterials.length > 0 && (
+          <div className="ed-field">
+            <span className="ed-label">{t('灵感')}</span>
+            <label className="ed-check">
+              <input type="checkbox" checked={copyLinks} onChange={(event) => setCopyLinks(event.target.checked)} />
+              {t('复制本条灵感所有链接资料为任务附件')}
+              {copyLinks && t('（{n} 条）', { n: linkMaterials.length })}
+            </label>
+          </div>
+        )}
+
+        <label className="ed-label" htmlFor="ed-note">
+          {t('备注')}
+        </label>
+        <textarea
+          id="ed-note"
+          ref={noteRef}
+          className={`ed-note${dragOver ? ' drag-over' : ''}`}
+          data-testid="editor-note"
+          rows={3}
+          maxLength={500}
+          value={fields.note}
+          placeholder={t('补充信息，支持粘贴链接或直接拖入文件…')}
+          onChange={(event) => patch({ note: event.target.value })}
+          onPaste={onPaste}
+          data-note-drop=""
+        />
+
+        {showAttachments && (
+          <TaskAttachmentManager
+            taskId={mode === 'edit' ? state.task.id : undefined}
+            saved={saved}
+            setSaved={setSaved}
+            pending={pending}
+            setPending={setPending}
+            readOnly={mode === 'occurrence'}
+            dragOver={dragOver}
+          />
+        )}
+        <div className="ed-tip">{t('拖入文件 / 粘贴截图自动附加为附件，＋ 链接添加网址，保存后点击即可打开')}</div>
+
+        <div className="ed-footer">
+          <span className="ed-footer-left">
+            {mode !== 'new' && (
+              <button type="button" className={`btn ed-delete${armed && !dayScope ? ' armed' : ''}`} onClick={removeOrSkip}>
+                {dayScope
+                  ? t('跳过本次')
+                  : mode === 'occurrence'
+                    ? armed
+                      ? t('确认删除整个循环？')
+                      : t('删除循环')
+                    : armed
+                      ? t('确认删除？')
+                      : t('删除任务')}
+              </button>
+            )}
+          </span>
+          <button type="button" className="btn" onClick={onClose}>
+            {t('取消')}
+          </button>
+          <button type="button" className="btn primary" data-testid="editor-save" disabled={saving} onClick={save}>
+            {t('保存')}
+          </button>
+        </div>
+        {dayScope && (
+          <div className="ed-footnote">
+            {t('修改仅影响 {d}（{w}）这一次，循环模板和其他次数不变', {
+              d: fields.date ? shortDate(fields.date) : t('本次'),
+              w: fields.date ? weekdayLabel(fields.date) : '',
+            })}
+          </div>
+        )}
+      </div>
+    </div>
+  );
+}
