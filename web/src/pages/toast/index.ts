@@ -1,0 +1,1 @@
+export { ReminderToastPage } from './ReminderToastPage';

@@ -1,0 +1,105 @@
+import { useCallback, useEffect, useRef, useState, type RefObject } from 'react';
+import { lumbrook } from '../../bridge';
+import { applyThemeSetting } from '../../theme';
+import { AUTO_CLEAR_MS, WINDOW_PADDING, readToasts, type ReminderToast } from './reminderToasts';
+
+const MIN_OPACITY = 0.1;
+
+function applyToastLook(settings: unknown): void {
+  const s = (typeof settings === 'object' && settings !== null ? settings : {}) as Record<string, unknown>;
+  const theme = typeof s.theme === 'string' ? s.theme : 'system';
+  const opacity = typeof s.opacity === 'number' && Number.isFinite(s.opacity) ? s.opacity : 0.6;
+  // A nearly invisible card would be a reminder nobody sees.
+  applyThemeSetting(theme, Math.max(opacity, MIN_OPACITY));
+}
+
+/** The host's list of cards: read at start, then replaced by every "reminder:toast". */
+export function useToastList() {
+  const [toasts, setToasts] = useState<ReminderToast[]>([]);
+  useEffect(() => {
+    document.documentElement.style.background = 'transparent';
+    document.body.style.background = 'transparent';
+    let pushed = false;
+    const stopToasts = lumbrook.onReminderToast((payload) => {
+      pushed = true;
+      setToasts(readToasts(payload));
+    });
+    const stopSettings = lumbrook.onSettingsChanged(applyToastLook);
+    lumbrook.getSettings().then(applyToastLook, (error) => console.error('reminder toast: settings', error));
+    lumbrook.getReminderToasts().then(
+      // A list pushed meanwhile is newer than this answer.
+      (list) => {
+        if (!pushed) setToasts(readToasts(list));
+      },
+      (error) => console.error('reminder toast: list', error),
+    );
+    return () => {
+      stopToasts();
+      stopSettings();
+    };
+  }, []);
+  return [toasts, setToasts] as const;
+}
+
+/**
+ * Asks the host to clear the window 14 s after the list last changed or the
+ * pointer last left the cards; never while the pointer rests on them.
+ */
+export function useAutoClear(toasts: readonly ReminderToast[]) {
+  const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const pointerInside = useRef(false);
+  const count = useRef(0);
+  count.current = toasts.length;
+
+  const cancel = useCallback(() => {
+    if (timer.current !== null) clearTimeout(timer.current);
+    timer.current = null;
+  }, []);
+  const start = useCallback(() => {
+    cancel();
+    timer.current = setTimeout(() => {
+      timer.current = null;
+      if (pointerInside.current) return;
+      lumbrook.reminderToastClear().catch((error) => console.error('reminder toast: clear', error));
+    }, AUTO_CLEAR_MS);
+  }, [cancel]);
+
+  useEffect(() => {
+    cancel();
+    if (toasts.length > 0) start();
+  }, [toasts, start, cancel]);
+  useEffect(() => cancel, [cancel]);
+
+  return {
+    onPointerEnter: () => {
+      pointerInside.current = true;
+      cancel();
+    },
+    onPointerLeave: () => {
+      pointerInside.current = false;
+      if (count.current > 0) start();
+    },
+  };
+}
+
+/** Keeps the window as tall as the stack, at start and on every change of its size. */
+export function useWindowHeight(stack: RefObject<HTMLElement | null>) {
+  useEffect(() => {
+    const element = stack.current;
+    if (!element) return;
+    let last = -1;
+    const report = (height: number) => {
+      const wanted = Math.ceil(height) + WINDOW_PADDING;
+      if (wanted === last) return;
+      last = wanted;
+      lumbrook.reminderToastResize(wanted).catch((error) => console.error('reminder toast: resize', error));
+    };
+    report(element.getBoundingClientRect().height);
+    if (typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver((entries) => {
+      for (const entry of entries) report(entry.contentRect.height);
+    });
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [stack]);
+}
