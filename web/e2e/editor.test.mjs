@@ -1,30 +1,11 @@
 // The task editor and the row menu in Chromium against the fake host:
 // screenshots for review, and a new task going round the host with its reminders and link.
 import assert from 'node:assert/strict';
-import { mkdir } from 'node:fs/promises';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { launchBrowser } from './support/browser.mjs';
-import { artifactsDir, buildFakeHostScript, distDir, ensurePagesBuilt } from './support/build.mjs';
-import { startStaticServer } from './support/staticServer.mjs';
+import { test } from 'node:test';
+import { useHarness } from './support/harness.mjs';
 
-const screenshotsDir = path.join(artifactsDir, '..', 'editor');
-let server;
-let browser;
-let fakeHostScript;
-
-before(async () => {
-  await ensurePagesBuilt();
-  fakeHostScript = await buildFakeHostScript();
-  await mkdir(screenshotsDir, { recursive: true });
-  server = await startStaticServer(distDir);
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const h = useHarness('editor');
 
 /** Runs in the page before its scripts: a few tasks and folders around the page's own today. */
 function installFixture() {
@@ -95,15 +76,15 @@ function installFixture() {
 }
 
 async function openWidget() {
-  const page = await browser.context.newPage();
+  const page = await h.browser.context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   await page.addInitScript((value) => {
     window.__fakeHostOptions = value;
   }, { label: 'main', token: 'e2e-token' });
-  await page.addInitScript({ path: fakeHostScript });
+  await page.addInitScript({ path: h.fakeHostScript });
   await page.addInitScript(installFixture);
-  await page.goto(`${server.origin}/index.html`);
+  await page.goto(`${h.server.origin}/index.html`);
   await page.locator('[data-testid="task-row"]').first().waitFor();
   await page.evaluate(() => document.fonts.ready);
   return { page, problems };
@@ -137,7 +118,7 @@ test('a new task with two reminders, a weekly repeat, a file and a link', async 
   await editor.locator('.ta-link-input').press('Enter');
   await page.locator('[data-testid="editor-note"]').fill('资料见 https://example.com/report');
   await editor.getByText('附件 2').waitFor();
-  await page.screenshot({ path: path.join(screenshotsDir, 'editor-new-task.png') });
+  await page.screenshot({ path: path.join(h.screenshotsDir, 'editor-new-task.png') });
 
   // Nothing is attached before the task exists.
   assert.deepEqual(await page.evaluate(() => window.__fakeHost.calls.filter((c) => c.cmd.startsWith('task_attachment')).length), 0);
@@ -164,7 +145,7 @@ test('the row menu with its move submenu', async () => {
   await menu.getByRole('menuitem', { name: /移动到/ }).hover();
   await page.getByRole('menuitem', { name: /个人/ }).hover();
   await page.getByRole('menuitem', { name: /阅读/ }).waitFor();
-  await page.screenshot({ path: path.join(screenshotsDir, 'row-menu.png') });
+  await page.screenshot({ path: path.join(h.screenshotsDir, 'row-menu.png') });
   const box = await menu.boundingBox();
   const viewport = page.viewportSize();
   assert.ok(box.x + box.width <= viewport.width - 8 && box.y + box.height <= viewport.height - 8);
@@ -182,7 +163,7 @@ test('one day of a series: the series times show under "整个循环", the day i
   assert.deepEqual(await editor.locator('.time-pill').allTextContents(), ['🔔 07:00', '🔔 21:00']);
   await editor.getByRole('radio', { name: '仅此一次' }).click();
   await page.locator('[data-testid="editor-title"]').fill('晨跑（改去公园）');
-  await page.screenshot({ path: path.join(screenshotsDir, 'editor-one-day.png') });
+  await page.screenshot({ path: path.join(h.screenshotsDir, 'editor-one-day.png') });
   await editor.locator('[data-testid="editor-save"]').click();
   await editor.waitFor({ state: 'detached' });
   const sent = await page.evaluate(() => window.__fakeHost.calls.map((call) => call.cmd));

@@ -1,44 +1,28 @@
 // End-to-end: the built pages in Chromium, with the fake host injected the way
 // the real host injects its identity, before any page script runs.
 import assert from 'node:assert/strict';
-import { mkdir, readdir, readFile } from 'node:fs/promises';
+import { readdir, readFile } from 'node:fs/promises';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { launchBrowser } from './support/browser.mjs';
-import { artifactsDir, buildFakeHostScript, distDir, ensurePagesBuilt } from './support/build.mjs';
-import { startStaticServer } from './support/staticServer.mjs';
+import { test } from 'node:test';
+import { useHarness } from './support/harness.mjs';
+import { artifactsDir, distDir } from './support/build.mjs';
 
-let server;
-let browser;
-let fakeHostScript;
-
-before(async () => {
-  await ensurePagesBuilt();
-  fakeHostScript = await buildFakeHostScript();
-  await mkdir(artifactsDir, { recursive: true });
-  server = await startStaticServer(distDir);
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const h = useHarness();
 
 /** A page with the fake host in place; `setup` runs in the page before its scripts. */
 async function openWithFakeHost(route, options, setup) {
-  const page = await browser.context.newPage();
+  const page = await h.browser.context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   page.on('request', (request) => {
-    if (!request.url().startsWith(server.origin)) problems.push(`request outside: ${request.url()}`);
+    if (!request.url().startsWith(h.server.origin)) problems.push(`request outside: ${request.url()}`);
   });
   await page.addInitScript((value) => {
     window.__fakeHostOptions = value;
   }, options);
-  await page.addInitScript({ path: fakeHostScript });
+  await page.addInitScript({ path: h.fakeHostScript });
   await page.addInitScript(setup);
-  await page.goto(`${server.origin}/index.html${route}`);
+  await page.goto(`${h.server.origin}/index.html${route}`);
   return { page, problems };
 }
 
@@ -87,7 +71,7 @@ test('the widget page starts, a call goes round and events reach the page', asyn
     const whiteboardFont = await fetch(`${base}fonts/Virgil/Virgil-Regular.woff2`);
     return { base, interface: document.fonts.check('600 16px Assistant'), whiteboard: whiteboardFont.status };
   });
-  assert.deepEqual(fonts, { base: `${server.origin}/excalidraw-assets/`, interface: true, whiteboard: 200 });
+  assert.deepEqual(fonts, { base: `${h.server.origin}/excalidraw-assets/`, interface: true, whiteboard: 200 });
 
   await page.screenshot({ path: path.join(artifactsDir, 'main.png') });
   assert.deepEqual(problems, []);
@@ -111,8 +95,8 @@ test('the built pages carry no fake host and start without any host', async () =
     assert.doesNotMatch(await readFile(path.join(distDir, 'assets', name), 'utf8'), /__fakeHost/);
   }
 
-  const page = await browser.context.newPage();
-  await page.goto(`${server.origin}/index.html#/inspiration/canvas`);
+  const page = await h.browser.context.newPage();
+  await page.goto(`${h.server.origin}/index.html#/inspiration/canvas`);
   await page.locator('.page-frame.window-inspiration-canvas').waitFor();
   const state = await page.evaluate(async () => ({
     fake: typeof window.__fakeHost,

@@ -1,30 +1,11 @@
 // The focus widget in Chromium with a fixture of tasks: light, dark and two skins,
 // saved as screenshots for review, and a quick add going round the fake host.
 import assert from 'node:assert/strict';
-import { mkdir } from 'node:fs/promises';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { launchBrowser } from './support/browser.mjs';
-import { artifactsDir, buildFakeHostScript, distDir, ensurePagesBuilt } from './support/build.mjs';
-import { startStaticServer } from './support/staticServer.mjs';
+import { test } from 'node:test';
+import { useHarness } from './support/harness.mjs';
 
-const screenshotsDir = path.join(artifactsDir, '..', 'widget');
-let server;
-let browser;
-let fakeHostScript;
-
-before(async () => {
-  await ensurePagesBuilt();
-  fakeHostScript = await buildFakeHostScript();
-  await mkdir(screenshotsDir, { recursive: true });
-  server = await startStaticServer(distDir);
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const h = useHarness('widget');
 
 /** Runs in the page before its scripts: a store of tasks around the page's own today. */
 function installFixture(settings) {
@@ -89,15 +70,15 @@ function installFixture(settings) {
 }
 
 async function openWidget(settings, ready = '[data-testid="task-row"]') {
-  const page = await browser.context.newPage();
+  const page = await h.browser.context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   await page.addInitScript((value) => {
     window.__fakeHostOptions = value;
   }, { label: 'main', token: 'e2e-token' });
-  await page.addInitScript({ path: fakeHostScript });
+  await page.addInitScript({ path: h.fakeHostScript });
   await page.addInitScript(installFixture, settings);
-  await page.goto(`${server.origin}/index.html`);
+  await page.goto(`${h.server.origin}/index.html`);
   await page.locator(ready).first().waitFor();
   return { page, problems };
 }
@@ -122,7 +103,7 @@ for (const look of LOOKS) {
     assert.deepEqual(titles.slice(0, 2), ['晨跑', '团队周会']);
     assert.equal(await page.locator('.mini-cal-day .day-dot').count() > 3, true);
     await page.evaluate(() => document.fonts.ready);
-    await page.screenshot({ path: path.join(screenshotsDir, `focus-${look.name}.png`) });
+    await page.screenshot({ path: path.join(h.screenshotsDir, `focus-${look.name}.png`) });
     assert.deepEqual(problems, []);
     await page.close();
   });
@@ -149,7 +130,7 @@ test('the expanded mode shows the planner frame and goes back to focus', async (
   await page.locator('.planning-view .nav-rail').waitFor();
   assert.equal(await page.locator('.rail-entry.active').textContent(), '清单');
   await page.mouse.move(450, 10);
-  await page.screenshot({ path: path.join(screenshotsDir, 'planner-frame-light.png') });
+  await page.screenshot({ path: path.join(h.screenshotsDir, 'planner-frame-light.png') });
   await page.keyboard.press('Escape');
   await page.locator('.focus-view').waitFor();
   const modes = await page.evaluate(() => window.__fakeHost.callsOf('set_mode').map((call) => call.args.mode));

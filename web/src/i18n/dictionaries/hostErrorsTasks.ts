@@ -147,6 +147,14 @@ export const hostErrorsTasks: DictionaryRows = {
     es: 'Una carpeta no se puede mover dentro de sí misma',
     ko: '폴더를 자기 자신 안으로 옮길 수 없어요',
   },
+  '含有子文件夹的文件夹不能移动到其他文件夹下': {
+    en: 'A folder that has subfolders cannot be moved into another folder',
+    de: 'Ein Ordner mit Unterordnern kann nicht in einen anderen Ordner verschoben werden',
+    ja: 'サブフォルダーを含むフォルダーは他のフォルダーの中に移動できません',
+    fr: 'Un dossier contenant des sous-dossiers ne peut pas être déplacé dans un autre dossier',
+    es: 'Una carpeta con subcarpetas no se puede mover dentro de otra carpeta',
+    ko: '하위 폴더가 있는 폴더는 다른 폴더 안으로 옮길 수 없어요',
+  },
   '不能移动到自己的子文件夹下': {
     en: 'A folder cannot be moved into its own subfolder',
     de: 'Ein Ordner kann nicht in seinen eigenen Unterordner verschoben werden',
