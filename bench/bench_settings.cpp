@@ -17,6 +17,7 @@ namespace {
 struct BenchApp {
   BenchApp() : dir(make_dir()), app(fake, dir) {
     if (!setup_app(app)) std::abort();
+    app.state().background.stop_and_join();  // no ticker under the stopwatch
     // A realistic table: every key stored once, with notes.
     app.state().with_db([](Database& db) {
       write_settings_patch(db, Json::parse(R"({"dock":"left","opacity":0.8,"pos_x":120,"pos_y":80,

@@ -10,7 +10,7 @@ APT_PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libssl-dev libcurl4-openssl-dev libzip-dev libbrotli-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libkeybinder-3.0-dev libayatana-appindicator3-dev libpulse-dev
-  nodejs npm chromium
+  chromium
   xvfb openbox xcompmgr xdotool x11-utils imagemagick dbus dbus-x11 procps
   fonts-noto-cjk fonts-noto-color-emoji
 )
@@ -19,6 +19,8 @@ missing=()
 for p in "${APT_PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# The machines come with Node.js 20 and its npm; Debian's own only when it is absent.
+command -v node >/dev/null || missing+=(nodejs npm)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "[setup] installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive

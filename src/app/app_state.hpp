@@ -5,27 +5,18 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "app/background_threads.hpp"
 #include "base/db.hpp"
 #include "base/locked.hpp"
+#include "shell/widget_runtime.hpp"
+#include "tasks/fired_reminder.hpp"
 
 namespace vq {
-
-struct OwnMove {
-  std::chrono::steady_clock::time_point at;
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-};
-
-struct PendingSize {
-  std::string kind;  // "exp" or "focus"
-  double width = 0;
-  double height = 0;
-};
 
 struct AppState {
   AppState(Database connection, std::string dock_side)
@@ -38,26 +29,26 @@ struct AppState {
   Locked<std::string> dock;
   Locked<std::optional<std::string>> selected_idea;
 
-  Locked<std::optional<std::pair<std::int32_t, std::int32_t>>> last_own_position;
-  Locked<std::deque<OwnMove>> own_moves;
-  Locked<std::optional<PendingSize>> pending_size;
-  Locked<std::array<double, 4>> applied_margins{{0, 0, 0, 0}};
-
-  std::atomic<std::uint64_t> dock_generation{0};
-  std::atomic<std::uint64_t> hover_generation{0};
+  // Set while a backup dialog or a reveal keeps the widget from re-parking;
+  // written from other threads too.
   std::atomic<bool> hold{false};
-  std::atomic<bool> docked{false};
-  std::atomic<bool> pointer_inside{false};
-  std::atomic<bool> modal_open{false};
-  std::atomic<bool> hover_rearm{false};
-  std::atomic<bool> hover_watch_running{false};
-  std::atomic<bool> animating{false};
+  // The widget window's parking machine and timers: main thread only.
+  widget::WidgetRuntime widget;
+
+  // Reminders that fired during quiet hours, oldest first.
+  Locked<std::vector<FiredReminder>> deferred_reminders;
+  // The cards of the reminder toast window, oldest first.
+  Locked<std::vector<ReminderToast>> toasts;
 
   // Runs `fn(Database&)` under the database lock.
   template <class F>
   decltype(auto) with_db(F&& fn) {
     return db.with(std::forward<F>(fn));
   }
+
+  // Last member: destroyed first, so the threads stop while everything above
+  // still exists.
+  BackgroundThreads background;
 };
 
 }  // namespace vq

@@ -7,8 +7,9 @@
 namespace vq {
 namespace {
 
-void answer(const Result<Json>& result, const ReplyFn& reply) {
-  if (result) reply(true, result.value());
+// Moves the value out: a task list reply is as large as the store.
+void answer(Result<Json>&& result, const ReplyFn& reply) {
+  if (result) reply(true, std::move(result).value());
   else reply(false, Json(result.error()));
 }
 
@@ -36,7 +37,7 @@ bool dispatch_command(App& app, std::string_view name, Payload payload, std::str
   app.workers().post([&app, def, shared_payload, window = std::move(window), reply = std::move(reply)]() mutable {
     CommandContext ctx{app, std::move(window)};
     auto result = std::make_shared<Result<Json>>(run_guarded(*def, ctx, *shared_payload));
-    app.platform().post_to_main([result, reply = std::move(reply)] { answer(*result, reply); });
+    app.platform().post_to_main([result, reply = std::move(reply)] { answer(std::move(*result), reply); });
   });
   return true;
 }

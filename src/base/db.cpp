@@ -70,6 +70,7 @@ Status Statement::run() {
 
 bool Statement::is_null(int c) const { return sqlite3_column_type(stmt_, c) == SQLITE_NULL; }
 bool Statement::is_text(int c) const { return sqlite3_column_type(stmt_, c) == SQLITE_TEXT; }
+bool Statement::is_integer(int c) const { return sqlite3_column_type(stmt_, c) == SQLITE_INTEGER; }
 
 std::string Statement::text(int c) const {
   auto p = sqlite3_column_text(stmt_, c);

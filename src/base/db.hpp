@@ -55,6 +55,8 @@ class Statement {
   double real(int col) const;
   // Column holds text (not null, not a blob or number).
   bool is_text(int col) const;
+  // Column holds an integer (not a float, text, blob or null).
+  bool is_integer(int col) const;
 
  private:
   friend class Database;

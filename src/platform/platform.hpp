@@ -7,12 +7,18 @@
 #include <string_view>
 
 #include "base/json.hpp"
+#include "platform/desktop.hpp"
+#include "platform/dialogs.hpp"
+#include "platform/screens.hpp"
+#include "platform/sound.hpp"
+#include "platform/timers.hpp"
+#include "platform/windows.hpp"
 
 namespace vq::platform {
 
-class Platform {
+class Platform : public Windows, public Screens, public Dialogs, public Desktop, public Sound, public Timers {
  public:
-  virtual ~Platform() = default;
+  ~Platform() override = default;
 
   // Events to every window, or to the window with this label (a missing label
   // is ignored). Callable from any thread; per-window order is kept.
@@ -26,7 +32,7 @@ class Platform {
   // Lets pages load files below `dir` through the asset scheme.
   virtual void add_asset_scope(const std::filesystem::path& dir) = 0;
 
-  // Ends the event loop; the process exits with `code`.
+  // Ends the event loop; the process exits with `code`. Callable from any thread.
   virtual void request_exit(int code) = 0;
 };
 

@@ -1,15 +1,87 @@
 #include "settings/settings_commands.hpp"
 
+#include <array>
+#include <string_view>
+
 #include "app/app.hpp"
 #include "settings/settings_store.hpp"
+#include "shell/main_window.hpp"
 
 namespace vq {
+namespace {
+
+constexpr std::array<std::string_view, 5> kHotkeyKeys{"hotkey_toggle", "hotkey_new", "hotkey_quick",
+                                                      "hotkey_fragments", "hotkey_search"};
+
+bool holds(const Json& patch, std::string_view key) { return patch.is_object() && patch.contains(key); }
+
+AppSettings load(App& app) {
+  return app.state().with_db([](Database& db) { return load_settings(db); });
+}
+
+// The database lock is taken for each store access only, never across a
+// window or shortcut call.
+Result<Json> update_settings(App& app, const Json& patch) {
+  bool hotkeys_changed = false;
+  for (auto key : kHotkeyKeys) hotkeys_changed = hotkeys_changed || holds(patch, key);
+
+  AppSettings stored = app.state().with_db([&](Database& db) { return write_settings_patch(db, patch); });
+
+  if (hotkeys_changed) {
+    // Global hotkeys: register the five stored shortcuts here; on a bad,
+    // duplicate or occupied one, write the old five back, register them again,
+    // emit "settings:changed" and answer the hotkey error. On success retitle
+    // the tray's idea items. (Wired in with the hotkey service.)
+  }
+
+  if (patch.is_object()) {
+    if (holds(patch, "dock")) {
+      app.state().with_db([](Database& db) {
+        (void)write_settings_patch(db, Json{{"parked_edge", "none"}, {"pos_x", -1.0}, {"pos_y", -1.0}});
+      });
+      app.state().dock.set(stored.dock);
+      apply_main_window_layout(app);
+    }
+    if (holds(patch, "locked") && stored.locked) pin_main_window_in_place(app);
+    if (holds(patch, "autostart")) {
+      // Start at login: switch the autostart entry to `stored.autostart`,
+      // ignoring failures. (Wired in with the autostart service.)
+    }
+    if (holds(patch, "shell_menu")) {
+      // File manager entry: sync_explorer_verb(stored.shell_menu). (Wired in
+      // with the desktop-entry service.)
+    }
+    if (holds(patch, "language")) {
+      // Tray: retitle its items and the skin store's title in the language now
+      // in force. (Wired in with the tray.)
+    }
+    if (holds(patch, "decor_margins")) apply_main_window_layout(app);
+  }
+
+  AppSettings answer = load(app);
+  emit_settings_changed(app, answer);
+  return settings_to_json_value(answer);
+}
+
+}  // namespace
+
+void emit_settings_changed(App& app, const AppSettings& settings) {
+  app.emit("settings:changed", settings_to_json_value(settings));
+}
 
 void register_settings_commands(CommandTable& table) {
   table.add("get_settings", CommandKind::Sync, [](CommandContext& ctx) -> Result<Json> {
-    auto settings = ctx.app.state().with_db([](Database& db) { return load_settings(db); });
-    return settings_to_json_value(settings);
+    return settings_to_json_value(load(ctx.app));
   });
+  table.add("update_settings", CommandKind::Sync, arg_of<arg::Raw>("patch"),
+            [](CommandContext& ctx, Json patch) { return update_settings(ctx.app, patch); });
+  table.add("get_mode", CommandKind::Sync,
+            [](CommandContext& ctx) -> Result<Json> { return Json(ctx.app.state().mode.get()); });
+  table.add("set_mode", CommandKind::Sync, arg_of<arg::Text>("mode"), [](CommandContext& ctx, std::string mode) -> Result<Json> {
+    apply_mode(ctx.app, std::move(mode));
+    return Json(nullptr);
+  });
+  table.add("build_channel", CommandKind::Sync, [](CommandContext&) -> Result<Json> { return Json("default"); });
 }
 
 }  // namespace vq

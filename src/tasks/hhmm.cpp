@@ -26,3 +26,16 @@ std::optional<std::string> validate_hhmm(std::string_view text) {
 }
 
 }  // namespace vq
+
+namespace vq {
+
+std::optional<std::string> strict_hhmm(std::string_view text) {
+  auto digit = [&](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+  if (text.size() != 5 || text[2] != ':' || !digit(0) || !digit(1) || !digit(3) || !digit(4)) return std::nullopt;
+  int h = (text[0] - '0') * 10 + (text[1] - '0');
+  int m = (text[3] - '0') * 10 + (text[4] - '0');
+  if (h > 23 || m > 59) return std::nullopt;
+  return std::string(text);
+}
+
+}  // namespace vq

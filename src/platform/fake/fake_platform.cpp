@@ -1,8 +1,27 @@
 #include "platform/fake/fake_platform.hpp"
 
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "platform/manifest.hpp"
+
 namespace vq::platform {
 
-FakePlatform::FakePlatform() : main_thread_(std::this_thread::get_id()) {}
+FakePlatform::FakePlatform() : main_thread_(std::this_thread::get_id()) {
+  monitors_.push_back(Monitor{"fake", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1, true});
+  for (const auto& w : embedded_manifest().windows) {
+    if (!w.create) continue;
+    FakeWindow f{w.spec, {}, {}};
+    f.state.size = f.state.outer_size = w.spec.size;
+    f.state.visible = w.spec.visible;
+    f.state.always_on_top = w.spec.always_on_top;
+    f.state.decorated = w.spec.decorated;
+    f.state.resizable = w.spec.resizable;
+    f.state.title = w.spec.title;
+    windows_.emplace(w.spec.label, std::move(f));
+  }
+}
 
 void FakePlatform::emit(std::string_view event, const Json& payload) {
   std::lock_guard lock(mutex_);
@@ -32,6 +51,203 @@ void FakePlatform::add_asset_scope(const std::filesystem::path& dir) {
 void FakePlatform::request_exit(int code) {
   std::lock_guard lock(mutex_);
   exit_code_ = code;
+}
+
+Status FakePlatform::with_window(std::string_view label, const std::string& call,
+                                 const std::function<void(FakeWindow&)>& fn) {
+  std::lock_guard lock(mutex_);
+  calls_.push_back(fmt::format("{} {}", call, label));
+  auto it = windows_.find(label);
+  if (it == windows_.end()) return err(window_not_found_text(label));
+  fn(it->second);
+  return {};
+}
+
+Status FakePlatform::create_window(const WindowSpec& spec) {
+  std::lock_guard lock(mutex_);
+  calls_.push_back(fmt::format("create_window {}", spec.label));
+  if (windows_.count(spec.label)) return err(fmt::format("a window labelled {} already exists", spec.label));
+  FakeWindow f{spec, {}, {}};
+  f.state.position = spec.position.value_or(Point{});
+  f.state.size = f.state.outer_size = spec.size;
+  f.state.visible = spec.visible;
+  f.state.always_on_top = spec.always_on_top;
+  f.state.decorated = spec.decorated;
+  f.state.resizable = spec.resizable;
+  f.state.title = spec.title;
+  windows_.emplace(spec.label, std::move(f));
+  return {};
+}
+
+bool FakePlatform::has_window(std::string_view label) const {
+  std::lock_guard lock(mutex_);
+  return windows_.find(label) != windows_.end();
+}
+
+std::vector<std::string> FakePlatform::window_labels() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> out;
+  for (const auto& [label, w] : windows_) out.push_back(label);
+  return out;
+}
+
+Result<WindowState> FakePlatform::window_state(std::string_view label) const {
+  std::lock_guard lock(mutex_);
+  auto it = windows_.find(label);
+  if (it == windows_.end()) return err(window_not_found_text(label));
+  return it->second.state;
+}
+
+Status FakePlatform::show_window(std::string_view label) {
+  return with_window(label, "show_window", [](FakeWindow& w) { w.state.visible = true; });
+}
+Status FakePlatform::hide_window(std::string_view label) {
+  return with_window(label, "hide_window", [](FakeWindow& w) { w.state.visible = false; });
+}
+Status FakePlatform::focus_window(std::string_view label) {
+  return with_window(label, "focus_window", [](FakeWindow& w) { w.state.focused = true; });
+}
+
+Status FakePlatform::close_window(std::string_view label) {
+  WindowEventHandler handler;
+  if (auto s = with_window(label, "close_window", [&](FakeWindow& w) { handler = w.handler; }); !s) return s;
+  bool keep = handler ? handler(WindowEvent{WindowEventKind::CloseRequested, {}, {}}) : false;
+  return keep ? Status{} : destroy_window(label);
+}
+
+Status FakePlatform::destroy_window(std::string_view label) {
+  WindowEventHandler handler;
+  {
+    std::lock_guard lock(mutex_);
+    calls_.push_back(fmt::format("destroy_window {}", label));
+    auto it = windows_.find(label);
+    if (it == windows_.end()) return err(window_not_found_text(label));
+    handler = std::move(it->second.handler);
+    windows_.erase(it);
+  }
+  if (handler) (void)handler(WindowEvent{WindowEventKind::Destroyed, {}, {}});
+  return {};
+}
+
+Status FakePlatform::move_window(std::string_view label, Point p) {
+  return with_window(label, fmt::format("move_window({},{})", p.x, p.y), [&](FakeWindow& w) { w.state.position = p; });
+}
+Status FakePlatform::resize_window(std::string_view label, Size s) {
+  if (s.width <= 0 || s.height <= 0) return err("window size must be positive");
+  return with_window(label, fmt::format("resize_window({}x{})", s.width, s.height),
+                     [&](FakeWindow& w) { w.state.size = w.state.outer_size = s; });
+}
+Status FakePlatform::set_size_limits(std::string_view label, std::optional<Size> min, std::optional<Size> max) {
+  return with_window(label, "set_size_limits", [&](FakeWindow& w) {
+    w.spec.min_size = min;
+    w.spec.max_size = max;
+  });
+}
+Status FakePlatform::set_resizable(std::string_view label, bool r) {
+  return with_window(label, fmt::format("set_resizable({})", r), [&](FakeWindow& w) { w.state.resizable = r; });
+}
+Status FakePlatform::set_always_on_top(std::string_view label, bool on) {
+  return with_window(label, fmt::format("set_always_on_top({})", on), [&](FakeWindow& w) { w.state.always_on_top = on; });
+}
+Status FakePlatform::set_skip_taskbar(std::string_view label, bool skip) {
+  return with_window(label, fmt::format("set_skip_taskbar({})", skip), [&](FakeWindow& w) { w.spec.skip_taskbar = skip; });
+}
+Status FakePlatform::set_title(std::string_view label, std::string_view title) {
+  return with_window(label, "set_title", [&](FakeWindow& w) { w.state.title = std::string(title); });
+}
+Status FakePlatform::minimize_window(std::string_view label) {
+  return with_window(label, "minimize_window", [](FakeWindow& w) { w.state.minimized = true; });
+}
+Status FakePlatform::unminimize_window(std::string_view label) {
+  return with_window(label, "unminimize_window", [](FakeWindow& w) { w.state.minimized = false; });
+}
+Status FakePlatform::maximize_window(std::string_view label) {
+  return with_window(label, "maximize_window", [](FakeWindow& w) { w.state.maximized = true; });
+}
+Status FakePlatform::unmaximize_window(std::string_view label) {
+  return with_window(label, "unmaximize_window", [](FakeWindow& w) { w.state.maximized = false; });
+}
+Status FakePlatform::start_dragging(std::string_view label) {
+  return with_window(label, "start_dragging", [](FakeWindow&) {});
+}
+Status FakePlatform::set_window_event_handler(std::string_view label, WindowEventHandler handler) {
+  return with_window(label, "set_window_event_handler", [&](FakeWindow& w) { w.handler = std::move(handler); });
+}
+
+bool FakePlatform::raise_window_event(std::string_view label, const WindowEvent& event) {
+  WindowEventHandler handler;
+  {
+    std::lock_guard lock(mutex_);
+    auto it = windows_.find(label);
+    if (it == windows_.end()) return false;
+    if (event.kind == WindowEventKind::Moved) it->second.state.position = event.position;
+    if (event.kind == WindowEventKind::Resized) it->second.state.size = event.size;
+    handler = it->second.handler;
+  }
+  return handler ? handler(event) : false;
+}
+
+std::vector<Monitor> FakePlatform::monitors() const {
+  std::lock_guard lock(mutex_);
+  return monitors_;
+}
+
+Monitor FakePlatform::monitor_at(Point p) const {
+  std::lock_guard lock(mutex_);
+  const Monitor* nearest = nullptr;
+  long best = -1;
+  for (const auto& m : monitors_) {
+    long dx = p.x < m.geometry.x ? m.geometry.x - p.x : std::max(0, p.x - (m.geometry.x + m.geometry.width - 1));
+    long dy = p.y < m.geometry.y ? m.geometry.y - p.y : std::max(0, p.y - (m.geometry.y + m.geometry.height - 1));
+    long d = dx * dx + dy * dy;
+    if (!nearest || d < best) {
+      nearest = &m;
+      best = d;
+    }
+  }
+  return nearest ? *nearest : Monitor{};
+}
+
+PointerState FakePlatform::pointer() const {
+  std::lock_guard lock(mutex_);
+  return pointer_;
+}
+
+void FakePlatform::choose(const FileDialog& dialog, DialogAnswer answer) {
+  std::optional<std::vector<std::filesystem::path>> chosen;
+  {
+    std::lock_guard lock(mutex_);
+    dialogs_.push_back(dialog);
+    if (!dialog_answers_.empty()) {
+      chosen = std::move(dialog_answers_.front());
+      dialog_answers_.pop_front();
+    }
+  }
+  answer(std::move(chosen));
+}
+
+Status FakePlatform::open_url(std::string_view url) {
+  std::lock_guard lock(mutex_);
+  if (!url.starts_with("http://") && !url.starts_with("https://")) return err("only http and https addresses are opened");
+  hand_offs_.push_back(fmt::format("url {}", url));
+  return {};
+}
+
+Status FakePlatform::open_file(const std::filesystem::path& path) {
+  std::lock_guard lock(mutex_);
+  hand_offs_.push_back(fmt::format("file {}", path.string()));
+  return {};
+}
+
+Status FakePlatform::show_in_file_manager(const std::filesystem::path& path) {
+  std::lock_guard lock(mutex_);
+  hand_offs_.push_back(fmt::format("show {}", path.string()));
+  return {};
+}
+
+std::string FakePlatform::system_locale() const {
+  std::lock_guard lock(mutex_);
+  return locale_;
 }
 
 void FakePlatform::pump_until(const std::function<bool()>& done) {
@@ -73,6 +289,105 @@ std::vector<std::filesystem::path> FakePlatform::asset_scopes() const {
 std::optional<int> FakePlatform::exit_code() const {
   std::lock_guard lock(mutex_);
   return exit_code_;
+}
+
+std::vector<std::string> FakePlatform::take_calls() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(calls_, {});
+}
+
+void FakePlatform::set_monitors(std::vector<Monitor> monitors) {
+  std::lock_guard lock(mutex_);
+  monitors_ = std::move(monitors);
+}
+
+void FakePlatform::set_pointer(PointerState pointer) {
+  std::lock_guard lock(mutex_);
+  pointer_ = pointer;
+}
+
+void FakePlatform::set_system_locale(std::string locale) {
+  std::lock_guard lock(mutex_);
+  locale_ = std::move(locale);
+}
+
+void FakePlatform::queue_dialog_answer(std::optional<std::vector<std::filesystem::path>> answer) {
+  std::lock_guard lock(mutex_);
+  dialog_answers_.push_back(std::move(answer));
+}
+
+std::vector<FileDialog> FakePlatform::dialogs_shown() const {
+  std::lock_guard lock(mutex_);
+  return dialogs_;
+}
+
+std::vector<std::string> FakePlatform::hand_offs() const {
+  std::lock_guard lock(mutex_);
+  return hand_offs_;
+}
+
+}  // namespace vq::platform
+
+namespace vq::platform {
+
+TimerId FakePlatform::start_timer(std::chrono::milliseconds interval, std::function<bool()> tick) {
+  std::lock_guard lock(mutex_);
+  TimerId id = next_timer_++;
+  interval = std::max(interval, std::chrono::milliseconds(1));
+  timers_.emplace(id, FakeTimer{interval, clock_ + interval, std::move(tick)});
+  return id;
+}
+
+void FakePlatform::cancel_timer(TimerId id) {
+  std::lock_guard lock(mutex_);
+  timers_.erase(id);
+}
+
+std::chrono::steady_clock::time_point FakePlatform::now() const {
+  std::lock_guard lock(mutex_);
+  return clock_;
+}
+
+std::size_t FakePlatform::running_timers() const {
+  std::lock_guard lock(mutex_);
+  return timers_.size();
+}
+
+void FakePlatform::advance_time(std::chrono::milliseconds by) {
+  std::chrono::steady_clock::time_point end;
+  {
+    std::lock_guard lock(mutex_);
+    end = clock_ + by;
+  }
+  for (;;) {
+    TimerId id = 0;
+    std::function<bool()> tick;
+    {
+      std::lock_guard lock(mutex_);
+      auto next = timers_.end();
+      for (auto it = timers_.begin(); it != timers_.end(); ++it)
+        if (it->second.due <= end && (next == timers_.end() || it->second.due < next->second.due)) next = it;
+      if (next == timers_.end()) {
+        clock_ = end;
+        return;
+      }
+      id = next->first;
+      clock_ = next->second.due;
+      next->second.due += next->second.interval;
+      tick = next->second.tick;  // a copy: the tick may cancel its own timer
+    }
+    bool again = tick();
+    if (!again) cancel_timer(id);
+  }
+}
+
+}  // namespace vq::platform
+
+namespace vq::platform {
+
+void FakePlatform::set_focused(std::string_view label, bool focused) {
+  std::lock_guard lock(mutex_);
+  if (auto it = windows_.find(label); it != windows_.end()) it->second.state.focused = focused;
 }
 
 }  // namespace vq::platform

@@ -1,9 +1,13 @@
 #pragma once
-// A headless shell: records events and asset scopes, runs main-thread jobs
-// when the owner pumps them. Used by the core tests and velquist-invoke.
+// A headless shell for the core tests and velquist-invoke. It records what
+// the core asks of it (events, window calls, dialogs, hand-offs) and runs
+// main-thread jobs when the owner pumps them. Like the real shell it starts
+// with the manifest's windows ("main", hidden).
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +33,51 @@ class FakePlatform : public Platform {
   void add_asset_scope(const std::filesystem::path& dir) override;
   void request_exit(int code) override;
 
+  Status create_window(const WindowSpec& spec) override;
+  bool has_window(std::string_view label) const override;
+  std::vector<std::string> window_labels() const override;
+  Result<WindowState> window_state(std::string_view label) const override;
+  Status show_window(std::string_view label) override;
+  Status hide_window(std::string_view label) override;
+  Status focus_window(std::string_view label) override;
+  Status close_window(std::string_view label) override;
+  Status destroy_window(std::string_view label) override;
+  Status move_window(std::string_view label, Point position) override;
+  Status resize_window(std::string_view label, Size size) override;
+  Status set_size_limits(std::string_view label, std::optional<Size> min, std::optional<Size> max) override;
+  Status set_resizable(std::string_view label, bool resizable) override;
+  Status set_always_on_top(std::string_view label, bool on_top) override;
+  Status set_skip_taskbar(std::string_view label, bool skip) override;
+  Status set_title(std::string_view label, std::string_view title) override;
+  Status minimize_window(std::string_view label) override;
+  Status unminimize_window(std::string_view label) override;
+  Status maximize_window(std::string_view label) override;
+  Status unmaximize_window(std::string_view label) override;
+  Status start_dragging(std::string_view label) override;
+  Status set_window_event_handler(std::string_view label, WindowEventHandler handler) override;
+
+  std::vector<Monitor> monitors() const override;
+  Monitor monitor_at(Point point) const override;
+  PointerState pointer() const override;
+
+  void choose(const FileDialog& dialog, DialogAnswer answer) override;
+
+  Status open_url(std::string_view url) override;
+  Status open_file(const std::filesystem::path& path) override;
+  Status show_in_file_manager(const std::filesystem::path& path) override;
+  std::string system_locale() const override;
+
+  // Recorded among the calls as "play_wav <bytes>".
+  void play_wav(std::span<const std::uint8_t> wav) override;
+
+  // Timers run on a fake clock that only advance_time() moves.
+  TimerId start_timer(std::chrono::milliseconds interval, std::function<bool()> tick) override;
+  void cancel_timer(TimerId id) override;
+  std::chrono::steady_clock::time_point now() const override;
+  // Moves the fake clock forward, firing due timers in time order.
+  void advance_time(std::chrono::milliseconds by);
+  std::size_t running_timers() const;
+
   // Runs queued main-thread jobs until `done` holds (checked after each job).
   void pump_until(const std::function<bool()>& done);
   // Runs the jobs queued now, without waiting.
@@ -38,14 +87,53 @@ class FakePlatform : public Platform {
   std::vector<std::filesystem::path> asset_scopes() const;
   std::optional<int> exit_code() const;
 
+  // Window calls in order, as "show_window main", "set_always_on_top main true".
+  std::vector<std::string> take_calls();
+  // Raises a window event as the toolkit would (for handlers under test).
+  bool raise_window_event(std::string_view label, const WindowEvent& event);
+  void set_monitors(std::vector<Monitor> monitors);
+  // As if the user had clicked elsewhere (or into the window).
+  void set_focused(std::string_view label, bool focused);
+  void set_pointer(PointerState pointer);
+  void set_system_locale(std::string locale);
+  // The next dialogs answer with these, in order; none left means cancelled.
+  void queue_dialog_answer(std::optional<std::vector<std::filesystem::path>> answer);
+  std::vector<FileDialog> dialogs_shown() const;
+  // "url <u>", "file <p>", "show <p>"
+  std::vector<std::string> hand_offs() const;
+
  private:
+  struct FakeWindow {
+    WindowSpec spec;
+    WindowState state;
+    WindowEventHandler handler;
+  };
+  Status with_window(std::string_view label, const std::string& call, const std::function<void(FakeWindow&)>& fn);
+
+  struct FakeTimer {
+    std::chrono::milliseconds interval;
+    std::chrono::steady_clock::time_point due;
+    std::function<bool()> tick;
+  };
+
   std::thread::id main_thread_;
+  std::chrono::steady_clock::time_point clock_{};
+  TimerId next_timer_ = 1;
+  std::map<TimerId, FakeTimer> timers_;
   mutable std::mutex mutex_;
   std::condition_variable jobs_ready_;
   std::deque<std::function<void()>> jobs_;
   std::vector<RecordedEvent> events_;
   std::vector<std::filesystem::path> scopes_;
   std::optional<int> exit_code_;
+  std::map<std::string, FakeWindow, std::less<>> windows_;
+  std::vector<std::string> calls_;
+  std::vector<Monitor> monitors_;
+  PointerState pointer_;
+  std::string locale_ = "zh_CN.UTF-8";
+  std::deque<std::optional<std::vector<std::filesystem::path>>> dialog_answers_;
+  std::vector<FileDialog> dialogs_;
+  std::vector<std::string> hand_offs_;
 };
 
 }  // namespace vq::platform

@@ -124,6 +124,6 @@ describe('translate', () => {
     setLanguage('en');
     expect(translateError('任务不存在')).toBe('Task not found');
     expect(translateError(new Error('附件总数超过上限 50'))).toBe('Too many attachments (limit 50)');
-    expect(translateError('文件写入失败: disk full')).toBe('文件写入失败: disk full');
+    expect(translateError('文件写入失败: disk full')).toBe('Could not write the file: disk full');
   });
 });

@@ -1,6 +1,7 @@
 import { TRANSLATED_LANGUAGES, type TranslatedLanguage } from '../languages';
 import { AUTOSTART_KEY, autostartLogin, autostartWindows, frameRows } from './frame';
 import { hostErrorsIdeas } from './hostErrorsIdeas';
+import { hostErrorHeads } from './hostErrorHeads';
 import { hostErrorsTasks } from './hostErrorsTasks';
 import { mainWidgetRows } from './mainWidget';
 import { reminderToastRows } from './reminderToast';
@@ -23,7 +24,7 @@ export function autostartWording(platform: string): Translations {
 }
 
 export function allRows(platform: string): DictionaryRows {
-  return { ...frameRows, ...hostErrorsTasks, ...hostErrorsIdeas, ...widgetRows, ...skinRows, ...taskModelRows, ...mainWidgetRows, ...reminderToastRows, ...taskEditingRows, [AUTOSTART_KEY]: autostartWording(platform) };
+  return { ...frameRows, ...hostErrorsTasks, ...hostErrorHeads, ...hostErrorsIdeas, ...widgetRows, ...skinRows, ...taskModelRows, ...mainWidgetRows, ...reminderToastRows, ...taskEditingRows, [AUTOSTART_KEY]: autostartWording(platform) };
 }
 
 export type Dictionaries = Record<TranslatedLanguage, ReadonlyMap<string, string>>;

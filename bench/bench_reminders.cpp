@@ -1,0 +1,150 @@
+// One reminder scan pass over 10,000 tasks: one-off tasks spread over a year,
+// daily, weekly and monthly series with done, skipped, retimed and moved
+// occurrences, and completed tasks. "Steady" is the pass the ticker makes
+// every 30 s (everything due has fired already); "all due" is the first pass
+// after every slot was cleared (a long absence, or an import), marks and all.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "app/app.hpp"
+#include "app/setup.hpp"
+#include "base/time.hpp"
+#include "platform/fake/fake_platform.hpp"
+#include "tasks/reminder_scan.hpp"
+#include "tasks/reminder_toasts.hpp"
+
+using namespace vq;
+
+namespace {
+
+constexpr const char* kToday = "2024-07-10";
+
+struct ScanBench {
+  explicit ScanBench(std::int64_t tasks) : dir(make_dir()), app(fake, dir / "data") {
+    ::setenv("TZ", "Europe/Berlin", 1);
+    ::tzset();
+    if (!setup_app(app)) std::abort();
+    app.state().background.stop_and_join();
+    app.state().with_db([&](Database& db) { fill(db, tasks); });
+    now = *parse_timestamp("2024-07-10T16:00:00Z");  // 18:00 in Berlin
+  }
+  ~ScanBench() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  static std::filesystem::path make_dir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "velquist-bench-XXXXXX").string();
+    return ::mkdtemp(tmpl.data());
+  }
+
+  static void fill(Database& db, std::int64_t n) {
+    const long today = *parse_date_days(kToday);
+    using Text = std::optional<std::string>;
+    if (!db.exec("BEGIN")) std::abort();
+    for (std::int64_t i = 0; i < n; ++i) {
+      auto id = fmt::format("{:08x}-0000-4000-8000-{:012x}", i * 2654435761u % 0xffffffffu, i);
+      const bool series = i % 5 == 1;
+      const bool completed = i % 10 == 0;
+      // One-off tasks from a year back to a month ahead; series started in January.
+      std::string due = series ? "2024-01-01" : format_date_days(today - 365 + i % 396);
+      Text type;
+      Text weekdays;
+      std::optional<std::int64_t> monthday;
+      if (series) {
+        switch (i % 3) {
+          case 0: type = "daily"; break;
+          case 1: type = "weekly", weekdays = "1,3,5"; break;
+          default: type = "monthly", monthday = i % 28 + 1; break;
+        }
+      }
+      auto task = db.prepare_cached(
+                        "INSERT INTO tasks (id, title, due_date, due_time, note, is_completed, remind_enabled, "
+                        "repeat_type, repeat_weekdays, repeat_monthday, remind_times, priority, category, created_at) "
+                        "VALUES (?1, ?2, ?3, ?4, '', ?5, 1, ?6, ?7, ?8, ?9, ?10, 'work', ?11)")
+                      .value();
+      task.bind(1, id)
+          .bind(2, fmt::format("任务 {}", i))
+          .bind(3, due)
+          .bind(4, i % 4 == 0 ? "08:00" : "09:30")
+          .bind(5, completed)
+          .bind(6, type)
+          .bind(7, weekdays)
+          .bind(8, monthday)
+          .bind(9, i % 4 == 0 ? Text("08:00,12:30,17:45") : std::nullopt)
+          .bind(10, i % 3)
+          .bind(11, fmt::format("2024-01-01T00:00:{:02}.{:03}Z", i / 1000 % 60, i % 1000));
+      if (!task.run()) std::abort();
+      if (!series) continue;
+      // Done and skipped days behind, a retimed today for some, a day moved onto today for others.
+      struct Row {
+        long day;
+        int done;
+        int skipped;
+        Text time;
+        Text moved_to;
+      };
+      const Row rows[] = {{today - 7, 1, 0, std::nullopt, std::nullopt},
+                          {today - 14, 0, 1, std::nullopt, std::nullopt},
+                          {i % 2 ? today : today - 21, 0, 0, Text("10:15"), std::nullopt},
+                          {today - 2 - i % 5, 0, 0, std::nullopt, i % 4 == 1 ? Text(kToday) : Text("2024-07-20")}};
+      for (const auto& r : rows) {
+        auto ex = db.prepare_cached(
+                        "INSERT OR REPLACE INTO task_exceptions (task_id, date, is_done, is_skipped, due_time, "
+                        "moved_to) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+                      .value();
+        ex.bind(1, id).bind(2, format_date_days(r.day)).bind(3, r.done).bind(4, r.skipped).bind(5, r.time).bind(6,
+                                                                                                                r.moved_to);
+        if (!ex.run()) std::abort();
+      }
+    }
+    if (!db.exec("COMMIT")) std::abort();
+  }
+
+  void clear_marks() {
+    app.state().with_db([](Database& db) {
+      if (!db.exec("UPDATE tasks SET notified_at = NULL; UPDATE task_exceptions SET notified_at = NULL")) std::abort();
+    });
+    app.state().toasts.with([](auto& list) { list.clear(); });
+    fake.take_events();
+    fake.take_calls();
+    fake.pump();
+  }
+
+  std::filesystem::path dir;
+  platform::FakePlatform fake;
+  App app;
+  SysTime now;
+};
+
+void BM_ScanPassSteady(benchmark::State& state) {
+  ScanBench bench(state.range(0));
+  scan_reminders(bench.app, false, [&] { return bench.now; });  // everything due fires once, here
+  bench.fake.pump();
+  for (auto _ : state) scan_reminders(bench.app, false, [&] { return bench.now; });
+  state.SetLabel(fmt::format("{} cards shown once", reminder_toasts(bench.app.state()).size()));
+}
+BENCHMARK(BM_ScanPassSteady)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+void BM_ScanPassAllDue(benchmark::State& state) {
+  ScanBench bench(state.range(0));
+  size_t fired = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench.clear_marks();
+    state.ResumeTiming();
+    scan_reminders(bench.app, false, [&] { return bench.now; });
+    state.PauseTiming();
+    fired = reminder_toasts(bench.app.state()).size();
+    state.ResumeTiming();
+  }
+  state.SetLabel(fmt::format("{} slots fired per pass", fired));
+}
+BENCHMARK(BM_ScanPassAllDue)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,218 @@
+// list_tasks over large stores against a bare SQLite loop reading the same
+// rows, and create_task through the dispatcher.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "app/app.hpp"
+#include "app/dispatcher.hpp"
+#include "app/setup.hpp"
+#include "platform/fake/fake_platform.hpp"
+#include "tasks/exception_store.hpp"
+#include "tasks/task_events.hpp"
+#include "tasks/task_records_text.hpp"
+#include "tasks/task_store.hpp"
+
+using namespace vq;
+
+namespace {
+
+struct TaskStoreBench {
+  // `tasks` rows; every tenth has two attachments, every twentieth is a
+  // weekly series with two exceptions.
+  explicit TaskStoreBench(std::int64_t tasks) : dir(make_dir()), app(fake, dir / "data") {
+    if (!setup_app(app)) std::abort();
+    app.state().background.stop_and_join();  // no ticker under the stopwatch
+    app.state().with_db([&](Database& db) { fill(db, tasks); });
+  }
+  ~TaskStoreBench() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  static std::filesystem::path make_dir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "velquist-bench-XXXXXX").string();
+    return ::mkdtemp(tmpl.data());
+  }
+  static void fill(Database& db, std::int64_t n) {
+    const std::string insert_task =
+        "INSERT INTO tasks (id, title, due_date, due_time, note, remind_enabled, repeat_type, repeat_weekdays, "
+        "remind_times, priority, category, created_at) VALUES (?1, ?2, ?3, ?4, ?5, 1, ?6, ?7, ?8, ?9, ?10, ?11)";
+    const std::string insert_attachment =
+        "INSERT INTO task_attachment (id, task_id, kind, name, local_path, url, position, created_at) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
+    const std::string insert_exception =
+        "INSERT INTO task_exceptions (task_id, date, is_done, title) VALUES (?1, ?2, ?3, ?4)";
+    using Text = std::optional<std::string>;
+    if (!db.exec("BEGIN")) std::abort();
+    for (std::int64_t i = 0; i < n; ++i) {
+      auto id = fmt::format("{:08x}-0000-4000-8000-{:012x}", i * 2654435761u % 0xffffffffu, i);
+      bool series = i % 20 == 0;
+      auto task = db.prepare_cached(insert_task).value();
+      task.bind(1, id)
+          .bind(2, fmt::format("任务 {} 写周报并整理会议记录", i))
+          .bind(3, fmt::format("2024-{:02}-{:02}", i % 12 + 1, i % 28 + 1))
+          .bind(4, "09:30")
+          .bind(5, i % 3 == 0 ? "带一点备注\n第二行" : "")
+          .bind(6, series ? Text("weekly") : std::nullopt)
+          .bind(7, series ? Text("1,3,5") : std::nullopt)
+          .bind(8, i % 4 == 0 ? Text("09:30,14:00") : std::nullopt)
+          .bind(9, i % 3)
+          .bind(10, i % 2 ? "work" : "personal")
+          .bind(11, fmt::format("2024-01-01T00:00:{:02}.{:03}Z", i / 1000 % 60, i % 1000));
+      if (!task.run()) std::abort();
+      for (int k = 0; i % 10 == 0 && k < 2; ++k) {
+        auto att = db.prepare_cached(insert_attachment).value();
+        att.bind(1, fmt::format("{}-a{}", id, k))
+            .bind(2, id)
+            .bind(3, k == 0 ? "image" : "link")
+            .bind(4, k == 0 ? "照片.png" : "https://example.org/page")
+            .bind(5, k == 0 ? Text("assets/" + id + "/x.png") : std::nullopt)
+            .bind(6, k == 1 ? Text("https://example.org/page") : std::nullopt)
+            .bind(7, k)
+            .bind(8, "2024-01-01T00:00:00.000Z");
+        if (!att.run()) std::abort();
+      }
+      for (int k = 0; series && k < 2; ++k) {
+        auto exc = db.prepare_cached(insert_exception).value();
+        exc.bind(1, id).bind(2, fmt::format("2024-02-{:02}", 5 + 2 * k)).bind(3, k).bind(4, "改过的标题");
+        if (!exc.run()) std::abort();
+      }
+    }
+    if (!db.exec("COMMIT")) std::abort();
+  }
+
+  Json call(std::string_view name, Json args) {
+    Json out;
+    bool ok = false;
+    dispatch_command(app, name, Payload{std::move(args)}, "main", [&](bool success, Json v) {
+      ok = success;
+      out = std::move(v);
+    });
+    if (!ok) std::abort();
+    return out;
+  }
+
+  std::filesystem::path dir;
+  platform::FakePlatform fake;
+  App app;
+};
+
+// The same three queries list_tasks runs, every column read, nothing kept.
+std::int64_t bare_loop(sqlite3* db) {
+  static const char* kQueries[] = {
+      "SELECT id, title, due_date, end_date, due_time, note, is_completed, remind_enabled, notified_at, "
+      "snooze_until, repeat_type, repeat_weekdays, repeat_monthday, remind_times, priority, category, folder_id, "
+      "created_at, completed_at FROM tasks ORDER BY created_at ASC",
+      "SELECT id, task_id, kind, name, source_path, local_path, url, position, created_at FROM task_attachment "
+      "ORDER BY position ASC, rowid ASC",
+      "SELECT task_id, date, is_done, is_skipped, title, due_time, note, priority, category, remind_enabled, "
+      "moved_to, notified_at, snooze_until FROM task_exceptions ORDER BY date ASC"};
+  std::int64_t bytes = 0;
+  for (const char* sql : kQueries) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) std::abort();
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      int cols = sqlite3_column_count(st);
+      for (int c = 0; c < cols; ++c) {
+        if (sqlite3_column_type(st, c) == SQLITE_INTEGER) bytes += sqlite3_column_int64(st, c) & 1;
+        else bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) != nullptr);
+      }
+    }
+    sqlite3_finalize(st);
+  }
+  return bytes;
+}
+
+double seconds_per_bare_loop(TaskStoreBench& b) {
+  return b.app.state().with_db([](Database& db) {
+    bare_loop(db.raw());  // warm the page cache
+    const int runs = 5;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i) benchmark::DoNotOptimize(bare_loop(db.raw()));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
+  });
+}
+
+void BM_BareSqliteLoop(benchmark::State& state) {
+  TaskStoreBench b(state.range(0));
+  b.app.state().with_db([&](Database& db) {
+    for (auto _ : state) benchmark::DoNotOptimize(bare_loop(db.raw()));
+  });
+}
+
+// Runs `call` per iteration and reports its time against the bare loop.
+template <class F>
+void against_bare_loop(benchmark::State& state, TaskStoreBench& b, F&& call) {
+  double bare = seconds_per_bare_loop(b);
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) call();
+  double per_call =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+  state.counters["x_bare_loop"] = per_call / bare;
+}
+
+// The command as the dispatcher answers it: a JSON tree.
+void BM_ListTasks(benchmark::State& state) {
+  TaskStoreBench b(state.range(0));
+  against_bare_loop(state, b, [&] { benchmark::DoNotOptimize(b.call("list_tasks", Json::object())); });
+}
+
+// The same, written as the text a page receives.
+void BM_ListTasksAsText(benchmark::State& state) {
+  TaskStoreBench b(state.range(0));
+  against_bare_loop(state, b, [&] { benchmark::DoNotOptimize(to_compact(b.call("list_tasks", Json::object()))); });
+}
+
+// The command's body alone: read under the lock, build the tree (no reply copy).
+void BM_TasksPayloadTree(benchmark::State& state) {
+  TaskStoreBench b(state.range(0));
+  against_bare_loop(state, b, [&] { benchmark::DoNotOptimize(read_tasks_payload(b.app)); });
+}
+
+// Read under the lock, then the one-pass text writer: no tree at all.
+void BM_TasksPayloadOnePass(benchmark::State& state) {
+  TaskStoreBench b(state.range(0));
+  against_bare_loop(state, b, [&] {
+    std::vector<Task> tasks;
+    std::vector<TaskException> exceptions;
+    b.app.state().with_db([&](Database& db) {
+      tasks = load_tasks(db);
+      exceptions = load_exceptions(db);
+    });
+    benchmark::DoNotOptimize(encode_tasks_payload(tasks, exceptions));
+  });
+}
+
+// One create_task call through the dispatcher, including the "tasks:updated"
+// payload it re-reads for every window.
+void BM_CreateTask(benchmark::State& state) {
+  TaskStoreBench b(state.range(0));
+  Json args = Json::parse(R"({"input":{"title":"新任务","due_date":"2024-05-06","due_time":"09:00",
+    "remind_times":["09:00","18:00"],"priority":1,"category":"work","note":"备注"}})");
+  for (auto _ : state) {
+    Json task = b.call("create_task", args);
+    state.PauseTiming();
+    b.fake.take_events();
+    b.app.state().with_db([&](Database& db) {
+      auto st = db.prepare("DELETE FROM tasks WHERE id = ?1").value();
+      if (!st.bind(1, task["id"].get<std::string>()).run()) std::abort();
+    });
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_BareSqliteLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListTasks)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListTasksAsText)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TasksPayloadTree)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TasksPayloadOnePass)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateTask)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,316 @@
+#include "platform/gtk/gtk_shell.hpp"
+
+#include <cstdlib>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "base/log.hpp"
+#include "platform/gtk/gtk_shell_impl.hpp"
+#include "platform/gtk/test_hooks.hpp"
+#include "platform/languages.hpp"
+#include "platform/manifest_data.hpp"
+#include "platform/page_channel.hpp"
+#include "platform/shell_ops.hpp"
+
+namespace vq::platform::gtk {
+namespace {
+
+std::thread::id g_main_thread;
+
+struct MainJob {
+  std::function<void()> fn;
+};
+
+gboolean run_main_job(gpointer data) {
+  try {
+    static_cast<MainJob*>(data)->fn();
+  } catch (const std::exception& e) {
+    log_line(fmt::format("[shell] a main-thread job failed: {}", e.what()));
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void set_default_icon() {
+  auto png = embedded_icon_png();
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  if (!loader) return;
+  if (gdk_pixbuf_loader_write(loader, png.data(), png.size(), nullptr) && gdk_pixbuf_loader_close(loader, nullptr)) {
+    if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader)) gtk_window_set_default_icon(icon);
+  }
+  g_object_unref(loader);
+}
+
+std::vector<std::string> system_language_names() {
+  std::vector<std::string> out;
+  for (const gchar* const* n = g_get_language_names(); n && *n; ++n) out.emplace_back(*n);
+  return out;
+}
+
+}  // namespace
+
+void mark_main_thread() { g_main_thread = std::this_thread::get_id(); }
+
+void require_main_thread(const char* what) {
+  if (std::this_thread::get_id() == g_main_thread) return;
+  log_line(fmt::format("[shell] {} called off the main thread", what));
+  std::abort();
+}
+
+Result<std::unique_ptr<Shell>> create_gtk_shell(const Manifest& manifest, const std::filesystem::path& app_data_dir,
+                                                std::span<const BundleFile> pages) {
+  if (!gtk_init_check(nullptr, nullptr)) return err("cannot open the display");
+  mark_main_thread();
+  g_set_application_name(manifest.product_name.c_str());
+  set_default_icon();
+  return std::unique_ptr<Shell>(new GtkShell(manifest, app_data_dir, pages));
+}
+
+GtkShell::GtkShell(const Manifest& manifest, const std::filesystem::path& app_data_dir,
+                   std::span<const BundleFile> pages)
+    : manifest_(manifest), pages_(pages) {
+  if (manifest_.asset_protocol) {
+    auto folders = asset_scope_folders(manifest_, app_data_dir);
+    if (!folders) log_line(fmt::format("[asset] {}", folders.error()));
+    else
+      for (const auto& f : folders.value()) assets_.add(f);
+  }
+  auto cache = std::filesystem::path(g_get_user_cache_dir()) / manifest_.identifier / "webview";
+  server_ = std::make_unique<PageServer>(manifest_, pages_, assets_, app_data_dir / "webview", cache,
+                                         web_languages_from_locale_names(system_language_names()));
+}
+
+GtkShell::~GtkShell() {
+  windows_.clear();
+  server_.reset();
+}
+
+int GtkShell::run(ShellHooks hooks) {
+  require_main_thread("run");
+  hooks_ = std::move(hooks);
+  for (const auto& w : manifest_.windows) {
+    if (!w.create) continue;
+    WindowSpec spec = w.spec;
+    if (auto s = create_window(spec); !s) {
+      log_line(fmt::format("[shell] window {}: {}", spec.label, s.error()));
+      return 1;
+    }
+  }
+  // Before anything else the loop does, pages' first calls included.
+  g_idle_add_full(
+      G_PRIORITY_HIGH,
+      [](gpointer self) -> gboolean {
+        auto* shell = static_cast<GtkShell*>(self);
+        Status s = shell->hooks_.ready ? shell->hooks_.ready() : Status{};
+        if (!s) {
+          shell->exit_code_ = 1;
+          gtk_main_quit();
+          return G_SOURCE_REMOVE;
+        }
+        shell->ready_ = true;
+        auto early = std::move(shell->early_calls_);
+        for (auto& [label, call] : early) shell->handle_call(label, call.first, call.second);
+        return G_SOURCE_REMOVE;
+      },
+      this, nullptr);
+  running_ = true;
+  gtk_main();
+  running_ = false;
+  closing_ = true;
+  windows_.clear();
+  return exit_code_;
+}
+
+bool GtkShell::wind_down(const std::function<bool()>& finished, std::chrono::milliseconds limit) {
+  require_main_thread("wind_down");
+  closing_ = true;
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!finished()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    // Short blocking turns: a job posted by a worker wakes the loop at once.
+    g_main_context_iteration(nullptr, FALSE);
+    g_usleep(2000);
+  }
+  return true;
+}
+
+void GtkShell::post_to_main(std::function<void()> job) {
+  g_idle_add_full(G_PRIORITY_DEFAULT, run_main_job, new MainJob{std::move(job)},
+                  [](gpointer data) { delete static_cast<MainJob*>(data); });
+}
+
+bool GtkShell::on_main_thread() const { return std::this_thread::get_id() == g_main_thread; }
+
+void GtkShell::add_asset_scope(const std::filesystem::path& dir) { assets_.add(dir); }
+
+void GtkShell::request_exit(int code) {
+  exit_code_ = code;
+  post_to_main([] { gtk_main_quit(); });
+}
+
+void GtkShell::emit(std::string_view event, const Json& payload) {
+  std::string message = event_message(event, payload);
+  if (!on_main_thread()) {
+    post_to_main([this, message = std::move(message)] { deliver_everywhere(message); });
+    return;
+  }
+  deliver_everywhere(message);
+}
+
+void GtkShell::emit_to(std::string_view label, std::string_view event, const Json& payload) {
+  std::string message = event_message(event, payload);
+  if (!on_main_thread()) {
+    post_to_main([this, label = std::string(label), message = std::move(message)] { deliver_to(label, 0, message); });
+    return;
+  }
+  deliver_to(label, 0, message);
+}
+
+void GtkShell::deliver_everywhere(const std::string& message) {
+  for (auto& [label, e] : windows_) e.window->deliver(message);
+}
+
+void GtkShell::deliver_to(std::string_view label, std::uint64_t serial, const std::string& message) {
+  WebWindow* w = find(label);
+  if (!w || (serial != 0 && w->serial() != serial)) return;
+  w->deliver(message);
+}
+
+void GtkShell::on_page_message(WebWindow& window, const std::string& text) {
+  if (!ready_) {
+    early_calls_.push_back({window.label(), {window.serial(), text}});
+    return;
+  }
+  handle_call(window.label(), window.serial(), text);
+}
+
+void GtkShell::handle_call(const std::string& label, std::uint64_t serial, const std::string& text) {
+  WebWindow* window = find(label);
+  if (!window || window->serial() != serial) return;
+  auto call = parse_page_call(text);
+  if (!call) {
+    log_line(fmt::format("[bridge] refused a call from {}: {}", label, call.error()));
+    return;
+  }
+  SenderCheck check = check_sender(window->current_uri(), window->token(), call->token);
+  if (check != SenderCheck::Accepted) {
+    log_line(fmt::format("[bridge] refused {} from {}: {}", call->command, label, sender_check_text(check)));
+    return;
+  }
+  std::int64_t id = call->id;
+  ReplyFn reply = [this, label, serial, id](bool ok, Json value) {
+    std::string message = reply_message(id, ok, value);
+    if (on_main_thread()) deliver_to(label, serial, message);
+    else post_to_main([this, label, serial, message = std::move(message)] { deliver_to(label, serial, message); });
+  };
+  if (is_shell_op(call->command)) {
+    auto r = run_shell_op(*this, manifest_, label, call->command, call->args);
+    reply(r.ok(), r ? std::move(r).value() : Json(r.error()));
+    return;
+  }
+  if (!hooks_.command) {
+    reply(false, Json(fmt::format("Command {} not found", call->command)));
+    return;
+  }
+  hooks_.command(label, call->command, std::move(call->args), reply);
+}
+
+WebWindow* GtkShell::find(std::string_view label) const {
+  auto it = windows_.find(label);
+  return it == windows_.end() ? nullptr : it->second.window.get();
+}
+
+GtkShell::Entry* GtkShell::entry(std::string_view label) {
+  auto it = windows_.find(label);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+bool GtkShell::on_window_event(WebWindow& window, const WindowEvent& event) {
+  Entry* e = entry(window.label());
+  if (!e) return false;
+  bool keep = e->handler ? e->handler(event) : false;
+  if (event.kind == WindowEventKind::CloseRequested && !keep) {
+    // Not from inside the window's own signal: destroy on the next turn.
+    post_to_main([this, label = window.label(), serial = window.serial()] {
+      if (WebWindow* w = find(label); w && w->serial() == serial) (void)destroy_window(label);
+    });
+  }
+  return keep;
+}
+
+Status GtkShell::create_window(const WindowSpec& spec) {
+  require_main_thread("create_window");
+  if (closing_) return err("the program is closing");
+  if (spec.label.empty()) return err("a window needs a label");
+  if (find(spec.label)) return err(fmt::format("a window labelled {} already exists", spec.label));
+  WebKitWebView* related = windows_.empty() ? nullptr : windows_.begin()->second.window->view();
+  std::string page = "index.html";
+  for (const auto& w : manifest_.windows)
+    if (w.spec.label == spec.label) page = w.url;
+
+  WebWindow::Hooks hooks;
+  hooks.message = [this](WebWindow& w, const std::string& text) { on_page_message(w, text); };
+  hooks.load = [this](WebWindow& w, PageLoad event) {
+    if (event == PageLoad::Finished) test_hooks::page_finished(*this, w);
+    if (hooks_.page_loaded) hooks_.page_loaded(w.label(), event);
+  };
+  hooks.event = [this](WebWindow& w, const WindowEvent& event) { return on_window_event(w, event); };
+  hooks.own_event = [](WebWindow& w, const char* event, std::string payload) {
+    w.deliver(fmt::format("{{\"kind\":\"event\",\"event\":\"{}\",\"payload\":{}}}", event, payload));
+  };
+  auto window = std::make_unique<WebWindow>(server_->context(), related, spec, app_page_uri(page, spec.route),
+                                            std::move(hooks), next_serial_++);
+  test_hooks::window_created(*this, *window);
+  Entry& e = windows_[spec.label];
+  e.window = std::move(window);
+  e.min_size = spec.min_size;
+  e.max_size = spec.max_size;
+  if (!spec.resizable) {
+    gtk_widget_set_size_request(GTK_WIDGET(e.window->view()), spec.size.width, spec.size.height);
+    gtk_window_set_resizable(e.window->window(), FALSE);
+  }
+  apply_size_limits(e);
+  if (spec.visible) gtk_widget_show(GTK_WIDGET(e.window->window()));
+  return {};
+}
+
+bool GtkShell::has_window(std::string_view label) const {
+  require_main_thread("has_window");
+  return find(label) != nullptr;
+}
+
+std::vector<std::string> GtkShell::window_labels() const {
+  require_main_thread("window_labels");
+  std::vector<std::string> out;
+  for (const auto& [label, e] : windows_) out.push_back(label);
+  return out;
+}
+
+Status GtkShell::destroy_window(std::string_view label) {
+  require_main_thread("destroy_window");
+  auto it = windows_.find(label);
+  if (it == windows_.end()) return err(window_not_found_text(label));
+  Entry gone = std::move(it->second);
+  windows_.erase(it);
+  if (gone.handler) (void)gone.handler(WindowEvent{WindowEventKind::Destroyed, {}, {}});
+  return {};
+}
+
+Status GtkShell::close_window(std::string_view label) {
+  require_main_thread("close_window");
+  Entry* e = entry(label);
+  if (!e) return err(window_not_found_text(label));
+  bool keep = e->handler ? e->handler(WindowEvent{WindowEventKind::CloseRequested, {}, {}}) : false;
+  if (!keep) return destroy_window(label);
+  return {};
+}
+
+Status GtkShell::set_window_event_handler(std::string_view label, WindowEventHandler handler) {
+  require_main_thread("set_window_event_handler");
+  Entry* e = entry(label);
+  if (!e) return err(window_not_found_text(label));
+  e->handler = std::move(handler);
+  return {};
+}
+
+}  // namespace vq::platform::gtk

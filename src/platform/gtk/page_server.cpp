@@ -1,0 +1,140 @@
+#include "platform/gtk/page_server.hpp"
+
+#include <sys/stat.h>
+
+#include <fmt/format.h>
+
+#include "base/files.hpp"
+#include "base/log.hpp"
+#include "platform/mime.hpp"
+#include "platform/page_channel.hpp"
+
+namespace vq::platform::gtk {
+namespace {
+
+void respond(WebKitURISchemeRequest* request, guint status, std::string_view mime, GInputStream* body, gint64 length,
+             std::initializer_list<std::pair<const char*, std::string_view>> headers) {
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(body, length);
+  webkit_uri_scheme_response_set_status(response, status, nullptr);
+  webkit_uri_scheme_response_set_content_type(response, std::string(mime).c_str());
+  SoupMessageHeaders* h = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  // With headers of our own the view reads the type from them.
+  soup_message_headers_set_content_type(h, std::string(mime).c_str(), nullptr);
+  soup_message_headers_append(h, "X-Content-Type-Options", "nosniff");
+  soup_message_headers_append(h, "Cache-Control", "no-store");
+  for (const auto& [name, value] : headers) soup_message_headers_append(h, name, std::string(value).c_str());
+  webkit_uri_scheme_response_set_http_headers(response, h);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+}
+
+void respond_text(WebKitURISchemeRequest* request, guint status, std::string_view text, std::string_view csp) {
+  GBytes* bytes = g_bytes_new(text.data(), text.size());
+  GInputStream* body = g_memory_input_stream_new_from_bytes(bytes);
+  respond(request, status, "text/plain", body, static_cast<gint64>(text.size()),
+          {{"Content-Security-Policy", csp}});
+  g_object_unref(body);
+  g_bytes_unref(bytes);
+}
+
+std::string request_uri(WebKitURISchemeRequest* request) {
+  const gchar* uri = webkit_uri_scheme_request_get_uri(request);
+  return uri ? uri : "";
+}
+
+}  // namespace
+
+PageServer::PageServer(const Manifest& manifest, std::span<const BundleFile> pages, const AssetScope& assets,
+                       const std::filesystem::path& storage_dir, const std::filesystem::path& cache_dir,
+                       const std::vector<std::string>& languages)
+    : manifest_(manifest), pages_(pages), assets_(assets) {
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+      "base-data-directory", storage_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
+  context_ = webkit_web_context_new_with_website_data_manager(data);
+  g_object_unref(data);
+  // A widget, not a browser: keep as little cached as a single document needs.
+  webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  if (!languages.empty()) {
+    std::vector<const gchar*> list;
+    for (const auto& l : languages) list.push_back(l.c_str());
+    list.push_back(nullptr);
+    webkit_web_context_set_preferred_languages(context_, list.data());
+  }
+
+  std::string app_scheme(kAppScheme);
+  std::string asset_scheme(kAssetScheme);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
+  // Secure: pages get clipboard and crypto. CORS-enabled: module scripts load
+  // in CORS mode from our own origin.
+  webkit_security_manager_register_uri_scheme_as_secure(security, app_scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, app_scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_secure(security, asset_scheme.c_str());
+  webkit_web_context_register_uri_scheme(context_, app_scheme.c_str(), serve_page, this, nullptr);
+  if (manifest_.asset_protocol)
+    webkit_web_context_register_uri_scheme(context_, asset_scheme.c_str(), serve_asset, this, nullptr);
+}
+
+PageServer::~PageServer() { g_object_unref(context_); }
+
+void PageServer::serve_page(WebKitURISchemeRequest* request, gpointer self) {
+  auto* s = static_cast<PageServer*>(self);
+  std::string uri = request_uri(request);
+  if (!is_app_origin_uri(uri)) {
+    respond_text(request, 404, "not found", s->manifest_.csp);
+    return;
+  }
+  std::string path = webkit_uri_scheme_request_get_path(request);
+  if (path.empty() || path == "/") path = "/index.html";
+  auto decoded = percent_decode(path);
+  const BundleFile* file = decoded ? find_bundle_file(s->pages_, decoded.value()) : nullptr;
+  if (!file) {
+    respond_text(request, 404, "not found", s->manifest_.csp);
+    return;
+  }
+  auto bytes = bundle_file_bytes(*file);
+  if (!bytes) {
+    log_line(fmt::format("[pages] {}", bytes.error()));
+    respond_text(request, 500, "damaged", s->manifest_.csp);
+    return;
+  }
+  auto* content = new std::string(std::move(bytes).value());
+  GBytes* gbytes = g_bytes_new_with_free_func(content->data(), content->size(),
+                                              [](gpointer p) { delete static_cast<std::string*>(p); }, content);
+  GInputStream* body = g_memory_input_stream_new_from_bytes(gbytes);
+  respond(request, 200, file->mime, body, static_cast<gint64>(file->size),
+          {{"Content-Security-Policy", s->manifest_.csp}});
+  g_object_unref(body);
+  g_bytes_unref(gbytes);
+}
+
+void PageServer::serve_asset(WebKitURISchemeRequest* request, gpointer self) {
+  auto* s = static_cast<PageServer*>(self);
+  std::string uri = request_uri(request);
+  std::string prefix = std::string(kAssetScheme) + "://localhost/";
+  auto requested = uri.starts_with(prefix) ? asset_path_from_url_path(webkit_uri_scheme_request_get_path(request))
+                                           : Result<std::filesystem::path>(err("not found"));
+  auto file = requested ? s->assets_.resolve(requested.value()) : Result<std::filesystem::path>(requested.take_error());
+  if (!file) {
+    bool refused = file.error() == "outside the asset scope";
+    if (refused) log_line(fmt::format("[asset] refused {}", requested ? path_text(requested.value()) : uri));
+    respond_text(request, refused ? 403 : 404, file.error(), s->manifest_.asset_csp);
+    return;
+  }
+  GFile* gfile = g_file_new_for_path(file->c_str());
+  GError* error = nullptr;
+  GFileInputStream* stream = g_file_read(gfile, nullptr, &error);
+  g_object_unref(gfile);
+  struct stat st {};
+  if (!stream || ::stat(file->c_str(), &st) != 0) {
+    if (error) g_error_free(error);
+    if (stream) g_object_unref(stream);
+    respond_text(request, 404, "not found", s->manifest_.asset_csp);
+    return;
+  }
+  std::string origin(kAppOrigin);
+  respond(request, 200, mime_type_for(file->filename().native()), G_INPUT_STREAM(stream), static_cast<gint64>(st.st_size),
+          {{"Content-Security-Policy", s->manifest_.asset_csp}, {"Access-Control-Allow-Origin", origin}});
+  g_object_unref(stream);
+}
+
+}  // namespace vq::platform::gtk

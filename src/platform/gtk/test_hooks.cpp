@@ -1,0 +1,84 @@
+#ifdef VQ_TEST_HOOKS
+// The desktop tests drive pages through these:
+//   VELQUIST_TEST_SCRIPT  a script run in every page once it has loaded
+//   VELQUIST_TEST_LOG     a file that gets "<label> <text>" lines
+// A page script talks back through the extra handler "velquistTest":
+//   {"log": text}                               a line in the log
+//   {"emit": event, "payload": p}                the host emits to every window
+//   {"emit_to": label, "event": e, "payload": p} the host emits to one window
+//   {"open": label, "route": r, "width": w, "height": h}   a further window
+#include "platform/gtk/test_hooks.hpp"
+
+#include <cstdlib>
+#include <fstream>
+
+#include <fmt/format.h>
+
+#include "base/files.hpp"
+#include "base/log.hpp"
+#include "platform/gtk/gtk_shell_impl.hpp"
+
+namespace vq::platform::gtk::test_hooks {
+namespace {
+
+void append_log(const std::string& label, const std::string& text) {
+  const char* path = std::getenv("VELQUIST_TEST_LOG");
+  if (!path || !*path) return;
+  std::ofstream out(path, std::ios::app);
+  out << label << ' ' << text << '\n';
+}
+
+struct HandlerData {
+  GtkShell* shell;
+  std::string label;
+};
+
+void on_test_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  auto* d = static_cast<HandlerData*>(data);
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!jsc_value_is_string(value)) return;
+  GCharPtr text(jsc_value_to_string(value));
+  auto parsed = parse_json(text.get());
+  if (!parsed || !parsed->is_object()) return;
+  const Json& m = parsed.value();
+  if (m.contains("log") && m["log"].is_string()) append_log(d->label, m["log"].get<std::string>());
+  Json payload = m.value("payload", Json(nullptr));
+  if (m.contains("emit") && m["emit"].is_string()) d->shell->emit(m["emit"].get<std::string>(), payload);
+  if (m.contains("emit_to") && m["emit_to"].is_string() && m.contains("event") && m["event"].is_string())
+    d->shell->emit_to(m["emit_to"].get<std::string>(), m["event"].get<std::string>(), payload);
+  if (m.contains("open") && m["open"].is_string()) {
+    WindowSpec spec;
+    spec.label = m["open"].get<std::string>();
+    spec.route = m.value("route", std::string());
+    spec.size = {m.value("width", 320), m.value("height", 400)};
+    spec.decorated = false;
+    spec.visible = false;
+    if (auto s = d->shell->create_window(spec); !s) append_log(d->label, "open failed: " + s.error());
+  }
+}
+
+}  // namespace
+
+void window_created(GtkShell& shell, WebWindow& window) {
+  auto* data = new HandlerData{&shell, window.label()};
+  g_signal_connect_data(window.content_manager(), "script-message-received::velquistTest",
+                        G_CALLBACK(on_test_message), data,
+                        [](gpointer p, GClosure*) { delete static_cast<HandlerData*>(p); }, GConnectFlags(0));
+  webkit_user_content_manager_register_script_message_handler(window.content_manager(), "velquistTest");
+}
+
+void page_finished(GtkShell&, WebWindow& window) {
+  append_log(window.label(), "page-loaded");
+  const char* path = std::getenv("VELQUIST_TEST_SCRIPT");
+  if (!path || !*path) return;
+  auto script = read_file(path);
+  if (!script) {
+    log_line(fmt::format("[test] cannot read {}: {}", path, script.error()));
+    return;
+  }
+  webkit_web_view_evaluate_javascript(window.view(), script->c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr);
+}
+
+}  // namespace vq::platform::gtk::test_hooks
+#endif

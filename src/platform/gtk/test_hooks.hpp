@@ -1,0 +1,17 @@
+#pragma once
+// Hooks for the desktop tests. They exist only in the test shell
+// (velquist-test-shell, built with VQ_TEST_HOOKS); in the program itself these
+// calls compile to nothing, so no environment variable can switch them on.
+namespace vq::platform::gtk {
+class GtkShell;
+class WebWindow;
+namespace test_hooks {
+#ifdef VQ_TEST_HOOKS
+void window_created(GtkShell& shell, WebWindow& window);
+void page_finished(GtkShell& shell, WebWindow& window);
+#else
+inline void window_created(GtkShell&, WebWindow&) {}
+inline void page_finished(GtkShell&, WebWindow&) {}
+#endif
+}  // namespace test_hooks
+}  // namespace vq::platform::gtk

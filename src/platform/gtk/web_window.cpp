@@ -1,0 +1,259 @@
+#include "platform/gtk/web_window.hpp"
+
+#include <fmt/format.h>
+
+#include "base/json.hpp"
+#include "base/log.hpp"
+#include "platform/gtk/file_drop.hpp"
+#include "platform/page_channel.hpp"
+
+namespace vq::platform::gtk {
+namespace {
+
+// Runs in the page's top frame with `message` bound as an argument.
+constexpr const char* kDeliverBody =
+    "const host = window.__velquistHost; if (host && typeof host.deliver === 'function') host.deliver(message);";
+
+bool has_scheme(std::string_view uri, std::string_view scheme) {
+  if (uri.size() <= scheme.size() || uri[scheme.size()] != ':') return false;
+  for (size_t i = 0; i < scheme.size(); ++i)
+    if (g_ascii_tolower(uri[i]) != scheme[i]) return false;
+  return true;
+}
+
+WebKitSettings* view_settings() {
+  WebKitSettings* s = webkit_settings_new();
+  webkit_settings_set_enable_developer_extras(s, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(s, FALSE);
+  webkit_settings_set_allow_file_access_from_file_urls(s, FALSE);
+  webkit_settings_set_allow_universal_access_from_file_urls(s, FALSE);
+  webkit_settings_set_default_charset(s, "utf-8");
+  webkit_settings_set_enable_html5_local_storage(s, TRUE);
+#ifdef VQ_TEST_HOOKS
+  webkit_settings_set_enable_write_console_messages_to_stdout(s, TRUE);
+#endif
+  return s;
+}
+
+}  // namespace
+
+WebWindow::WebWindow(WebKitWebContext* context, WebKitWebView* related, const WindowSpec& spec,
+                     const std::string& uri, Hooks hooks, std::uint64_t serial)
+    : label_(spec.label), token_(new_view_token()), serial_(serial), hooks_(std::move(hooks)) {
+  content_ = webkit_user_content_manager_new();
+  // The identity goes to the top frame of our own pages only: frames of other
+  // origins never see the token, so a call that carries it came from us.
+  std::string identity = identity_script(label_, token_);
+  std::string origin_pattern = std::string(kAppOrigin) + "/*";
+  const gchar* allow[] = {origin_pattern.c_str(), nullptr};
+  WebKitUserScript* script = webkit_user_script_new(identity.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  webkit_user_content_manager_add_script(content_, script);
+  webkit_user_script_unref(script);
+  std::string signal = fmt::format("script-message-received::{}", kMessageHandler);
+  g_signal_connect(content_, signal.c_str(), G_CALLBACK(on_script_message), this);
+  webkit_user_content_manager_register_script_message_handler(content_, std::string(kMessageHandler).c_str());
+
+  WebKitSettings* settings = view_settings();
+  // Every view after the first shares the first one's web process.
+  GObject* view = related ? static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
+                                                               "user-content-manager", content_, "settings",
+                                                               settings, nullptr))
+                          : static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                                               "user-content-manager", content_, "settings",
+                                                               settings, nullptr));
+  g_object_unref(settings);
+  view_ = WEBKIT_WEB_VIEW(view);
+
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* w = GTK_WINDOW(window_);
+  gtk_window_set_title(w, spec.title.c_str());
+  gtk_window_set_decorated(w, spec.decorated);
+  gtk_window_set_skip_taskbar_hint(w, spec.skip_taskbar);
+  gtk_window_set_focus_on_map(w, spec.focus);
+  gtk_window_set_default_size(w, spec.size.width, spec.size.height);
+  if (spec.position) gtk_window_move(w, spec.position->x, spec.position->y);
+  if (spec.transparent) {
+    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window_))) gtk_widget_set_visual(window_, rgba);
+    gtk_widget_set_app_paintable(window_, TRUE);
+    GdkRGBA clear{0, 0, 0, 0};
+    webkit_web_view_set_background_color(view_, &clear);
+  }
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  gtk_widget_show(GTK_WIDGET(view_));
+  set_always_on_top(spec.always_on_top);
+
+  g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+  g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
+  g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
+  g_signal_connect(window_, "focus-out-event", G_CALLBACK(on_focus_out), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(view_, "load-failed", G_CALLBACK(on_load_failed), this);
+  g_signal_connect(view_, "context-menu", G_CALLBACK(on_context_menu), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
+
+  if (spec.file_drop) {
+    file_drop_ = std::make_unique<FileDropRelay>(GTK_WIDGET(view_), [this](const char* event, std::string payload) {
+      if (hooks_.own_event) hooks_.own_event(*this, event, std::move(payload));
+    });
+  }
+  webkit_web_view_load_uri(view_, uri.c_str());
+}
+
+WebWindow::~WebWindow() {
+  file_drop_.reset();
+  g_signal_handlers_disconnect_by_data(content_, this);
+  g_signal_handlers_disconnect_by_data(view_, this);
+  g_signal_handlers_disconnect_by_data(window_, this);
+  gtk_widget_destroy(window_);
+  g_object_unref(content_);
+}
+
+std::string WebWindow::current_uri() const {
+  const gchar* uri = webkit_web_view_get_uri(view_);
+  return uri ? uri : "";
+}
+
+void WebWindow::set_always_on_top(bool on_top) {
+  always_on_top_ = on_top;
+  gtk_window_set_keep_above(GTK_WINDOW(window_), on_top);
+}
+
+void WebWindow::deliver(const std::string& message) {
+  // Replies and events are for our own page only, never for whatever else the
+  // view might show.
+  if (!is_app_origin_uri(current_uri())) return;
+  GVariantDict args;
+  g_variant_dict_init(&args, nullptr);
+  g_variant_dict_insert_value(&args, "message", g_variant_new_string(message.c_str()));
+  webkit_web_view_call_async_javascript_function(view_, kDeliverBody, -1, g_variant_dict_end(&args), nullptr, nullptr,
+                                                 nullptr, nullptr, nullptr);
+}
+
+gboolean WebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* w = static_cast<WebWindow*>(self);
+  // The shell decides: the window's handler may keep it, else it is destroyed.
+  if (w->hooks_.event) (void)w->hooks_.event(*w, WindowEvent{WindowEventKind::CloseRequested, {}, {}});
+  return TRUE;
+}
+
+gboolean WebWindow::on_configure(GtkWidget* widget, GdkEventConfigure* e, gpointer self) {
+  auto* w = static_cast<WebWindow*>(self);
+  int scale = gtk_widget_get_scale_factor(widget);
+  Point position{e->x, e->y};
+  Size size{e->width, e->height};
+  if (position != w->last_position_) {
+    w->last_position_ = position;
+    if (w->hooks_.event) (void)w->hooks_.event(*w, WindowEvent{WindowEventKind::Moved, position, size});
+    if (w->hooks_.own_event)
+      w->hooks_.own_event(*w, "window:moved", fmt::format("{{\"x\":{},\"y\":{}}}", position.x * scale, position.y * scale));
+  }
+  if (size != w->last_size_) {
+    w->last_size_ = size;
+    if (w->hooks_.event) (void)w->hooks_.event(*w, WindowEvent{WindowEventKind::Resized, position, size});
+    if (w->hooks_.own_event)
+      w->hooks_.own_event(*w, "window:resized",
+                          fmt::format("{{\"width\":{},\"height\":{}}}", size.width * scale, size.height * scale));
+  }
+  return FALSE;
+}
+
+gboolean WebWindow::on_focus_in(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* w = static_cast<WebWindow*>(self);
+  if (w->hooks_.event) (void)w->hooks_.event(*w, WindowEvent{WindowEventKind::FocusGained, {}, {}});
+  return FALSE;
+}
+
+gboolean WebWindow::on_focus_out(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* w = static_cast<WebWindow*>(self);
+  if (w->hooks_.event) (void)w->hooks_.event(*w, WindowEvent{WindowEventKind::FocusLost, {}, {}});
+  return FALSE;
+}
+
+void WebWindow::on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
+  auto* w = static_cast<WebWindow*>(self);
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!jsc_value_is_string(value)) {
+    log_line(fmt::format("[bridge] refused a call from {}: not a text message", w->label_));
+    return;
+  }
+  GCharPtr text(jsc_value_to_string(value));
+  if (w->hooks_.message) w->hooks_.message(*w, text.get());
+}
+
+void WebWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+  auto* w = static_cast<WebWindow*>(self);
+  if (event == WEBKIT_LOAD_STARTED) {
+    const gchar* uri = webkit_web_view_get_uri(view);
+    w->loading_ours_ = uri && is_app_origin_uri(uri);
+    w->load_failed_ = false;
+    if (w->loading_ours_ && w->hooks_.load) w->hooks_.load(*w, PageLoad::Started);
+  } else if (event == WEBKIT_LOAD_FINISHED) {
+    bool ours = w->loading_ours_ && !w->load_failed_;
+    w->loading_ours_ = false;
+    if (ours && w->hooks_.load) w->hooks_.load(*w, PageLoad::Finished);
+  }
+}
+
+gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                     gpointer self) {
+  auto* w = static_cast<WebWindow*>(self);
+  auto refuse = [&](const std::string& what) {
+    log_line(fmt::format("[webview] refused {} in {}", what, w->label_));
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  };
+  switch (type) {
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
+      auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+      return refuse(fmt::format("a new window for {}", uri ? uri : ""));
+    }
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+      auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+      // Our pages, empty frames, and web pages in embedded frames; a top-level
+      // load of a web page is stopped when its response comes (below).
+      if (is_app_origin_uri(uri) || uri == "about:blank" || uri == "about:srcdoc" || has_scheme(uri, "https") ||
+          has_scheme(uri, "http"))
+        return FALSE;
+      return refuse(fmt::format("navigation to {}", uri));
+    }
+    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
+      auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+      if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
+      std::string uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+      if (is_app_origin_uri(uri)) return FALSE;
+      return refuse(fmt::format("navigation away to {}", uri));
+    }
+    default:
+      return FALSE;
+  }
+}
+
+gboolean WebWindow::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {
+  auto* w = static_cast<WebWindow*>(self);
+  w->load_failed_ = true;
+  if (uri && is_app_origin_uri(uri)) {
+    log_line(fmt::format("[webview] the page of {} failed to load: {}", w->label_, error ? error->message : ""));
+    return FALSE;
+  }
+  // A failed load elsewhere must not replace our page with an error page.
+  return TRUE;
+}
+
+gboolean WebWindow::on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer) {
+  return TRUE;  // right-click menus are the pages' own
+}
+
+void WebWindow::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                          gpointer self) {
+  auto* w = static_cast<WebWindow*>(self);
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  log_line(fmt::format("[webview] the page of {} stopped ({}); reloading", w->label_,
+                       reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory"));
+  webkit_web_view_reload(view);
+}
+
+}  // namespace vq::platform::gtk

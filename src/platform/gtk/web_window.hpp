@@ -1,0 +1,77 @@
+#pragma once
+// One window of the program: a GTK toplevel holding a web view that shows our
+// page, with its own secret token and script message handler.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/gtk/gtk_common.hpp"
+#include "platform/windows.hpp"
+
+namespace vq::platform::gtk {
+
+class FileDropRelay;
+
+class WebWindow {
+ public:
+  struct Hooks {
+    // A text the page posted to our message handler (not yet checked).
+    std::function<void(WebWindow&, const std::string&)> message;
+    std::function<void(WebWindow&, PageLoad)> load;
+    // Returns true to keep the window (CloseRequested only).
+    std::function<bool(WebWindow&, const WindowEvent&)> event;
+    // Page-facing events about this window alone ("window:moved", ...).
+    std::function<void(WebWindow&, const char* event, std::string payload_json)> own_event;
+  };
+
+  // `related` (may be null) shares its web process with the new view.
+  WebWindow(WebKitWebContext* context, WebKitWebView* related, const WindowSpec& spec, const std::string& uri,
+            Hooks hooks, std::uint64_t serial);
+  ~WebWindow();
+  WebWindow(const WebWindow&) = delete;
+  WebWindow& operator=(const WebWindow&) = delete;
+
+  const std::string& label() const { return label_; }
+  const std::string& token() const { return token_; }
+  std::uint64_t serial() const { return serial_; }
+  GtkWindow* window() const { return GTK_WINDOW(window_); }
+  WebKitWebView* view() const { return view_; }
+  WebKitUserContentManager* content_manager() const { return content_; }
+  std::string current_uri() const;
+  bool always_on_top() const { return always_on_top_; }
+  void set_always_on_top(bool on_top);
+
+  // Hands one message text to window.__velquistHost.deliver(), as data.
+  void deliver(const std::string& message);
+
+ private:
+  static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self);
+  static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer self);
+  static void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self);
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent, gpointer self);
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
+  static gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError*, gpointer self);
+  static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer);
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
+
+  std::string label_;
+  std::string token_;
+  std::uint64_t serial_;
+  Hooks hooks_;
+  GtkWidget* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  WebKitUserContentManager* content_ = nullptr;
+  std::unique_ptr<FileDropRelay> file_drop_;
+  Point last_position_{-1, -1};
+  Size last_size_{-1, -1};
+  bool always_on_top_ = false;
+  // Load events count only for loads of our own page that did not fail: an
+  // attempt to leave, refused or failed, also starts and "finishes" a load.
+  bool loading_ours_ = false;
+  bool load_failed_ = false;
+};
+
+}  // namespace vq::platform::gtk

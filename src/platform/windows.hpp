@@ -1,0 +1,121 @@
+#pragma once
+// Windows of the shell, addressed by label. Every call runs on the main thread
+// (the GTK implementation aborts otherwise); other threads go through
+// `post_to_main` or `run_on_main_and_wait`. Sizes and positions are in the
+// toolkit's logical pixels; `scale` turns them into physical ones.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.hpp"
+
+namespace vq::platform {
+
+struct Point {
+  int x = 0;
+  int y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+struct Size {
+  int width = 0;
+  int height = 0;
+  bool operator==(const Size&) const = default;
+};
+
+struct Rect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+struct WindowSpec {
+  std::string label;
+  // Appended to the page address: "" for the widget, "#/note?w=note-2", ...
+  std::string route;
+  std::string title = "Velquist";
+  Size size{800, 600};
+  std::optional<Point> position;  // none: the window manager places it
+  std::optional<Size> min_size;
+  std::optional<Size> max_size;
+  bool decorated = true;
+  bool transparent = false;
+  bool resizable = true;
+  bool visible = true;
+  bool skip_taskbar = false;
+  bool always_on_top = false;
+  bool focus = true;
+  // Files dragged in from the desktop reach the page as "window:file-drag".
+  bool file_drop = false;
+};
+
+struct WindowState {
+  Point position;     // outer, logical
+  Size size;          // inner, logical
+  Size outer_size;    // with the frame, logical
+  int scale = 1;
+  bool visible = false;
+  bool minimized = false;
+  bool maximized = false;
+  bool focused = false;
+  bool always_on_top = false;
+  bool decorated = true;
+  bool resizable = true;
+  std::string title;
+};
+
+enum class WindowEventKind { CloseRequested, Moved, Resized, FocusGained, FocusLost, Destroyed };
+
+struct WindowEvent {
+  WindowEventKind kind;
+  Point position;  // Moved
+  Size size;       // Resized
+};
+
+// Returns true to keep the window open on CloseRequested; ignored otherwise.
+using WindowEventHandler = std::function<bool(const WindowEvent&)>;
+
+enum class PageLoad { Started, Finished };
+
+class Windows {
+ public:
+  virtual ~Windows() = default;
+
+  // Fails when the label is taken.
+  virtual Status create_window(const WindowSpec& spec) = 0;
+  virtual bool has_window(std::string_view label) const = 0;
+  virtual std::vector<std::string> window_labels() const = 0;
+  virtual Result<WindowState> window_state(std::string_view label) const = 0;
+
+  virtual Status show_window(std::string_view label) = 0;
+  virtual Status hide_window(std::string_view label) = 0;
+  virtual Status focus_window(std::string_view label) = 0;
+  // Asks the window to close: its handler may keep it; otherwise it is destroyed.
+  virtual Status close_window(std::string_view label) = 0;
+  virtual Status destroy_window(std::string_view label) = 0;
+
+  virtual Status move_window(std::string_view label, Point position) = 0;
+  virtual Status resize_window(std::string_view label, Size size) = 0;
+  virtual Status set_size_limits(std::string_view label, std::optional<Size> min, std::optional<Size> max) = 0;
+  virtual Status set_resizable(std::string_view label, bool resizable) = 0;
+  virtual Status set_always_on_top(std::string_view label, bool on_top) = 0;
+  virtual Status set_skip_taskbar(std::string_view label, bool skip) = 0;
+  virtual Status set_title(std::string_view label, std::string_view title) = 0;
+  virtual Status minimize_window(std::string_view label) = 0;
+  virtual Status unminimize_window(std::string_view label) = 0;
+  virtual Status maximize_window(std::string_view label) = 0;
+  virtual Status unmaximize_window(std::string_view label) = 0;
+  // Lets the window follow the pointer while the left button is held.
+  virtual Status start_dragging(std::string_view label) = 0;
+
+  // One handler per window; a later call replaces it.
+  virtual Status set_window_event_handler(std::string_view label, WindowEventHandler handler) = 0;
+};
+
+std::string window_not_found_text(std::string_view label);
+
+}  // namespace vq::platform

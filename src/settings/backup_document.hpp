@@ -1,0 +1,62 @@
+#pragma once
+// The backup document: one JSON text holding the user's data set. It is the
+// `backup.json` of an export archive (version 3), each daily snapshot
+// (version 2) and what an import reads, from an archive or a bare JSON file.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.hpp"
+#include "base/result.hpp"
+#include "settings/settings_record.hpp"
+#include "tasks/task_records.hpp"
+
+namespace vq {
+
+inline constexpr std::string_view kBackupApp = "lumbrook";
+inline constexpr std::int32_t kExportVersion = 3;
+inline constexpr std::int32_t kSnapshotVersion = 2;
+
+// One file packed in an export archive: the attachment or whiteboard element
+// it belongs to, and the archive entry that holds it.
+struct BackupAsset {
+  std::string id;
+  std::string entry;
+  bool operator==(const BackupAsset&) const = default;
+};
+
+// Members in writing order. The three idea-library lists are kept as the JSON
+// arrays they were read as: present (even empty) means "replace that kind of
+// data" on import, absent means "leave it alone".
+struct BackupFile {
+  std::int32_t version = 0;
+  std::string app;
+  std::string exported_at;
+  std::vector<Task> tasks;
+  std::vector<Folder> folders;
+  std::optional<AppSettings> settings;
+  std::optional<Json> inspirations;
+  std::optional<Json> ideas;
+  std::optional<Json> canvases;
+  std::vector<BackupAsset> assets;
+  // The per-date exceptions of recurring tasks. Documents written before they
+  // were carried have none; their import leaves the stored ones alone.
+  std::optional<std::vector<TaskException>> exceptions;
+};
+
+// Pretty JSON, two-space indent, no line break at the end. Absent optional
+// lists and an empty asset list are left out; `settings` is null when absent.
+Result<std::string> write_backup_json(const BackupFile& doc);
+
+// Reads the object form (members in any order, unknown ones skipped, a member
+// given twice refused) or the array form (values in member order, trailing
+// ones optional). Errors are the JSON reader's texts.
+Result<BackupFile> read_backup_file(std::string_view text);
+
+// "备份文件格式不正确" for another program's document or a newer version;
+// "备份文件数据不完整" for a task without id or title.
+Status validate_backup(const BackupFile& doc);
+
+}  // namespace vq

@@ -1,0 +1,294 @@
+#include "shell/main_window.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <type_traits>
+
+#include <fmt/format.h>
+
+#include "app/app.hpp"
+#include "base/log.hpp"
+#include "settings/settings_store.hpp"
+#include "shell/widget_runtime.hpp"
+
+namespace vq {
+namespace {
+
+using widget::Actions;
+using widget::PxPoint;
+using widget::PxRect;
+
+widget::WidgetRuntime& runtime(App& app) { return app.state().widget; }
+
+platform::Point center_of(const PxRect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+widget::WorkArea work_area_at(App& app, platform::Point point) {
+  platform::Monitor m = app.platform().monitor_at(point);
+  if (m.work_area.width <= 0 || m.work_area.height <= 0) return widget::kFallbackWorkArea;
+  // Toolkit coordinates are already scaled.
+  return widget::WorkArea{m.work_area.x, m.work_area.y, m.work_area.width, m.work_area.height, 1.0};
+}
+
+std::optional<PxRect> outer_of(const platform::WindowState& s) {
+  if (s.outer_size.width <= 0 || s.outer_size.height <= 0) return std::nullopt;
+  return PxRect{s.position.x, s.position.y, s.outer_size.width, s.outer_size.height};
+}
+
+widget::WidgetFacts read_facts(App& app) {
+  widget::WidgetFacts f;
+  AppState& st = app.state();
+  f.now = app.platform().now();
+  f.mode = st.mode.get();
+  f.dock_side = st.dock.get();
+  f.settings = st.with_db([](Database& db) { return load_settings(db); });
+  f.hold = st.hold.load();
+  auto ws = app.platform().window_state(kMainWindowLabel);
+  if (!ws) {
+    f.window.exists = false;
+    return f;
+  }
+  f.window.visible = ws->visible;
+  f.window.focused = ws->focused;
+  f.window.minimized = ws->minimized;
+  f.window.maximized = ws->maximized;
+  f.window.outer = outer_of(*ws);
+  f.work = work_area_at(app, f.window.outer ? center_of(*f.window.outer) : platform::Point{ws->position.x, ws->position.y});
+  return f;
+}
+
+void carry_out(App& app, const Actions& actions);
+
+void log_failure(const char* what, const Status& s) {
+  if (!s) log_line(fmt::format("[window] {}: {}", what, s.error()));
+}
+
+std::optional<platform::Size> to_size(const std::optional<widget::PxSize>& s) {
+  if (!s) return std::nullopt;
+  return platform::Size{s->width, s->height};
+}
+
+void run_slide(App& app, std::uint64_t generation) {
+  auto& rt = runtime(app);
+  if (rt.slide_timer) {
+    app.platform().cancel_timer(*rt.slide_timer);
+    rt.slide_timer.reset();
+  }
+  std::optional<PxRect> outer;
+  if (auto ws = app.platform().window_state(kMainWindowLabel)) outer = outer_of(*ws);
+  auto now = app.platform().now();
+  widget::SlideTick tick = rt.parking.slide_frame(generation, now, outer);
+  carry_out(app, tick.actions);
+  if (!tick.next_at) return;
+  auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(*tick.next_at - now);
+  rt.slide_timer = app.platform().start_timer(std::max(wait, std::chrono::milliseconds(0)), [&app, generation] {
+    runtime(app).slide_timer.reset();
+    run_slide(app, generation);
+    return false;
+  });
+}
+
+bool hover_watch_tick(App& app) {
+  auto& rt = runtime(app);
+  widget::HoverFacts h;
+  if (auto ws = app.platform().window_state(kMainWindowLabel)) {
+    h.visible = ws->visible;
+    h.outer = outer_of(*ws);
+  }
+  platform::PointerState p = app.platform().pointer();
+  h.pointer = PxPoint{p.position.x, p.position.y};
+  switch (rt.parking.hover_tick(h)) {
+    case widget::HoverTick::Continue:
+      return true;
+    case widget::HoverTick::Expand:
+      carry_out(app, rt.parking.hover_expand(read_facts(app)).actions);
+      return true;
+    case widget::HoverTick::Stop:
+      break;
+  }
+  rt.hover_timer.reset();
+  return false;
+}
+
+void start_hover_watch(App& app) {
+  auto& rt = runtime(app);
+  if (rt.hover_timer) app.platform().cancel_timer(*rt.hover_timer);
+  rt.hover_timer = app.platform().start_timer(widget::kHoverPoll, [&app] { return hover_watch_tick(app); });
+}
+
+void carry_out_one(App& app, const widget::WidgetAction& action) {
+  auto& pf = app.platform();
+  std::visit(
+      [&](const auto& a) {
+        using A = std::decay_t<decltype(a)>;
+        if constexpr (std::is_same_v<A, widget::act::PlaceWindow>) {
+          log_failure("resize", pf.resize_window(kMainWindowLabel, {a.outer.width, a.outer.height}));
+          log_failure("move", pf.move_window(kMainWindowLabel, {a.outer.x, a.outer.y}));
+        } else if constexpr (std::is_same_v<A, widget::act::SetSizeLimits>) {
+          log_failure("size limits", pf.set_size_limits(kMainWindowLabel, to_size(a.limits.min), to_size(a.limits.max)));
+        } else if constexpr (std::is_same_v<A, widget::act::Unmaximize>) {
+          log_failure("unmaximize", pf.unmaximize_window(kMainWindowLabel));
+        } else if constexpr (std::is_same_v<A, widget::act::Unminimize>) {
+          log_failure("unminimize", pf.unminimize_window(kMainWindowLabel));
+        } else if constexpr (std::is_same_v<A, widget::act::ShowWindow>) {
+          log_failure("show", pf.show_window(kMainWindowLabel));
+        } else if constexpr (std::is_same_v<A, widget::act::FocusWindow>) {
+          log_failure("focus", pf.focus_window(kMainWindowLabel));
+        } else if constexpr (std::is_same_v<A, widget::act::EmitDock>) {
+          app.emit("win:dock", Json{{"hidden", a.hidden}});
+        } else if constexpr (std::is_same_v<A, widget::act::StartHoverWatch>) {
+          start_hover_watch(app);
+        } else if constexpr (std::is_same_v<A, widget::act::StartSlide>) {
+          run_slide(app, a.generation);
+        } else if constexpr (std::is_same_v<A, widget::act::StartLeaveCheck>) {
+          std::uint64_t g = a.generation;
+          pf.start_timer(widget::kLeaveDelay, [&app, g] {
+            carry_out(app, runtime(app).parking.leave_check(g, read_facts(app)));
+            return false;
+          });
+        } else if constexpr (std::is_same_v<A, widget::act::SetHold>) {
+          app.state().hold = a.on;
+        } else if constexpr (std::is_same_v<A, widget::act::ReleaseHoldLater>) {
+          pf.start_timer(widget::kRevealHold, [&app] {
+            app.state().hold = false;
+            return false;
+          });
+        } else if constexpr (std::is_same_v<A, widget::act::SaveSettings>) {
+          app.state().with_db([&](Database& db) { (void)write_settings_patch(db, a.patch); });
+        } else if constexpr (std::is_same_v<A, widget::act::RunLayout>) {
+          carry_out(app, runtime(app).parking.layout(read_facts(app)));
+        }
+      },
+      action);
+}
+
+void carry_out(App& app, const Actions& actions) {
+  for (const auto& a : actions) carry_out_one(app, a);
+}
+
+// Stores the newest queued size each period; ends after a period without one.
+bool size_save_tick(App& app) {
+  auto& rt = runtime(app);
+  auto size = std::exchange(rt.pending_size, std::nullopt);
+  if (!size) {
+    rt.size_timer.reset();
+    return false;
+  }
+  Json patch = widget::size_patch(size->kind, size->width, size->height);
+  app.state().with_db([&](Database& db) { (void)write_settings_patch(db, patch); });
+  return true;
+}
+
+void queue_size_save(App& app) {
+  auto ws = app.platform().window_state(kMainWindowLabel);
+  if (!ws) return;
+  auto& rt = runtime(app);
+  auto save = rt.parking.window_resized(app.state().mode.get(), ws->maximized,
+                                        widget::PxSize{ws->size.width, ws->size.height}, 1.0);
+  if (!save) return;
+  rt.pending_size = *save;
+  if (!rt.size_timer)
+    rt.size_timer = app.platform().start_timer(std::chrono::milliseconds(400), [&app] { return size_save_tick(app); });
+}
+
+bool drag_watch_tick(App& app) {
+  auto& rt = runtime(app);
+  if (!rt.drag) {
+    rt.drag_timer.reset();
+    return false;
+  }
+  std::optional<PxPoint> position;
+  if (auto ws = app.platform().window_state(kMainWindowLabel)) position = PxPoint{ws->position.x, ws->position.y};
+  if (!rt.drag->poll(position, app.platform().pointer().left_down)) return true;
+  std::optional<PxPoint> last = rt.drag->last_position();
+  rt.drag.reset();
+  rt.drag_timer.reset();
+  log_line(widget::drag_end_log_line(last));
+  // An unreadable final position stays unreadable: the widget keeps its place.
+  std::optional<widget::PxPointF> at;
+  if (last) at = widget::PxPointF{static_cast<double>(last->x), static_cast<double>(last->y)};
+  carry_out(app, rt.parking.drag_ended(at, read_facts(app)));
+  return false;
+}
+
+}  // namespace
+
+void apply_main_window_layout(App& app) { carry_out(app, runtime(app).parking.layout(read_facts(app))); }
+
+void apply_mode(App& app, std::string mode) {
+  app.state().mode.set(mode);
+  apply_main_window_layout(app);
+  app.emit("mode:changed", Json(mode));
+}
+
+void show_main_window(App& app) { carry_out(app, runtime(app).parking.show(read_facts(app))); }
+
+void reveal_main_window(App& app) { carry_out(app, runtime(app).parking.reveal(read_facts(app))); }
+
+void undock_main_window(App& app) { carry_out(app, runtime(app).parking.undock_and_show(read_facts(app))); }
+
+void reapply_window_state(App& app, std::string_view label) {
+  if (label != kMainWindowLabel) return;
+  carry_out(app, runtime(app).parking.reapply(read_facts(app)));
+}
+
+void main_window_pointer_report(App& app, bool inside) {
+  carry_out(app, runtime(app).parking.pointer_report(inside, read_facts(app)));
+}
+
+void main_window_hover_expand(App& app) { carry_out(app, runtime(app).parking.hover_expand(read_facts(app)).actions); }
+
+void main_window_drag_settled(App& app, double x, double y) {
+  carry_out(app, runtime(app).parking.drag_ended(widget::PxPointF{x, y}, read_facts(app)));
+}
+
+void start_drag_end_watch(App& app) {
+  auto& rt = runtime(app);
+  if (rt.drag_timer) app.platform().cancel_timer(*rt.drag_timer);
+  rt.drag.emplace();
+  rt.drag_timer = app.platform().start_timer(widget::DragEndWatch::kPollGap, [&app] { return drag_watch_tick(app); });
+}
+
+bool on_main_window_event(App& app, const platform::WindowEvent& event) {
+  switch (event.kind) {
+    case platform::WindowEventKind::Resized:
+      queue_size_save(app);
+      return false;
+    case platform::WindowEventKind::FocusLost:
+      carry_out(app, runtime(app).parking.focus_lost(read_facts(app)));
+      return false;
+    case platform::WindowEventKind::CloseRequested:
+      // Closing only hides the widget; quitting is the tray's job.
+      log_failure("hide", app.platform().hide_window(kMainWindowLabel));
+      return true;
+    default:
+      return false;
+  }
+}
+
+void pin_main_window_in_place(App& app) {
+  auto ws = app.platform().window_state(kMainWindowLabel);
+  if (!ws) return;
+  AppSettings settings = app.state().with_db([](Database& db) { return load_settings(db); });
+  widget::Margins margins = widget::read_decor_margins(settings.decor_margins);
+  std::optional<PxRect> outer = outer_of(*ws);
+  widget::WorkArea work = work_area_at(app, outer ? center_of(*outer) : ws->position);
+  std::optional<std::int32_t> height;
+  if (outer) height = outer->height;
+  widget::LogicalPoint at = widget::free_content_position(ws->position.x, ws->position.y, work, margins, height);
+  auto number = [](double v) { return std::isfinite(v) ? Json(v) : Json(nullptr); };
+  Json patch{{"parked_edge", "none"}, {"pos_x", number(at.x)}, {"pos_y", number(at.y)}};
+  app.state().with_db([&](Database& db) { (void)write_settings_patch(db, patch); });
+  apply_main_window_layout(app);
+}
+
+void attach_main_window(App& app) {
+  // Both modes let the user resize; the size limits keep focus mode narrow.
+  log_failure("resizable", app.platform().set_resizable(kMainWindowLabel, true));
+  apply_main_window_layout(app);
+  auto s = app.platform().set_window_event_handler(
+      kMainWindowLabel, [&app](const platform::WindowEvent& e) { return on_main_window_event(app, e); });
+  log_failure("event handler", s);
+}
+
+}  // namespace vq

@@ -1,0 +1,117 @@
+#include "shell/open_path.hpp"
+
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "inspiration/utf8_chars.hpp"
+#include "tasks/text_trim.hpp"
+
+namespace vq {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kMaxRawBytes = 500;
+
+bool has_control_char(std::string_view text) {
+  for (char32_t c : decode_utf8_lossy(text))
+    if (is_control_char(c)) return true;
+  return false;
+}
+
+bool starts_with_ascii_ci(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string percent_decode(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
+      i += 2;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+bool is_valid_utf8(std::string_view text) { return encode_utf8(decode_utf8_lossy(text)) == text; }
+
+// "file:///home/a/b%20c.txt" → "/home/a/b c.txt".
+Result<std::string> file_link_path(std::string_view link) {
+  std::string path = percent_decode(link.substr(7));
+  // A decoded NUL or line break would name some other file than the one shown.
+  if (path.empty() || !is_valid_utf8(path) || has_control_char(path)) return err("无效的文件链接");
+  return path;
+}
+
+bool is_program_file(const fs::path& path, fs::perms mode) {
+  constexpr auto kExec = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  if ((mode & kExec) != fs::perms::none) return true;
+  auto ext = path.extension().string();
+  for (auto& c : ext)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return ext == ".desktop";
+}
+
+Result<fs::path> checked_local_path(const std::string& text) {
+  std::error_code ec;
+  fs::path resolved = fs::canonical(fs::path(text), ec);
+  if (ec) return err("文件或文件夹不存在");
+  auto status = fs::status(resolved, ec);
+  if (ec) return err("文件或文件夹不存在");
+  if (fs::is_directory(status)) return resolved;
+  if (!fs::is_regular_file(status)) return err("仅能打开普通文件或文件夹");
+  if (is_program_file(resolved, status.permissions())) return err("为安全起见，不能打开程序或启动器文件");
+  return resolved;
+}
+
+}  // namespace
+
+Result<OpenTarget> resolve_open_target(std::string_view raw) {
+  std::string text(trim_view(raw));
+  if (text.empty() || text.size() > kMaxRawBytes || has_control_char(text)) return err("无效的链接");
+  if (starts_with_ascii_ci(text, "file://")) {
+    auto path = file_link_path(text);
+    if (!path) return path.take_error();
+    text = std::move(path).value();
+  }
+  if (starts_with_ascii_ci(text, "http://") || starts_with_ascii_ci(text, "https://")) {
+    // The desktop matches handlers by the lower-case scheme.
+    for (std::size_t i = 0; text[i] != ':'; ++i)
+      if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] - 'A' + 'a');
+    return OpenTarget{OpenTarget::Kind::WebLink, text, {}};
+  }
+  // Local paths here are absolute; a bare name would depend on where the
+  // program happened to be started.
+  if (text.size() < 2 || text[0] != '/') return err("仅支持网页链接或本地路径");
+  auto path = checked_local_path(text);
+  if (!path) return path.take_error();
+  return OpenTarget{OpenTarget::Kind::Path, {}, std::move(path).value()};
+}
+
+Status open_path(platform::Desktop& desktop, std::string_view raw) {
+  auto target = resolve_open_target(raw);
+  if (!target) return target.take_error();
+  auto opened = target->kind == OpenTarget::Kind::WebLink ? desktop.open_url(target->url)
+                                                          : desktop.open_file(target->path);
+  if (!opened) return err(fmt::format("系统无法打开该目标（{}）", opened.error()));
+  return {};
+}
+
+}  // namespace vq

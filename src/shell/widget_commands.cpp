@@ -1,0 +1,89 @@
+#include "shell/widget_commands.hpp"
+
+#include "app/app.hpp"
+#include "settings/settings_commands.hpp"
+#include "settings/settings_store.hpp"
+#include "shell/main_window.hpp"
+
+namespace vq {
+namespace {
+
+bool main_exists(App& app) { return app.platform().has_window(kMainWindowLabel); }
+
+bool main_maximized(App& app) {
+  auto s = app.platform().window_state(kMainWindowLabel);
+  return s && s->maximized;
+}
+
+Result<bool> toggle_pin(App& app) {
+  auto state = app.platform().window_state(kMainWindowLabel);
+  if (!state) return state.take_error();
+  bool pinned = !state->always_on_top;
+  if (auto s = app.platform().set_always_on_top(kMainWindowLabel, pinned); !s) return s.take_error();
+  AppSettings stored = app.state().with_db([&](Database& db) { return write_settings_patch(db, Json{{"win_pinned", pinned}}); });
+  emit_settings_changed(app, stored);
+  return pinned;
+}
+
+}  // namespace
+
+void register_widget_commands(CommandTable& table) {
+  using K = CommandKind;
+  table.add("win_start_drag", K::Sync, [](CommandContext& ctx) -> Result<Json> {
+    if (!main_exists(ctx.app)) return Json(nullptr);
+    (void)ctx.app.platform().start_dragging(kMainWindowLabel);
+    start_drag_end_watch(ctx.app);
+    return Json(nullptr);
+  });
+  table.add("win_hover_expand", K::Sync, [](CommandContext& ctx) -> Result<Json> {
+    main_window_hover_expand(ctx.app);
+    return Json(nullptr);
+  });
+  table.add("win_modal_open", K::Sync, arg_of<arg::Flag>("open"), [](CommandContext& ctx, bool open) -> Result<Json> {
+    ctx.app.state().widget.parking.set_modal_open(open);
+    return Json(nullptr);
+  });
+  table.add("win_set_hover", K::Sync, arg_of<arg::Flag>("inside"), [](CommandContext& ctx, bool inside) -> Result<Json> {
+    main_window_pointer_report(ctx.app, inside);
+    return Json(nullptr);
+  });
+  table.add("win_undock", K::Sync, [](CommandContext& ctx) -> Result<Json> {
+    undock_main_window(ctx.app);
+    return Json(nullptr);
+  });
+  table.add("win_drag_settled", K::Sync, arg_of<arg::Number>("x"), arg_of<arg::Number>("y"),
+            [](CommandContext& ctx, double x, double y) -> Result<Json> {
+              main_window_drag_settled(ctx.app, x, y);
+              return Json(nullptr);
+            });
+  table.add("reveal_window", K::Sync, [](CommandContext& ctx) -> Result<Json> {
+    reveal_main_window(ctx.app);
+    return Json(nullptr);
+  });
+  // The page's backdrop follows its own theme; the window needs nothing.
+  table.add("set_backdrop", K::Sync, arg_of<arg::Flag>("dark"), [](CommandContext&, bool) -> Result<Json> {
+    return Json(nullptr);
+  });
+  table.add("get_dock_state", K::Sync, [](CommandContext& ctx) -> Result<Json> {
+    return Json(ctx.app.state().widget.parking.docked());
+  });
+  table.add("win_toggle_pin", K::Sync, [](CommandContext& ctx) -> Result<bool> { return toggle_pin(ctx.app); });
+  table.add("win_minimize", K::Sync, [](CommandContext& ctx) -> Result<Json> {
+    if (main_exists(ctx.app)) (void)ctx.app.platform().minimize_window(kMainWindowLabel);
+    return Json(nullptr);
+  });
+  table.add("win_is_maximized", K::Sync, [](CommandContext& ctx) -> Result<Json> {
+    return Json(main_maximized(ctx.app));
+  });
+  table.add("win_toggle_maximize", K::Sync, [](CommandContext& ctx) -> Result<Json> {
+    if (!main_exists(ctx.app)) return Json(false);
+    if (main_maximized(ctx.app)) {
+      (void)ctx.app.platform().unmaximize_window(kMainWindowLabel);
+      return Json(false);
+    }
+    (void)ctx.app.platform().maximize_window(kMainWindowLabel);
+    return Json(true);
+  });
+}
+
+}  // namespace vq

@@ -1,0 +1,23 @@
+#pragma once
+// The widget window's live state: the parking machine and the main-loop timers
+// that drive it. Main thread only, so nothing here takes a lock.
+#include <optional>
+
+#include "platform/timers.hpp"
+#include "shell/widget_parking.hpp"
+#include "shell/widget_snap.hpp"
+
+namespace vq::widget {
+
+struct WidgetRuntime {
+  WidgetParking parking;
+  std::optional<platform::TimerId> hover_timer;
+  std::optional<platform::TimerId> slide_timer;
+  std::optional<platform::TimerId> drag_timer;
+  std::optional<platform::TimerId> size_timer;
+  std::optional<DragEndWatch> drag;
+  // The newest size waiting for the next save tick.
+  std::optional<SizeSave> pending_size;
+};
+
+}  // namespace vq::widget

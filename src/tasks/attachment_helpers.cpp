@@ -1,0 +1,91 @@
+#include "tasks/attachment_helpers.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <system_error>
+
+#include "base/files.hpp"
+#include "settings/data_dir.hpp"
+#include "tasks/text_trim.hpp"
+
+namespace vq {
+namespace {
+
+bool iequals_prefix(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  return true;
+}
+
+bool strictly_inside(const fs::path& path, const fs::path& folder) {
+  if (!starts_with_components(path, folder)) return false;
+  return std::distance(path.begin(), path.end()) > std::distance(folder.begin(), folder.end());
+}
+
+}  // namespace
+
+std::string lowercase_extension(const fs::path& path) {
+  std::string name = path.filename().string();
+  auto dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return "";
+  std::string ext = name.substr(dot + 1);
+  if (path_text(fs::path(ext)) != ext) return "";  // not valid UTF-8
+  for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+bool is_image_path(const fs::path& path) {
+  static constexpr std::array<std::string_view, 9> kImage{"png", "jpg", "jpeg", "gif", "webp",
+                                                          "bmp", "avif", "svg", "ico"};
+  auto ext = lowercase_extension(path);
+  return std::find(kImage.begin(), kImage.end(), ext) != kImage.end();
+}
+
+bool path_is_within(const fs::path& path, const fs::path& folder) {
+  if (strictly_inside(path.lexically_normal(), folder.lexically_normal())) return true;
+  std::error_code ec;
+  auto real_path = fs::canonical(path, ec);
+  if (ec) return false;
+  auto real_folder = fs::weakly_canonical(folder, ec);
+  if (ec) return false;
+  return strictly_inside(real_path, real_folder);
+}
+
+bool is_plain_component(std::string_view id) {
+  if (id.empty() || id == "." || id == "..") return false;
+  return id.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
+}
+
+void remove_owner_assets(const fs::path& base, std::string_view owner_id) {
+  if (!is_plain_component(owner_id)) return;
+  std::error_code ec;
+  fs::remove_all(base / "assets" / fs::path(std::string(owner_id)), ec);
+}
+
+void remove_archived_copy(const fs::path& base, std::string_view local_path) {
+  if (local_path.empty() || local_path.find('\0') != std::string_view::npos) return;
+  auto file = resolve_data_path(base, local_path);
+  if (!path_is_within(file, base / "assets")) return;
+  std::error_code ec;
+  fs::remove(file, ec);
+}
+
+bool is_http_url(std::string_view text) {
+  auto url = trim_view(text);
+  if (url.size() < 8 || url.size() > 2048) return false;
+  if (!iequals_prefix(url, "http://") && !iequals_prefix(url, "https://")) return false;
+  for (size_t i = 0; i < url.size();) {
+    auto c = static_cast<unsigned char>(url[i]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
+    if (c < 0x20 || c == 0x7F) return false;
+    // C1 controls U+0080..U+009F.
+    if (c == 0xC2 && i + 1 < url.size() && static_cast<unsigned char>(url[i + 1]) <= 0x9F) return false;
+    if (trim_view(url.substr(i, len)).empty()) return false;
+    i += len;
+  }
+  return true;
+}
+
+}  // namespace vq

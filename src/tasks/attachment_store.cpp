@@ -1,0 +1,167 @@
+#include "tasks/attachment_store.hpp"
+
+#include <fmt/format.h>
+
+#include "base/ids.hpp"
+#include "base/time.hpp"
+#include "tasks/attachment_helpers.hpp"
+#include "tasks/row_reader.hpp"
+#include "tasks/task_store.hpp"
+#include "tasks/text_trim.hpp"
+
+namespace vq {
+namespace {
+
+const std::string kListSql =
+    fmt::format("SELECT {} FROM task_attachment WHERE task_id = ?1 ORDER BY position ASC, rowid ASC", kAttachmentColumns);
+const std::string kListAllSql =
+    fmt::format("SELECT {} FROM task_attachment ORDER BY position ASC, rowid ASC", kAttachmentColumns);
+const std::string kGetSql = fmt::format("SELECT {} FROM task_attachment WHERE id = ?1", kAttachmentColumns);
+
+std::int64_t scalar_or_zero(Database& db, const std::string& sql, std::string_view task_id) {
+  auto st = db.prepare_cached(sql);
+  if (!st) return 0;
+  st->bind(1, task_id);
+  auto row = st->step();
+  if (!row || !row.value() || !st->is_integer(0)) return 0;
+  return st->integer(0);
+}
+
+}  // namespace
+
+Result<TaskAttachment> map_attachment_row(const Statement& row) {
+  RowReader r(row);
+  TaskAttachment a;
+  a.id = r.text(0, "id");
+  a.task_id = r.text(1, "task_id");
+  a.kind = r.text(2, "kind");
+  a.name = r.text(3, "name");
+  a.source_path = r.opt_text(4, "source_path");
+  a.local_path = r.opt_text(5, "local_path");
+  a.url = r.opt_text(6, "url");
+  a.position = r.integer(7, "position");
+  a.created_at = r.text(8, "created_at");
+  VQ_TRY(r.status());
+  return a;
+}
+
+std::vector<TaskAttachment> list_task_attachments(Database& db, std::string_view task_id) {
+  std::vector<TaskAttachment> out;
+  auto st = db.prepare_cached(kListSql);
+  if (!st) return out;
+  st->bind(1, task_id);
+  for (;;) {
+    auto row = st->step();
+    if (!row || !row.value()) break;
+    if (auto a = map_attachment_row(*st)) out.push_back(std::move(a).value());
+  }
+  return out;
+}
+
+std::unordered_map<std::string, std::vector<TaskAttachment>> load_all_task_attachments(Database& db) {
+  std::unordered_map<std::string, std::vector<TaskAttachment>> out;
+  auto st = db.prepare_cached(kListAllSql);
+  if (!st) return out;
+  for (;;) {
+    auto row = st->step();
+    if (!row || !row.value()) break;
+    if (auto a = map_attachment_row(*st)) {
+      auto& group = out[a->task_id];
+      group.push_back(std::move(a).value());
+    }
+  }
+  return out;
+}
+
+std::optional<TaskAttachment> get_task_attachment(Database& db, std::string_view id) {
+  auto st = db.prepare_cached(kGetSql);
+  if (!st) return std::nullopt;
+  st->bind(1, id);
+  auto row = st->step();
+  if (!row || !row.value()) return std::nullopt;
+  auto a = map_attachment_row(*st);
+  if (!a) return std::nullopt;
+  return std::move(a).value();
+}
+
+std::int64_t count_task_attachments(Database& db, std::string_view task_id) {
+  return scalar_or_zero(db, "SELECT COUNT(*) FROM task_attachment WHERE task_id = ?1", task_id);
+}
+
+std::int64_t next_task_attachment_position(Database& db, std::string_view task_id) {
+  return scalar_or_zero(db, "SELECT COALESCE(MAX(position), -1) + 1 FROM task_attachment WHERE task_id = ?1",
+                        task_id);
+}
+
+Status insert_task_attachment(Database& db, const TaskAttachment& a) {
+  auto st = db.prepare_cached(
+      "INSERT INTO task_attachment (id, task_id, kind, name, source_path, local_path, url, position, created_at)\n"
+      "         VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+  if (!st) return st.take_error();
+  st->bind(1, a.id)
+      .bind(2, a.task_id)
+      .bind(3, a.kind)
+      .bind(4, a.name)
+      .bind(5, a.source_path)
+      .bind(6, a.local_path)
+      .bind(7, a.url)
+      .bind(8, a.position)
+      .bind(9, a.created_at);
+  return st->run();
+}
+
+Status rename_task_attachment(Database& db, std::string_view id, std::string_view name) {
+  auto trimmed = trim_view(name);
+  if (trimmed.empty()) return err("附件名不能为空");
+  auto st = db.prepare_cached("UPDATE task_attachment SET name = ?1 WHERE id = ?2");
+  if (!st) return st.take_error();
+  st->bind(1, trimmed).bind(2, id);
+  VQ_TRY(st->run());
+  if (db.changes() == 0) return err("附件不存在");
+  return {};
+}
+
+void delete_task_attachments(const std::filesystem::path& tasks_dir, Database& db, std::string_view task_id) {
+  if (auto st = db.prepare_cached("DELETE FROM task_attachment WHERE task_id = ?1")) {
+    st->bind(1, task_id);
+    (void)st->run();
+  }
+  remove_owner_assets(tasks_dir, task_id);
+}
+
+Status delete_task_attachment_row(Database& db, std::string_view id) {
+  auto st = db.prepare_cached("DELETE FROM task_attachment WHERE id = ?1");
+  if (!st) return st.take_error();
+  st->bind(1, id);
+  return st->run();
+}
+
+Status delete_task_attachment(const std::filesystem::path& tasks_dir, Database& db, std::string_view id) {
+  auto attachment = get_task_attachment(db, id);
+  if (!attachment) return err("附件不存在");
+  VQ_TRY(delete_task_attachment_row(db, id));
+  // A file the user attached from elsewhere is never touched.
+  if (attachment->local_path) remove_archived_copy(tasks_dir, *attachment->local_path);
+  return {};
+}
+
+Result<TaskAttachment> add_task_link_attachment(Database& db, std::string_view task_id, std::string_view url,
+                                                const std::optional<std::string>& title) {
+  VQ_TRY(task_exists(db, task_id));
+  auto trimmed_url = trim_view(url);
+  if (!is_http_url(trimmed_url)) return err("仅支持 http(s) 链接");
+  if (count_task_attachments(db, task_id) >= kMaxAttachments)
+    return err(fmt::format("附件总数超过上限 {}", kMaxAttachments));
+  TaskAttachment a;
+  a.id = new_uuid();
+  a.task_id = std::string(task_id);
+  a.kind = "link";
+  a.name = title && !is_blank(*title) ? *title : std::string(trimmed_url);
+  a.url = std::string(trimmed_url);
+  a.position = next_task_attachment_position(db, task_id);
+  a.created_at = now_timestamp();
+  VQ_TRY(insert_task_attachment(db, a));
+  return a;
+}
+
+}  // namespace vq

@@ -1,0 +1,173 @@
+#include "tasks/exception_store.hpp"
+
+#include <algorithm>
+
+#include "tasks/row_reader.hpp"
+#include "tasks/task_store.hpp"
+#include "tasks/task_validate.hpp"
+#include "tasks/text_trim.hpp"
+
+namespace vq {
+namespace {
+
+constexpr const char* kExceptionColumns =
+    "task_id, date, is_done, is_skipped, title, due_time, note, priority, category, remind_enabled, moved_to, "
+    "notified_at, snooze_until";
+
+std::string select_exceptions(const char* tail) {
+  return std::string("SELECT ") + kExceptionColumns + " FROM task_exceptions " + tail;
+}
+
+// The shared shape: the task must be a series, then the row is changed and
+// written back.
+template <class F>
+Status change_occurrence(Database& db, std::string_view id, std::string_view date, F&& change) {
+  auto task = load_recurring_task(db, id);
+  if (!task) return task.take_error();
+  auto row = get_exception(db, id, date).value_or(fresh_exception(id, date));
+  change(row);
+  return upsert_exception(db, row);
+}
+
+}  // namespace
+
+Result<TaskException> map_exception_row(const Statement& row) {
+  RowReader r(row);
+  TaskException e;
+  e.task_id = r.text(0, "task_id");
+  e.date = r.text(1, "date");
+  e.is_done = r.flag(2, "is_done");
+  e.is_skipped = r.flag(3, "is_skipped");
+  e.title = r.opt_text(4, "title");
+  e.due_time = r.opt_text(5, "due_time");
+  e.note = r.opt_text(6, "note");
+  e.priority = r.opt_integer(7, "priority");
+  e.category = r.opt_text(8, "category");
+  e.remind_enabled = r.opt_flag(9, "remind_enabled");
+  e.moved_to = r.opt_text(10, "moved_to");
+  e.notified_at = r.opt_text(11, "notified_at");
+  e.snooze_until = r.opt_text(12, "snooze_until");
+  VQ_TRY(r.status());
+  return e;
+}
+
+std::optional<TaskException> get_exception(Database& db, std::string_view task_id, std::string_view date) {
+  auto st = db.prepare_cached(select_exceptions("WHERE task_id = ?1 AND date = ?2"));
+  if (!st) return std::nullopt;
+  st->bind(1, task_id).bind(2, date);
+  auto row = st->step();
+  if (!row || !row.value()) return std::nullopt;
+  auto e = map_exception_row(*st);
+  if (!e) return std::nullopt;
+  return std::move(e).value();
+}
+
+std::vector<TaskException> load_exceptions(Database& db) {
+  std::vector<TaskException> out;
+  auto st = db.prepare_cached(select_exceptions("ORDER BY date ASC"));
+  if (!st) return out;
+  for (;;) {
+    auto row = st->step();
+    if (!row || !row.value()) break;
+    if (auto e = map_exception_row(*st)) out.push_back(std::move(e).value());
+  }
+  return out;
+}
+
+Status upsert_exception(Database& db, const TaskException& e) {
+  auto st = db.prepare_cached(
+      "INSERT INTO task_exceptions (task_id, date, is_done, is_skipped, title, due_time, note, priority, category, "
+      "remind_enabled, moved_to, notified_at, snooze_until)\n"
+      "         VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)\n"
+      "         ON CONFLICT(task_id, date) DO UPDATE SET\n"
+      "           is_done = ?3, is_skipped = ?4, title = ?5, due_time = ?6, note = ?7, priority = ?8,\n"
+      "           category = ?9, remind_enabled = ?10, moved_to = ?11, notified_at = ?12, snooze_until = ?13");
+  if (!st) return st.take_error();
+  st->bind(1, e.task_id)
+      .bind(2, e.date)
+      .bind(3, e.is_done)
+      .bind(4, e.is_skipped)
+      .bind(5, e.title)
+      .bind(6, e.due_time)
+      .bind(7, e.note)
+      .bind(8, e.priority)
+      .bind(9, e.category)
+      .bind(10, e.remind_enabled)
+      .bind(11, e.moved_to)
+      .bind(12, e.notified_at)
+      .bind(13, e.snooze_until);
+  return st->run();
+}
+
+TaskException fresh_exception(std::string_view task_id, std::string_view date) {
+  TaskException e;
+  e.task_id = std::string(task_id);
+  e.date = std::string(date);
+  return e;
+}
+
+Result<Task> load_recurring_task(Database& db, std::string_view id) {
+  auto task = load_task(db, id);
+  if (!task) return err("任务不存在");
+  if (!task->repeat_type) return err("该任务不是循环任务");
+  return std::move(*task);
+}
+
+Status skip_occurrence_row(Database& db, std::string_view id, std::string_view date) {
+  return change_occurrence(db, id, date, [](TaskException& e) {
+    e.is_skipped = true;
+    e.is_done = false;  // skipping a ticked-off occurrence un-ticks it
+  });
+}
+
+Status set_occurrence_done(Database& db, std::string_view id, std::string_view date, bool completed) {
+  return change_occurrence(db, id, date, [&](TaskException& e) { e.is_done = completed; });
+}
+
+Status move_occurrence_row(Database& db, std::string_view id, std::string_view from, std::string_view to) {
+  auto task = load_recurring_task(db, id);
+  if (!task) return task.take_error();
+  auto target = validate_date(to);
+  if (!target) return err("目标日期无效");
+  auto stored = get_exception(db, id, from);
+  if (*target == from) {
+    // Back onto its own date: undo an earlier move; nothing to write otherwise.
+    if (!stored || !stored->moved_to) return {};
+    stored->moved_to.reset();
+    return upsert_exception(db, *stored);
+  }
+  auto row = stored.value_or(fresh_exception(id, from));
+  row.moved_to = std::move(target);
+  return upsert_exception(db, row);
+}
+
+Status snooze_occurrence_row(Database& db, std::string_view id, std::string_view date,
+                             std::optional<std::int64_t> minutes) {
+  return change_occurrence(db, id, date, [&](TaskException& e) { e.snooze_until = snooze_until_from_now(minutes); });
+}
+
+Status update_occurrence_row(Database& db, std::string_view id, std::string_view date, const OccurrenceInput& in) {
+  auto task = load_recurring_task(db, id);
+  if (!task) return task.take_error();
+  auto title = trim_view(in.title);
+  if (title.empty()) return err("任务标题不能为空");
+  std::optional<std::string> due_time;
+  if (in.due_time) {
+    if (in.due_time->empty()) {
+      due_time = "";  // the occurrence has no time
+    } else {
+      due_time = validate_time(*in.due_time);
+      if (!due_time) return err("时间格式应为 HH:MM");
+    }
+  }
+  auto row = get_exception(db, id, date).value_or(fresh_exception(id, date));
+  row.title = std::string(title);
+  if (due_time) row.due_time = std::move(due_time);
+  row.note = in.note.value_or("");
+  row.priority = std::clamp<std::int64_t>(in.priority.value_or(0), 0, 2);
+  row.category = in.category.value_or("other");
+  row.remind_enabled = in.remind_enabled.value_or(true);
+  return upsert_exception(db, row);
+}
+
+}  // namespace vq

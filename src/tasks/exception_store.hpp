@@ -1,0 +1,37 @@
+#pragma once
+// Rows of `task_exceptions`, one per (task, occurrence date), and the changes
+// the occurrence commands make to them. The caller holds the database lock;
+// every change reads the row (or starts a fresh one), sets its own fields and
+// writes the whole row back with one upsert.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/db.hpp"
+#include "tasks/task_inputs.hpp"
+#include "tasks/task_records.hpp"
+
+namespace vq {
+
+Result<TaskException> map_exception_row(const Statement& row);
+std::optional<TaskException> get_exception(Database& db, std::string_view task_id, std::string_view date);
+// Every exception by date.
+std::vector<TaskException> load_exceptions(Database& db);
+Status upsert_exception(Database& db, const TaskException& e);
+// Not done, not skipped, nothing overridden.
+TaskException fresh_exception(std::string_view task_id, std::string_view date);
+
+// "任务不存在" / "该任务不是循环任务".
+Result<Task> load_recurring_task(Database& db, std::string_view id);
+
+Status skip_occurrence_row(Database& db, std::string_view id, std::string_view date);
+Status set_occurrence_done(Database& db, std::string_view id, std::string_view date, bool completed);
+// Moving an occurrence onto its own date clears an earlier move.
+Status move_occurrence_row(Database& db, std::string_view id, std::string_view from, std::string_view to);
+Status snooze_occurrence_row(Database& db, std::string_view id, std::string_view date,
+                             std::optional<std::int64_t> minutes);
+Status update_occurrence_row(Database& db, std::string_view id, std::string_view date, const OccurrenceInput& in);
+
+}  // namespace vq

@@ -1,0 +1,225 @@
+#include "tasks/reminder_scan.hpp"
+
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+
+#include "base/log.hpp"
+#include "settings/settings_store.hpp"
+#include "tasks/chime.hpp"
+#include "tasks/exception_store.hpp"
+#include "tasks/hhmm.hpp"
+#include "tasks/reminder_slots.hpp"
+#include "tasks/reminder_time.hpp"
+#include "tasks/reminder_toasts.hpp"
+#include "tasks/task_events.hpp"
+#include "tasks/task_store.hpp"
+
+namespace vq {
+namespace {
+
+// Released while notifications are off, the held-back list keeps its newest.
+constexpr size_t kDeferredKeepWhenSilent = 500;
+
+// Tasks that can have a slot due today: open ones due by today, and series
+// with an occurrence moved onto today. The subquery runs once per pass, not
+// once per row.
+std::vector<Task> load_candidates(Database& db, const std::string& today) {
+  std::vector<Task> tasks;
+  auto st = db.prepare_cached(select_tasks(
+      "WHERE is_completed = 0 AND (due_date IS NOT NULL AND due_date <= ?1 OR "
+      "id IN (SELECT task_id FROM task_exceptions WHERE moved_to = ?1))"));
+  if (!st) return tasks;
+  st->bind(1, today);
+  for (;;) {
+    auto row = st->step();
+    if (!row || !row.value()) break;
+    if (auto t = map_task_row(*st)) tasks.push_back(std::move(t).value());
+  }
+  return tasks;
+}
+
+// Own dates of the occurrences moved onto `today` that are still open, by
+// series: one indexed query for the whole pass.
+std::unordered_map<std::string, std::vector<std::string>> dates_moved_to(Database& db, const std::string& today) {
+  std::unordered_map<std::string, std::vector<std::string>> out;
+  auto st = db.prepare_cached(
+      "SELECT task_id, date FROM task_exceptions WHERE moved_to = ?1 AND is_done = 0 AND is_skipped = 0");
+  if (!st) return out;
+  st->bind(1, today);
+  for (;;) {
+    auto row = st->step();
+    if (!row || !row.value()) break;
+    if (st->is_text(0) && st->is_text(1)) out[st->text(0)].push_back(st->text(1));
+  }
+  return out;
+}
+
+// Without a snooze a slot that already fired can never fire again: it is
+// left out before its instant is worked out (the time-zone lookups are most
+// of a quiet pass).
+std::vector<Slot> slots_of(const std::vector<std::string>& times, const std::string& instant_date,
+                           const std::string& key_date, const SlotMemory& memory) {
+  std::vector<Slot> slots;
+  for (const auto& t : times) {
+    // A time that is not strict "HH:MM" would break the key order.
+    if (!strict_hhmm(t)) continue;
+    std::string key = key_date + "T" + t;
+    if (!memory.snooze_until && is_slot_notified(memory.notified_at, key)) continue;
+    slots.push_back(Slot{std::move(key), local_instant_ms(instant_date, t)});
+  }
+  return slots;
+}
+
+FiredReminder fired_copy(const Task& task, std::string due_date, std::string due_time, std::string key,
+                         std::optional<std::string> occurrence_date) {
+  FiredReminder f{task, std::move(occurrence_date)};
+  f.task.due_date = std::move(due_date);
+  f.task.due_time = std::move(due_time);
+  f.task.notified_at = std::move(key);
+  f.task.snooze_until.reset();
+  return f;
+}
+
+class Pass {
+ public:
+  Pass(Database& db, SysTime now) : db_(db), now_ms_(to_epoch_ms(now)), today_(local_date(now)) {
+    today_days_ = parse_date_days(today_).value_or(0);
+  }
+
+  std::vector<FiredReminder> run() {
+    std::vector<Task> tasks = load_candidates(db_, today_);
+    moved_ = dates_moved_to(db_, today_);
+    for (const auto& task : tasks) {
+      if (task.is_completed) continue;
+      if (!task.repeat_type) one_off(task);
+      else recurring(task);
+    }
+    return std::move(fired_);
+  }
+
+ private:
+  void one_off(const Task& task) {
+    if (!task.remind_enabled || !task.due_date || *task.due_date > today_) return;
+    SlotMemory memory{task.notified_at, task.snooze_until};
+    auto slots = slots_of(effective_remind_times(task), *task.due_date, *task.due_date, memory);
+    for (size_t i : firing_slots(slots, memory, now_ms_)) {
+      auto st = db_.prepare_cached("UPDATE tasks SET notified_at = ?2, snooze_until = NULL WHERE id = ?1");
+      if (!st) continue;
+      st->bind(1, task.id).bind(2, advanced_notified_at(memory.notified_at, slots[i].key));
+      if (!st->run()) continue;
+      fired_.push_back(fired_copy(task, *task.due_date, time_of(slots[i]), slots[i].key, std::nullopt));
+    }
+  }
+
+  void recurring(const Task& task) {
+    std::vector<std::string> dates;
+    if (series_occurs_on(task, today_days_)) dates.push_back(today_);
+    if (auto it = moved_.find(task.id); it != moved_.end())
+      dates.insert(dates.end(), it->second.begin(), it->second.end());
+    std::set<std::string> seen;
+    for (const auto& date : dates)
+      if (seen.insert(date).second) occurrence(task, date);
+  }
+
+  void occurrence(const Task& task, const std::string& date) {
+    auto exception = get_exception(db_, task.id, date);
+    std::vector<std::string> times;
+    if (exception) {
+      if (exception->is_done || exception->is_skipped) return;
+      if (exception->moved_to && *exception->moved_to != today_) return;
+      if (!exception->remind_enabled.value_or(task.remind_enabled)) return;
+      if (exception->due_time && exception->due_time->empty()) return;
+      times = exception->due_time ? std::vector<std::string>{*exception->due_time} : effective_remind_times(task);
+    } else {
+      if (!task.remind_enabled) return;
+      times = effective_remind_times(task);
+    }
+    SlotMemory memory;
+    if (exception) memory = SlotMemory{exception->notified_at, exception->snooze_until};
+    auto slots = slots_of(times, today_, date, memory);
+    for (size_t i : firing_slots(slots, memory, now_ms_)) {
+      auto row = get_exception(db_, task.id, date).value_or(fresh_exception(task.id, date));
+      row.notified_at = advanced_notified_at(memory.notified_at, slots[i].key);
+      row.snooze_until.reset();
+      if (!upsert_exception(db_, row)) continue;
+      std::optional<std::string> moved_from;
+      if (date != today_) moved_from = date;
+      fired_.push_back(fired_copy(task, today_, time_of(slots[i]), slots[i].key, std::move(moved_from)));
+    }
+  }
+
+  static std::string time_of(const Slot& slot) { return slot.key.substr(slot.key.size() - 5); }
+
+  Database& db_;
+  std::int64_t now_ms_;
+  std::string today_;
+  long today_days_ = 0;
+  std::unordered_map<std::string, std::vector<std::string>> moved_;
+  std::vector<FiredReminder> fired_;
+};
+
+int local_minutes(SysTime t) { return minutes_of_day(local_hhmm(t)); }
+
+// What leaves the held-back list at a scan outside quiet hours.
+std::vector<FiredReminder> take_deferred(AppState& state, bool notifications_enabled) {
+  return state.deferred_reminders.with([&](std::vector<FiredReminder>& list) {
+    std::vector<FiredReminder> taken;
+    if (notifications_enabled) {
+      taken.swap(list);
+    } else if (list.size() > kDeferredKeepWhenSilent) {
+      list.erase(list.begin(), list.end() - kDeferredKeepWhenSilent);
+    }
+    return taken;
+  });
+}
+
+}  // namespace
+
+std::vector<FiredReminder> fire_due_slots(Database& db, SysTime now) {
+  // The marks of one pass go in together: one commit instead of one per slot.
+  auto tx = Transaction::begin(db);
+  auto fired = Pass(db, now).run();
+  if (tx && !fired.empty() && !tx->commit()) {
+    log_line("[reminders] could not store the fired reminders: " + db.errmsg());
+    return {};
+  }
+  return fired;
+}
+
+void scan_reminders(App& app, bool gap) { scan_reminders(app, gap, [] { return std::chrono::system_clock::now(); }); }
+
+void scan_reminders(App& app, bool gap, const ScanClock& clock) {
+  const SysTime now = clock();
+  std::vector<FiredReminder> fired;
+  AppSettings settings;
+  app.state().with_db([&](Database& db) {
+    fired = fire_due_slots(db, now);
+    settings = load_settings(db);
+  });
+  const bool quiet = quiet_hours_active(settings, local_minutes(clock()));
+
+  if (!fired.empty()) emit_tasks_updated(app);
+  if (gap && !settings.wake_missed_alert) return;
+  if (quiet) {
+    if (!fired.empty()) {
+      app.state().deferred_reminders.with([&](std::vector<FiredReminder>& list) {
+        list.insert(list.end(), std::make_move_iterator(fired.begin()), std::make_move_iterator(fired.end()));
+      });
+    }
+    return;
+  }
+  std::vector<FiredReminder> shown = take_deferred(app.state(), settings.notifications_enabled);
+  if (fired.empty() && shown.empty()) return;
+  if (settings.sound_enabled) app.platform().play_wav(build_chime_wav());
+  if (!settings.notifications_enabled) return;
+
+  shown.insert(shown.end(), std::make_move_iterator(fired.begin()), std::make_move_iterator(fired.end()));
+  std::stable_sort(shown.begin(), shown.end(), [](const FiredReminder& a, const FiredReminder& b) {
+    return remind_sort_key(a) < remind_sort_key(b);
+  });
+  add_reminder_toasts(app.state(), shown);
+  present_reminder_toasts(app);
+}
+
+}  // namespace vq

@@ -1,0 +1,82 @@
+#include "tasks/reminder_slots.hpp"
+
+#include <chrono>
+
+#include "base/time.hpp"
+#include "tasks/reminder_time.hpp"
+
+namespace vq {
+
+std::vector<std::string> effective_remind_times(const Task& task) {
+  if (task.remind_times && !task.remind_times->empty()) return *task.remind_times;
+  if (task.due_time) return {*task.due_time};
+  return {};
+}
+
+bool is_slot_notified(const std::optional<std::string>& notified_at, std::string_view key) {
+  if (!notified_at) return false;
+  if (std::string_view(*notified_at) >= key) return true;
+  return parse_timestamp(*notified_at).has_value();
+}
+
+std::string remind_sort_key(const FiredReminder& r) {
+  return r.task.due_date.value_or("9999") + " " + r.task.due_time.value_or("99:99");
+}
+
+bool series_occurs_on(const Task& task, long day) {
+  if (!task.due_date || !task.repeat_type) return false;
+  auto start = parse_date_days(*task.due_date);
+  if (!start || day < *start) return false;
+  const std::string& type = *task.repeat_type;
+  if (type == "daily") return true;
+  if (type == "weekly") {
+    if (!task.repeat_weekdays) return false;
+    int wd = weekday_of_days(day);
+    std::int64_t iso = wd == 0 ? 7 : wd;
+    for (auto d : *task.repeat_weekdays)
+      if (d == iso) return true;
+    return false;
+  }
+  if (type == "monthly") {
+    if (!task.repeat_monthday) return false;
+    using namespace std::chrono;
+    year_month_day ymd{sys_days{days{day}}};
+    auto last = year_month_day_last{ymd.year(), month_day_last{ymd.month()}};
+    std::int64_t month_length = static_cast<unsigned>(last.day());
+    std::int64_t wanted = std::min(*task.repeat_monthday, month_length);
+    return static_cast<std::int64_t>(static_cast<unsigned>(ymd.day())) == wanted;
+  }
+  return false;
+}
+
+std::vector<size_t> firing_slots(const std::vector<Slot>& slots, const SlotMemory& memory, std::int64_t now_ms) {
+  auto snooze = parse_timestamp_ms(memory.snooze_until);
+  const bool snooze_due = snooze && *snooze <= now_ms;
+  const bool snooze_pending = snooze && *snooze > now_ms;
+
+  std::optional<size_t> snoozed;
+  if (snooze_due) {
+    for (size_t i = 0; i < slots.size(); ++i)
+      if (slots[i].instant_ms && memory.notified_at && slots[i].key == *memory.notified_at) snoozed = i;
+    if (!snoozed) {
+      for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].instant_ms && *slots[i].instant_ms <= now_ms) snoozed = i;
+    }
+  }
+
+  std::vector<size_t> out;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const Slot& s = slots[i];
+    if (!s.instant_ms) continue;
+    bool due_by_time = *s.instant_ms <= now_ms && !is_slot_notified(memory.notified_at, s.key) && !snooze_pending;
+    if (due_by_time || snoozed == i) out.push_back(i);
+  }
+  return out;
+}
+
+std::string advanced_notified_at(const std::optional<std::string>& before, const std::string& key) {
+  if (before && *before > key) return *before;
+  return key;
+}
+
+}  // namespace vq

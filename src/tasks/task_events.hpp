@@ -1,0 +1,29 @@
+#pragma once
+// "tasks:updated" and "folders:updated": every window gets the full lists,
+// read again after the change. The emitters take the database lock
+// themselves, so a caller must have released it.
+#include <utility>
+
+#include "app/app.hpp"
+#include "base/json.hpp"
+
+namespace vq {
+
+// {"tasks":[...],"exceptions":[...]} read under the database lock.
+Json read_tasks_payload(App& app);
+// {"folders":[...]} read under the database lock.
+Json read_folders_payload(App& app);
+
+void emit_tasks_updated(App& app);
+void emit_folders_updated(App& app);
+
+// Runs `change(Database&)` under the database lock; after releasing it, and
+// only when the change succeeded, tells every window that tasks changed.
+template <class F>
+auto change_tasks(App& app, F&& change) {
+  auto result = app.state().with_db(std::forward<F>(change));
+  if (result) emit_tasks_updated(app);
+  return result;
+}
+
+}  // namespace vq

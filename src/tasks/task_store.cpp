@@ -1,0 +1,304 @@
+#include "tasks/task_store.hpp"
+
+#include <algorithm>
+#include <chrono>
+
+#include "base/time.hpp"
+#include "tasks/attachment_store.hpp"
+#include "tasks/row_reader.hpp"
+#include "tasks/task_columns.hpp"
+#include "tasks/task_validate.hpp"
+#include "tasks/text_trim.hpp"
+
+namespace vq {
+namespace {
+
+// Read by name: the list fixes which column is which, whatever the table's
+// column order after migrations.
+constexpr const char* kTaskColumns =
+    "id, title, due_date, end_date, due_time, note, is_completed, remind_enabled, notified_at, snooze_until, "
+    "repeat_type, repeat_weekdays, repeat_monthday, remind_times, priority, category, folder_id, created_at, "
+    "completed_at";
+
+constexpr std::int64_t kDefaultSnoozeMinutes = 15;
+// A year: far beyond any snooze a user means, and far inside the clock's range.
+constexpr std::int64_t kMaxSnoozeMinutes = 366 * 24 * 60;
+
+std::optional<std::string> joined_times(const Task& t) {
+  if (!t.remind_times) return std::nullopt;
+  return join_remind_times(*t.remind_times);
+}
+
+std::optional<std::string> joined_weekdays(const Task& t) {
+  if (!t.repeat_weekdays) return std::nullopt;
+  return join_weekdays(*t.repeat_weekdays);
+}
+
+// Applies a three-state patch field with a validator; a bad value is `error`.
+Status apply_checked_date(const Clearable<std::string>& field, std::optional<std::string>& target,
+                          std::optional<std::string> (*check)(std::string_view), const char* error) {
+  if (!field) return {};
+  if (!*field) {
+    target.reset();
+    return {};
+  }
+  auto v = check(**field);
+  if (!v) return err(error);
+  target = std::move(v);
+  return {};
+}
+
+template <class T>
+void apply_clearable(const Clearable<T>& field, std::optional<T>& target) {
+  if (field) target = *field;
+}
+
+Status write_task(Database& db, const Task& t) {
+  auto st = db.prepare_cached(
+      "UPDATE tasks SET title = ?2, due_date = ?3, end_date = ?4, due_time = ?5, remind_times = ?6, note = ?7, "
+      "remind_enabled = ?8, notified_at = ?9, snooze_until = ?10, repeat_type = ?11, repeat_weekdays = ?12, "
+      "repeat_monthday = ?13, priority = ?14, category = ?15, folder_id = ?16 WHERE id = ?1");
+  if (!st) return st.take_error();
+  st->bind(1, t.id)
+      .bind(2, t.title)
+      .bind(3, t.due_date)
+      .bind(4, t.end_date)
+      .bind(5, t.due_time)
+      .bind(6, joined_times(t))
+      .bind(7, t.note)
+      .bind(8, t.remind_enabled)
+      .bind(9, t.notified_at)
+      .bind(10, t.snooze_until)
+      .bind(11, t.repeat_type)
+      .bind(12, joined_weekdays(t))
+      .bind(13, t.repeat_monthday)
+      .bind(14, t.priority)
+      .bind(15, t.category)
+      .bind(16, t.folder_id);
+  return st->run();
+}
+
+}  // namespace
+
+std::string select_tasks(std::string_view tail) {
+  return std::string("SELECT ") + kTaskColumns + " FROM tasks " + std::string(tail);
+}
+
+Result<Task> map_task_row(const Statement& row) {
+  RowReader r(row);
+  Task t;
+  t.id = r.text(0, "id");
+  t.title = r.text(1, "title");
+  t.due_date = r.opt_text(2, "due_date");
+  t.end_date = r.opt_text(3, "end_date");
+  t.due_time = r.opt_text(4, "due_time");
+  t.note = r.text(5, "note");
+  t.is_completed = r.flag(6, "is_completed");
+  t.remind_enabled = r.flag(7, "remind_enabled");
+  t.notified_at = r.opt_text(8, "notified_at");
+  t.snooze_until = r.opt_text(9, "snooze_until");
+  t.repeat_type = r.opt_text(10, "repeat_type");
+  t.repeat_weekdays = split_weekdays(r.opt_text(11, "repeat_weekdays"));
+  t.repeat_monthday = r.opt_integer(12, "repeat_monthday");
+  t.remind_times = split_remind_times(r.opt_text(13, "remind_times"));
+  t.priority = std::clamp<std::int64_t>(r.integer(14, "priority"), 0, 2);
+  t.category = r.text(15, "category");
+  t.folder_id = r.opt_integer(16, "folder_id");
+  t.created_at = r.text(17, "created_at");
+  t.completed_at = r.opt_text(18, "completed_at");
+  VQ_TRY(r.status());
+  return t;
+}
+
+std::optional<Task> load_task(Database& db, std::string_view id) {
+  std::optional<Task> task;
+  {
+    auto st = db.prepare_cached(select_tasks("WHERE id = ?1"));
+    if (!st) return std::nullopt;
+    st->bind(1, id);
+    auto row = st->step();
+    if (!row || !row.value()) return std::nullopt;
+    auto t = map_task_row(*st);
+    if (!t) return std::nullopt;
+    task = std::move(t).value();
+  }
+  task->attachments = list_task_attachments(db, id);
+  return task;
+}
+
+std::vector<Task> load_tasks(Database& db) {
+  std::vector<Task> tasks;
+  {
+    auto st = db.prepare_cached(select_tasks("ORDER BY created_at ASC"));
+    if (!st) return tasks;
+    for (;;) {
+      auto row = st->step();
+      if (!row || !row.value()) break;
+      if (auto t = map_task_row(*st)) tasks.push_back(std::move(t).value());
+    }
+  }
+  auto attachments = load_all_task_attachments(db);
+  if (attachments.empty()) return tasks;
+  for (auto& t : tasks) {
+    auto it = attachments.find(t.id);
+    if (it != attachments.end()) t.attachments = std::move(it->second);
+  }
+  return tasks;
+}
+
+Status task_exists(Database& db, std::string_view id) {
+  auto st = db.prepare_cached("SELECT COUNT(*) FROM tasks WHERE id = ?1");
+  if (!st) return st.take_error();
+  st->bind(1, id);
+  auto row = st->step();
+  if (!row) return row.take_error();
+  if (!row.value() || st->integer(0) == 0) return err("任务不存在");
+  return {};
+}
+
+Status check_task_folder(Database& db, std::int64_t folder_id, std::string_view category) {
+  auto st = db.prepare_cached("SELECT category FROM folders WHERE id = ?1");
+  if (!st) return err("文件夹不存在");
+  st->bind(1, folder_id);
+  auto row = st->step();
+  if (!row || !row.value() || !st->is_text(0)) return err("文件夹不存在");
+  if (st->text(0) != category) return err("文件夹与任务所属清单不匹配");
+  return {};
+}
+
+Result<Task> insert_task(Database& db, const std::string& id, const TaskInput& in) {
+  auto title = trim_view(in.title);
+  if (title.empty()) return err("任务标题不能为空");
+  Task t;
+  t.id = id;
+  t.title = std::string(title);
+  // Bad dates and times are dropped here; only an update reports them.
+  t.due_date = validate_optional_date(in.due_date);
+  t.end_date = validate_optional_date(in.end_date);
+  t.due_time = validate_optional_time(in.due_time);
+  t.note = in.note.value_or("");
+  t.remind_enabled = in.remind_enabled.value_or(true);
+  t.priority = in.priority.value_or(0);
+  t.category = in.category.value_or("other");
+  t.repeat_type = in.repeat_type;
+  t.repeat_weekdays = in.repeat_weekdays;
+  t.repeat_monthday = in.repeat_monthday;
+  t.remind_times = in.remind_times;
+  t.created_at = now_timestamp();
+  normalize_task(t);
+  if (in.folder_id) {
+    VQ_TRY(check_task_folder(db, *in.folder_id, t.category));
+    t.folder_id = in.folder_id;
+  }
+  auto st = db.prepare_cached(
+      "INSERT INTO tasks (id, title, due_date, end_date, due_time, remind_times, note, is_completed, "
+      "remind_enabled, notified_at, snooze_until, repeat_type, repeat_weekdays, repeat_monthday, priority, category, "
+      "folder_id, created_at, completed_at)\n"
+      "         VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 0, ?8, NULL, NULL, ?9, ?10, ?11, ?12, ?13, ?14, ?15, NULL)");
+  if (!st) return st.take_error();
+  st->bind(1, t.id)
+      .bind(2, t.title)
+      .bind(3, t.due_date)
+      .bind(4, t.end_date)
+      .bind(5, t.due_time)
+      .bind(6, joined_times(t))
+      .bind(7, t.note)
+      .bind(8, t.remind_enabled)
+      .bind(9, t.repeat_type)
+      .bind(10, joined_weekdays(t))
+      .bind(11, t.repeat_monthday)
+      .bind(12, t.priority)
+      .bind(13, t.category)
+      .bind(14, t.folder_id)
+      .bind(15, t.created_at);
+  VQ_TRY(st->run());
+  return t;
+}
+
+Result<Task> update_task_row(Database& db, std::string_view id, const TaskPatch& p) {
+  auto loaded = load_task(db, id);
+  if (!loaded) return err("任务不存在");
+  Task t = std::move(*loaded);
+  if (p.title) {
+    auto title = trim_view(*p.title);
+    if (!title.empty()) t.title = std::string(title);  // a blank title keeps the old one
+  }
+  VQ_TRY(apply_checked_date(p.due_date, t.due_date, validate_date, "日期无效，应为 YYYY-MM-DD"));
+  VQ_TRY(apply_checked_date(p.end_date, t.end_date, validate_date, "结束日期无效，应为 YYYY-MM-DD"));
+  VQ_TRY(apply_checked_date(p.due_time, t.due_time, validate_time, "时间无效，应为 HH:MM"));
+  apply_clearable(p.remind_times, t.remind_times);
+  if (p.note) t.note = *p.note;
+  if (p.remind_enabled) t.remind_enabled = *p.remind_enabled;
+  if (p.repeat_type) {
+    if (*p.repeat_type && !(*p.repeat_type)->empty()) t.repeat_type = **p.repeat_type;
+    else t.repeat_type.reset();
+  }
+  apply_clearable(p.repeat_weekdays, t.repeat_weekdays);
+  apply_clearable(p.repeat_monthday, t.repeat_monthday);
+  if (p.priority) t.priority = std::clamp<std::int64_t>(*p.priority, 0, 2);
+  if (p.category) t.category = *p.category;
+  // The folder test sees the list as sent, before normalising.
+  if (p.folder_id && !*p.folder_id) {
+    t.folder_id.reset();
+  } else if (p.folder_id) {
+    VQ_TRY(check_task_folder(db, **p.folder_id, t.category));
+    t.folder_id = **p.folder_id;
+  } else if (t.folder_id && !check_task_folder(db, *t.folder_id, t.category)) {
+    t.folder_id.reset();  // the folder is gone or belongs to another list now
+  }
+  if (p.touches_reminders) {
+    t.notified_at.reset();
+    t.snooze_until.reset();
+  }
+  normalize_task(t);
+  VQ_TRY(write_task(db, t));
+  auto stored = load_task(db, id);
+  if (!stored) return err("任务不存在");
+  return std::move(*stored);
+}
+
+Result<Task> set_task_completed(Database& db, std::string_view id, bool completed) {
+  auto st = db.prepare_cached("UPDATE tasks SET is_completed = ?2, completed_at = ?3 WHERE id = ?1");
+  if (!st) return st.take_error();
+  st->bind(1, id).bind(2, completed);
+  if (completed) st->bind(3, now_timestamp());
+  else st->bind(3, nullptr);
+  VQ_TRY(st->run());
+  auto task = load_task(db, id);
+  if (!task) return err("任务不存在");
+  return std::move(*task);
+}
+
+std::string snooze_until_from_now(std::optional<std::int64_t> minutes) {
+  auto length = std::clamp<std::int64_t>(minutes.value_or(kDefaultSnoozeMinutes), 1, kMaxSnoozeMinutes);
+  return format_timestamp(std::chrono::system_clock::now() + std::chrono::minutes(length));
+}
+
+Status snooze_task_row(Database& db, std::string_view id, std::optional<std::int64_t> minutes) {
+  auto st = db.prepare_cached("UPDATE tasks SET snooze_until = ?2 WHERE id = ?1");
+  if (!st) return st.take_error();
+  st->bind(1, id).bind(2, snooze_until_from_now(minutes));
+  VQ_TRY(st->run());
+  if (db.changes() == 0) return err("任务不存在");
+  return {};
+}
+
+Status delete_task_rows(Database& db, const std::filesystem::path& tasks_dir, std::string_view id) {
+  {
+    auto tx = Transaction::begin(db);
+    if (!tx) return tx.take_error();
+    for (const char* sql : {"DELETE FROM tasks WHERE id = ?1", "DELETE FROM task_exceptions WHERE task_id = ?1"}) {
+      auto st = db.prepare_cached(sql);
+      if (!st) return st.take_error();
+      st->bind(1, id);
+      VQ_TRY(st->run());
+    }
+    VQ_TRY(tx->commit());
+  }
+  // After the commit, still under the lock: no reader sees the attachments
+  // of a task that is gone.
+  delete_task_attachments(tasks_dir, db, id);
+  return {};
+}
+
+}  // namespace vq

@@ -1,0 +1,98 @@
+# Shared by the desktop tests: source it after setting `name`. Starts its own
+# D-Bus session, a fresh data home, Xvfb and openbox; gives check/finish,
+# wait_for_log and start_program. Every script prints "N passed, M failed".
+#   VELQUIST_TEST_SHELL  the binary (default build/velquist-test-shell)
+
+if [ -z "${VQ_DESKTOP_SESSION:-}" ]; then
+  exec env VQ_DESKTOP_SESSION=1 dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon\|SpiRegistry' >&2)
+fi
+
+here="$(cd "$(dirname "$0")" && pwd)"
+repo="$(cd "$here/../.." && pwd)"
+shell_bin="${VELQUIST_TEST_SHELL:-$repo/build/velquist-test-shell}"
+invoke_bin="${VELQUIST_INVOKE:-$repo/build/velquist-invoke}"
+artifacts="$repo/test-artifacts/desktop"
+mkdir -p "$artifacts"
+
+passed=0
+failed=0
+check() {  # check "what" command...
+  local what="$1"
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+    echo "ok   - $what"
+  else
+    failed=$((failed + 1))
+    echo "FAIL - $what"
+  fi
+}
+finish() {
+  echo "$passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+  exit $?
+}
+
+if [ ! -x "$shell_bin" ]; then
+  echo "FAIL - $shell_bin is missing: build the pages and the program first (scripts/build.sh)"
+  failed=1
+  finish
+fi
+
+work="$(mktemp -d "/tmp/velquist-$name-XXXXXX")"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A fresh user: nothing of the real one is read or written.
+export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" XDG_CONFIG_HOME="$work/home/.config"
+export XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export NO_AT_BRIDGE=1 LANG=C.UTF-8 PULSE_SERVER="unix:$work/no-such-server"
+data_dir="$XDG_DATA_HOME/com.velquist.widget"
+
+screen_w=1280 screen_h=800
+Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$work/display")"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+
+export VELQUIST_TEST_LOG="$work/test.log"
+: >"$VELQUIST_TEST_LOG"
+
+start_program() {  # start_program probe.js [args...]: sets $app
+  export VELQUIST_TEST_SCRIPT="$1"
+  shift
+  "$shell_bin" "$@" >"$work/stdout.log" 2>"$work/stderr.log" &
+  app=$!
+  pids+=($app)
+}
+
+wait_for_log() {  # wait_for_log pattern [seconds]
+  local limit=$(( ${2:-10} * 20 ))
+  for _ in $(seq "$limit"); do
+    grep -q -- "$1" "$VELQUIST_TEST_LOG" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+wait_for_window() {  # wait_for_window title-regex: prints the window id
+  local w=""
+  for _ in $(seq 400); do
+    w="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)"
+    [ -n "$w" ] && break
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.05
+  done
+  echo "$w"
+}
+
+sql() { sqlite3 "$data_dir/data.db" "$1" 2>&1; }

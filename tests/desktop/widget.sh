@@ -1,0 +1,138 @@
+# The widget window under the window manager: stored place, modes, parking at
+# an edge, hover, drag snapping, size saving, lock and close. Sourced by run.sh
+# after its own program run has ended (check, work, here, shell_bin, pids).
+
+wdata="$work/widget-home/com.velquist.widget"
+mkdir -p "$wdata"
+export XDG_DATA_HOME="$work/widget-home" VELQUIST_TEST_SCRIPT="$here/widget_probe.js" VELQUIST_TEST_LOG="$work/widget.log"
+: >"$VELQUIST_TEST_LOG"
+wlog="$VELQUIST_TEST_LOG"
+setting() { sqlite3 "$wdata/data.db" "SELECT value FROM settings WHERE key = '$1'"; }
+setting_is() { [ "$(setting "$1")" = "$2" ]; }
+# The stored JSON number equals n (560 and 560.0 alike).
+setting_num_is() { awk -v v="$(setting "$1")" -v n="$2" 'BEGIN { exit !(v != "" && v + 0 == n + 0) }'; }
+setting_num_not() { ! setting_num_is "$@"; }
+preset() {  # preset key json-value...
+  sqlite3 "$wdata/data.db" "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)"
+  while [ $# -gt 1 ]; do
+    sqlite3 "$wdata/data.db" "INSERT INTO settings (key, value) VALUES ('$1', '$2') ON CONFLICT(key) DO UPDATE SET value = excluded.value"
+    shift 2
+  done
+}
+wait_wlog() {  # wait_wlog pattern [seconds]
+  local limit=$(( ${2:-10} * 20 ))
+  for _ in $(seq "$limit"); do
+    grep -q -- "$1" "$wlog" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+wait_until() {  # wait_until seconds command...
+  local limit=$(( $1 * 20 ))
+  shift
+  for _ in $(seq "$limit"); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+start_widget() {
+  "$shell_bin" >>"$work/widget-stdout.log" 2>>"$work/widget-stderr.log" &
+  wapp=$!
+  pids+=($wapp)
+  wwin=""
+  for _ in $(seq 400); do
+    wwin="$(xdotool search --onlyvisible --name '^Velquist$' 2>/dev/null | head -n1)"
+    [ -n "$wwin" ] && break
+    sleep 0.05
+  done
+  wait_wlog '^main widget probe ready$' 15
+}
+stop_widget() {
+  kill "$wapp" 2>/dev/null
+  for _ in $(seq 100); do kill -0 "$wapp" 2>/dev/null || break; sleep 0.05; done
+  wait "$wapp" 2>/dev/null
+}
+geom() {  # X Y WIDTH HEIGHT of the widget
+  eval "$(xdotool getwindowgeometry --shell "$wwin" 2>/dev/null)"
+  echo "$X $Y $WIDTH $HEIGHT"
+}
+is_geom() {
+  last_geom="$(geom)"
+  [ "$last_geom" = "$1" ]
+}
+key() {
+  xdotool windowactivate --sync "$wwin" >/dev/null 2>&1 || xdotool windowfocus --sync "$wwin" >/dev/null 2>&1
+  xdotool key --clearmodifiers "ctrl+shift+$1"
+  wait_wlog "^main key $1 ok$" 5
+}
+
+# 1. The stored place and size, then the modes. The screen is 1280 x 800.
+preset pos_x 200 pos_y 100 focus_h 500 exp_w 800 exp_h 600
+start_widget
+check "widget: it opens at its stored place and size" wait_until 5 is_geom "200 100 320 500"
+check "widget: set_mode expanded" key F1
+check "widget: set_mode emits mode:changed" wait_wlog '^main event mode:changed expanded$' 5
+check "widget: expanded mode has the stored expanded size" wait_until 5 is_geom "200 100 800 600"
+echo "     (widget at $last_geom; exp_w $(setting exp_w))"
+key F2 >/dev/null
+check "widget: back in focus mode at its place" wait_until 5 is_geom "200 100 320 500"
+echo "     (widget at $last_geom)"
+
+# 2. Resizes are stored once the debounce has passed.
+xdotool windowsize "$wwin" 320 560
+check "widget: a resize is stored as focus_h" wait_until 5 setting_num_is focus_h 560
+
+# 3. Dropped in the middle: the position is stored; near the right edge: parked.
+drag_to() {  # drag_to x y: presses on the widget's top strip and drops there
+  read -r gx gy _ _ <<<"$(geom)"
+  local sx=$((gx + 150)) sy=$((gy + 12))
+  xdotool mousemove "$sx" "$sy" mousedown 1
+  sleep 0.3
+  for step in $(seq 1 10); do
+    xdotool mousemove $((sx + ($1 - gx) * step / 10)) $((sy + ($2 - gy) * step / 10))
+    sleep 0.05
+  done
+  sleep 0.2
+  xdotool mouseup 1
+}
+drag_to 500 200
+check "widget: a drop in the middle stores pos_x" wait_until 5 setting_num_is pos_x 500
+check "widget: ... and pos_y" setting_num_is pos_y 200
+check "widget: ... and no parked edge" setting_is parked_edge '"none"'
+drag_to $((1280 - 320 - 10)) 200
+check "widget: a drop near the right edge parks it" wait_until 5 setting_is parked_edge '"right"'
+tab_at_right() { read -r x _ w _ <<<"$(geom)"; [ "$w" -le 20 ] && [ $((x + w)) -eq 1280 ]; }
+xdotool mousemove 600 600
+check "widget: parked, it is a narrow tab at the right edge" wait_until 5 tab_at_right
+
+# 4. Hover slides it out; leaving slides it back. A focused widget stays out
+# until it loses the focus, so the focus goes to the desktop first.
+xdotool mousemove 100 700
+xdotool windowfocus --sync "$(xwininfo -root | awk '/Window id:/ {print $4}')" 2>/dev/null
+read -r tx ty tw th <<<"$(geom)"
+xdotool mousemove $((tx + tw / 2)) $((ty + th / 2))
+out_full() { read -r _ _ w _ <<<"$(geom)"; [ "$w" -eq 320 ]; }
+check "widget: the pointer on the tab slides it out" wait_until 5 out_full
+sleep 0.5  # the slide's last check
+xdotool mousemove 100 700
+check "widget: moving away slides it back after the leave delay" wait_until 6 tab_at_right
+stop_widget
+
+# 5. Locked or expanded: never a tab.
+preset parked_edge '"right"' locked true pos_y 100
+start_widget
+check "widget: a locked widget is not parked" wait_until 5 out_full
+key F1 >/dev/null
+check "widget: an expanded widget is not parked" wait_until 5 sh -c "[ \"\$(xdotool getwindowgeometry --shell $wwin | sed -n 's/WIDTH=//p')\" -ge 640 ]"
+
+# 6. Closing hides the widget; the program keeps running.
+# The window manager's close (openbox: alt+F4) asks the window to close.
+xdotool windowactivate --sync "$wwin" >/dev/null 2>&1
+xdotool key --clearmodifiers alt+F4
+hidden() { ! xdotool search --onlyvisible --name '^Velquist$' >/dev/null 2>&1; }
+check "widget: closing hides it" wait_until 5 hidden
+check "widget: ... and the program still runs" kill -0 "$wapp"
+stop_widget
+cp "$wlog" "$artifacts/widget-page.log" 2>/dev/null
+cp "$work/widget-stderr.log" "$artifacts/widget-stderr.log" 2>/dev/null

@@ -1,0 +1,259 @@
+// The widget window wired to the headless platform: layout, parking, hover,
+// drag snapping, size saving and the widget commands, with the fake clock.
+#include <gtest/gtest.h>
+
+#include "settings/settings_store.hpp"
+#include "shell/main_window.hpp"
+#include "support/app_fixture.hpp"
+
+namespace vq {
+namespace {
+
+using namespace std::chrono_literals;
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  // Work area of the fake monitor: 0,0 1920x1040.
+  void store(const Json& patch) {
+    fx.with_db([&](Database& db) { (void)write_settings_patch(db, patch); });
+  }
+  AppSettings settings() {
+    return fx.with_db([](Database& db) { return load_settings(db); });
+  }
+  platform::WindowState main() { return *fx.platform().window_state("main"); }
+  platform::Rect rect() {
+    auto s = main();
+    return {s.position.x, s.position.y, s.outer_size.width, s.outer_size.height};
+  }
+  void layout() { apply_main_window_layout(fx.app()); }
+  void pointer(int x, int y, bool left_down = false) {
+    fx.platform().set_pointer({{x, y}, left_down, false, false});
+  }
+  // Parks the widget at the right edge with the pointer far away.
+  void park_right() {
+    ASSERT_TRUE(fx.platform().show_window("main"));
+    pointer(100, 100);
+    store({{"parked_edge", "right"}, {"pos_y", 200.0}});
+    layout();
+    fx.platform().advance_time(1s);
+    ASSERT_TRUE(fx.app().state().widget.parking.docked());
+  }
+  std::vector<bool> dock_events() {
+    std::vector<bool> out;
+    for (const auto& e : fx.take_events())
+      if (e.event == "win:dock") out.push_back(e.payload.at("hidden").get<bool>());
+    return out;
+  }
+
+  test::AppFixture fx;
+};
+
+TEST_F(MainWindowTest, OpensAtItsStoredPlaceAndSizeInBothModes) {
+  store({{"pos_x", 300.0}, {"pos_y", 150.0}, {"focus_h", 700.0}, {"exp_w", 1000.0}, {"exp_h", 720.0}});
+  layout();
+  EXPECT_EQ(rect(), (platform::Rect{300, 150, 320, 700}));
+
+  auto r = fx.call("set_mode", {{"mode", "expanded"}});
+  ASSERT_TRUE(r.ok) << r.error();
+  // Expanded keeps the content where it is.
+  EXPECT_EQ(rect(), (platform::Rect{300, 150, 1000, 720}));
+  auto events = fx.take_events();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().event, "mode:changed");
+  EXPECT_EQ(events.back().payload, Json("expanded"));
+  EXPECT_EQ(fx.call("get_mode").value, Json("expanded"));
+
+  // Any other text is laid out as focus mode but reported as given.
+  ASSERT_TRUE(fx.call("set_mode", {{"mode", "Expanded"}}).ok);
+  EXPECT_EQ(rect().width, 320);
+  EXPECT_EQ(fx.call("get_mode").value, Json("Expanded"));
+}
+
+TEST_F(MainWindowTest, ParkedRightIsATabThatSlidesOutUnderThePointerAndBackAfterTheLeaveDelay) {
+  park_right();
+  auto tab = rect();
+  EXPECT_EQ(tab.x + tab.width, 1920);
+  EXPECT_EQ(tab.width, 14);
+  EXPECT_EQ(tab.y, 200);
+  EXPECT_EQ(dock_events(), std::vector<bool>{true});
+  EXPECT_EQ(fx.call("get_dock_state").value, Json(true));
+
+  pointer(1915, tab.y + tab.height / 2);
+  fx.platform().advance_time(60ms);
+  EXPECT_TRUE(fx.app().state().widget.parking.animating());
+  fx.platform().advance_time(1s);
+  EXPECT_EQ(rect().width, 320);
+  EXPECT_EQ(rect().x + 320, 1920);
+  EXPECT_EQ(fx.call("get_dock_state").value, Json(false));
+  auto shown = dock_events();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_FALSE(shown.back());
+
+  // The pointer leaves an unfocused widget: back to the tab after 400 ms.
+  fx.platform().set_focused("main", false);
+  pointer(100, 100);
+  ASSERT_TRUE(fx.call("win_set_hover", {{"inside", false}}).ok);
+  fx.platform().advance_time(300ms);
+  EXPECT_EQ(rect().width, 320);
+  fx.platform().advance_time(1s);
+  EXPECT_EQ(rect().width, 14);
+  EXPECT_TRUE(fx.app().state().widget.parking.docked());
+}
+
+TEST_F(MainWindowTest, PointerComingBackCancelsTheLeaveCheck) {
+  park_right();
+  ASSERT_TRUE(fx.call("win_undock").ok);
+  fx.platform().advance_time(1s);
+  ASSERT_EQ(rect().width, 320);
+  fx.platform().set_focused("main", false);
+  ASSERT_TRUE(fx.call("win_set_hover", {{"inside", false}}).ok);
+  fx.platform().advance_time(200ms);
+  ASSERT_TRUE(fx.call("win_set_hover", {{"inside", true}}).ok);
+  fx.platform().advance_time(2s);
+  EXPECT_EQ(rect().width, 320);
+  EXPECT_FALSE(fx.app().state().widget.parking.docked());
+}
+
+TEST_F(MainWindowTest, LockedAndExpandedWidgetsNeverPark) {
+  store({{"parked_edge", "right"}, {"locked", true}});
+  layout();
+  fx.platform().advance_time(1s);
+  EXPECT_EQ(rect().width, 320);
+  EXPECT_FALSE(fx.app().state().widget.parking.docked());
+
+  store({{"locked", false}});
+  ASSERT_TRUE(fx.call("set_mode", {{"mode", "expanded"}}).ok);
+  fx.platform().advance_time(1s);
+  EXPECT_GE(rect().width, 640);
+  EXPECT_FALSE(fx.app().state().widget.parking.docked());
+}
+
+struct DropCase {
+  const char* name;
+  int x;
+  const char* edge;
+  bool stores_position;
+};
+
+class DragDrop : public MainWindowTest, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(DragDrop, ParksNearASideEdgeElseStoresThePosition) {
+  const DropCase& c = GetParam();
+  layout();
+  ASSERT_TRUE(fx.call("win_start_drag").ok);
+  pointer(c.x + 50, 400, true);
+  ASSERT_TRUE(fx.platform().move_window("main", {c.x, 300}));
+  fx.platform().advance_time(400ms);  // button still down: no end yet
+  EXPECT_EQ(settings().parked_edge, "none");
+  pointer(c.x + 50, 400, false);
+  fx.platform().advance_time(2s);
+  AppSettings s = settings();
+  EXPECT_EQ(s.parked_edge, c.edge);
+  if (c.stores_position) {
+    EXPECT_EQ(s.pos_x, c.x);
+    EXPECT_EQ(s.pos_y, 300);
+  } else {
+    EXPECT_EQ(s.pos_x, -1);
+    EXPECT_EQ(rect().width, 14);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DragDrop,
+                         ::testing::Values(DropCase{"near_right", 1920 - 320 - 20, "right", false},
+                                           DropCase{"past_left", -30, "left", false},
+                                           DropCase{"middle", 700, "none", true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(MainWindowTest, ADragWhoseEndCannotBeReadLeavesTheWidgetAlone) {
+  layout();
+  ASSERT_TRUE(fx.call("win_start_drag").ok);
+  ASSERT_TRUE(fx.platform().destroy_window("main"));
+  fx.platform().advance_time(70s);  // every poll fails until they run out
+  EXPECT_EQ(settings().parked_edge, "none");
+  EXPECT_EQ(settings().pos_x, -1);
+  EXPECT_EQ(fx.platform().running_timers(), 0u);
+}
+
+TEST_F(MainWindowTest, ResizesAreSavedOnceAfterTheDebounce) {
+  ASSERT_TRUE(fx.call("set_mode", {{"mode", "expanded"}}).ok);
+  for (int w : {900, 950, 1010}) {
+    ASSERT_TRUE(fx.platform().resize_window("main", {w, 700}));
+    fx.platform().raise_window_event("main", {platform::WindowEventKind::Resized, {}, {w, 700}});
+    fx.platform().advance_time(20ms);
+  }
+  EXPECT_EQ(settings().exp_w, -1) << "nothing stored before the period";
+  fx.platform().advance_time(400ms);
+  EXPECT_EQ(settings().exp_w, 1010);
+  EXPECT_EQ(settings().exp_h, 700);
+  // One quiet period later the saver has stopped.
+  fx.platform().advance_time(1s);
+  EXPECT_FALSE(fx.app().state().widget.size_timer.has_value());
+}
+
+TEST_F(MainWindowTest, FocusModeStoresOnlyTheHeightAtTheFocusWidth) {
+  layout();
+  ASSERT_TRUE(fx.platform().resize_window("main", {323, 800}));
+  fx.platform().raise_window_event("main", {platform::WindowEventKind::Resized, {}, {323, 800}});
+  fx.platform().advance_time(1s);
+  EXPECT_EQ(settings().focus_h, -1);
+  ASSERT_TRUE(fx.platform().resize_window("main", {321, 800}));
+  fx.platform().raise_window_event("main", {platform::WindowEventKind::Resized, {}, {321, 800}});
+  fx.platform().advance_time(1s);
+  EXPECT_EQ(settings().focus_h, 800);
+}
+
+TEST_F(MainWindowTest, ClosingHidesTheWidget) {
+  ASSERT_TRUE(fx.platform().show_window("main"));
+  ASSERT_TRUE(fx.platform().close_window("main"));
+  ASSERT_TRUE(fx.platform().has_window("main"));
+  EXPECT_FALSE(main().visible);
+  show_main_window(fx.app());
+  EXPECT_TRUE(main().visible);
+}
+
+TEST_F(MainWindowTest, TogglePinFlipsAlwaysOnTopAndStoresIt) {
+  fx.take_events();
+  EXPECT_EQ(fx.call("win_toggle_pin").value, Json(true));
+  EXPECT_TRUE(main().always_on_top);
+  EXPECT_TRUE(settings().win_pinned);
+  EXPECT_EQ(fx.call("win_toggle_pin").value, Json(false));
+  EXPECT_FALSE(settings().win_pinned);
+  EXPECT_EQ(fx.take_event_names(), (std::vector<std::string>{"settings:changed", "settings:changed"}));
+
+  ASSERT_TRUE(fx.platform().destroy_window("main"));
+  auto r = fx.call("win_toggle_pin");
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(settings().win_pinned);
+}
+
+TEST_F(MainWindowTest, MaximizeCommandsAndArguments) {
+  EXPECT_EQ(fx.call("win_is_maximized").value, Json(false));
+  EXPECT_EQ(fx.call("win_toggle_maximize").value, Json(true));
+  EXPECT_EQ(fx.call("win_is_maximized").value, Json(true));
+  EXPECT_EQ(fx.call("win_toggle_maximize").value, Json(false));
+  EXPECT_EQ(fx.call("win_is_maximized").value, Json(false));
+
+  EXPECT_EQ(fx.call("set_backdrop", {{"dark", true}}).value, Json(nullptr));
+  EXPECT_FALSE(fx.call("set_backdrop").ok);
+  EXPECT_FALSE(fx.call("win_set_hover", {{"inside", "yes"}}).ok);
+  EXPECT_FALSE(fx.call("win_drag_settled", {{"x", 1}}).ok);
+
+  ASSERT_TRUE(fx.platform().destroy_window("main"));
+  for (const char* name : {"win_minimize", "win_undock", "reveal_window", "win_hover_expand", "win_start_drag"})
+    EXPECT_TRUE(fx.call(name).ok) << name;
+  EXPECT_EQ(fx.call("win_toggle_maximize").value, Json(false));
+  EXPECT_EQ(fx.call("win_is_maximized").value, Json(false));
+}
+
+TEST_F(MainWindowTest, RevealHoldsReparkingOffForAMoment) {
+  park_right();
+  ASSERT_TRUE(fx.call("reveal_window").ok);
+  EXPECT_TRUE(fx.app().state().hold.load());
+  fx.platform().advance_time(1s);
+  EXPECT_FALSE(fx.app().state().hold.load());
+  EXPECT_EQ(rect().width, 320);
+  EXPECT_TRUE(main().visible);
+}
+
+}  // namespace
+}  // namespace vq
