@@ -112,9 +112,9 @@ class CommandTable {
   };
 
   template <class K, class Out>
-  static bool read_into(const std::string& command, const ArgSpec<K>& spec, const Payload& payload, Out& out,
+  static bool read_into(const std::string& command, const ArgSpec<K>& arg_spec, const Payload& payload, Out& out,
                         std::string& error) {
-    auto r = read_arg<K>(command, spec.key, payload);
+    auto r = read_arg<K>(command, arg_spec.key, payload);
     if (!r) {
       error = r.error();
       return false;

@@ -14,7 +14,7 @@
 namespace vq::platform {
 
 struct ManifestWindow {
-  WindowSpec spec;
+  WindowSpec window_spec;
   std::string url;  // the page, "index.html"
   bool create = true;
 };

@@ -86,7 +86,7 @@ class Windows {
   virtual ~Windows() = default;
 
   // Fails when the label is taken.
-  virtual Status create_window(const WindowSpec& spec) = 0;
+  virtual Status create_window(const WindowSpec& window_spec) = 0;
   virtual bool has_window(std::string_view label) const = 0;
   virtual std::vector<std::string> window_labels() const = 0;
   virtual Result<WindowState> window_state(std::string_view label) const = 0;

@@ -68,6 +68,38 @@ std::optional<platform::Size> to_size(const std::optional<widget::PxSize>& s) {
   return platform::Size{s->width, s->height};
 }
 
+constexpr std::chrono::milliseconds kPlaceCheckDelay{250};
+
+void place_window(App& app, const PxRect& outer) {
+  auto& pf = app.platform();
+  log_failure("resize", pf.resize_window(kMainWindowLabel, {outer.width, outer.height}));
+  log_failure("move", pf.move_window(kMainWindowLabel, {outer.x, outer.y}));
+}
+
+// Places "main" and, once the window manager has answered, sizes it again when
+// it came out smaller: a raised minimum size can land after our resize.
+void place_and_check(App& app, const PxRect& outer) {
+  auto& rt = runtime(app);
+  place_window(app, outer);
+  rt.placed = outer;
+  std::uint64_t serial = ++rt.place_serial;
+  app.platform().start_timer(kPlaceCheckDelay, [&app, serial] {
+    auto& r = runtime(app);
+    if (r.place_serial != serial || !r.placed || r.parking.animating()) return false;
+    auto ws = app.platform().window_state(kMainWindowLabel);
+    if (!ws || ws->maximized) return false;
+    auto now_outer = outer_of(*ws);
+    if (!now_outer) return false;
+    // Only a window left where we put it but smaller: a user's move or resize
+    // in the meantime stays.
+    const PxRect& want = *r.placed;
+    bool same_place = std::abs(now_outer->x - want.x) <= 1 && std::abs(now_outer->y - want.y) <= 1;
+    bool shrunk = now_outer->width < want.width - 1 || now_outer->height < want.height - 1;
+    if (same_place && shrunk) place_window(app, want);
+    return false;
+  });
+}
+
 void run_slide(App& app, std::uint64_t generation) {
   auto& rt = runtime(app);
   if (rt.slide_timer) {
@@ -122,8 +154,7 @@ void carry_out_one(App& app, const widget::WidgetAction& action) {
       [&](const auto& a) {
         using A = std::decay_t<decltype(a)>;
         if constexpr (std::is_same_v<A, widget::act::PlaceWindow>) {
-          log_failure("resize", pf.resize_window(kMainWindowLabel, {a.outer.width, a.outer.height}));
-          log_failure("move", pf.move_window(kMainWindowLabel, {a.outer.x, a.outer.y}));
+          place_and_check(app, a.outer);
         } else if constexpr (std::is_same_v<A, widget::act::SetSizeLimits>) {
           log_failure("size limits", pf.set_size_limits(kMainWindowLabel, to_size(a.limits.min), to_size(a.limits.max)));
         } else if constexpr (std::is_same_v<A, widget::act::Unmaximize>) {

@@ -1,6 +1,7 @@
 #pragma once
 // The widget window's live state: the parking machine and the main-loop timers
 // that drive it. Main thread only, so nothing here takes a lock.
+#include <cstdint>
 #include <optional>
 
 #include "platform/timers.hpp"
@@ -16,6 +17,10 @@ struct WidgetRuntime {
   std::optional<platform::TimerId> drag_timer;
   std::optional<platform::TimerId> size_timer;
   std::optional<DragEndWatch> drag;
+  // The last rectangle the program gave "main", checked once a moment later:
+  // an X11 window manager may still enforce the old size hints on it.
+  std::optional<PxRect> placed;
+  std::uint64_t place_serial = 0;
   // The newest size waiting for the next save tick.
   std::optional<SizeSave> pending_size;
 };

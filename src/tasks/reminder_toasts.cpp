@@ -31,21 +31,21 @@ void move_to_bottom_right(platform::Platform& p, double width, double height) {
 }  // namespace
 
 platform::WindowSpec reminder_toast_window_spec() {
-  platform::WindowSpec spec;
-  spec.label = std::string(kReminderToastLabel);
-  spec.route = "#/reminder-toast";
-  spec.title = "任务提醒";
-  spec.size = {kToastWidth, kToastMaxHeight};
-  spec.decorated = false;
-  spec.transparent = true;
+  platform::WindowSpec window;
+  window.label = std::string(kReminderToastLabel);
+  window.route = "#/reminder-toast";
+  window.title = "任务提醒";
+  window.size = {kToastWidth, kToastMaxHeight};
+  window.decorated = false;
+  window.transparent = true;
   // Undecorated, so the user has no edge to drag; GTK only lets the program
   // shrink a window below its first size when it is resizable.
-  spec.resizable = true;
-  spec.visible = false;
-  spec.skip_taskbar = true;
-  spec.always_on_top = true;
-  spec.focus = false;
-  return spec;
+  window.resizable = true;
+  window.visible = false;
+  window.skip_taskbar = true;
+  window.always_on_top = true;
+  window.focus = false;
+  return window;
 }
 
 ReminderToast to_reminder_toast(const FiredReminder& r) {

@@ -15,7 +15,7 @@ invoke create_task "{\"input\":{\"title\":\"Seeded today\",\"due_date\":\"$today
 invoke create_task "{\"input\":{\"title\":\"Seeded later\",\"due_date\":\"$later\"}}"
 sql "INSERT INTO settings (key, value) VALUES ('language', '\"en\"'), ('theme', '\"dark\"')" >/dev/null
 
-start_program "$here/widget_probe.js"
+start_program "$here/pages_probe.js"
 win="$(wait_for_window '^Velquist$')"
 check "the widget appears" test -n "$win"
 [ -n "$win" ] || finish

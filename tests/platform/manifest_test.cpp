@@ -14,18 +14,18 @@ TEST(Manifest, DefinesTheWidgetWindowAsData) {
   EXPECT_EQ(m.identifier, kAppIdentifier);
   ASSERT_EQ(m.windows.size(), 1u);
   const ManifestWindow& main = m.windows[0];
-  EXPECT_EQ(main.spec.label, "main");
+  EXPECT_EQ(main.window_spec.label, "main");
   EXPECT_EQ(main.url, "index.html");
-  EXPECT_EQ(main.spec.route, "");
-  EXPECT_EQ(main.spec.size, (Size{320, 620}));
+  EXPECT_EQ(main.window_spec.route, "");
+  EXPECT_EQ(main.window_spec.size, (Size{320, 620}));
   EXPECT_TRUE(main.create);
-  EXPECT_FALSE(main.spec.visible);
-  EXPECT_FALSE(main.spec.decorated);
-  EXPECT_TRUE(main.spec.transparent);
-  EXPECT_FALSE(main.spec.resizable);
-  EXPECT_TRUE(main.spec.skip_taskbar);
-  EXPECT_FALSE(main.spec.always_on_top);
-  EXPECT_TRUE(main.spec.file_drop);
+  EXPECT_FALSE(main.window_spec.visible);
+  EXPECT_FALSE(main.window_spec.decorated);
+  EXPECT_TRUE(main.window_spec.transparent);
+  EXPECT_FALSE(main.window_spec.resizable);
+  EXPECT_TRUE(main.window_spec.skip_taskbar);
+  EXPECT_FALSE(main.window_spec.always_on_top);
+  EXPECT_TRUE(main.window_spec.file_drop);
   EXPECT_NE(m.csp.find("frame-src http: https:"), std::string::npos);
   EXPECT_NE(m.asset_csp.find("sandbox"), std::string::npos);
 

@@ -33,7 +33,7 @@ class FakePlatform : public Platform {
   void add_asset_scope(const std::filesystem::path& dir) override;
   void request_exit(int code) override;
 
-  Status create_window(const WindowSpec& spec) override;
+  Status create_window(const WindowSpec& window_spec) override;
   bool has_window(std::string_view label) const override;
   std::vector<std::string> window_labels() const override;
   Result<WindowState> window_state(std::string_view label) const override;
@@ -104,7 +104,7 @@ class FakePlatform : public Platform {
 
  private:
   struct FakeWindow {
-    WindowSpec spec;
+    WindowSpec window_spec;
     WindowState state;
     WindowEventHandler handler;
   };

@@ -90,9 +90,9 @@ int GtkShell::run(ShellHooks hooks) {
   hooks_ = std::move(hooks);
   for (const auto& w : manifest_.windows) {
     if (!w.create) continue;
-    WindowSpec spec = w.spec;
-    if (auto s = create_window(spec); !s) {
-      log_line(fmt::format("[shell] window {}: {}", spec.label, s.error()));
+    WindowSpec window_spec = w.window_spec;
+    if (auto s = create_window(window_spec); !s) {
+      log_line(fmt::format("[shell] window {}: {}", window_spec.label, s.error()));
       return 1;
     }
   }
@@ -238,15 +238,15 @@ bool GtkShell::on_window_event(WebWindow& window, const WindowEvent& event) {
   return keep;
 }
 
-Status GtkShell::create_window(const WindowSpec& spec) {
+Status GtkShell::create_window(const WindowSpec& window_spec) {
   require_main_thread("create_window");
   if (closing_) return err("the program is closing");
-  if (spec.label.empty()) return err("a window needs a label");
-  if (find(spec.label)) return err(fmt::format("a window labelled {} already exists", spec.label));
+  if (window_spec.label.empty()) return err("a window needs a label");
+  if (find(window_spec.label)) return err(fmt::format("a window labelled {} already exists", window_spec.label));
   WebKitWebView* related = windows_.empty() ? nullptr : windows_.begin()->second.window->view();
   std::string page = "index.html";
   for (const auto& w : manifest_.windows)
-    if (w.spec.label == spec.label) page = w.url;
+    if (w.window_spec.label == window_spec.label) page = w.url;
 
   WebWindow::Hooks hooks;
   hooks.message = [this](WebWindow& w, const std::string& text) { on_page_message(w, text); };
@@ -258,19 +258,19 @@ Status GtkShell::create_window(const WindowSpec& spec) {
   hooks.own_event = [](WebWindow& w, const char* event, std::string payload) {
     w.deliver(fmt::format("{{\"kind\":\"event\",\"event\":\"{}\",\"payload\":{}}}", event, payload));
   };
-  auto window = std::make_unique<WebWindow>(server_->context(), related, spec, app_page_uri(page, spec.route),
+  auto window = std::make_unique<WebWindow>(server_->context(), related, window_spec, app_page_uri(page, window_spec.route),
                                             std::move(hooks), next_serial_++);
   test_hooks::window_created(*this, *window);
-  Entry& e = windows_[spec.label];
+  Entry& e = windows_[window_spec.label];
   e.window = std::move(window);
-  e.min_size = spec.min_size;
-  e.max_size = spec.max_size;
-  if (!spec.resizable) {
-    gtk_widget_set_size_request(GTK_WIDGET(e.window->view()), spec.size.width, spec.size.height);
+  e.min_size = window_spec.min_size;
+  e.max_size = window_spec.max_size;
+  if (!window_spec.resizable) {
+    gtk_widget_set_size_request(GTK_WIDGET(e.window->view()), window_spec.size.width, window_spec.size.height);
     gtk_window_set_resizable(e.window->window(), FALSE);
   }
   apply_size_limits(e);
-  if (spec.visible) gtk_widget_show(GTK_WIDGET(e.window->window()));
+  if (window_spec.visible) gtk_widget_show(GTK_WIDGET(e.window->window()));
   return {};
 }
 

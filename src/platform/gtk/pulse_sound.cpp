@@ -17,7 +17,7 @@ namespace vq::platform::gtk {
 namespace {
 
 struct Pcm {
-  pa_sample_spec spec;
+  pa_sample_spec sample_spec;
   std::span<const std::uint8_t> samples;
 };
 
@@ -28,7 +28,7 @@ std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[
 std::optional<Pcm> read_pcm(std::span<const std::uint8_t> wav) {
   if (wav.size() < 12 || std::memcmp(wav.data(), "RIFF", 4) != 0 || std::memcmp(wav.data() + 8, "WAVE", 4) != 0)
     return std::nullopt;
-  std::optional<pa_sample_spec> spec;
+  std::optional<pa_sample_spec> sample_spec;
   size_t pos = 12;
   while (pos + 8 <= wav.size()) {
     const std::uint8_t* chunk = wav.data() + pos;
@@ -36,10 +36,10 @@ std::optional<Pcm> read_pcm(std::span<const std::uint8_t> wav) {
     if (size > wav.size() - pos - 8) return std::nullopt;
     if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
       if (le16(chunk + 8) != 1 || le16(chunk + 22) != 16) return std::nullopt;  // PCM, 16 bit only
-      spec = pa_sample_spec{PA_SAMPLE_S16LE, le32(chunk + 12), static_cast<std::uint8_t>(le16(chunk + 10))};
+      sample_spec = pa_sample_spec{PA_SAMPLE_S16LE, le32(chunk + 12), static_cast<std::uint8_t>(le16(chunk + 10))};
     } else if (std::memcmp(chunk, "data", 4) == 0) {
-      if (!spec || !pa_sample_spec_valid(&*spec)) return std::nullopt;
-      return Pcm{*spec, wav.subspan(pos + 8, size)};
+      if (!sample_spec || !pa_sample_spec_valid(&*sample_spec)) return std::nullopt;
+      return Pcm{*sample_spec, wav.subspan(pos + 8, size)};
     }
     pos += 8 + size + (size & 1);
   }
@@ -48,7 +48,7 @@ std::optional<Pcm> read_pcm(std::span<const std::uint8_t> wav) {
 
 void play_blocking(Pcm pcm) {
   int error = 0;
-  pa_simple* stream = pa_simple_new(nullptr, "Velquist", PA_STREAM_PLAYBACK, nullptr, "reminder", &pcm.spec,
+  pa_simple* stream = pa_simple_new(nullptr, "Velquist", PA_STREAM_PLAYBACK, nullptr, "reminder", &pcm.sample_spec,
                                     nullptr, nullptr, &error);
   if (!stream) {
     // Said once: a machine without a sound server stays silent, not noisy.

@@ -47,13 +47,13 @@ void on_test_message(WebKitUserContentManager*, WebKitJavascriptResult* result, 
   if (m.contains("emit_to") && m["emit_to"].is_string() && m.contains("event") && m["event"].is_string())
     d->shell->emit_to(m["emit_to"].get<std::string>(), m["event"].get<std::string>(), payload);
   if (m.contains("open") && m["open"].is_string()) {
-    WindowSpec spec;
-    spec.label = m["open"].get<std::string>();
-    spec.route = m.value("route", std::string());
-    spec.size = {m.value("width", 320), m.value("height", 400)};
-    spec.decorated = false;
-    spec.visible = false;
-    if (auto s = d->shell->create_window(spec); !s) append_log(d->label, "open failed: " + s.error());
+    WindowSpec window_spec;
+    window_spec.label = m["open"].get<std::string>();
+    window_spec.route = m.value("route", std::string());
+    window_spec.size = {m.value("width", 320), m.value("height", 400)};
+    window_spec.decorated = false;
+    window_spec.visible = false;
+    if (auto s = d->shell->create_window(window_spec); !s) append_log(d->label, "open failed: " + s.error());
   }
 }
 
