@@ -2,67 +2,9 @@
 # Desktop test: the real program (the test shell, which is the program plus
 # the page hooks of src/platform/gtk/test_hooks.cpp) under Xvfb + openbox in
 # its own D-Bus session, on a fresh data home. Prints "N passed, M failed".
-#   VELQUIST_TEST_SHELL  the binary (default build/velquist-test-shell)
 set -uo pipefail
-
-if [ -z "${VQ_DESKTOP_SESSION:-}" ]; then
-  exec env VQ_DESKTOP_SESSION=1 dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon\|SpiRegistry' >&2)
-fi
-
-here="$(cd "$(dirname "$0")" && pwd)"
-repo="$(cd "$here/../.." && pwd)"
-shell_bin="${VELQUIST_TEST_SHELL:-$repo/build/velquist-test-shell}"
-artifacts="$repo/test-artifacts/desktop"
-mkdir -p "$artifacts"
-
-passed=0
-failed=0
-check() {  # check "what" command...
-  local what="$1"
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "ok   - $what"
-  else
-    failed=$((failed + 1))
-    echo "FAIL - $what"
-  fi
-}
-finish() {
-  echo "$passed passed, $failed failed"
-  [ "$failed" -eq 0 ]
-  exit $?
-}
-
-if [ ! -x "$shell_bin" ]; then
-  echo "FAIL - $shell_bin is missing: build the pages and the program first (scripts/build.sh)"
-  failed=1
-  finish
-fi
-
-work="$(mktemp -d /tmp/velquist-desktop-XXXXXX)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A fresh user: nothing of the real one is read or written.
-export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" XDG_CONFIG_HOME="$work/home/.config"
-export XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-export NO_AT_BRIDGE=1 LANG=C.UTF-8
-data_dir="$XDG_DATA_HOME/com.velquist.widget"
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-openbox >/dev/null 2>&1 &
-pids+=($!)
+name=desktop
+source "$(dirname "$0")/lib.sh"
 
 node "$here/serve_frame.mjs" >"$work/port" &
 pids+=($!)
@@ -106,14 +48,6 @@ if [ -n "$win" ]; then
   check "window main has no taskbar entry" grep -q '_NET_WM_STATE_SKIP_TASKBAR' <(xprop -id "$win" _NET_WM_STATE)
 fi
 
-wait_for_log() {  # wait_for_log pattern [seconds]
-  local limit=$(( ${2:-10} * 20 ))
-  for _ in $(seq "$limit"); do
-    grep -q -- "$1" "$VELQUIST_TEST_LOG" && return 0
-    sleep 0.05
-  done
-  return 1
-}
 wait_for_err() {  # wait_for_err fixed-text [seconds]
   local limit=$(( ${2:-10} * 20 ))
   for _ in $(seq "$limit"); do

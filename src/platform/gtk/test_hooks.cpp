@@ -1,4 +1,7 @@
 #ifdef VQ_TEST_HOOKS
+#include <cstdlib>
+
+#include "inspiration/http_fetch.hpp"
 // The desktop tests drive pages through these:
 //   VELQUIST_TEST_SCRIPT  a script run in every page once it has loaded
 //   VELQUIST_TEST_LOG     a file that gets "<label> <text>" lines
@@ -69,6 +72,9 @@ void window_created(GtkShell& shell, WebWindow& window) {
 
 void page_finished(GtkShell&, WebWindow& window) {
   append_log(window.label(), "page-loaded");
+  // Lets link titles be fetched from the test's own server on 127.0.0.1.
+  if (const char* port = std::getenv("VELQUIST_TEST_FETCH_PORT"); port && *port)
+    set_private_fetch_port(static_cast<std::uint16_t>(std::strtoul(port, nullptr, 10)));
   const char* path = std::getenv("VELQUIST_TEST_SCRIPT");
   if (!path || !*path) return;
   auto script = read_file(path);
