@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "inspiration/http_fetch.hpp"
-#include "inspiration/utf8_chars.hpp"
+#include "base/utf8.hpp"
 #include "tasks/attachment_helpers.hpp"
 #include "tasks/text_trim.hpp"
 

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/utf8.hpp"
+
 namespace vq {
 namespace {
 
@@ -61,27 +63,6 @@ std::optional<unsigned> modifier_of(const std::string& token) {
   return std::nullopt;
 }
 
-// Decodes one UTF-8 sequence; returns the code point and advances `i`.
-char32_t next_code_point(std::string_view s, size_t& i) {
-  auto c = static_cast<unsigned char>(s[i]);
-  size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 1;
-  if (i + len > s.size()) len = 1;
-  char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1f) : len == 3 ? (c & 0x0f) : (c & 0x07);
-  for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
-  i += len;
-  return cp;
-}
-
-bool is_white_space(char32_t cp) {
-  switch (cp) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0x85: case 0xA0:
-    case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
-      return true;
-    default:
-      return cp >= 0x2000 && cp <= 0x200A;
-  }
-}
-
 }  // namespace
 
 std::string Shortcut::canonical() const {
@@ -99,16 +80,12 @@ size_t ShortcutHash::operator()(const Shortcut& s) const {
 
 std::string normalize_hotkey(std::string_view text) {
   // Shortcut names are ASCII; other letters are kept as they are and then fail to parse.
-  std::string out;
-  size_t i = 0;
-  while (i < text.size()) {
-    size_t start = i;
-    char32_t cp = next_code_point(text, i);
-    if (is_white_space(cp)) continue;
-    if (cp < 0x80) out.push_back(static_cast<char>(std::tolower(static_cast<int>(cp))));
-    else out.append(text.substr(start, i - start));
+  std::u32string kept;
+  for (char32_t c : decode_utf8_lossy(text)) {
+    if (is_white_space(c)) continue;
+    kept.push_back(c < 0x80 ? static_cast<char32_t>(std::tolower(static_cast<int>(c))) : c);
   }
-  return out;
+  return encode_utf8(kept);
 }
 
 std::optional<Shortcut> parse_hotkey(std::string_view text) {

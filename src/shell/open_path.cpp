@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "inspiration/utf8_chars.hpp"
+#include "base/utf8.hpp"
 #include "tasks/text_trim.hpp"
 
 namespace vq {

@@ -2,28 +2,19 @@
 
 #include <cstdint>
 
+#include "base/utf8.hpp"
+
 namespace vq {
 namespace {
-
-bool is_space_code(std::uint32_t c) {
-  switch (c) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
-    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
-    case 0x202F: case 0x205F: case 0x3000:
-      return true;
-    default:
-      return c >= 0x2000 && c <= 0x200A;
-  }
-}
 
 // Length in bytes of the white-space character starting at `i`, or 0.
 size_t space_at(std::string_view s, size_t i) {
   auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char c = b(i);
-  if (c < 0x80) return is_space_code(c) ? 1 : 0;
-  if ((c >> 5) == 0x6 && i + 1 < s.size()) return is_space_code(((c & 0x1Fu) << 6) | (b(i + 1) & 0x3Fu)) ? 2 : 0;
+  if (c < 0x80) return is_white_space(c) ? 1 : 0;
+  if ((c >> 5) == 0x6 && i + 1 < s.size()) return is_white_space(((c & 0x1Fu) << 6) | (b(i + 1) & 0x3Fu)) ? 2 : 0;
   if ((c >> 4) == 0xE && i + 2 < s.size())
-    return is_space_code(((c & 0x0Fu) << 12) | ((b(i + 1) & 0x3Fu) << 6) | (b(i + 2) & 0x3Fu)) ? 3 : 0;
+    return is_white_space(((c & 0x0Fu) << 12) | ((b(i + 1) & 0x3Fu) << 6) | (b(i + 2) & 0x3Fu)) ? 3 : 0;
   return 0;
 }
 

@@ -1,4 +1,4 @@
-#include "inspiration/utf8_chars.hpp"
+#include "base/utf8.hpp"
 
 namespace vq {
 
