@@ -13,10 +13,18 @@
 
 namespace vq {
 
-// A JSON array of strings, or nothing.
-std::optional<std::vector<std::string>> as_texts_if(const Json& v);
-
 namespace {
+
+// A JSON array of strings, or nothing.
+std::optional<std::vector<std::string>> as_texts_if(const Json& v) {
+  if (!v.is_array()) return std::nullopt;
+  std::vector<std::string> out;
+  for (const auto& x : v) {
+    if (!x.is_string()) return std::nullopt;
+    out.push_back(x.get<std::string>());
+  }
+  return out;
+}
 
 constexpr std::array<std::string_view, 38> kWhitelist{
     "dock",          "opacity",        "autostart",       "notifications_enabled", "wake_missed_alert",
@@ -149,15 +157,6 @@ const std::unordered_map<std::string_view, Rule>& rules() {
 
 }  // namespace
 
-std::optional<std::vector<std::string>> as_texts_if(const Json& v) {
-  if (!v.is_array()) return std::nullopt;
-  std::vector<std::string> out;
-  for (const auto& x : v) {
-    if (!x.is_string()) return std::nullopt;
-    out.push_back(x.get<std::string>());
-  }
-  return out;
-}
 
 std::string normalize_note_scope(std::string_view scope) {
   if (scope == "all" || scope == "cat:work" || scope == "cat:personal" || scope == "cat:other")
