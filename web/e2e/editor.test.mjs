@@ -91,10 +91,16 @@ async function openWidget() {
 }
 
 /** Picks a time on the open reminder wheels and confirms it. */
+// The wheels scroll to the current time when the picker opens and settle 150 ms
+// after any scroll; a click during that settle would be overwritten.
 async function pickTime(page, hour, minute) {
   const popup = page.locator('.time-pop');
+  await popup.waitFor();
+  await page.waitForTimeout(400);
   await popup.getByRole('listbox', { name: '时' }).getByText(hour, { exact: true }).click();
+  await page.waitForTimeout(400);
   await popup.getByRole('listbox', { name: '分' }).getByText(minute, { exact: true }).click();
+  await page.waitForTimeout(400);
   await popup.getByText('确认').click();
 }
 
