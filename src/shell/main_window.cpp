@@ -69,6 +69,7 @@ std::optional<platform::Size> to_size(const std::optional<widget::PxSize>& s) {
 }
 
 constexpr std::chrono::milliseconds kPlaceCheckDelay{250};
+constexpr int kPlaceCheckTries = 4;
 
 void place_window(App& app, const PxRect& outer) {
   auto& pf = app.platform();
@@ -76,28 +77,39 @@ void place_window(App& app, const PxRect& outer) {
   log_failure("move", pf.move_window(kMainWindowLabel, {outer.x, outer.y}));
 }
 
-// Places "main" and, once the window manager has answered, sizes it again when
-// it came out smaller: a raised minimum size can land after our resize.
-void place_and_check(App& app, const PxRect& outer) {
-  auto& rt = runtime(app);
-  place_window(app, outer);
-  rt.placed = outer;
-  std::uint64_t serial = ++rt.place_serial;
-  app.platform().start_timer(kPlaceCheckDelay, [&app, serial] {
+// Once the window manager has answered, sizes "main" again when it holds the
+// old size fitted into the new limits: the limits can reach the window manager
+// after our resize, and the toolkit may then ask for the size it was handed.
+// Any other size came from someone else (the user) and stays.
+void check_placement(App& app, std::uint64_t serial, int tries_left) {
+  app.platform().start_timer(kPlaceCheckDelay, [&app, serial, tries_left] {
     auto& r = runtime(app);
-    if (r.place_serial != serial || !r.placed || r.parking.animating()) return false;
+    if (r.place_serial != serial || !r.placed || !r.placed_from || r.parking.animating()) return false;
     auto ws = app.platform().window_state(kMainWindowLabel);
     if (!ws || ws->maximized) return false;
     auto now_outer = outer_of(*ws);
     if (!now_outer) return false;
-    // Only a window left where we put it but smaller: a user's move or resize
-    // in the meantime stays.
     const PxRect& want = *r.placed;
-    bool same_place = std::abs(now_outer->x - want.x) <= 1 && std::abs(now_outer->y - want.y) <= 1;
-    bool shrunk = now_outer->width < want.width - 1 || now_outer->height < want.height - 1;
-    if (same_place && shrunk) place_window(app, want);
+    const widget::PxSize imposed = widget::fit_to_limits(*r.placed_from, r.limits);
+    auto near = [](std::int32_t a, std::int32_t b) { return std::abs(a - b) <= 1; };
+    bool same_place = near(now_outer->x, want.x) && near(now_outer->y, want.y);
+    bool as_wanted = near(now_outer->width, want.width) && near(now_outer->height, want.height);
+    bool as_imposed = near(now_outer->width, imposed.width) && near(now_outer->height, imposed.height);
+    if (!same_place || as_wanted || !as_imposed) return false;
+    place_window(app, want);
+    if (tries_left > 1) check_placement(app, serial, tries_left - 1);
     return false;
   });
+}
+
+void place_and_check(App& app, const PxRect& outer) {
+  auto& rt = runtime(app);
+  rt.placed_from.reset();
+  if (auto ws = app.platform().window_state(kMainWindowLabel))
+    if (auto before = outer_of(*ws)) rt.placed_from = widget::PxSize{before->width, before->height};
+  place_window(app, outer);
+  rt.placed = outer;
+  check_placement(app, ++rt.place_serial, kPlaceCheckTries);
 }
 
 void run_slide(App& app, std::uint64_t generation) {
@@ -156,6 +168,7 @@ void carry_out_one(App& app, const widget::WidgetAction& action) {
         if constexpr (std::is_same_v<A, widget::act::PlaceWindow>) {
           place_and_check(app, a.outer);
         } else if constexpr (std::is_same_v<A, widget::act::SetSizeLimits>) {
+          runtime(app).limits = a.limits;
           log_failure("size limits", pf.set_size_limits(kMainWindowLabel, to_size(a.limits.min), to_size(a.limits.max)));
         } else if constexpr (std::is_same_v<A, widget::act::Unmaximize>) {
           log_failure("unmaximize", pf.unmaximize_window(kMainWindowLabel));

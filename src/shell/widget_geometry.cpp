@@ -51,6 +51,18 @@ PxPoint bottom_right_position(const WorkArea& work, double w, double h) {
           trunc_px(work.top + work.height - h * s - kToastGap * s)};
 }
 
+PxSize fit_to_limits(PxSize size, const SizeLimits& limits) {
+  if (limits.max) {
+    size.width = std::min(size.width, limits.max->width);
+    size.height = std::min(size.height, limits.max->height);
+  }
+  if (limits.min) {
+    size.width = std::max(size.width, limits.min->width);
+    size.height = std::max(size.height, limits.min->height);
+  }
+  return size;
+}
+
 SizeLimits focus_size_limits(const Margins& m, double scale) {
   const double ow = kFocusWidth + m.left + m.right;
   return {physical_size(ow, kFocusMinHeight + m.top + m.bottom, scale),

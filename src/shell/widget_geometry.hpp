@@ -115,6 +115,9 @@ struct SizeLimits {
   bool operator==(const SizeLimits&) const = default;
 };
 
+// What a window manager makes of `size` under `limits`.
+PxSize fit_to_limits(PxSize size, const SizeLimits& limits);
+
 SizeLimits focus_size_limits(const Margins& margins, double scale);
 SizeLimits expanded_size_limits(const Margins& margins, double scale);
 

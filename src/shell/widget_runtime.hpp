@@ -17,9 +17,12 @@ struct WidgetRuntime {
   std::optional<platform::TimerId> drag_timer;
   std::optional<platform::TimerId> size_timer;
   std::optional<DragEndWatch> drag;
-  // The last rectangle the program gave "main", checked once a moment later:
-  // an X11 window manager may still enforce the old size hints on it.
+  // The last rectangle the program gave "main", the size it had before and the
+  // limits in force, checked a moment later: an X11 window manager may fit the
+  // old size into the new limits after our resize.
   std::optional<PxRect> placed;
+  std::optional<PxSize> placed_from;
+  SizeLimits limits;
   std::uint64_t place_serial = 0;
   // The newest size waiting for the next save tick.
   std::optional<SizeSave> pending_size;

@@ -190,6 +190,42 @@ TEST_F(MainWindowTest, ResizesAreSavedOnceAfterTheDebounce) {
   EXPECT_FALSE(fx.app().state().widget.size_timer.has_value());
 }
 
+// The window manager can answer a mode switch with the old size fitted into the
+// new limits; the widget asks again until it has its own.
+TEST_F(MainWindowTest, TheOldSizeFittedIntoNewLimitsIsCorrected) {
+  store({{"pos_x", 200.0}, {"pos_y", 100.0}, {"focus_h", 500.0}, {"exp_w", 800.0}, {"exp_h", 600.0}});
+  layout();
+  auto imposed = [&](platform::Size size) {
+    ASSERT_TRUE(fx.platform().resize_window("main", size));
+    fx.platform().raise_window_event("main", {platform::WindowEventKind::Resized, {}, size});
+  };
+  // To expanded: 320x500 held at the expanded minimum width.
+  ASSERT_TRUE(fx.call("set_mode", {{"mode", "expanded"}}).ok);
+  imposed({640, 500});
+  fx.platform().advance_time(260ms);
+  EXPECT_EQ(rect(), (platform::Rect{200, 100, 800, 600}));
+  fx.platform().advance_time(1s);
+  // Back to focus: 800x600 cut to the focus width, and once more after the retry.
+  ASSERT_TRUE(fx.call("set_mode", {{"mode", "focus"}}).ok);
+  imposed({320, 600});
+  fx.platform().advance_time(260ms);
+  EXPECT_EQ(rect(), (platform::Rect{200, 100, 320, 500}));
+  imposed({320, 600});
+  fx.platform().advance_time(260ms);
+  EXPECT_EQ(rect(), (platform::Rect{200, 100, 320, 500}));
+  fx.platform().raise_window_event("main", {platform::WindowEventKind::Resized, {}, {320, 500}});
+  fx.platform().advance_time(1s);
+  EXPECT_EQ(settings().focus_h, 500);
+
+  // Any other size is someone else's (the user's) and stays.
+  ASSERT_TRUE(fx.call("set_mode", {{"mode", "expanded"}}).ok);
+  fx.platform().advance_time(1s);
+  ASSERT_TRUE(fx.call("set_mode", {{"mode", "focus"}}).ok);
+  ASSERT_TRUE(fx.platform().resize_window("main", {320, 560}));
+  fx.platform().advance_time(1s);
+  EXPECT_EQ(rect().height, 560);
+}
+
 TEST_F(MainWindowTest, FocusModeStoresOnlyTheHeightAtTheFocusWidth) {
   layout();
   ASSERT_TRUE(fx.platform().resize_window("main", {323, 800}));
