@@ -8,6 +8,7 @@
 #include "app/dispatcher.hpp"
 #include "app/setup.hpp"
 #include "platform/fake/fake_platform.hpp"
+#include "platform/page_channel.hpp"
 #include "settings/settings_store.hpp"
 
 using namespace vq;
@@ -51,9 +52,10 @@ BENCHMARK(BM_LoadSettings);
 void BM_DispatchGetSettings(benchmark::State& state) {
   BenchApp b;
   for (auto _ : state) {
-    Json out;
-    dispatch_command(b.app, "get_settings", Payload{Json::object()}, "main", [&](bool, Json v) { out = std::move(v); });
-    benchmark::DoNotOptimize(to_compact(out));
+    std::string out;
+    dispatch_command(b.app, "get_settings", Payload{Json::object()}, "main",
+                     [&](bool ok, JsonOut v) { out = platform::reply_message(1, ok, v); });
+    benchmark::DoNotOptimize(out);
   }
 }
 BENCHMARK(BM_DispatchGetSettings);

@@ -14,10 +14,8 @@
 #include "app/dispatcher.hpp"
 #include "app/setup.hpp"
 #include "platform/fake/fake_platform.hpp"
-#include "tasks/exception_store.hpp"
+#include "platform/page_channel.hpp"
 #include "tasks/task_events.hpp"
-#include "tasks/task_records_text.hpp"
-#include "tasks/task_store.hpp"
 
 using namespace vq;
 
@@ -87,12 +85,13 @@ struct TaskStoreBench {
     if (!db.exec("COMMIT")) std::abort();
   }
 
-  Json call(std::string_view name, Json args) {
-    Json out;
+  // The reply as the page receives it.
+  std::string call(std::string_view name, Json args) {
+    std::string out;
     bool ok = false;
-    dispatch_command(app, name, Payload{std::move(args)}, "main", [&](bool success, Json v) {
+    dispatch_command(app, name, Payload{std::move(args)}, "main", [&](bool success, JsonOut v) {
       ok = success;
-      out = std::move(v);
+      out = platform::reply_message(1, success, v);
     });
     if (!ok) std::abort();
     return out;
@@ -157,36 +156,16 @@ void against_bare_loop(benchmark::State& state, TaskStoreBench& b, F&& call) {
   state.counters["x_bare_loop"] = per_call / bare;
 }
 
-// The command as the dispatcher answers it: a JSON tree.
+// The command through the dispatcher, answered as the text the page receives.
 void BM_ListTasks(benchmark::State& state) {
   TaskStoreBench b(state.range(0));
   against_bare_loop(state, b, [&] { benchmark::DoNotOptimize(b.call("list_tasks", Json::object())); });
 }
 
-// The same, written as the text a page receives.
-void BM_ListTasksAsText(benchmark::State& state) {
-  TaskStoreBench b(state.range(0));
-  against_bare_loop(state, b, [&] { benchmark::DoNotOptimize(to_compact(b.call("list_tasks", Json::object()))); });
-}
-
-// The command's body alone: read under the lock, build the tree (no reply copy).
-void BM_TasksPayloadTree(benchmark::State& state) {
+// The command's body alone: read under the lock, then written as text.
+void BM_TasksPayload(benchmark::State& state) {
   TaskStoreBench b(state.range(0));
   against_bare_loop(state, b, [&] { benchmark::DoNotOptimize(read_tasks_payload(b.app)); });
-}
-
-// Read under the lock, then the one-pass text writer: no tree at all.
-void BM_TasksPayloadOnePass(benchmark::State& state) {
-  TaskStoreBench b(state.range(0));
-  against_bare_loop(state, b, [&] {
-    std::vector<Task> tasks;
-    std::vector<TaskException> exceptions;
-    b.app.state().with_db([&](Database& db) {
-      tasks = load_tasks(db);
-      exceptions = load_exceptions(db);
-    });
-    benchmark::DoNotOptimize(encode_tasks_payload(tasks, exceptions));
-  });
 }
 
 // One create_task call through the dispatcher, including the "tasks:updated"
@@ -196,8 +175,9 @@ void BM_CreateTask(benchmark::State& state) {
   Json args = Json::parse(R"({"input":{"title":"新任务","due_date":"2024-05-06","due_time":"09:00",
     "remind_times":["09:00","18:00"],"priority":1,"category":"work","note":"备注"}})");
   for (auto _ : state) {
-    Json task = b.call("create_task", args);
+    std::string reply = b.call("create_task", args);
     state.PauseTiming();
+    Json task = Json::parse(reply)["value"];
     b.fake.take_events();
     b.app.state().with_db([&](Database& db) {
       auto st = db.prepare("DELETE FROM tasks WHERE id = ?1").value();
@@ -210,9 +190,7 @@ void BM_CreateTask(benchmark::State& state) {
 
 BENCHMARK(BM_BareSqliteLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListTasks)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListTasksAsText)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TasksPayloadTree)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TasksPayloadOnePass)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TasksPayload)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateTask)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

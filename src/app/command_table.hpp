@@ -31,7 +31,7 @@ struct CommandDef {
   std::vector<std::string> keys;
   // Reads the arguments in order and runs the body; the first failing reader's
   // text, or the body's, is the error.
-  std::function<Result<Json>(CommandContext&, const Payload&)> run;
+  std::function<Result<JsonOut>(CommandContext&, const Payload&)> run;
 };
 
 template <class K>
@@ -42,22 +42,22 @@ constexpr ArgSpec<K> arg_of(std::string_view key) {
 namespace detail {
 
 template <class T>
-Json to_reply(T&& value) {
+JsonOut to_reply(T&& value) {
   using V = std::remove_cvref_t<T>;
-  if constexpr (std::is_same_v<V, Json>) {
-    return std::forward<T>(value);
+  if constexpr (std::is_same_v<V, Json> || std::is_same_v<V, JsonText>) {
+    return JsonOut(std::forward<T>(value));
   } else {
     Json j = std::forward<T>(value);
-    return j;
+    return JsonOut(std::move(j));
   }
 }
 
 template <class R>
-Result<Json> reply_of(R&& result) {
+Result<JsonOut> reply_of(R&& result) {
   using V = std::remove_cvref_t<R>;
   if constexpr (std::is_same_v<V, Status>) {
     if (!result) return result.take_error();
-    return Json(nullptr);
+    return JsonOut(Json(nullptr));
   } else {
     if (!result) return result.take_error();
     return to_reply(std::forward<R>(result).value());
@@ -87,14 +87,14 @@ class CommandTable {
     auto specs = std::make_tuple(std::get<I>(all)...);
     std::vector<std::string> keys{std::string(std::get<I>(specs).key)...};
     std::string command(name);
-    auto run = [command, specs, body](CommandContext& ctx, const Payload& payload) -> Result<Json> {
+    auto run = [command, specs, body](CommandContext& ctx, const Payload& payload) -> Result<JsonOut> {
       return invoke_with(command, specs, body, ctx, payload, std::index_sequence<I...>{});
     };
     insert(CommandDef{command, kind, std::move(keys), std::move(run)});
   }
 
   template <class Specs, class Body, size_t... I>
-  static Result<Json> invoke_with(const std::string& command, const Specs& specs, const Body& body,
+  static Result<JsonOut> invoke_with(const std::string& command, const Specs& specs, const Body& body,
                                   CommandContext& ctx, const Payload& payload, std::index_sequence<I...>) {
     std::tuple<std::optional<typename kind_of<std::tuple_element_t<I, Specs>>::type::type>...> values;
     std::string error;

@@ -8,12 +8,12 @@ namespace vq {
 namespace {
 
 // Moves the value out: a task list reply is as large as the store.
-void answer(Result<Json>&& result, const ReplyFn& reply) {
+void answer(Result<JsonOut>&& result, const ReplyFn& reply) {
   if (result) reply(true, std::move(result).value());
   else reply(false, Json(result.error()));
 }
 
-Result<Json> run_guarded(const CommandDef& def, CommandContext& ctx, const Payload& payload) {
+Result<JsonOut> run_guarded(const CommandDef& def, CommandContext& ctx, const Payload& payload) {
   try {
     return def.run(ctx, payload);
   } catch (const std::exception& e) {
@@ -36,7 +36,7 @@ bool dispatch_command(App& app, std::string_view name, Payload payload, std::str
   auto shared_payload = std::make_shared<Payload>(std::move(payload));
   app.workers().post([&app, def, shared_payload, window = std::move(window), reply = std::move(reply)]() mutable {
     CommandContext ctx{app, std::move(window)};
-    auto result = std::make_shared<Result<Json>>(run_guarded(*def, ctx, *shared_payload));
+    auto result = std::make_shared<Result<JsonOut>>(run_guarded(*def, ctx, *shared_payload));
     app.platform().post_to_main([result, reply = std::move(reply)] { answer(std::move(*result), reply); });
   });
   return true;

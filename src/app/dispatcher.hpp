@@ -11,7 +11,7 @@ namespace vq {
 class App;
 
 // ok=true with the JSON value, or ok=false with the error text as a JSON string.
-using ReplyFn = std::function<void(bool ok, Json value)>;
+using ReplyFn = std::function<void(bool ok, JsonOut value)>;
 
 // False when no command has that exact name (the caller answers
 // "Command {} not found"). Sync commands answer before returning; async ones

@@ -62,6 +62,16 @@ std::string to_compact(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+std::string to_compact(const JsonOut& value) {
+  if (const auto* text = std::get_if<JsonText>(&value)) return text->compact;
+  return to_compact(std::get<Json>(value));
+}
+
+Json to_tree(const JsonOut& value) {
+  if (const auto* tree = std::get_if<Json>(&value)) return *tree;
+  return Json::parse(std::get<JsonText>(value).compact);
+}
+
 std::string to_pretty(const Json& value) {
   return value.dump(2, ' ', false, Json::error_handler_t::replace);
 }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "base/result.hpp"
 
@@ -19,6 +20,18 @@ Result<Json> parse_json(std::string_view text);
 std::string to_compact(const Json& value);
 // Pretty form with two-space indentation (backups, snapshots, config.json).
 std::string to_pretty(const Json& value);
+
+// Compact JSON text already written, for replies and events as large as the
+// store: they reach the pages without a tree in between.
+struct JsonText {
+  std::string compact;
+};
+
+// What a command answers or an event carries: a tree, or text already written.
+using JsonOut = std::variant<Json, JsonText>;
+std::string to_compact(const JsonOut& value);
+// The tree of either form (tests and the headless shell read payloads as trees).
+Json to_tree(const JsonOut& value);
 
 // A number as written: finite doubles stay floats, others become null.
 Json json_number(double value);

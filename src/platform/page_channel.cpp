@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "base/json_read.hpp"
 
 namespace vq::platform {
@@ -85,21 +87,28 @@ std::string identity_script(std::string_view label, std::string_view token) {
   return "window.__VELQUIST__ = Object.freeze(" + to_compact(identity) + ");";
 }
 
-std::string reply_message(std::int64_t id, bool ok, const Json& value) {
-  Json m = Json::object();
-  m["kind"] = "reply";
-  m["id"] = id;
-  m["ok"] = ok;
-  m["value"] = value;
-  return to_compact(m);
+namespace {
+
+// Ready-made text is spliced in as written: a task list is the size of the store.
+std::string wrap(std::string head, const JsonOut& value) {
+  if (const auto* text = std::get_if<JsonText>(&value)) {
+    head.reserve(head.size() + text->compact.size() + 1);
+    head += text->compact;
+  } else {
+    head += to_compact(std::get<Json>(value));
+  }
+  head += '}';
+  return head;
 }
 
-std::string event_message(std::string_view event, const Json& payload) {
-  Json m = Json::object();
-  m["kind"] = "event";
-  m["event"] = event;
-  m["payload"] = payload;
-  return to_compact(m);
+}  // namespace
+
+std::string reply_message(std::int64_t id, bool ok, const JsonOut& value) {
+  return wrap(fmt::format(R"({{"kind":"reply","id":{},"ok":{},"value":)", id, ok), value);
+}
+
+std::string event_message(std::string_view event, const JsonOut& payload) {
+  return wrap(fmt::format(R"({{"kind":"event","event":{},"payload":)", to_compact(Json(event))), payload);
 }
 
 bool is_valid_event_name(std::string_view name) {

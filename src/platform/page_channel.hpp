@@ -47,8 +47,8 @@ bool tokens_equal(std::string_view a, std::string_view b);
 std::string identity_script(std::string_view label, std::string_view token);
 
 // The texts handed to window.__velquistHost.deliver().
-std::string reply_message(std::int64_t id, bool ok, const Json& value);
-std::string event_message(std::string_view event, const Json& payload);
+std::string reply_message(std::int64_t id, bool ok, const JsonOut& value);
+std::string event_message(std::string_view event, const JsonOut& payload);
 
 // Event names pages may send: letters, digits and - / : _ only.
 bool is_valid_event_name(std::string_view name);

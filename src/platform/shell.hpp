@@ -10,7 +10,7 @@
 namespace vq::platform {
 
 // ok=true with the value, or ok=false with the error text as a JSON string.
-using ReplyFn = std::function<void(bool ok, Json value)>;
+using ReplyFn = std::function<void(bool ok, JsonOut value)>;
 
 struct ShellHooks {
   // Runs once on the main thread when the loop is ready and the configured

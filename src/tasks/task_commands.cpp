@@ -45,7 +45,7 @@ void register_task_commands(CommandTable& table) {
 }
 
 void register_task_record_commands(CommandTable& table) {
-  table.add("list_tasks", CommandKind::Sync, [](CommandContext& ctx) -> Result<Json> {
+  table.add("list_tasks", CommandKind::Sync, [](CommandContext& ctx) -> Result<JsonText> {
     return read_tasks_payload(ctx.app);
   });
 

@@ -2,19 +2,20 @@
 
 #include "tasks/exception_store.hpp"
 #include "tasks/folder_store.hpp"
+#include "tasks/task_records_text.hpp"
 #include "tasks/task_store.hpp"
 
 namespace vq {
 
-Json read_tasks_payload(App& app) {
+JsonText read_tasks_payload(App& app) {
   std::vector<Task> tasks;
   std::vector<TaskException> exceptions;
   app.state().with_db([&](Database& db) {
     tasks = load_tasks(db);
     exceptions = load_exceptions(db);
   });
-  // The JSON is built after the lock is released.
-  return tasks_payload(std::move(tasks), std::move(exceptions));
+  // The text is written after the lock is released.
+  return JsonText{encode_tasks_payload(tasks, exceptions)};
 }
 
 Json read_folders_payload(App& app) {

@@ -9,8 +9,9 @@
 
 namespace vq {
 
-// {"tasks":[...],"exceptions":[...]} read under the database lock.
-Json read_tasks_payload(App& app);
+// {"tasks":[...],"exceptions":[...]} read under the database lock, written
+// straight to text: it is as large as the store and goes to every window.
+JsonText read_tasks_payload(App& app);
 // {"folders":[...]} read under the database lock.
 Json read_folders_payload(App& app);
 

@@ -20,10 +20,10 @@ namespace {
 Json run_call(App& app, platform::FakePlatform& fake, const std::string& cmd, Payload payload) {
   bool done = false;
   Json reply;
-  auto on_reply = [&](bool ok, Json value) {
+  auto on_reply = [&](bool ok, JsonOut value) {
     reply = Json::object();
     reply["ok"] = ok;
-    reply[ok ? "value" : "error"] = std::move(value);
+    reply[ok ? "value" : "error"] = to_tree(value);
     done = true;
   };
   if (!dispatch_command(app, cmd, std::move(payload), "main", on_reply)) {

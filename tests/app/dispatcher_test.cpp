@@ -112,7 +112,7 @@ TEST(Dispatcher, MatchesNamesExactly) {
   App app(fake, tmp.path());
   int replies = 0;
   for (const char* name : {"Get_settings", "get_settings ", "get_setting", ""})
-    EXPECT_FALSE(dispatch_command(app, name, Payload{Json::object()}, "main", [&](bool, Json) { ++replies; })) << name;
+    EXPECT_FALSE(dispatch_command(app, name, Payload{Json::object()}, "main", [&](bool, JsonOut) { ++replies; })) << name;
   EXPECT_EQ(replies, 0);
   EXPECT_EQ(command_not_found_text("List_tasks"), "Command List_tasks not found");
 }
@@ -128,7 +128,7 @@ TEST(Dispatcher, AsyncBodiesAnswerOnTheMainThread) {
     return Json(v);
   });
   std::vector<std::string> answers;
-  auto reply = [&](bool ok, Json value) {
+  auto reply = [&](bool ok, JsonOut value) {
     EXPECT_TRUE(fake.on_main_thread());
     answers.push_back((ok ? "ok:" : "err:") + to_compact(value));
   };

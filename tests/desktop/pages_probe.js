@@ -28,6 +28,12 @@
     if (seeded) report(`checkbox at ${centre(seeded.querySelector('.checkbox'))}`);
   };
 
+  // Typing starts only once the click has put the caret in the field: under
+  // load the click can reach the page after keys typed right behind it.
+  document.addEventListener('focusin', (e) => {
+    if (e.target.closest('[data-testid="quick-add"]') || e.target.matches('[data-testid="quick-add"]')) report('quick-add focused');
+  });
+
   // Every celebration that is put on the page, counted.
   new MutationObserver((changes) => {
     for (const change of changes)

@@ -74,6 +74,10 @@ TEST(PageChannel, MessagesTheHostSends) {
   EXPECT_EQ(reply_message(4, false, Json("任务标题不能为空")),
             R"({"kind":"reply","id":4,"ok":false,"value":"任务标题不能为空"})");
   EXPECT_EQ(event_message("tasks:updated", Json(nullptr)), R"({"kind":"event","event":"tasks:updated","payload":null})");
+  // Text already written goes in as it is, exactly where the tree would.
+  EXPECT_EQ(event_message("tasks:updated", JsonText{R"({"tasks":[],"exceptions":[]})"}),
+            R"({"kind":"event","event":"tasks:updated","payload":{"tasks":[],"exceptions":[]}})");
+  EXPECT_EQ(reply_message(5, true, JsonText{"[1,2]"}), R"({"kind":"reply","id":5,"ok":true,"value":[1,2]})");
   // The identity is data: a label that looks like script stays a string.
   EXPECT_EQ(identity_script("a\");alert(1);//", "ab"),
             R"(window.__VELQUIST__ = Object.freeze({"label":"a\");alert(1);//","token":"ab"});)");

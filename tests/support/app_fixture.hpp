@@ -54,9 +54,9 @@ class AppFixture {
   CallResult call_payload(std::string_view name, Payload payload) {
     CallResult result;
     bool done = false;
-    auto reply = [&](bool ok, Json value) {
+    auto reply = [&](bool ok, JsonOut value) {
       result.ok = ok;
-      result.value = std::move(value);
+      result.value = to_tree(value);
       done = true;
     };
     if (!dispatch_command(*app_, name, std::move(payload), "main", reply)) {

@@ -23,12 +23,12 @@ FakePlatform::FakePlatform() : main_thread_(std::this_thread::get_id()) {
   }
 }
 
-void FakePlatform::emit(std::string_view event, const Json& payload) {
+void FakePlatform::emit(std::string_view event, const JsonOut& payload) {
   std::lock_guard lock(mutex_);
   events_.push_back({"", std::string(event), payload});
 }
 
-void FakePlatform::emit_to(std::string_view label, std::string_view event, const Json& payload) {
+void FakePlatform::emit_to(std::string_view label, std::string_view event, const JsonOut& payload) {
   std::lock_guard lock(mutex_);
   events_.push_back({std::string(label), std::string(event), payload});
 }
@@ -277,8 +277,15 @@ void FakePlatform::pump() {
 }
 
 std::vector<RecordedEvent> FakePlatform::take_events() {
-  std::lock_guard lock(mutex_);
-  return std::exchange(events_, {});
+  std::vector<SentEvent> sent;
+  {
+    std::lock_guard lock(mutex_);
+    sent = std::exchange(events_, {});
+  }
+  std::vector<RecordedEvent> out;
+  out.reserve(sent.size());
+  for (auto& e : sent) out.push_back({std::move(e.target), std::move(e.event), to_tree(e.payload)});
+  return out;
 }
 
 std::vector<std::filesystem::path> FakePlatform::asset_scopes() const {

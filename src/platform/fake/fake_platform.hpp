@@ -26,8 +26,8 @@ class FakePlatform : public Platform {
  public:
   FakePlatform();
 
-  void emit(std::string_view event, const Json& payload) override;
-  void emit_to(std::string_view label, std::string_view event, const Json& payload) override;
+  void emit(std::string_view event, const JsonOut& payload) override;
+  void emit_to(std::string_view label, std::string_view event, const JsonOut& payload) override;
   void post_to_main(std::function<void()> job) override;
   bool on_main_thread() const override;
   void add_asset_scope(const std::filesystem::path& dir) override;
@@ -123,7 +123,13 @@ class FakePlatform : public Platform {
   mutable std::mutex mutex_;
   std::condition_variable jobs_ready_;
   std::deque<std::function<void()>> jobs_;
-  std::vector<RecordedEvent> events_;
+  // Payloads are read back as trees only when taken.
+  struct SentEvent {
+    std::string target;
+    std::string event;
+    JsonOut payload;
+  };
+  std::vector<SentEvent> events_;
   std::vector<std::filesystem::path> scopes_;
   std::optional<int> exit_code_;
   std::map<std::string, FakeWindow, std::less<>> windows_;

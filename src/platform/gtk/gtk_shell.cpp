@@ -148,7 +148,7 @@ void GtkShell::request_exit(int code) {
   post_to_main([] { gtk_main_quit(); });
 }
 
-void GtkShell::emit(std::string_view event, const Json& payload) {
+void GtkShell::emit(std::string_view event, const JsonOut& payload) {
   std::string message = event_message(event, payload);
   if (!on_main_thread()) {
     post_to_main([this, message = std::move(message)] { deliver_everywhere(message); });
@@ -157,7 +157,7 @@ void GtkShell::emit(std::string_view event, const Json& payload) {
   deliver_everywhere(message);
 }
 
-void GtkShell::emit_to(std::string_view label, std::string_view event, const Json& payload) {
+void GtkShell::emit_to(std::string_view label, std::string_view event, const JsonOut& payload) {
   std::string message = event_message(event, payload);
   if (!on_main_thread()) {
     post_to_main([this, label = std::string(label), message = std::move(message)] { deliver_to(label, 0, message); });
@@ -198,7 +198,7 @@ void GtkShell::handle_call(const std::string& label, std::uint64_t serial, const
     return;
   }
   std::int64_t id = call->id;
-  ReplyFn reply = [this, label, serial, id](bool ok, Json value) {
+  ReplyFn reply = [this, label, serial, id](bool ok, JsonOut value) {
     std::string message = reply_message(id, ok, value);
     if (on_main_thread()) deliver_to(label, serial, message);
     else post_to_main([this, label, serial, message = std::move(message)] { deliver_to(label, serial, message); });
@@ -256,7 +256,7 @@ Status GtkShell::create_window(const WindowSpec& window_spec) {
   };
   hooks.event = [this](WebWindow& w, const WindowEvent& event) { return on_window_event(w, event); };
   hooks.own_event = [](WebWindow& w, const char* event, std::string payload) {
-    w.deliver(fmt::format("{{\"kind\":\"event\",\"event\":\"{}\",\"payload\":{}}}", event, payload));
+    w.deliver(event_message(event, JsonText{std::move(payload)}));
   };
   auto window = std::make_unique<WebWindow>(server_->context(), related, window_spec, app_page_uri(page, window_spec.route),
                                             std::move(hooks), next_serial_++);
