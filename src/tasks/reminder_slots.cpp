@@ -49,26 +49,49 @@ bool series_occurs_on(const Task& task, long day) {
   return false;
 }
 
+namespace {
+
+// When a slot comes due. A time skipped by a clock change is pushed an hour
+// on, possibly past a later reminder time of the same day; `notified_at`
+// only remembers the latest key that fired, so firing that later time first
+// would silently mark the skipped one as done. A slot is therefore due no
+// later than any slot with a greater key.
+std::vector<std::optional<std::int64_t>> due_instants(const std::vector<Slot>& slots) {
+  std::vector<std::optional<std::int64_t>> due;
+  due.reserve(slots.size());
+  for (const auto& s : slots) {
+    std::optional<std::int64_t> at = s.instant_ms;
+    if (at) {
+      for (const auto& later : slots)
+        if (later.instant_ms && later.key > s.key && *later.instant_ms < *at) at = later.instant_ms;
+    }
+    due.push_back(at);
+  }
+  return due;
+}
+
+}  // namespace
+
 std::vector<size_t> firing_slots(const std::vector<Slot>& slots, const SlotMemory& memory, std::int64_t now_ms) {
   auto snooze = parse_timestamp_ms(memory.snooze_until);
   const bool snooze_due = snooze && *snooze <= now_ms;
   const bool snooze_pending = snooze && *snooze > now_ms;
+  const auto due = due_instants(slots);
 
   std::optional<size_t> snoozed;
   if (snooze_due) {
     for (size_t i = 0; i < slots.size(); ++i)
-      if (slots[i].instant_ms && memory.notified_at && slots[i].key == *memory.notified_at) snoozed = i;
+      if (due[i] && memory.notified_at && slots[i].key == *memory.notified_at) snoozed = i;
     if (!snoozed) {
       for (size_t i = 0; i < slots.size(); ++i)
-        if (slots[i].instant_ms && *slots[i].instant_ms <= now_ms) snoozed = i;
+        if (due[i] && *due[i] <= now_ms) snoozed = i;
     }
   }
 
   std::vector<size_t> out;
   for (size_t i = 0; i < slots.size(); ++i) {
-    const Slot& s = slots[i];
-    if (!s.instant_ms) continue;
-    bool due_by_time = *s.instant_ms <= now_ms && !is_slot_notified(memory.notified_at, s.key) && !snooze_pending;
+    if (!due[i]) continue;
+    bool due_by_time = *due[i] <= now_ms && !is_slot_notified(memory.notified_at, slots[i].key) && !snooze_pending;
     if (due_by_time || snoozed == i) out.push_back(i);
   }
   return out;

@@ -2,6 +2,7 @@
 // daylight-saving rules (Berlin changes at 02:00/03:00, Santiago at midnight).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 
@@ -284,6 +285,36 @@ TEST_P(ReminderScanTest, AClockChangeNeitherRepeatsNorLosesASlot) {
     EXPECT_TRUE(again.cards.empty());
     EXPECT_FALSE(again.tasks_updated);
   }
+}
+
+// A reminder time in the skipped hour and the first time after the jump: the
+// skipped one must not be lost when the later one comes due first.
+struct SkippedAndNext {
+  const char* date;
+  const char* skipped;
+  const char* next;
+  const char* next_fires;      // UTC
+  const char* skipped_moved;   // UTC: where the skipped time alone would fire
+};
+
+const std::map<std::string, SkippedAndNext> kSkippedAndNext{
+    {"Europe/Berlin", {"2024-03-31", "02:30", "03:00", "2024-03-31T01:00:10Z", "2024-03-31T01:30:10Z"}},
+    {"America/Santiago", {"2024-09-08", "00:30", "01:00", "2024-09-08T04:00:10Z", "2024-09-08T04:30:10Z"}},
+};
+
+TEST_P(ReminderScanTest, ASkippedReminderTimeIsNotLostToTheNextOne) {
+  const auto& c = kSkippedAndNext.at(GetParam());
+  create({{"title", "once"}, {"due_date", c.date}, {"remind_times", {c.skipped, c.next}}});
+  create({{"title", "daily"}, {"due_date", day_shift(c.date, -7)}, {"remind_times", {c.skipped, c.next}},
+          {"repeat_type", "daily"}});
+  auto fired = scan(utc(c.next_fires));
+  std::vector<std::string> expected;
+  for (const char* title : {"daily", "once"})
+    for (const char* time : {c.skipped, c.next}) expected.push_back(fmt::format("{} {} {}", title, c.date, time));
+  std::sort(fired.cards.begin(), fired.cards.end());
+  EXPECT_EQ(fired.cards, expected);
+  clear_toasts();
+  EXPECT_TRUE(scan(utc(c.skipped_moved)).cards.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ReminderScanTest, ::testing::Values("Europe/Berlin", "America/Santiago"),
