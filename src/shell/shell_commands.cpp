@@ -1,14 +1,26 @@
 #include "shell/shell_commands.hpp"
 
 #include "app/app.hpp"
+#include "shell/main_window.hpp"
 #include "shell/open_path.hpp"
 
 namespace vq {
+
+void emit_command(App& app, const Json& payload) { app.emit("command", payload); }
 
 void register_shell_commands(CommandTable& table) {
   // Synchronous: the desktop launch happens on the main thread.
   table.add("open_path", CommandKind::Sync, arg_of<arg::Text>("raw"),
             [](CommandContext& ctx, std::string raw) { return open_path(ctx.app.platform(), raw); });
+
+  // The reminder toast's "open": the widget comes forward and opens the task.
+  // The id is passed on unchecked; the page finds the task itself.
+  table.add("open_task_detail", CommandKind::Sync, arg_of<arg::Text>("taskId"),
+            [](CommandContext& ctx, std::string task_id) -> Result<Json> {
+              reveal_main_window(ctx.app);
+              emit_command(ctx.app, Json{{"type", "open-task"}, {"taskId", task_id}});
+              return Json(nullptr);
+            });
 }
 
 }  // namespace vq

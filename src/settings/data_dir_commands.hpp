@@ -1,0 +1,7 @@
+#pragma once
+#include "app/command_table.hpp"
+
+namespace vq {
+// Where the data lives, as every page reads it before its first render.
+void register_data_dir_commands(CommandTable& table);
+}  // namespace vq
