@@ -22,6 +22,8 @@
     setTimeout(() => report(`quick-add at ${centre(document.querySelector('[data-testid="quick-add"]'))}`), 1500);
   };
   settle();
+  // Under load the click can reach the page after keys typed later: the test types once this is seen.
+  document.querySelector('[data-testid="quick-add"]').addEventListener('focus', () => report('quick-add focused'));
   const reportCheckbox = () => {
     const seeded = [...document.querySelectorAll('[data-testid="task-row"]')].find(
       (r) => r.querySelector('.task-title').textContent === 'Seeded today');

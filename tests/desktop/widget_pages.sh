@@ -32,7 +32,7 @@ wait_for_log '^main quick-add at ' 5
 read -r qx qy < <(grep -m1 '^main quick-add at ' "$VELQUIST_TEST_LOG" | awk '{print $4, $5}')
 xdotool windowactivate --sync "$win" >/dev/null 2>&1
 xdotool mousemove $((wx + qx)) $((wy + qy)) click 1
-sleep 1
+check "a click puts the caret into quick add" wait_for_log '^main quick-add focused$' 20
 xdotool type --delay 20 'Typed in quick add'
 xdotool key Return
 check "a task typed into quick add appears at once" wait_for_log '^main typed task row shown$' 10
