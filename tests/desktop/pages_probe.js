@@ -22,17 +22,13 @@
     setTimeout(() => report(`quick-add at ${centre(document.querySelector('[data-testid="quick-add"]'))}`), 1500);
   };
   settle();
+  // Under load the click can reach the page after keys typed later: the test types once this is seen.
+  document.querySelector('[data-testid="quick-add"]').addEventListener('focus', () => report('quick-add focused'));
   const reportCheckbox = () => {
     const seeded = [...document.querySelectorAll('[data-testid="task-row"]')].find(
       (r) => r.querySelector('.task-title').textContent === 'Seeded today');
     if (seeded) report(`checkbox at ${centre(seeded.querySelector('.checkbox'))}`);
   };
-
-  // Typing starts only once the click has put the caret in the field: under
-  // load the click can reach the page after keys typed right behind it.
-  document.addEventListener('focusin', (e) => {
-    if (e.target.closest('[data-testid="quick-add"]') || e.target.matches('[data-testid="quick-add"]')) report('quick-add focused');
-  });
 
   // Every celebration that is put on the page, counted.
   new MutationObserver((changes) => {

@@ -31,10 +31,14 @@ wx=$X wy=$Y
 wait_for_log '^main quick-add at ' 5
 read -r qx qy < <(grep -m1 '^main quick-add at ' "$VELQUIST_TEST_LOG" | awk '{print $4, $5}')
 xdotool windowactivate --sync "$win" >/dev/null 2>&1
-for _ in 1 2 3; do
-  xdotool mousemove $((wx + qx)) $((wy + qy)) click 1
-  wait_for_log '^main quick-add focused$' 5 && break
-done
+caret_in_quick_add() {
+  for _ in 1 2 3; do
+    xdotool mousemove $((wx + qx)) $((wy + qy)) click 1
+    wait_for_log '^main quick-add focused$' 7 && return 0
+  done
+  return 1
+}
+check "a click puts the caret into quick add" caret_in_quick_add
 xdotool type --delay 20 'Typed in quick add'
 xdotool key Return
 check "a task typed into quick add appears at once" wait_for_log '^main typed task row shown$' 10

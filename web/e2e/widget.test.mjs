@@ -54,7 +54,7 @@ function installFixture(settings) {
   host.handle('get_data_info', () => ({ current: '/home/tester/.local/share/velquist', isCustom: false }));
   host.handle('get_settings', () => settings);
   host.handle('get_mode', () => settings.mode ?? 'focus');
-  host.handle('get_dock_state', () => false);
+  host.handle('get_dock_state', () => settings.docked === true);
   host.handle('list_tasks', () => ({ tasks, exceptions: [] }));
   host.handle('list_folders', () => ({ folders: [] }));
   host.handle('create_task', ({ input }) => {
@@ -108,6 +108,30 @@ for (const look of LOOKS) {
     await page.close();
   });
 }
+
+test('a skin frosts the mini calendar and paints the parked sliver; the views grow from the dock side', async () => {
+  const look = { language: 'zh', theme: 'skin:nature-maple', parked_edge: 'left', dock: 'left' };
+  const open = await openWidget(look);
+  const calendar = await open.page.evaluate(() => {
+    const style = getComputedStyle(document.querySelector('.mini-cal'));
+    return {
+      filter: style.backdropFilter || style.webkitBackdropFilter,
+      origin: getComputedStyle(document.querySelector('.focus-view')).transformOrigin,
+    };
+  });
+  assert.match(calendar.filter, /blur\(24px\)/);
+  // The left edge, halfway down.
+  assert.match(calendar.origin, /^0px /);
+  await open.page.close();
+
+  const parked = await openWidget({ ...look, docked: true }, '[data-testid="dock-sliver"]');
+  await parked.page.setViewportSize({ width: 14, height: 110 });
+  const sliver = await parked.page.evaluate(() => getComputedStyle(document.querySelector('[data-testid="dock-sliver"]')).backgroundImage);
+  assert.match(sliver, /radial-gradient/);
+  await parked.page.screenshot({ path: path.join(h.screenshotsDir, 'sliver-nature-maple.png') });
+  assert.deepEqual([...open.problems, ...parked.problems], []);
+  await parked.page.close();
+});
 
 test('a quick add goes round the host and the new task shows up', async () => {
   const { page, problems } = await openWidget({ language: 'zh', theme: 'light' });

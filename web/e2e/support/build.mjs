@@ -15,7 +15,8 @@ export async function ensurePagesBuilt() {
 }
 
 export async function buildFakeHostScript() {
-  const outDir = path.join(artifactsDir, 'fake-host');
+  // One folder per test file: the files run at once, and each build empties its folder.
+  const outDir = path.join(artifactsDir, `fake-host-${process.pid}`);
   await build({
     configFile: false,
     root: webDir,

@@ -1,5 +1,5 @@
 // One built page set, static server, browser and fake-host script per test file.
-import { mkdir } from 'node:fs/promises';
+import { mkdir, rm } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before } from 'node:test';
 import { launchBrowser } from './browser.mjs';
@@ -24,6 +24,7 @@ export function useHarness(screenshotsSubdir) {
   after(async () => {
     await h.browser?.close();
     await h.server?.close();
+    if (h.fakeHostScript) await rm(path.dirname(h.fakeHostScript), { recursive: true, force: true });
   });
   return h;
 }

@@ -151,6 +151,23 @@ describe('settings follow the host', () => {
     stop();
     applyLanguageSetting('zh');
   });
+
+  it('keeps decor_margins on the pet of the skin, so the host sizes the window for it', async () => {
+    state.settings = { language: 'zh', theme: 'skin:pet-whale' };
+    await mount();
+    await act(() => host.settle());
+    expect(host.callsOf('update_settings').map((call) => call.args)).toEqual([
+      { patch: { decor_margins: [114, 96, 28, 96] } },
+    ]);
+    expect(document.documentElement.getAttribute('data-pet-kind')).toBe('whale');
+    // Another window picks a skin without a pet.
+    state.settings = { ...state.settings, theme: 'skin:ocean' };
+    act(() => host.emit('settings:changed', state.settings));
+    await act(() => host.settle());
+    expect(host.callsOf('update_settings').at(-1)!.args).toEqual({ patch: { decor_margins: [0, 0, 0, 0] } });
+    expect(host.callsOf('update_settings')).toHaveLength(2);
+    expect(document.documentElement.hasAttribute('data-pet')).toBe(false);
+  });
 });
 
 describe('widget frame', () => {

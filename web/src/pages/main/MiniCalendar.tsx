@@ -28,7 +28,7 @@ export function MiniCalendar({ cursor, onCursor, picked, onPick, onNewAt }: Mini
 
   const month = cursor.getMonth();
   return (
-    <section className="mini-cal" onWheel={wheelMonthStep(cursor, change)}>
+    <section className="mini-cal frosted" onWheel={wheelMonthStep(cursor, change)}>
       <div className={locked ? 'mini-cal-head' : 'mini-cal-head draggable'} onMouseDown={onHeadPress}>
         <button type="button" className="cal-step" onClick={() => change(addMonths(cursor, -1))}>
           ‹

@@ -42,7 +42,7 @@ export function PlanningView({ titleBar, pages = {} }: PlanningViewProps) {
     <div className="planning-view">
       {titleBar}
       <NavRail page={page} onChoose={choose} collapsed={collapsed} onToggle={toggleRail} />
-      <div className={`planner-page page-${page}`} data-page={page}>
+      <div className={`planner-page frosted page-${page}`} data-page={page}>
         {pages[page]}
       </div>
     </div>
