@@ -66,4 +66,8 @@ TEST(Base64, RoundTripAndRefusal) {
   EXPECT_EQ(base64_encode("abc"), "YWJj");
   EXPECT_FALSE(base64_decode("YWJ"));
   EXPECT_FALSE(base64_decode("YW J"));
+  // Padding belongs at the end only, and at most two of it.
+  for (const char* bad : {"YQ=a", "YQ==YWJj", "====", "Y===", "YWJj====", "A=BC"}) EXPECT_FALSE(base64_decode(bad)) << bad;
+  EXPECT_EQ(base64_decode("YQ=="), "a");
+  EXPECT_EQ(base64_decode("YWI="), "ab");
 }
