@@ -1,10 +1,13 @@
 #include "base/thread_pool.hpp"
 
+#include <algorithm>
+
 #include "base/log.hpp"
 
 namespace vq {
 
-ThreadPool::ThreadPool(unsigned threads) {
+ThreadPool::ThreadPool(unsigned threads, unsigned max_threads) : max_threads_(std::max(threads, max_threads)) {
+  std::lock_guard lock(mutex_);
   for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
 }
 
@@ -21,6 +24,9 @@ void ThreadPool::post(std::function<void()> job) {
   {
     std::lock_guard lock(mutex_);
     jobs_.push_back(std::move(job));
+    // Queued jobs beyond the free threads would wait for a busy one to finish.
+    if (!stopping_ && jobs_.size() + busy_ > threads_.size() && threads_.size() < max_threads_)
+      threads_.emplace_back([this] { work(); });
   }
   ready_.notify_one();
 }
@@ -34,12 +40,15 @@ void ThreadPool::work() {
       if (jobs_.empty()) return;
       job = std::move(jobs_.front());
       jobs_.pop_front();
+      ++busy_;
     }
     try {
       job();
     } catch (const std::exception& e) {
       log_line(std::string("[pool] job failed: ") + e.what());
     }
+    std::lock_guard lock(mutex_);
+    --busy_;
   }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// Fixed set of worker threads taking jobs from one queue. The program keeps two:
-// the worker pool for async command bodies and the blocking pool for long file,
-// network and database jobs.
+// Worker threads taking jobs from one queue. The program keeps two: the worker
+// pool for async command bodies and the blocking pool for long file, network
+// and database jobs. A job may wait a long time (a dialog, a download), so a
+// job that finds no idle thread gets a new one, up to a cap: one slow call
+// never holds up the others.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -17,7 +19,8 @@ namespace vq {
 
 class ThreadPool {
  public:
-  explicit ThreadPool(unsigned threads);
+  // `threads` start at once; more are added under load, up to `max_threads`.
+  explicit ThreadPool(unsigned threads, unsigned max_threads = 0);
   ~ThreadPool();
   ThreadPool(const ThreadPool&) = delete;
   ThreadPool& operator=(const ThreadPool&) = delete;
@@ -41,6 +44,8 @@ class ThreadPool {
  private:
   void work();
   std::mutex mutex_;
+  unsigned max_threads_;
+  size_t busy_ = 0;  // threads running a job
   std::condition_variable ready_;
   std::deque<std::function<void()>> jobs_;
   std::vector<std::thread> threads_;

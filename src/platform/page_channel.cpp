@@ -25,10 +25,10 @@ Result<PageCall> parse_page_call(std::string_view text) {
   call.command = cmd->get<std::string>();
   auto token = m.find("token");
   if (token != m.end() && token->is_string()) call.token = token->get<std::string>();
+  // Arguments that are not an object still reach the dispatcher, which
+  // answers them with its missing-key text: every call gets its one reply.
   auto args = m.find("args");
-  if (args == m.end() || args->is_null()) call.args = Json::object();
-  else if (args->is_object()) call.args = *args;
-  else return err("call args must be an object");
+  call.args = args == m.end() || args->is_null() ? Json::object() : *args;
   return call;
 }
 

@@ -19,7 +19,7 @@ inline constexpr std::string_view kMessageHandler = "velquist";
 struct PageCall {
   std::int64_t id = 0;
   std::string command;
-  Json args;  // an object; {} when the page sent none or null
+  Json args;  // as sent; {} when the page sent none or null
   std::string token;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "app/app.hpp"
 #include "app/dispatcher.hpp"
 #include "platform/fake/fake_platform.hpp"
@@ -142,4 +144,29 @@ TEST(Dispatcher, AsyncBodiesAnswerOnTheMainThread) {
                          R"(err:"invalid args `v` for command `t_async`: command t_async missing required key v")",
                          R"(ok:"x")"}));
   EXPECT_TRUE(ran_off_main);
+}
+
+TEST(Dispatcher, CallsWaitingForSomethingDoNotHoldUpLaterCalls) {
+  test::TempDir tmp;
+  platform::FakePlatform fake;
+  App app(fake, tmp.path());
+  // Bodies that wait, like a file dialog or a download, each keep a thread.
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  app.commands().add("t_wait", CommandKind::Async, [released](CommandContext&) -> Status {
+    released.wait();
+    return {};
+  });
+  std::promise<void> quick_ran;
+  app.commands().add("t_quick", CommandKind::Async, [&quick_ran](CommandContext&) -> Status {
+    quick_ran.set_value();
+    return {};
+  });
+  int answers = 0;
+  auto reply = [&](bool ok, Json) { answers += ok ? 1 : 0; };
+  for (int i = 0; i < 12; ++i) ASSERT_TRUE(dispatch_command(app, "t_wait", Payload{Json::object()}, "main", reply));
+  ASSERT_TRUE(dispatch_command(app, "t_quick", Payload{Json::object()}, "main", reply));
+  EXPECT_EQ(quick_ran.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  release.set_value();
+  fake.pump_until([&] { return answers == 13; });
 }

@@ -5,7 +5,9 @@
 #include <future>
 
 #include "app/instance_handover.hpp"
+#include "app/second_instance.hpp"
 #include "app/single_instance.hpp"
+#include "support/app_fixture.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace vq;
@@ -117,4 +119,23 @@ TEST(InstancePaths, NamedAfterTheDataFolder) {
   EXPECT_EQ(a.lock_file, tmp.path() / "home1" / "com.velquist.widget" / "instance.lock");
   EXPECT_EQ(a.socket.parent_path(), tmp.path());
   EXPECT_NE(a.socket, b.socket);
+}
+
+TEST(SecondLaunch, ShowsTheWidgetUnlessItBringsFiles) {
+  test::AppFixture fx;
+  struct Case {
+    std::vector<std::string> args;
+    bool shown;
+  };
+  const Case cases[] = {
+      {{"velquist"}, true},
+      {{"velquist", "--idea-add", "a.png", "rel/b.txt"}, false},
+      {{"velquist", "--idea-add"}, false},
+      {{"velquist", "--IDEA-ADD", "a.png"}, true},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(fx.platform().hide_window("main"));
+    on_second_instance(fx.app(), c.args, "/elsewhere");
+    EXPECT_EQ(fx.platform().window_state("main")->visible, c.shown) << c.args.back();
+  }
 }

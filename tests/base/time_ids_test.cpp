@@ -67,7 +67,7 @@ TEST(Base64, RoundTripAndRefusal) {
   EXPECT_FALSE(base64_decode("YWJ"));
   EXPECT_FALSE(base64_decode("YW J"));
   // Padding anywhere but at the end, or more than two of it, is not Base64.
-  for (const char* bad : {"A=BC", "AB=C", "QQ=A", "====", "A===", "QQ==QUJD", "=QUJ"})
+  for (const char* bad : {"A=BC", "AB=C", "QQ=A", "====", "A===", "QQ==QUJD", "=QUJ", "YWJj===="})
     EXPECT_FALSE(base64_decode(bad)) << bad;
   EXPECT_EQ(base64_decode("QQ=="), "A");
   EXPECT_EQ(base64_decode("QUI="), "AB");

@@ -19,6 +19,13 @@ TEST(PageCall, ReadsWellFormedCalls) {
   EXPECT_EQ(no_args->token, "");
 }
 
+TEST(PageCall, ArgumentsThatAreNotAnObjectStillReachTheDispatcher) {
+  // Refusing the call here would leave the page's promise without an answer.
+  auto c = parse_page_call(R"({"id":2,"cmd":"delete_task","args":[1]})");
+  ASSERT_TRUE(c) << c.error();
+  EXPECT_EQ(to_compact(c->args), "[1]");
+}
+
 TEST(PageCall, RefusesMalformedCalls) {
   for (const char* text : {
            "not json",
@@ -28,7 +35,6 @@ TEST(PageCall, RefusesMalformedCalls) {
            R"({"id":"1","cmd":"x"})",
            R"({"id":1})",
            R"({"id":1,"cmd":""})",
-           R"({"id":1,"cmd":"x","args":[1]})",
            R"({"id":1,"cmd":"x","cmd":"y"})",
        }) {
     EXPECT_FALSE(parse_page_call(text)) << text;
