@@ -163,7 +163,7 @@ TEST(Dispatcher, CallsWaitingForSomethingDoNotHoldUpLaterCalls) {
     return {};
   });
   int answers = 0;
-  auto reply = [&](bool ok, Json) { answers += ok ? 1 : 0; };
+  auto reply = [&](bool ok, JsonOut) { answers += ok ? 1 : 0; };
   for (int i = 0; i < 12; ++i) ASSERT_TRUE(dispatch_command(app, "t_wait", Payload{Json::object()}, "main", reply));
   ASSERT_TRUE(dispatch_command(app, "t_quick", Payload{Json::object()}, "main", reply));
   EXPECT_EQ(quick_ran.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
