@@ -92,6 +92,20 @@ describe('TimePicker', () => {
     expect(hours.scrollTop).toBe(17 * 30);
   });
 
+  it('keeps a click made while an earlier scroll is still settling', () => {
+    const spy = spies();
+    render(<Owner initial="09:30" spy={spy} />);
+    fireEvent.click(pill());
+    const hours = lists()[0];
+    fireEvent.scroll(hours);
+    act(() => vi.advanceTimersByTime(140));
+    // The glide has not moved the wheel yet when the settle comes due.
+    hours.scrollTo = () => undefined;
+    fireEvent.click(screen.getAllByText('17')[0]);
+    act(() => vi.advanceTimersByTime(200));
+    expect(spy.onChange.mock.calls).toEqual([['17:30']]);
+  });
+
   it('steps with the arrow keys, clears, and dismisses on the backdrop keeping the value', () => {
     const spy = spies();
     render(<Owner initial="23:59" spy={spy} />);

@@ -52,6 +52,9 @@ export function TimeWheel({ label, count, value, onSelect }: TimeWheelProps) {
   };
 
   const pick = (row: number) => {
+    // A settle still pending from an earlier scroll would read the old offset
+    // before the glide starts and undo the click.
+    window.clearTimeout(settleTimer.current);
     holdUntil.current = Date.now() + CLICK_HOLD_MS;
     onSelect(row);
     listRef.current?.scrollTo({ top: row * WHEEL_ROW_PX, behavior: 'smooth' });
