@@ -106,6 +106,24 @@ describe('TimePicker', () => {
     expect(spy.onChange.mock.calls).toEqual([['17:30']]);
   });
 
+  it('lets a clicked row glide to rest even when its scrolling stalls on the way', () => {
+    const spy = spies();
+    render(<Owner initial="18:30" spy={spy} />);
+    fireEvent.click(pill());
+    const hours = lists()[0];
+    hours.scrollTo = () => undefined;
+    fireEvent.click(screen.getAllByText('09')[0]);
+    // Half-way down the glide, then no scroll event for 500 ms.
+    hours.scrollTop = 16 * 30;
+    fireEvent.scroll(hours);
+    act(() => vi.advanceTimersByTime(500));
+    expect(hours.scrollTop).toBe(16 * 30);
+    hours.scrollTop = 9 * 30;
+    fireEvent.scroll(hours);
+    act(() => vi.advanceTimersByTime(200));
+    expect(spy.onChange.mock.calls).toEqual([['09:30']]);
+  });
+
   it('steps with the arrow keys, clears, and dismisses on the backdrop keeping the value', () => {
     const spy = spies();
     render(<Owner initial="23:59" spy={spy} />);
