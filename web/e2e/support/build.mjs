@@ -14,8 +14,9 @@ export async function ensurePagesBuilt() {
   await build({ root: webDir, logLevel: 'warn' });
 }
 
-export async function buildFakeHostScript() {
-  const outDir = path.join(artifactsDir, 'fake-host');
+/** Each test file runs in its own process at the same time as the others: each builds into its own folder. */
+export async function buildFakeHostScript(name = 'shared') {
+  const outDir = path.join(artifactsDir, 'fake-host', name);
   await build({
     configFile: false,
     root: webDir,
@@ -23,6 +24,7 @@ export async function buildFakeHostScript() {
     build: {
       outDir,
       emptyOutDir: true,
+      copyPublicDir: false,
       minify: false,
       lib: {
         entry: path.join(webDir, 'src', 'bridge', 'fakeHostBrowser.ts'),

@@ -16,7 +16,7 @@ export function useHarness(screenshotsSubdir) {
   };
   before(async () => {
     await ensurePagesBuilt();
-    h.fakeHostScript = await buildFakeHostScript();
+    h.fakeHostScript = await buildFakeHostScript(screenshotsSubdir || 'e2e');
     await mkdir(h.screenshotsDir, { recursive: true });
     h.server = await startStaticServer(distDir);
     h.browser = await launchBrowser();
