@@ -3,6 +3,7 @@ import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { applyLanguageSetting } from '../i18n/translate';
 import { TimePicker } from './TimePicker';
+import { placeTimePop } from './datePlacement';
 import { rowAtOffset } from './TimeWheel';
 
 beforeEach(() => {
@@ -139,6 +140,25 @@ describe('TimePicker', () => {
     fireEvent.click(pill());
     fireEvent.click(screen.getByText('清除提醒'));
     expect(spy.onClear).toHaveBeenCalled();
+  });
+
+  it.each([
+    ['under the pill', { left: 20, top: 100, bottom: 130 }, { left: 20, top: 136 }],
+    ['pulled in from the right edge of a narrow widget', { left: 155, top: 180, bottom: 210 }, { left: 94, top: 216 }],
+    ['above the pill near the bottom', { left: 20, top: 500, bottom: 530 }, { left: 20, top: 264 }],
+  ])('opens %s', (_, pill, place) => {
+    expect(placeTimePop({ right: pill.left + 80, ...pill }, { width: 218, height: 230 }, { width: 320, height: 620 })).toEqual(place);
+  });
+
+  it('draws its popup over the whole page, not inside the scrolling box around the pill', () => {
+    const spy = spies();
+    render(
+      <div style={{ overflow: 'auto' }} data-testid="box">
+        <Owner spy={spy} />
+      </div>,
+    );
+    fireEvent.click(pill());
+    expect(screen.getByTestId('box').contains(document.querySelector('.time-pop'))).toBe(false);
   });
 
   it.each([
