@@ -96,3 +96,39 @@ wait_for_window() {  # wait_for_window title-regex: prints the window id
 }
 
 sql() { sqlite3 "$data_dir/data.db" "$1" 2>&1; }
+
+drag_files() {  # drag_files x y file...: drags the files from another program's window to (x, y) on the screen
+  local tx="$1" ty="$2" source_win="" sx sy step
+  shift 2
+  if [ ! -x "$work/drag_source" ] &&
+    ! cc -o "$work/drag_source" "$here/drag_source.c" $(pkg-config --cflags --libs gtk+-3.0) 2>"$work/cc.log"; then
+    echo "# the drag source does not build: $(head -c 200 "$work/cc.log")"
+    return 1
+  fi
+  "$work/drag_source" "$@" >/dev/null 2>&1 &
+  local source_pid=$!
+  for _ in $(seq 100); do
+    source_win="$(xdotool search --onlyvisible --name '^drag-source$' 2>/dev/null | head -n1)"
+    [ -n "$source_win" ] && break
+    sleep 0.05
+  done
+  # Away from the target's side of the screen, above everything: the press must reach the source.
+  local left=40
+  [ "$tx" -lt $((screen_w / 2)) ] && left=$((screen_w - 220))
+  xdotool windowmove --sync "$source_win" "$left" 40 windowraise "$source_win" >/dev/null 2>&1
+  sleep 0.3
+  eval "$(xdotool getwindowgeometry --shell "$source_win")"
+  sx=$((X + 60)) sy=$((Y + 60))
+  xdotool mousemove "$sx" "$sy" mousedown 1
+  for step in $(seq 1 20); do
+    xdotool mousemove $((sx + (tx - sx) * step / 20)) $((sy + (ty - sy) * step / 20))
+    sleep 0.05
+  done
+  sleep 0.3
+  xdotool mouseup 1
+  # The target asks the source for the data after the release.
+  sleep 1.5
+  kill "$source_pid" 2>/dev/null
+  wait "$source_pid" 2>/dev/null
+  return 0
+}

@@ -75,33 +75,12 @@ check "the page stays after attempts to navigate away" wait_for_log '^main still
 # Files dragged in from another program reach the page instead of opening.
 dropped="$work/drop me.png"
 convert -size 4x4 xc:green "$dropped"
-if cc -o "$work/drag_source" "$here/drag_source.c" $(pkg-config --cflags --libs gtk+-3.0) 2>"$work/cc.log"; then
-  "$work/drag_source" "$dropped" >/dev/null 2>&1 &
-  drag_source=$!
-  pids+=($drag_source)
-  source_win=""
-  for _ in $(seq 100); do
-    source_win="$(xdotool search --onlyvisible --name '^drag-source$' 2>/dev/null | head -n1)"
-    [ -n "$source_win" ] && break
-    sleep 0.05
-  done
-  eval "$(xdotool getwindowgeometry --shell "$source_win")"
-  sx=$((X + 60)) sy=$((Y + 60))
-  eval "$(xdotool getwindowgeometry --shell "$win")"
-  tx=$((X + 160)) ty=$((Y + 300))
-  xdotool mousemove "$sx" "$sy" mousedown 1
-  for step in $(seq 1 20); do
-    xdotool mousemove $((sx + (tx - sx) * step / 20)) $((sy + (ty - sy) * step / 20))
-    sleep 0.05
-  done
-  sleep 0.3
-  xdotool mouseup 1
+eval "$(xdotool getwindowgeometry --shell "$win")"
+if drag_files $((X + 160)) $((Y + 300)) "$dropped"; then
   check "a file dragged over the widget reaches its page" wait_for_log '^main file drag over the page$' 5
   check "a dropped file reaches the page as a path, not a navigation" wait_for_log "^main files dropped \[\"$dropped\"\]$" 5
-  kill "$drag_source" 2>/dev/null
-  wait "$drag_source" 2>/dev/null
 else
-  check "the drag source builds ($(head -c 200 "$work/cc.log"))" false
+  check "the drag source builds" false
 fi
 
 # A later launch, without a session bus, hands over and ends.

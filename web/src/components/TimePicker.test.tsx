@@ -3,6 +3,7 @@ import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { applyLanguageSetting } from '../i18n/translate';
 import { TimePicker } from './TimePicker';
+import { placeTimePop } from './datePlacement';
 import { rowAtOffset } from './TimeWheel';
 
 beforeEach(() => {
@@ -92,6 +93,38 @@ describe('TimePicker', () => {
     expect(hours.scrollTop).toBe(17 * 30);
   });
 
+  it('keeps a click made while an earlier scroll is still settling', () => {
+    const spy = spies();
+    render(<Owner initial="09:30" spy={spy} />);
+    fireEvent.click(pill());
+    const hours = lists()[0];
+    fireEvent.scroll(hours);
+    act(() => vi.advanceTimersByTime(140));
+    // The glide has not moved the wheel yet when the settle comes due.
+    hours.scrollTo = () => undefined;
+    fireEvent.click(screen.getAllByText('17')[0]);
+    act(() => vi.advanceTimersByTime(200));
+    expect(spy.onChange.mock.calls).toEqual([['17:30']]);
+  });
+
+  it('lets a clicked row glide to rest even when its scrolling stalls on the way', () => {
+    const spy = spies();
+    render(<Owner initial="18:30" spy={spy} />);
+    fireEvent.click(pill());
+    const hours = lists()[0];
+    hours.scrollTo = () => undefined;
+    fireEvent.click(screen.getAllByText('09')[0]);
+    // Half-way down the glide, then no scroll event for 500 ms.
+    hours.scrollTop = 16 * 30;
+    fireEvent.scroll(hours);
+    act(() => vi.advanceTimersByTime(500));
+    expect(hours.scrollTop).toBe(16 * 30);
+    hours.scrollTop = 9 * 30;
+    fireEvent.scroll(hours);
+    act(() => vi.advanceTimersByTime(200));
+    expect(spy.onChange.mock.calls).toEqual([['09:30']]);
+  });
+
   it('steps with the arrow keys, clears, and dismisses on the backdrop keeping the value', () => {
     const spy = spies();
     render(<Owner initial="23:59" spy={spy} />);
@@ -107,6 +140,25 @@ describe('TimePicker', () => {
     fireEvent.click(pill());
     fireEvent.click(screen.getByText('清除提醒'));
     expect(spy.onClear).toHaveBeenCalled();
+  });
+
+  it.each([
+    ['under the pill', { left: 20, top: 100, bottom: 130 }, { left: 20, top: 136 }],
+    ['pulled in from the right edge of a narrow widget', { left: 155, top: 180, bottom: 210 }, { left: 94, top: 216 }],
+    ['above the pill near the bottom', { left: 20, top: 500, bottom: 530 }, { left: 20, top: 264 }],
+  ])('opens %s', (_, pill, place) => {
+    expect(placeTimePop({ right: pill.left + 80, ...pill }, { width: 218, height: 230 }, { width: 320, height: 620 })).toEqual(place);
+  });
+
+  it('draws its popup over the whole page, not inside the scrolling box around the pill', () => {
+    const spy = spies();
+    render(
+      <div style={{ overflow: 'auto' }} data-testid="box">
+        <Owner spy={spy} />
+      </div>,
+    );
+    fireEvent.click(pill());
+    expect(screen.getByTestId('box').contains(document.querySelector('.time-pop'))).toBe(false);
   });
 
   it.each([

@@ -1,5 +1,7 @@
-import { useMemo } from 'react';
+import { useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { createPortal } from 'react-dom';
 import { useTranslate } from '../i18n';
+import { placeTimePop } from './datePlacement';
 import { isImeComposing } from './keys';
 import { TimeWheel } from './TimeWheel';
 import { useEscapeFirst } from './useEscapeFirst';
@@ -54,6 +56,30 @@ export function TimePicker({
     return { hour: now.getHours(), minute: now.getMinutes() };
   }, [open]);
   const shown = parseTime(value) ?? fallback;
+  const pillRef = useRef<HTMLButtonElement>(null);
+  const popRef = useRef<HTMLDivElement>(null);
+  const [place, setPlace] = useState<{ left: number; top: number } | null>(null);
+
+  // Drawn over the whole page: inside a scrolling dialog the popup would be cut
+  // off. It follows the pill when the dialog around it changes size.
+  const follow = () => {
+    const pill = pillRef.current?.getBoundingClientRect();
+    const pop = popRef.current?.getBoundingClientRect();
+    if (!pill || !pop) return;
+    const next = placeTimePop(pill, pop, { width: window.innerWidth, height: window.innerHeight });
+    setPlace((current) => (current && current.left === next.left && current.top === next.top ? current : next));
+  };
+  useLayoutEffect(() => {
+    if (open) follow();
+  });
+  useLayoutEffect(() => {
+    if (!open) return undefined;
+    window.addEventListener('resize', follow);
+    return () => {
+      window.removeEventListener('resize', follow);
+      setPlace(null);
+    };
+  }, [open]);
 
   useEscapeFirst(open, onDismiss);
 
@@ -65,6 +91,7 @@ export function TimePicker({
   return (
     <span className="time-picker">
       <button
+        ref={pillRef}
         type="button"
         className={`picker-pill time-pill${value || open ? ' on' : ''}`}
         title={t('提醒时间')}
@@ -74,42 +101,46 @@ export function TimePicker({
       >
         {`🔔 ${value || t(emptyText)}`}
       </button>
-      {open && (
-        <>
-          <div className="picker-backdrop clear" onMouseDown={onDismiss} />
-          <div
-            className="time-pop"
-            role="dialog"
-            aria-label={t('提醒时间')}
-            onKeyDown={(event) => {
-              if (event.key !== 'Enter' || isImeComposing(event) || event.target instanceof HTMLButtonElement) return;
-              event.preventDefault();
-              confirm();
-            }}
-          >
-            <div className="time-pop-wheels">
-              <TimeWheel label={t('时')} count={24} value={shown.hour} onSelect={(hour) => onChange(timeText(hour, shown.minute))} />
-              <span className="time-pop-colon">:</span>
-              <TimeWheel
-                label={t('分')}
-                count={60}
-                value={shown.minute}
-                onSelect={(minute) => onChange(timeText(shown.hour, minute))}
-              />
-            </div>
-            <div className="time-pop-foot">
-              {value && (
-                <button type="button" className="time-pop-clear" onClick={onClear}>
-                  {t('清除提醒')}
+      {open &&
+        createPortal(
+          <>
+            <div className="picker-backdrop clear" onMouseDown={onDismiss} />
+            <div
+              ref={popRef}
+              className="time-pop"
+              style={place ?? { left: 0, top: 0, visibility: 'hidden' }}
+              role="dialog"
+              aria-label={t('提醒时间')}
+              onKeyDown={(event) => {
+                if (event.key !== 'Enter' || isImeComposing(event) || event.target instanceof HTMLButtonElement) return;
+                event.preventDefault();
+                confirm();
+              }}
+            >
+              <div className="time-pop-wheels">
+                <TimeWheel label={t('时')} count={24} value={shown.hour} onSelect={(hour) => onChange(timeText(hour, shown.minute))} />
+                <span className="time-pop-colon">:</span>
+                <TimeWheel
+                  label={t('分')}
+                  count={60}
+                  value={shown.minute}
+                  onSelect={(minute) => onChange(timeText(shown.hour, minute))}
+                />
+              </div>
+              <div className="time-pop-foot">
+                {value && (
+                  <button type="button" className="time-pop-clear" onClick={onClear}>
+                    {t('清除提醒')}
+                  </button>
+                )}
+                <button type="button" className="time-pop-confirm" onClick={confirm}>
+                  {t('确认')}
                 </button>
-              )}
-              <button type="button" className="time-pop-confirm" onClick={confirm}>
-                {t('确认')}
-              </button>
+              </div>
             </div>
-          </div>
-        </>
-      )}
+          </>,
+          document.body,
+        )}
     </span>
   );
 }

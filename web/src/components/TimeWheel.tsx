@@ -13,6 +13,8 @@ export interface TimeWheelProps {
 export const WHEEL_ROW_PX = 30;
 const SETTLE_MS = 150;
 const CLICK_HOLD_MS = 400;
+// Longest a clicked row's glide may take before the wheel reads where it rests.
+const GLIDE_LIMIT_MS = 1500;
 
 const two = (n: number) => String(n).padStart(2, '0');
 
@@ -30,6 +32,7 @@ export function TimeWheel({ label, count, value, onSelect }: TimeWheelProps) {
   const rowId = useId();
   const holdUntil = useRef(0);
   const settleTimer = useRef<number | undefined>(undefined);
+  const glide = useRef<{ row: number; until: number } | null>(null);
   const latest = useRef({ value, onSelect });
   latest.current = { value, onSelect };
 
@@ -41,18 +44,32 @@ export function TimeWheel({ label, count, value, onSelect }: TimeWheelProps) {
 
   useEffect(() => () => window.clearTimeout(settleTimer.current), []);
 
+  const settle = () => {
+    const list = listRef.current;
+    if (!list) return;
+    const row = rowAtOffset(list.scrollTop, count);
+    // A glide that stalls for a moment on a busy machine has not come to rest:
+    // selecting the row it passes would stop it there.
+    const target = glide.current;
+    if (target && row !== target.row && Date.now() < target.until) {
+      settleTimer.current = window.setTimeout(settle, SETTLE_MS);
+      return;
+    }
+    glide.current = null;
+    if (row !== latest.current.value) latest.current.onSelect(row);
+  };
+
   const onScroll = () => {
     window.clearTimeout(settleTimer.current);
-    settleTimer.current = window.setTimeout(() => {
-      const list = listRef.current;
-      if (!list) return;
-      const row = rowAtOffset(list.scrollTop, count);
-      if (row !== latest.current.value) latest.current.onSelect(row);
-    }, SETTLE_MS);
+    settleTimer.current = window.setTimeout(settle, SETTLE_MS);
   };
 
   const pick = (row: number) => {
+    // A settle still pending from an earlier scroll would read the old offset
+    // before the glide starts and undo the click.
+    window.clearTimeout(settleTimer.current);
     holdUntil.current = Date.now() + CLICK_HOLD_MS;
+    glide.current = { row, until: Date.now() + GLIDE_LIMIT_MS };
     onSelect(row);
     listRef.current?.scrollTo({ top: row * WHEEL_ROW_PX, behavior: 'smooth' });
   };

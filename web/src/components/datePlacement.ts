@@ -1,4 +1,4 @@
-// Where the date popup goes relative to its pill, in window pixels.
+// Where the pickers' popups go relative to their pills, in window pixels.
 export const DATE_POP_WIDTH = 238;
 const GAP = 6;
 const EDGE = 8;
@@ -26,4 +26,21 @@ export function placeDatePop(
     return { left, bottom: view.height - pill.top + GAP };
   }
   return { left, top: pill.bottom + GAP };
+}
+
+/**
+ * The time popup: 6 px under its pill, its left edge at the pill's, kept
+ * inside the window (a narrow widget would cut it off); above the pill when
+ * it does not fit below and does above.
+ */
+export function placeTimePop(
+  pill: PillRect,
+  size: { width: number; height: number },
+  view: { width: number; height: number },
+): { left: number; top: number } {
+  const left = Math.max(EDGE, Math.min(pill.left, view.width - size.width - EDGE));
+  const below = pill.bottom + GAP;
+  const above = pill.top - GAP - size.height;
+  const fitsBelow = below + size.height <= view.height - EDGE;
+  return { left, top: !fitsBelow && above >= EDGE ? above : below };
 }

@@ -261,6 +261,16 @@ describe('one day of a series', () => {
     expect(onSaved).toHaveBeenCalledWith(dayOf('2025-06-10'));
   });
 
+  it('"仅此一次" with only a new date moves the day and writes nothing else', async () => {
+    await openEditor({ mode: 'occurrence', task: dayOf('2025-06-10') });
+    fireEvent.click(screen.getByRole('radio', { name: '仅此一次' }));
+    chooseDay(document.querySelector('.task-editor .date-pill')!, '2025-06-13');
+    fireEvent.click(screen.getByTestId('editor-save'));
+    await settle();
+    expect(taskCommands()).toEqual(['move_occurrence']);
+    expect(host.callsOf('move_occurrence')[0].args).toEqual({ id: 's1', from: '2025-06-10', to: '2025-06-13' });
+  });
+
   it.each(['仅此一次', '整个循环'])('saved unchanged with "%s" sends nothing', async (scope) => {
     // A day moved earlier, with its own title: saving it as it is must not freeze or move anything.
     await openEditor({ mode: 'occurrence', task: dayOf('2025-06-10', makeException('s1', '2025-06-10', { moved_to: '2025-06-09', title: 'Standup B' })) });

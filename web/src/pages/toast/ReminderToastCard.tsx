@@ -25,20 +25,22 @@ export function ReminderToastCard({ toast, onClose, onComplete, onPostpone, onOp
       <button type="button" className="rt-title" title={toast.title} onClick={onOpen}>
         {toast.title}
       </button>
-      <div className="rt-chips">
-        <span className={`rt-chip cat-${toast.category}`}>
-          <span className="rt-dot" />
-          {t(LIST_NAMES[toast.category] ?? '其他')}
-        </span>
-        {toast.priority === 2 && <span className="rt-chip hot">{t('高优先级')}</span>}
-      </div>
-      <div className="rt-actions">
-        <button type="button" className="rt-done" onClick={onComplete}>
-          {`✓ ${t('完成')}`}
-        </button>
-        <button type="button" className="rt-later" onClick={onPostpone}>
-          {t('稍后 15 分钟')}
-        </button>
+      <div className="rt-foot">
+        <div className="rt-chips">
+          <span className={`rt-chip cat-${toast.category}`}>
+            <span className="rt-dot" />
+            {t(LIST_NAMES[toast.category] ?? '其他')}
+          </span>
+          {toast.priority === 2 && <span className="rt-chip hot">{t('高优先级')}</span>}
+        </div>
+        <div className="rt-actions">
+          <button type="button" className="rt-done" onClick={onComplete}>
+            {`✓ ${t('完成')}`}
+          </button>
+          <button type="button" className="rt-later" onClick={onPostpone}>
+            {t('稍后 15 分钟')}
+          </button>
+        </div>
       </div>
     </div>
   );

@@ -159,7 +159,7 @@ describe('reminder toast page', () => {
     expect(argsOf('reminder_toast_resize').at(-1)).toEqual({ height: 197 });
   });
 
-  it('clears 14 s after the last change, never while the pointer rests on the cards', async () => {
+  it('clears 14 s after the last change or after the pointer leaves the cards, not while it rests there', async () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
     await mount([toast()]);
     await act(() => vi.advanceTimersByTimeAsync(13_999));
@@ -167,9 +167,9 @@ describe('reminder toast page', () => {
     await act(() => vi.advanceTimersByTimeAsync(1));
     expect(host.callsOf('reminder_toast_clear')).toHaveLength(1);
 
+    act(() => host.emit('reminder:toast', [toast({ id: 'a' })]));
     const stack = screen.getByTestId('reminder-toast-stack');
     fireEvent.pointerEnter(stack);
-    act(() => host.emit('reminder:toast', [toast({ id: 'new' })]));
     await act(() => vi.advanceTimersByTimeAsync(20_000));
     expect(host.callsOf('reminder_toast_clear')).toHaveLength(1);
 
@@ -178,6 +178,17 @@ describe('reminder toast page', () => {
     expect(host.callsOf('reminder_toast_clear')).toHaveLength(1);
     await act(() => vi.advanceTimersByTimeAsync(1));
     expect(host.callsOf('reminder_toast_clear')).toHaveLength(2);
+  });
+
+  it('starts the timer for a new list even while the pointer rests on the cards', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    await mount([toast()]);
+    fireEvent.pointerEnter(screen.getByTestId('reminder-toast-stack'));
+    act(() => host.emit('reminder:toast', [toast(), toast({ id: 'new' })]));
+    await act(() => vi.advanceTimersByTimeAsync(13_999));
+    expect(host.callsOf('reminder_toast_clear')).toHaveLength(0);
+    await act(() => vi.advanceTimersByTimeAsync(1));
+    expect(host.callsOf('reminder_toast_clear')).toHaveLength(1);
   });
 
   it('uses a low stored opacity as it is, raises a lower one, and resolves "system" from the desktop', async () => {

@@ -43,11 +43,12 @@ export function useToastList() {
 
 /**
  * Asks the host to clear the window 14 s after the list last changed or the
- * pointer last left the cards; never while the pointer rests on them.
+ * pointer last left the cards. The pointer resting on the cards holds the
+ * timer off, but a new list starts it all the same: fresh reminders must not
+ * stay up for as long as the pointer happens to lie there.
  */
 export function useAutoClear(toasts: readonly ReminderToast[]) {
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
-  const pointerInside = useRef(false);
   const count = useRef(0);
   count.current = toasts.length;
 
@@ -59,7 +60,6 @@ export function useAutoClear(toasts: readonly ReminderToast[]) {
     cancel();
     timer.current = setTimeout(() => {
       timer.current = null;
-      if (pointerInside.current) return;
       lumbrook.reminderToastClear().catch((error) => console.error('reminder toast: clear', error));
     }, AUTO_CLEAR_MS);
   }, [cancel]);
@@ -71,12 +71,8 @@ export function useAutoClear(toasts: readonly ReminderToast[]) {
   useEffect(() => cancel, [cancel]);
 
   return {
-    onPointerEnter: () => {
-      pointerInside.current = true;
-      cancel();
-    },
+    onPointerEnter: cancel,
     onPointerLeave: () => {
-      pointerInside.current = false;
       if (count.current > 0) start();
     },
   };

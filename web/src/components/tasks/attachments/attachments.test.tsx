@@ -8,7 +8,7 @@ import { installTaskHost } from '../../../model/testing/fakeTaskHost';
 import { makeTask } from '../../../model/testing/taskFixtures';
 import { TaskRow } from '../TaskRow';
 import { attachmentTarget, attachPendingToTask } from './attachmentCommands';
-import { splitNoteLinks } from './noteLinks';
+import { fileReferenceLine, splitNoteLinks } from './noteLinks';
 import { blobExtension, extFromMime } from './pastedFiles';
 import { pendingPreviews, withoutPending } from './pendingAttachments';
 
@@ -72,6 +72,13 @@ describe('note links', () => {
     ],
   ])('%s', (_, note, segments) => {
     expect(splitNoteLinks(note)).toEqual(segments);
+  });
+
+  it('reads back the reference written for a dropped file whose long name is all emoji', () => {
+    const line = fileReferenceLine(`/home/me/${'🎉'.repeat(70)}.txt`, '文件');
+    const segments = splitNoteLinks(line);
+    expect(segments).toHaveLength(1);
+    expect(segments[0]).toMatchObject({ kind: 'file', label: `📎 ${'🎉'.repeat(60)}` });
   });
 
   it('open through the host from a row, without opening the row', async () => {

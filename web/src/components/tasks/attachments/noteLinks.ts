@@ -9,9 +9,10 @@ const UNIX_ROOTS = '(?:Users|Applications|System|Library|opt|home|tmp|var|etc)';
 const PATH_START = `(?:[A-Za-z]:\\\\|\\\\\\\\|file://|/${UNIX_ROOTS}/)`;
 
 // [label](target): what the editor writes for files dropped on an occurrence's note.
-const FILE_REFERENCE = new RegExp(`\\[([^\\]\\n]{1,120})\\]\\(((?=${PATH_START})[^()\\n]{1,480})\\)`, 'g');
+// Lengths count characters, not UTF-16 units, as the writer cuts names ("u").
+const FILE_REFERENCE = new RegExp(`\\[([^\\]\\n]{1,120})\\]\\(((?=${PATH_START})[^()\\n]{1,480})\\)`, 'gu');
 // Schemes are matched in lower case only; a link ends at white space or at CJK and ASCII closing punctuation.
-const LINK = new RegExp(`(?:https?://|file://|[A-Za-z]:\\\\|\\\\\\\\|/${UNIX_ROOTS}/)[^\\s，。；、！？）】」"'<>]+`, 'g');
+const LINK = new RegExp(`(?:https?://|file://|[A-Za-z]:\\\\|\\\\\\\\|/${UNIX_ROOTS}/)[^\\s，。；、！？）】」"'<>]+`, 'gu');
 
 function splitLinks(text: string, out: NoteSegment[]): void {
   let last = 0;
