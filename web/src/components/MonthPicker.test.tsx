@@ -4,7 +4,8 @@ import { applyLanguageSetting } from '../i18n/translate';
 import { HolidayBadge } from './HolidayBadge';
 import { MonthPicker } from './MonthPicker';
 import { browsableRange } from './monthRange';
-import { wheelMonthStep } from './wheelMonthStep';
+import { useRef } from 'react';
+import { useWheelMonthStep, wheelMonthStep } from './wheelMonthStep';
 
 const MARCH_2025 = new Date(2025, 2, 15, 10, 0);
 
@@ -147,5 +148,35 @@ describe('HolidayBadge', () => {
 
   it('draws nothing for a date outside the table', () => {
     expect(render(<HolidayBadge date="2027-01-01" />).container.innerHTML).toBe('');
+  });
+});
+
+describe('useWheelMonthStep', () => {
+  function View({ onChange }: { onChange: (d: Date) => void }) {
+    const ref = useRef<HTMLElement>(null);
+    useWheelMonthStep(ref, new Date(2025, 2, 1), onChange);
+    return (
+      <section ref={ref}>
+        <span>day</span>
+        <div className="month-pop">
+          <span>picker</span>
+        </div>
+      </section>
+    );
+  }
+
+  it('keeps the page from scrolling and leaves turns inside the month picker alone', () => {
+    vi.setSystemTime(MARCH_2025.getTime() + 60_000);
+    const onChange = vi.fn();
+    render(<View onChange={onChange} />);
+    const turn = new WheelEvent('wheel', { deltaY: 100, bubbles: true, cancelable: true });
+    screen.getByText('day').dispatchEvent(turn);
+    expect(turn.defaultPrevented).toBe(true);
+    expect(onChange).toHaveBeenCalledWith(new Date(2025, 3, 1));
+
+    vi.setSystemTime(MARCH_2025.getTime() + 120_000);
+    const inPicker = new WheelEvent('wheel', { deltaY: 100, bubbles: true, cancelable: true });
+    screen.getByText('picker').dispatchEvent(inPicker);
+    expect(onChange).toHaveBeenCalledTimes(1);
   });
 });

@@ -1,7 +1,7 @@
 // Widgets shared by the pages: dialogs, month and date/time pickers, badges, icons.
 export { ConfirmModal, type ConfirmModalProps } from './ConfirmModal';
 export { MonthPicker, type MonthPickerProps } from './MonthPicker';
-export { wheelMonthStep, WHEEL_STEP_GAP_MS } from './wheelMonthStep';
+export { useWheelMonthStep, wheelMonthStep, WHEEL_STEP_GAP_MS } from './wheelMonthStep';
 export { HolidayBadge } from './HolidayBadge';
 export { DatePicker, type DatePickerProps } from './DatePicker';
 export { TimePicker, type TimePickerProps } from './TimePicker';

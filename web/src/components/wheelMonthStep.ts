@@ -1,3 +1,4 @@
+import { useEffect, type RefObject } from 'react';
 import { addMonths } from '../model/dates';
 
 export const WHEEL_STEP_GAP_MS = 350;
@@ -26,4 +27,23 @@ export function wheelMonthStep(cursor: Date, onChange: (month: Date) => void): (
     lastStepAt = now;
     onChange(addMonths(cursor, amount > 0 ? 1 : -1));
   };
+}
+
+/**
+ * The month step on an element as a native listener: React's onWheel is passive,
+ * so its preventDefault could not keep the view behind from scrolling. Turns
+ * inside an open month picker are the picker's own.
+ */
+export function useWheelMonthStep(ref: RefObject<HTMLElement>, cursor: Date, onChange: (month: Date) => void): void {
+  useEffect(() => {
+    const element = ref.current;
+    if (!element) return undefined;
+    const step = wheelMonthStep(cursor, onChange);
+    const listener = (event: WheelEvent) => {
+      if (event.target instanceof Element && event.target.closest('.month-pop')) return;
+      step(event);
+    };
+    element.addEventListener('wheel', listener, { passive: false });
+    return () => element.removeEventListener('wheel', listener);
+  }, [ref, cursor, onChange]);
 }

@@ -1,6 +1,6 @@
-import { useState, type MouseEvent } from 'react';
+import { useRef, useState, type MouseEvent } from 'react';
 import { lumbrook } from '../../bridge';
-import { HolidayBadge, MonthPicker, wheelMonthStep } from '../../components';
+import { HolidayBadge, MonthPicker, useWheelMonthStep } from '../../components';
 import { monthTitle, useTranslate, weekdayHeaders } from '../../i18n';
 import { addMonths, clampMonth, monthGrid, toDateText, useStore } from '../../model';
 
@@ -19,6 +19,8 @@ export function MiniCalendar({ cursor, onCursor, picked, onPick, onNewAt }: Mini
   const [pickerOpen, setPickerOpen] = useState(false);
   const locked = settings.locked === true;
   const change = (month: Date) => onCursor(clampMonth(month));
+  const sectionRef = useRef<HTMLElement>(null);
+  useWheelMonthStep(sectionRef, cursor, change);
 
   const onHeadPress = (event: MouseEvent) => {
     if (event.button !== 0 || locked) return;
@@ -28,7 +30,7 @@ export function MiniCalendar({ cursor, onCursor, picked, onPick, onNewAt }: Mini
 
   const month = cursor.getMonth();
   return (
-    <section className="mini-cal frosted" onWheel={wheelMonthStep(cursor, change)}>
+    <section ref={sectionRef} className="mini-cal frosted">
       <div className={locked ? 'mini-cal-head' : 'mini-cal-head draggable'} onMouseDown={onHeadPress}>
         <button type="button" className="cal-step" onClick={() => change(addMonths(cursor, -1))}>
           ‹
