@@ -128,6 +128,10 @@ std::optional<Task> load_task(Database& db, std::string_view id) {
 
 std::vector<Task> load_tasks(Database& db) {
   std::vector<Task> tasks;
+  // Sized first: growing moves every task again, and they are large.
+  if (auto count = db.prepare_cached("SELECT COUNT(*) FROM tasks")) {
+    if (auto row = count->step(); row && row.value()) tasks.reserve(static_cast<std::size_t>(count->integer(0)));
+  }
   {
     auto st = db.prepare_cached(select_tasks("ORDER BY created_at ASC"));
     if (!st) return tasks;
