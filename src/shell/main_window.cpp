@@ -283,6 +283,18 @@ void main_window_pointer_report(App& app, bool inside) {
 void main_window_hover_expand(App& app) { carry_out(app, runtime(app).parking.hover_expand(read_facts(app)).actions); }
 
 void main_window_drag_settled(App& app, double x, double y) {
+  // The window manager goes on moving the window while the button is held and
+  // then puts it, at its old size, where the drag left it, undoing a park made
+  // in between: a pause in the drag is no drop; watch for the release instead.
+  if (app.platform().pointer().left_down) {
+    if (!runtime(app).drag) start_drag_end_watch(app);
+    return;
+  }
+  // The page counts device pixels; the toolkit's coordinates are scaled.
+  if (auto ws = app.platform().window_state(kMainWindowLabel); ws && ws->scale > 1) {
+    x /= ws->scale;
+    y /= ws->scale;
+  }
   carry_out(app, runtime(app).parking.drag_ended(widget::PxPointF{x, y}, read_facts(app)));
 }
 

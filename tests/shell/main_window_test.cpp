@@ -164,6 +164,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, DragDrop,
                                            DropCase{"middle", 700, "none", true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// The page reports a pause in the drag as a settled position; while the
+// button is held the window manager still owns the window, so the park waits
+// for the release.
+TEST_F(MainWindowTest, APauseWhileTheButtonIsHeldIsNoDrop) {
+  layout();
+  const int near_right = 1920 - 320 - 10;
+  ASSERT_TRUE(fx.platform().move_window("main", {near_right, 300}));
+  pointer(near_right + 50, 310, true);
+  ASSERT_TRUE(fx.call("win_drag_settled", {{"x", near_right}, {"y", 300}}).ok);
+  fx.platform().advance_time(1s);
+  EXPECT_EQ(settings().parked_edge, "none");
+  EXPECT_EQ(rect().width, 320);
+
+  pointer(near_right + 50, 310, false);
+  fx.platform().advance_time(1s);
+  EXPECT_EQ(settings().parked_edge, "right");
+  EXPECT_EQ(rect().width, 14);
+}
+
+// At a toolkit scale of 2 the page's device pixels are twice the window's units.
+TEST_F(MainWindowTest, ADropReportInDevicePixelsIsScaled) {
+  layout();
+  fx.platform().set_window_scale("main", 2);
+  ASSERT_TRUE(fx.platform().move_window("main", {700, 300}));
+  ASSERT_TRUE(fx.call("win_drag_settled", {{"x", 1400}, {"y", 600}}).ok);
+  AppSettings s = settings();
+  EXPECT_EQ(s.parked_edge, "none");
+  EXPECT_EQ(s.pos_x, 700);
+  EXPECT_EQ(s.pos_y, 300);
+}
+
 TEST_F(MainWindowTest, ADragWhoseEndCannotBeReadLeavesTheWidgetAlone) {
   layout();
   ASSERT_TRUE(fx.call("win_start_drag").ok);
