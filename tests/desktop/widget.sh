@@ -80,6 +80,7 @@ check "widget: it opens at its stored place and size" wait_until 5 is_geom "200 
 check "widget: set_mode expanded" key F1
 check "widget: set_mode emits mode:changed" wait_wlog '^main event mode:changed expanded$' 5
 check "widget: expanded mode has the stored expanded size" wait_until 10 is_geom "200 100 800 600"
+echo "# widget geometry in expanded mode: ${last_geom:-unknown}"
 key F2 >/dev/null
 check "widget: back in focus mode at its place" wait_until 10 is_geom "200 100 320 500"
 echo "# widget geometry after the switch back: ${last_geom:-unknown}"

@@ -257,6 +257,29 @@ TEST_F(MainWindowTest, TheOldSizeFittedIntoNewLimitsIsCorrected) {
   EXPECT_EQ(rect().height, 560);
 }
 
+// The toolkit can take the imposed size back after the window has reached its
+// own, or the window manager can answer late; the widget keeps watching.
+TEST_F(MainWindowTest, ALateImposedSizeIsCorrectedToo) {
+  store({{"pos_x", 200.0}, {"pos_y", 100.0}, {"focus_h", 500.0}, {"exp_w", 800.0}, {"exp_h", 600.0}});
+  layout();
+  fx.platform().advance_time(5s);
+  ASSERT_TRUE(fx.call("set_mode", {{"mode", "expanded"}}).ok);
+  fx.platform().advance_time(600ms);
+  ASSERT_EQ(rect(), (platform::Rect{200, 100, 800, 600}));
+  ASSERT_TRUE(fx.platform().resize_window("main", {640, 500}));
+  fx.platform().advance_time(260ms);
+  EXPECT_EQ(rect(), (platform::Rect{200, 100, 800, 600}));
+
+  // Not answered yet at the first checks: the watch waits for the answer.
+  fx.platform().advance_time(5s);
+  ASSERT_TRUE(fx.call("set_mode", {{"mode", "focus"}}).ok);
+  ASSERT_TRUE(fx.platform().resize_window("main", {800, 600}));  // as it was before
+  fx.platform().advance_time(600ms);
+  ASSERT_TRUE(fx.platform().resize_window("main", {320, 600}));
+  fx.platform().advance_time(260ms);
+  EXPECT_EQ(rect(), (platform::Rect{200, 100, 320, 500}));
+}
+
 TEST_F(MainWindowTest, FocusModeStoresOnlyTheHeightAtTheFocusWidth) {
   layout();
   ASSERT_TRUE(fx.platform().resize_window("main", {323, 800}));
