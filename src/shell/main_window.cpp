@@ -182,6 +182,7 @@ void carry_out_one(App& app, const widget::WidgetAction& action) {
         } else if constexpr (std::is_same_v<A, widget::act::Unminimize>) {
           log_failure("unminimize", pf.unminimize_window(kMainWindowLabel));
         } else if constexpr (std::is_same_v<A, widget::act::ShowWindow>) {
+          runtime(app).closed_by_user = false;
           log_failure("show", pf.show_window(kMainWindowLabel));
         } else if constexpr (std::is_same_v<A, widget::act::FocusWindow>) {
           log_failure("focus", pf.focus_window(kMainWindowLabel));
@@ -279,7 +280,9 @@ void reveal_main_window(App& app) { carry_out(app, runtime(app).parking.reveal(r
 void undock_main_window(App& app) { carry_out(app, runtime(app).parking.undock_and_show(read_facts(app))); }
 
 void reapply_window_state(App& app, std::string_view label) {
-  if (label != kMainWindowLabel) return;
+  // A widget the user has closed stays hidden until something calls it up,
+  // also when the start-up check comes after the close.
+  if (label != kMainWindowLabel || runtime(app).closed_by_user) return;
   carry_out(app, runtime(app).parking.reapply(read_facts(app)));
 }
 
@@ -322,6 +325,7 @@ bool on_main_window_event(App& app, const platform::WindowEvent& event) {
       return false;
     case platform::WindowEventKind::CloseRequested:
       // Closing only hides the widget; quitting is the tray's job.
+      runtime(app).closed_by_user = true;
       log_failure("hide", app.platform().hide_window(kMainWindowLabel));
       return true;
     default:

@@ -25,6 +25,8 @@ struct WidgetRuntime {
   SizeLimits limits;
   std::uint64_t place_serial = 0;
   int place_retries = 0;
+  // Hidden by a close request and not called up since.
+  bool closed_by_user = false;
   // The newest size waiting for the next save tick.
   std::optional<SizeSave> pending_size;
 };

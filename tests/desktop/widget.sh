@@ -43,6 +43,7 @@ wait_until() {  # wait_until seconds command...
   return 1
 }
 start_widget() {
+  started_at=$(date +%s%N)
   "$shell_bin" >>"$work/widget-stdout.log" 2>>"$work/widget-stderr.log" &
   wapp=$!
   pids+=($wapp)
@@ -150,6 +151,10 @@ xdotool windowactivate --sync "$wwin" >/dev/null 2>&1
 xdotool key --clearmodifiers alt+F4
 hidden() { ! xdotool search --onlyvisible --name '^Velquist$' >/dev/null 2>&1; }
 check "widget: closing hides it" wait_until 5 hidden
+# The start-up check 4 s after launch shows a widget still hidden then; one
+# the user has closed stays closed.
+while [ $(( ($(date +%s%N) - started_at) / 1000000 )) -lt 5000 ]; do sleep 0.1; done
+check "widget: ... and stays hidden past the start-up check" hidden
 check "widget: ... and the program still runs" kill -0 "$wapp"
 stop_widget
 cp "$wlog" "$artifacts/widget-page.log" 2>/dev/null

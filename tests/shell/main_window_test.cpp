@@ -297,7 +297,15 @@ TEST_F(MainWindowTest, ClosingHidesTheWidget) {
   ASSERT_TRUE(fx.platform().close_window("main"));
   ASSERT_TRUE(fx.platform().has_window("main"));
   EXPECT_FALSE(main().visible);
+  // The start-up check or a page reload does not bring it back.
+  reapply_window_state(fx.app(), "main");
+  EXPECT_FALSE(main().visible);
   show_main_window(fx.app());
+  EXPECT_TRUE(main().visible);
+
+  // Once called up again, a later hidden state is re-applied as before.
+  ASSERT_TRUE(fx.platform().hide_window("main"));
+  reapply_window_state(fx.app(), "main");
   EXPECT_TRUE(main().visible);
 }
 
