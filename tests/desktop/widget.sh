@@ -47,12 +47,8 @@ start_widget() {
   "$shell_bin" >>"$work/widget-stdout.log" 2>>"$work/widget-stderr.log" &
   wapp=$!
   pids+=($wapp)
-  wwin=""
-  for _ in $(seq 400); do
-    wwin="$(xdotool search --onlyvisible --name '^Velquist$' 2>/dev/null | head -n1)"
-    [ -n "$wwin" ] && break
-    sleep 0.05
-  done
+  app=$wapp
+  wwin="$(wait_for_window '^Velquist$')"
   wait_wlog '^main widget probe ready$' 15
 }
 stop_widget() {
