@@ -24,14 +24,20 @@ AppSettings load(App& app) {
 Result<Json> update_settings(App& app, const Json& patch) {
   bool hotkeys_changed = false;
   for (auto key : kHotkeyKeys) hotkeys_changed = hotkeys_changed || holds(patch, key);
+  // To be wired in with the shortcut service: when hotkeys_changed, keep the
+  // record as it was before the write (`load(app)`), to restore from below.
 
   AppSettings stored = app.state().with_db([&](Database& db) { return write_settings_patch(db, patch); });
 
   if (hotkeys_changed) {
-    // Global hotkeys: register the five stored shortcuts here; on a bad,
-    // duplicate or occupied one, write the old five back, register them again,
-    // emit "settings:changed" and answer the hotkey error. On success retitle
-    // the tray's idea items. (Wired in with the hotkey service.)
+    // To be wired in with the shortcut service: register_hotkeys(app, the five
+    // shortcut texts of `stored`). On its "bad" or "dup" error, or a returned
+    // conflict whose combo is normalize_hotkey of a key the patch holds
+    // ("hotkey_error/occupied/{combo}/"): write the five old texts back, call
+    // register_hotkeys with them, emit "settings:changed" with load(app) and
+    // answer the error, skipping every step below. Otherwise queue
+    // retitle_idea_items(idea_menu_texts(app, is_idea_main_visible(app))) on
+    // the main loop.
   }
 
   if (patch.is_object()) {
@@ -44,16 +50,17 @@ Result<Json> update_settings(App& app, const Json& patch) {
     }
     if (holds(patch, "locked") && stored.locked) pin_main_window_in_place(app);
     if (holds(patch, "autostart")) {
-      // Start at login: switch the autostart entry to `stored.autostart`,
-      // ignoring failures. (Wired in with the autostart service.)
+      // To be wired in with the start-at-login module: switch its entry on
+      // when `stored.autostart` is true, off when false; failures ignored.
     }
     if (holds(patch, "shell_menu")) {
-      // File manager entry: sync_explorer_verb(stored.shell_menu). (Wired in
-      // with the desktop-entry service.)
+      // To be wired in with the desktop entry: sync_explorer_verb(stored.shell_menu).
     }
     if (holds(patch, "language")) {
-      // Tray: retitle its items and the skin store's title in the language now
-      // in force. (Wired in with the tray.)
+      // To be wired in with the tray: queue retitle_tray_items on the main loop
+      // with the seven item texts and the skin store's title, picked for
+      // current_ui_language(app) (pick_ui_text, count_note_windows for the
+      // notes item, idea_menu_texts for the idea items).
     }
     if (holds(patch, "decor_margins")) apply_main_window_layout(app);
   }

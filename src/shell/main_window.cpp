@@ -68,8 +68,10 @@ std::optional<platform::Size> to_size(const std::optional<widget::PxSize>& s) {
   return platform::Size{s->width, s->height};
 }
 
-constexpr std::chrono::milliseconds kPlaceCheckDelay{250};
-constexpr int kPlaceCheckTries = 4;
+constexpr std::chrono::milliseconds kPlaceCheckGap{250};
+// How long the window manager and the toolkit may still answer a placement.
+constexpr int kPlaceChecks = 12;
+constexpr int kPlaceRetries = 4;
 
 void place_window(App& app, const PxRect& outer) {
   auto& pf = app.platform();
@@ -77,39 +79,44 @@ void place_window(App& app, const PxRect& outer) {
   log_failure("move", pf.move_window(kMainWindowLabel, {outer.x, outer.y}));
 }
 
-// Once the window manager has answered, sizes "main" again when it holds the
-// old size fitted into the new limits: the limits can reach the window manager
-// after our resize, and the toolkit may then ask for the size it was handed.
-// Any other size came from someone else (the user) and stays.
-void check_placement(App& app, std::uint64_t serial, int tries_left) {
-  app.platform().start_timer(kPlaceCheckDelay, [&app, serial, tries_left] {
+// Watches "main" for a while after a placement and sizes it again whenever it
+// holds the old size fitted into the new limits: the limits can reach the
+// window manager before our resize, which it then answers with that size, and
+// the toolkit may ask for it again even after our own size has arrived. A
+// window that has not moved yet is still waiting for its answer; any other
+// size or place came from someone else (the user) and ends the watch.
+void watch_placement(App& app, std::uint64_t serial) {
+  app.platform().start_timer(kPlaceCheckGap, [&app, serial, checks = 0]() mutable {
     auto& r = runtime(app);
     if (r.place_serial != serial || !r.placed || !r.placed_from || r.parking.animating()) return false;
     auto ws = app.platform().window_state(kMainWindowLabel);
     if (!ws || ws->maximized) return false;
     auto now_outer = outer_of(*ws);
     if (!now_outer) return false;
+    const bool more = ++checks < kPlaceChecks;
     const PxRect& want = *r.placed;
-    const widget::PxSize imposed = widget::fit_to_limits(*r.placed_from, r.limits);
+    const PxRect& before = *r.placed_from;
+    const widget::PxSize imposed = widget::fit_to_limits({before.width, before.height}, r.limits);
+    if (widget::rects_within(*now_outer, before, 1)) return more;
     auto near = [](std::int32_t a, std::int32_t b) { return std::abs(a - b) <= 1; };
-    bool same_place = near(now_outer->x, want.x) && near(now_outer->y, want.y);
-    bool as_wanted = near(now_outer->width, want.width) && near(now_outer->height, want.height);
-    bool as_imposed = near(now_outer->width, imposed.width) && near(now_outer->height, imposed.height);
-    if (!same_place || as_wanted || !as_imposed) return false;
+    if (!near(now_outer->x, want.x) || !near(now_outer->y, want.y)) return false;
+    if (near(now_outer->width, want.width) && near(now_outer->height, want.height)) return more;
+    if (!near(now_outer->width, imposed.width) || !near(now_outer->height, imposed.height)) return false;
+    if (r.place_retries <= 0) return false;
+    --r.place_retries;
     place_window(app, want);
-    if (tries_left > 1) check_placement(app, serial, tries_left - 1);
-    return false;
+    return more;
   });
 }
 
 void place_and_check(App& app, const PxRect& outer) {
   auto& rt = runtime(app);
   rt.placed_from.reset();
-  if (auto ws = app.platform().window_state(kMainWindowLabel))
-    if (auto before = outer_of(*ws)) rt.placed_from = widget::PxSize{before->width, before->height};
+  if (auto ws = app.platform().window_state(kMainWindowLabel)) rt.placed_from = outer_of(*ws);
   place_window(app, outer);
   rt.placed = outer;
-  check_placement(app, ++rt.place_serial, kPlaceCheckTries);
+  rt.place_retries = kPlaceRetries;
+  watch_placement(app, ++rt.place_serial);
 }
 
 void run_slide(App& app, std::uint64_t generation) {
@@ -175,6 +182,7 @@ void carry_out_one(App& app, const widget::WidgetAction& action) {
         } else if constexpr (std::is_same_v<A, widget::act::Unminimize>) {
           log_failure("unminimize", pf.unminimize_window(kMainWindowLabel));
         } else if constexpr (std::is_same_v<A, widget::act::ShowWindow>) {
+          runtime(app).closed_by_user = false;
           log_failure("show", pf.show_window(kMainWindowLabel));
         } else if constexpr (std::is_same_v<A, widget::act::FocusWindow>) {
           log_failure("focus", pf.focus_window(kMainWindowLabel));
@@ -272,7 +280,9 @@ void reveal_main_window(App& app) { carry_out(app, runtime(app).parking.reveal(r
 void undock_main_window(App& app) { carry_out(app, runtime(app).parking.undock_and_show(read_facts(app))); }
 
 void reapply_window_state(App& app, std::string_view label) {
-  if (label != kMainWindowLabel) return;
+  // A widget the user has closed stays hidden until something calls it up,
+  // also when the start-up check comes after the close.
+  if (label != kMainWindowLabel || runtime(app).closed_by_user) return;
   carry_out(app, runtime(app).parking.reapply(read_facts(app)));
 }
 
@@ -283,6 +293,18 @@ void main_window_pointer_report(App& app, bool inside) {
 void main_window_hover_expand(App& app) { carry_out(app, runtime(app).parking.hover_expand(read_facts(app)).actions); }
 
 void main_window_drag_settled(App& app, double x, double y) {
+  // The window manager goes on moving the window while the button is held and
+  // then puts it, at its old size, where the drag left it, undoing a park made
+  // in between: a pause in the drag is no drop; watch for the release instead.
+  if (app.platform().pointer().left_down) {
+    if (!runtime(app).drag) start_drag_end_watch(app);
+    return;
+  }
+  // The page counts device pixels; the toolkit's coordinates are scaled.
+  if (auto ws = app.platform().window_state(kMainWindowLabel); ws && ws->scale > 1) {
+    x /= ws->scale;
+    y /= ws->scale;
+  }
   carry_out(app, runtime(app).parking.drag_ended(widget::PxPointF{x, y}, read_facts(app)));
 }
 
@@ -303,6 +325,7 @@ bool on_main_window_event(App& app, const platform::WindowEvent& event) {
       return false;
     case platform::WindowEventKind::CloseRequested:
       // Closing only hides the widget; quitting is the tray's job.
+      runtime(app).closed_by_user = true;
       log_failure("hide", app.platform().hide_window(kMainWindowLabel));
       return true;
     default:

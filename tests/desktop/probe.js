@@ -1,10 +1,12 @@
 // Run by the test shell in every page once it has loaded (VELQUIST_TEST_SCRIPT).
 // Placeholders @...@ are filled in by run.sh. Reports go to the test log.
-(() => {
+(function probe() {
+  // The page's module may still be starting when the load has finished.
+  if (!window.lumbrook || !window.__VELQUIST__) return setTimeout(probe, 50);
   const hook = (message) => window.webkit.messageHandlers.velquistTest.postMessage(JSON.stringify(message));
   const report = (text) => hook({ log: text });
   const identity = window.__VELQUIST__;
-  if (!identity || identity.label !== 'main') return;
+  if (identity.label !== 'main') return;
 
   // A call through the page's own bridge, and an event from the host.
   window.lumbrook.getSettings().then(

@@ -26,13 +26,16 @@ export VELQUIST_TEST_SCRIPT="$work/probe.js" VELQUIST_TEST_LOG="$work/test.log"
 app=$!
 pids+=($app)
 
-# Watch the widget appear: it must not be on screen before its page is there.
+# Watch the widget appear: it must not be on screen before its page is there,
+# unless the page takes longer than the 4 s after which start-up shows it anyway.
+launched_ms=$(( $(date +%s%N) / 1000000 ))
 win=""
 shown_early=0
 for _ in $(seq 400); do
   win="$(xdotool search --onlyvisible --name '^Velquist$' 2>/dev/null | head -n1)"
   if [ -n "$win" ]; then
-    grep -q '^main page-loaded$' "$VELQUIST_TEST_LOG" || shown_early=1
+    shown_after_ms=$(( $(date +%s%N) / 1000000 - launched_ms ))
+    grep -q '^main page-loaded$' "$VELQUIST_TEST_LOG" || [ "$shown_after_ms" -ge 4000 ] || shown_early=1
     break
   fi
   kill -0 "$app" 2>/dev/null || break

@@ -1,6 +1,12 @@
 # The widget window under the window manager: stored place, modes, parking at
 # an edge, hover, drag snapping, size saving, lock and close. Sourced by run.sh
-# after its own program run has ended (check, work, here, shell_bin, pids).
+# after its own program run has ended (check, work, here, shell_bin, pids);
+# also runs on its own: bash tests/desktop/widget.sh
+if ! declare -F check >/dev/null; then
+  name=widget
+  source "$(dirname "$0")/lib.sh"
+  widget_alone=1
+fi
 
 wdata="$work/widget-home/com.velquist.widget"
 mkdir -p "$wdata"
@@ -37,15 +43,12 @@ wait_until() {  # wait_until seconds command...
   return 1
 }
 start_widget() {
+  started_at=$(date +%s%N)
   "$shell_bin" >>"$work/widget-stdout.log" 2>>"$work/widget-stderr.log" &
   wapp=$!
   pids+=($wapp)
-  wwin=""
-  for _ in $(seq 400); do
-    wwin="$(xdotool search --onlyvisible --name '^Velquist$' 2>/dev/null | head -n1)"
-    [ -n "$wwin" ] && break
-    sleep 0.05
-  done
+  app=$wapp
+  wwin="$(wait_for_window '^Velquist$')"
   wait_wlog '^main widget probe ready$' 15
 }
 stop_widget() {
@@ -74,6 +77,7 @@ check "widget: it opens at its stored place and size" wait_until 5 is_geom "200 
 check "widget: set_mode expanded" key F1
 check "widget: set_mode emits mode:changed" wait_wlog '^main event mode:changed expanded$' 5
 check "widget: expanded mode has the stored expanded size" wait_until 10 is_geom "200 100 800 600"
+echo "# widget geometry in expanded mode: ${last_geom:-unknown}"
 key F2 >/dev/null
 check "widget: back in focus mode at its place" wait_until 10 is_geom "200 100 320 500"
 echo "# widget geometry after the switch back: ${last_geom:-unknown}"
@@ -83,16 +87,23 @@ xdotool windowsize "$wwin" 320 560
 check "widget: a resize is stored as focus_h" wait_until 5 setting_num_is focus_h 560
 
 # 3. Dropped in the middle: the position is stored; near the right edge: parked.
+drags_begun() { grep -c '^main call win_start_drag done$' "$wlog"; }
+drags_begun_above() { [ "$(drags_begun)" -gt "$1" ]; }
 drag_to() {  # drag_to x y: presses on the widget's top strip and drops there
   read -r gx gy _ _ <<<"$(geom)"
-  local sx=$((gx + 150)) sy=$((gy + 12))
+  local sx=$((gx + 150)) sy=$((gy + 12)) before
+  before="$(drags_begun)"
   xdotool mousemove "$sx" "$sy" mousedown 1
-  sleep 0.3
+  # The window manager takes the pointer's place when the move begins: moving
+  # on before the page's win_start_drag has been answered loses the first steps.
+  wait_until 5 drags_begun_above "$before"
+  sleep 0.2
   for step in $(seq 1 10); do
     xdotool mousemove $((sx + ($1 - gx) * step / 10)) $((sy + ($2 - gy) * step / 10))
     sleep 0.05
   done
-  sleep 0.2
+  # Held still well past the page's 150 ms settle report, as a user does.
+  sleep 0.8
   xdotool mouseup 1
 }
 drag_to 500 200
@@ -114,6 +125,11 @@ xdotool mousemove $((tx + tw / 2)) $((ty + th / 2))
 out_full() { read -r _ _ w _ <<<"$(geom)"; [ "$w" -eq 320 ]; }
 check "widget: the pointer on the tab slides it out" wait_until 5 out_full
 sleep 0.5  # the slide's last check
+# A pointer only leaves what the page knows it is over: the tab it came in on
+# is gone, so it first moves across the widget, as a hand on a mouse does.
+read -r ox oy ow oh <<<"$(geom)"
+xdotool mousemove $((ox + ow / 2)) $((oy + oh / 2))
+sleep 0.3
 xdotool mousemove 100 700
 check "widget: moving away slides it back after the leave delay" wait_until 6 tab_at_right
 stop_widget
@@ -131,7 +147,12 @@ xdotool windowactivate --sync "$wwin" >/dev/null 2>&1
 xdotool key --clearmodifiers alt+F4
 hidden() { ! xdotool search --onlyvisible --name '^Velquist$' >/dev/null 2>&1; }
 check "widget: closing hides it" wait_until 5 hidden
+# The start-up check 4 s after launch shows a widget still hidden then; one
+# the user has closed stays closed.
+while [ $(( ($(date +%s%N) - started_at) / 1000000 )) -lt 5000 ]; do sleep 0.1; done
+check "widget: ... and stays hidden past the start-up check" hidden
 check "widget: ... and the program still runs" kill -0 "$wapp"
 stop_widget
 cp "$wlog" "$artifacts/widget-page.log" 2>/dev/null
 cp "$work/widget-stderr.log" "$artifacts/widget-stderr.log" 2>/dev/null
+if [ -n "${widget_alone:-}" ]; then finish; fi

@@ -1,13 +1,26 @@
 // Run in the widget's page by widget.sh: keys that call the mode and settings
 // commands, and the host events the checks wait for.
-(() => {
+(function probe() {
+  // The page's module may still be starting when the load has finished.
+  if (!window.lumbrook || !window.__VELQUIST__) return setTimeout(probe, 50);
+  if (window.__VELQUIST__.label !== 'main') return;
   const hook = (message) => window.webkit.messageHandlers.velquistTest.postMessage(JSON.stringify(message));
   const report = (text) => hook({ log: text });
-  const identity = window.__VELQUIST__;
-  if (!identity || identity.label !== 'main') return;
   const api = window.lumbrook;
   api.onModeChanged((mode) => report('event mode:changed ' + mode));
   api.onDockChanged((hidden) => report('event win:dock ' + hidden));
+  // The widget's own reports to the host, logged once the host has answered,
+  // so the test can wait for a drag to have begun before it moves the pointer.
+  const traced = { startDrag: 'win_start_drag', setHover: 'win_set_hover', hoverExpand: 'win_hover_expand',
+    dragSettled: 'win_drag_settled', undockWidget: 'win_undock' };
+  for (const [method, command] of Object.entries(traced)) {
+    const original = api[method];
+    api[method] = (...args) =>
+      original(...args).then((value) => {
+        report('call ' + command + (args.length ? ' ' + args.join(' ') : '') + ' done');
+        return value;
+      });
+  }
   const keys = {
     F1: () => api.setMode('expanded'),
     F2: () => api.setMode('focus'),

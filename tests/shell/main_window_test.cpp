@@ -164,6 +164,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, DragDrop,
                                            DropCase{"middle", 700, "none", true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// The page reports a pause in the drag as a settled position; while the
+// button is held the window manager still owns the window, so the park waits
+// for the release.
+TEST_F(MainWindowTest, APauseWhileTheButtonIsHeldIsNoDrop) {
+  layout();
+  const int near_right = 1920 - 320 - 10;
+  ASSERT_TRUE(fx.platform().move_window("main", {near_right, 300}));
+  pointer(near_right + 50, 310, true);
+  ASSERT_TRUE(fx.call("win_drag_settled", {{"x", near_right}, {"y", 300}}).ok);
+  fx.platform().advance_time(1s);
+  EXPECT_EQ(settings().parked_edge, "none");
+  EXPECT_EQ(rect().width, 320);
+
+  pointer(near_right + 50, 310, false);
+  fx.platform().advance_time(1s);
+  EXPECT_EQ(settings().parked_edge, "right");
+  EXPECT_EQ(rect().width, 14);
+}
+
+// At a toolkit scale of 2 the page's device pixels are twice the window's units.
+TEST_F(MainWindowTest, ADropReportInDevicePixelsIsScaled) {
+  layout();
+  fx.platform().set_window_scale("main", 2);
+  ASSERT_TRUE(fx.platform().move_window("main", {700, 300}));
+  ASSERT_TRUE(fx.call("win_drag_settled", {{"x", 1400}, {"y", 600}}).ok);
+  AppSettings s = settings();
+  EXPECT_EQ(s.parked_edge, "none");
+  EXPECT_EQ(s.pos_x, 700);
+  EXPECT_EQ(s.pos_y, 300);
+}
+
 TEST_F(MainWindowTest, ADragWhoseEndCannotBeReadLeavesTheWidgetAlone) {
   layout();
   ASSERT_TRUE(fx.call("win_start_drag").ok);
@@ -226,6 +257,29 @@ TEST_F(MainWindowTest, TheOldSizeFittedIntoNewLimitsIsCorrected) {
   EXPECT_EQ(rect().height, 560);
 }
 
+// The toolkit can take the imposed size back after the window has reached its
+// own, or the window manager can answer late; the widget keeps watching.
+TEST_F(MainWindowTest, ALateImposedSizeIsCorrectedToo) {
+  store({{"pos_x", 200.0}, {"pos_y", 100.0}, {"focus_h", 500.0}, {"exp_w", 800.0}, {"exp_h", 600.0}});
+  layout();
+  fx.platform().advance_time(5s);
+  ASSERT_TRUE(fx.call("set_mode", {{"mode", "expanded"}}).ok);
+  fx.platform().advance_time(600ms);
+  ASSERT_EQ(rect(), (platform::Rect{200, 100, 800, 600}));
+  ASSERT_TRUE(fx.platform().resize_window("main", {640, 500}));
+  fx.platform().advance_time(260ms);
+  EXPECT_EQ(rect(), (platform::Rect{200, 100, 800, 600}));
+
+  // Not answered yet at the first checks: the watch waits for the answer.
+  fx.platform().advance_time(5s);
+  ASSERT_TRUE(fx.call("set_mode", {{"mode", "focus"}}).ok);
+  ASSERT_TRUE(fx.platform().resize_window("main", {800, 600}));  // as it was before
+  fx.platform().advance_time(600ms);
+  ASSERT_TRUE(fx.platform().resize_window("main", {320, 600}));
+  fx.platform().advance_time(260ms);
+  EXPECT_EQ(rect(), (platform::Rect{200, 100, 320, 500}));
+}
+
 TEST_F(MainWindowTest, FocusModeStoresOnlyTheHeightAtTheFocusWidth) {
   layout();
   ASSERT_TRUE(fx.platform().resize_window("main", {323, 800}));
@@ -243,7 +297,15 @@ TEST_F(MainWindowTest, ClosingHidesTheWidget) {
   ASSERT_TRUE(fx.platform().close_window("main"));
   ASSERT_TRUE(fx.platform().has_window("main"));
   EXPECT_FALSE(main().visible);
+  // The start-up check or a page reload does not bring it back.
+  reapply_window_state(fx.app(), "main");
+  EXPECT_FALSE(main().visible);
   show_main_window(fx.app());
+  EXPECT_TRUE(main().visible);
+
+  // Once called up again, a later hidden state is re-applied as before.
+  ASSERT_TRUE(fx.platform().hide_window("main"));
+  reapply_window_state(fx.app(), "main");
   EXPECT_TRUE(main().visible);
 }
 

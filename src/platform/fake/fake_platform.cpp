@@ -397,4 +397,9 @@ void FakePlatform::set_focused(std::string_view label, bool focused) {
   if (auto it = windows_.find(label); it != windows_.end()) it->second.state.focused = focused;
 }
 
+void FakePlatform::set_window_scale(std::string_view label, int scale) {
+  std::lock_guard lock(mutex_);
+  if (auto it = windows_.find(label); it != windows_.end()) it->second.state.scale = scale;
+}
+
 }  // namespace vq::platform

@@ -94,6 +94,8 @@ class FakePlatform : public Platform {
   void set_monitors(std::vector<Monitor> monitors);
   // As if the user had clicked elsewhere (or into the window).
   void set_focused(std::string_view label, bool focused);
+  // The toolkit's whole-number scale of the window (device pixels per unit).
+  void set_window_scale(std::string_view label, int scale);
   void set_pointer(PointerState pointer);
   void set_system_locale(std::string locale);
   // The next dialogs answer with these, in order; none left means cancelled.
