@@ -1,12 +1,20 @@
 /* A window that drags the files named on its command line, as a file manager
- * would: text/uri-list with file:// addresses. */
+ * would: text/uri-list with file:// addresses. Prints "begin" and "end" as the
+ * drag starts and ends, so the test knows when the drop is over. */
 #include <gtk/gtk.h>
+#include <stdio.h>
 
 static char **uris;
 
 static void on_get(GtkWidget *w, GdkDragContext *c, GtkSelectionData *data, guint info, guint time, gpointer u) {
   (void)w; (void)c; (void)info; (void)time; (void)u;
   gtk_selection_data_set_uris(data, uris);
+}
+
+static void say(GtkWidget *w, GdkDragContext *c, gpointer what) {
+  (void)w; (void)c;
+  printf("%s\n", (const char *)what);
+  fflush(stdout);
 }
 
 int main(int argc, char **argv) {
@@ -22,6 +30,8 @@ int main(int argc, char **argv) {
   GtkTargetEntry target = {"text/uri-list", 0, 0};
   gtk_drag_source_set(box, GDK_BUTTON1_MASK, &target, 1, GDK_ACTION_COPY);
   g_signal_connect(box, "drag-data-get", G_CALLBACK(on_get), NULL);
+  g_signal_connect(box, "drag-begin", G_CALLBACK(say), "begin");
+  g_signal_connect(box, "drag-end", G_CALLBACK(say), "end");
   g_signal_connect(win, "destroy", G_CALLBACK(gtk_main_quit), NULL);
   gtk_widget_show_all(win);
   gtk_main();

@@ -105,8 +105,9 @@ drag_files() {  # drag_files x y file...: drags the files from another program's
     echo "# the drag source does not build: $(head -c 200 "$work/cc.log")"
     return 1
   fi
-  "$work/drag_source" "$@" >/dev/null 2>&1 &
-  local source_pid=$!
+  : >"$work/drag.log"
+  "$work/drag_source" "$@" >"$work/drag.log" 2>/dev/null &
+  local source_pid=$! tries
   for _ in $(seq 100); do
     source_win="$(xdotool search --onlyvisible --name '^drag-source$' 2>/dev/null | head -n1)"
     [ -n "$source_win" ] && break
@@ -119,15 +120,26 @@ drag_files() {  # drag_files x y file...: drags the files from another program's
   sleep 0.3
   eval "$(xdotool getwindowgeometry --shell "$source_win")"
   sx=$((X + 60)) sy=$((Y + 60))
-  xdotool mousemove "$sx" "$sy" mousedown 1
-  for step in $(seq 1 20); do
-    xdotool mousemove $((sx + (tx - sx) * step / 20)) $((sy + (ty - sy) * step / 20))
+  # A press that a busy machine lets slip starts no drag: try once more.
+  for tries in 1 2; do
+    xdotool mousemove "$sx" "$sy" mousedown 1
+    for step in $(seq 1 20); do
+      xdotool mousemove $((sx + (tx - sx) * step / 20)) $((sy + (ty - sy) * step / 20))
+      sleep 0.05
+    done
+    sleep 0.3
+    xdotool mouseup 1
+    for _ in $(seq 60); do
+      grep -q '^begin$' "$work/drag.log" && break 2
+      sleep 0.05
+    done
+  done
+  # The target asks the source for the data after the release; the source
+  # hears "end" once the drop is over.
+  for _ in $(seq 200); do
+    grep -q '^end$' "$work/drag.log" && break
     sleep 0.05
   done
-  sleep 0.3
-  xdotool mouseup 1
-  # The target asks the source for the data after the release.
-  sleep 1.5
   kill "$source_pid" 2>/dev/null
   wait "$source_pid" 2>/dev/null
   return 0
