@@ -54,7 +54,7 @@ void BM_DispatchGetSettings(benchmark::State& state) {
   for (auto _ : state) {
     std::string out;
     dispatch_command(b.app, "get_settings", Payload{Json::object()}, "main",
-                     [&](bool ok, JsonOut v) { out = platform::reply_message(1, ok, v); });
+                     [&](bool ok, JsonOut v) { out = platform::reply_message(1, ok, std::move(v)); });
     benchmark::DoNotOptimize(out);
   }
 }

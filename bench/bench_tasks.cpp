@@ -91,7 +91,7 @@ struct TaskStoreBench {
     bool ok = false;
     dispatch_command(app, name, Payload{std::move(args)}, "main", [&](bool success, JsonOut v) {
       ok = success;
-      out = platform::reply_message(1, success, v);
+      out = platform::reply_message(1, success, std::move(v));
     });
     if (!ok) std::abort();
     return out;

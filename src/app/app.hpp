@@ -39,9 +39,9 @@ class App {
   ThreadPool& workers() { return *workers_; }
   ThreadPool& blocking() { return *blocking_; }
 
-  void emit(std::string_view event, JsonOut payload) { platform_.emit(event, payload); }
+  void emit(std::string_view event, JsonOut payload) { platform_.emit(event, std::move(payload)); }
   void emit_to(std::string_view label, std::string_view event, JsonOut payload) {
-    platform_.emit_to(label, event, payload);
+    platform_.emit_to(label, event, std::move(payload));
   }
 
  private:

@@ -89,26 +89,29 @@ std::string identity_script(std::string_view label, std::string_view token) {
 
 namespace {
 
-// Ready-made text is spliced in as written: a task list is the size of the store.
-std::string wrap(std::string head, const JsonOut& value) {
-  if (const auto* text = std::get_if<JsonText>(&value)) {
-    head.reserve(head.size() + text->compact.size() + 1);
-    head += text->compact;
+// Ready-made text gets the head put in front in its own buffer: a task list
+// is the size of the store, and fresh memory for a copy is what costs most.
+std::string wrap(std::string head, JsonOut value) {
+  std::string out;
+  if (auto* text = std::get_if<JsonText>(&value)) {
+    out = std::move(text->compact);
+    out.insert(0, head);
   } else {
-    head += to_compact(std::get<Json>(value));
+    out = std::move(head);
+    out += to_compact(std::get<Json>(value));
   }
-  head += '}';
-  return head;
+  out += '}';
+  return out;
 }
 
 }  // namespace
 
-std::string reply_message(std::int64_t id, bool ok, const JsonOut& value) {
-  return wrap(fmt::format(R"({{"kind":"reply","id":{},"ok":{},"value":)", id, ok), value);
+std::string reply_message(std::int64_t id, bool ok, JsonOut value) {
+  return wrap(fmt::format(R"({{"kind":"reply","id":{},"ok":{},"value":)", id, ok), std::move(value));
 }
 
-std::string event_message(std::string_view event, const JsonOut& payload) {
-  return wrap(fmt::format(R"({{"kind":"event","event":{},"payload":)", to_compact(Json(event))), payload);
+std::string event_message(std::string_view event, JsonOut payload) {
+  return wrap(fmt::format(R"({{"kind":"event","event":{},"payload":)", to_compact(Json(event))), std::move(payload));
 }
 
 bool is_valid_event_name(std::string_view name) {

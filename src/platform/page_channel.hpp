@@ -47,8 +47,9 @@ bool tokens_equal(std::string_view a, std::string_view b);
 std::string identity_script(std::string_view label, std::string_view token);
 
 // The texts handed to window.__velquistHost.deliver().
-std::string reply_message(std::int64_t id, bool ok, const JsonOut& value);
-std::string event_message(std::string_view event, const JsonOut& payload);
+// Text already written becomes the message in its own buffer.
+std::string reply_message(std::int64_t id, bool ok, JsonOut value);
+std::string event_message(std::string_view event, JsonOut payload);
 
 // Event names pages may send: letters, digits and - / : _ only.
 bool is_valid_event_name(std::string_view name);

@@ -22,8 +22,8 @@ class Platform : public Windows, public Screens, public Dialogs, public Desktop,
 
   // Events to every window, or to the window with this label (a missing label
   // is ignored). Callable from any thread; per-window order is kept.
-  virtual void emit(std::string_view event, const JsonOut& payload) = 0;
-  virtual void emit_to(std::string_view label, std::string_view event, const JsonOut& payload) = 0;
+  virtual void emit(std::string_view event, JsonOut payload) = 0;
+  virtual void emit_to(std::string_view label, std::string_view event, JsonOut payload) = 0;
 
   // Runs `job` on the main thread's loop. Callable from any thread.
   virtual void post_to_main(std::function<void()> job) = 0;

@@ -62,15 +62,19 @@ std::optional<TaskException> get_exception(Database& db, std::string_view task_i
   return std::move(e).value();
 }
 
-std::vector<TaskException> load_exceptions(Database& db) {
-  std::vector<TaskException> out;
+void for_each_exception(Database& db, const std::function<void(TaskException&)>& each) {
   auto st = db.prepare_cached(select_exceptions("ORDER BY date ASC"));
-  if (!st) return out;
+  if (!st) return;
   for (;;) {
     auto row = st->step();
     if (!row || !row.value()) break;
-    if (auto e = map_exception_row(*st)) out.push_back(std::move(e).value());
+    if (auto e = map_exception_row(*st)) each(*e);
   }
+}
+
+std::vector<TaskException> load_exceptions(Database& db) {
+  std::vector<TaskException> out;
+  for_each_exception(db, [&](TaskException& e) { out.push_back(std::move(e)); });
   return out;
 }
 

@@ -4,6 +4,7 @@
 // every change reads the row (or starts a fresh one), sets its own fields and
 // writes the whole row back with one upsert.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@ Result<TaskException> map_exception_row(const Statement& row);
 std::optional<TaskException> get_exception(Database& db, std::string_view task_id, std::string_view date);
 // Every exception by date.
 std::vector<TaskException> load_exceptions(Database& db);
+void for_each_exception(Database& db, const std::function<void(TaskException&)>& each);
 Status upsert_exception(Database& db, const TaskException& e);
 // Not done, not skipped, nothing overridden.
 TaskException fresh_exception(std::string_view task_id, std::string_view date);

@@ -8,14 +8,15 @@
 namespace vq {
 
 JsonText read_tasks_payload(App& app) {
-  std::vector<Task> tasks;
-  std::vector<TaskException> exceptions;
+  // Written as the rows come, under the lock: holding every task as well as
+  // its text cost more than the lock is held for the writing.
+  std::optional<TasksPayloadWriter> writer;
   app.state().with_db([&](Database& db) {
-    tasks = load_tasks(db);
-    exceptions = load_exceptions(db);
+    for_each_task(
+        db, [&](std::size_t n) { writer.emplace(256 + n * 640); }, [&](Task& t) { writer->add(t); });
+    for_each_exception(db, [&](TaskException& e) { writer->add(e); });
   });
-  // The text is written after the lock is released.
-  return JsonText{encode_tasks_payload(tasks, exceptions)};
+  return JsonText{std::move(*writer).finish()};
 }
 
 Json read_folders_payload(App& app) {

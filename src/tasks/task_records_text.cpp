@@ -199,35 +199,52 @@ void write_list(TextWriter& w, std::string_view key, const std::vector<T>& items
   w.close(']');
 }
 
-size_t text_size(const std::optional<std::string>& s) { return s ? s->size() : 0; }
-
-// Keys, punctuation and the texts, so the buffer grows once.
-size_t estimated_size(const std::vector<Task>& tasks, const std::vector<TaskException>& exceptions) {
-  size_t n = 64;
-  for (const auto& t : tasks) {
-    n += 400 + t.id.size() + t.title.size() + t.note.size() + t.created_at.size() + text_size(t.completed_at) +
-         text_size(t.notified_at) + text_size(t.snooze_until);
-    if (t.remind_times) n += t.remind_times->size() * 8;
-    for (const auto& a : t.attachments)
-      n += 160 + a.id.size() + a.task_id.size() + a.name.size() + text_size(a.source_path) +
-           text_size(a.local_path) + text_size(a.url) + a.created_at.size();
-  }
-  for (const auto& e : exceptions)
-    n += 260 + e.task_id.size() + text_size(e.title) + text_size(e.note) + text_size(e.snooze_until);
-  return n;
-}
-
 }  // namespace
 
+struct TasksPayloadWriter::Writer {
+  explicit Writer(std::string& out) : text(out) {}
+  TextWriter text;
+};
+
+TasksPayloadWriter::TasksPayloadWriter(std::size_t expected_bytes) : writer_(std::make_unique<Writer>(out_)) {
+  out_.reserve(expected_bytes);
+  writer_->text.open('{');
+  writer_->text.key("tasks");
+  writer_->text.open('[');
+}
+
+TasksPayloadWriter::~TasksPayloadWriter() = default;
+
+void TasksPayloadWriter::add(const Task& task) {
+  writer_->text.element();
+  write(writer_->text, task);
+}
+
+void TasksPayloadWriter::add(const TaskException& exception) {
+  if (!in_exceptions_) close_tasks();
+  writer_->text.element();
+  write(writer_->text, exception);
+}
+
+void TasksPayloadWriter::close_tasks() {
+  writer_->text.close(']');
+  writer_->text.key("exceptions");
+  writer_->text.open('[');
+  in_exceptions_ = true;
+}
+
+std::string TasksPayloadWriter::finish() && {
+  if (!in_exceptions_) close_tasks();
+  writer_->text.close(']');
+  writer_->text.close('}');
+  return std::move(out_);
+}
+
 std::string encode_tasks_payload(const std::vector<Task>& tasks, const std::vector<TaskException>& exceptions) {
-  std::string out;
-  out.reserve(estimated_size(tasks, exceptions));
-  TextWriter w(out);
-  w.open('{');
-  write_list(w, "tasks", tasks);
-  write_list(w, "exceptions", exceptions);
-  w.close('}');
-  return out;
+  TasksPayloadWriter writer(64 + tasks.size() * 600 + exceptions.size() * 300);
+  for (const auto& t : tasks) writer.add(t);
+  for (const auto& e : exceptions) writer.add(e);
+  return std::move(writer).finish();
 }
 
 std::string encode_folders_payload(const std::vector<Folder>& folders) {

@@ -126,27 +126,31 @@ std::optional<Task> load_task(Database& db, std::string_view id) {
   return task;
 }
 
+void for_each_task(Database& db, const std::function<void(std::size_t)>& count,
+                   const std::function<void(Task&)>& each) {
+  std::size_t n = 0;
+  if (auto st = db.prepare_cached("SELECT COUNT(*) FROM tasks")) {
+    if (auto row = st->step(); row && row.value()) n = static_cast<std::size_t>(st->integer(0));
+  }
+  count(n);
+  auto attachments = load_all_task_attachments(db);
+  auto st = db.prepare_cached(select_tasks("ORDER BY created_at ASC"));
+  if (!st) return;
+  for (;;) {
+    auto row = st->step();
+    if (!row || !row.value()) break;
+    auto t = map_task_row(*st);
+    if (!t) continue;
+    if (auto it = attachments.find(t->id); it != attachments.end()) t->attachments = std::move(it->second);
+    each(*t);
+  }
+}
+
 std::vector<Task> load_tasks(Database& db) {
   std::vector<Task> tasks;
   // Sized first: growing moves every task again, and they are large.
-  if (auto count = db.prepare_cached("SELECT COUNT(*) FROM tasks")) {
-    if (auto row = count->step(); row && row.value()) tasks.reserve(static_cast<std::size_t>(count->integer(0)));
-  }
-  {
-    auto st = db.prepare_cached(select_tasks("ORDER BY created_at ASC"));
-    if (!st) return tasks;
-    for (;;) {
-      auto row = st->step();
-      if (!row || !row.value()) break;
-      if (auto t = map_task_row(*st)) tasks.push_back(std::move(t).value());
-    }
-  }
-  auto attachments = load_all_task_attachments(db);
-  if (attachments.empty()) return tasks;
-  for (auto& t : tasks) {
-    auto it = attachments.find(t.id);
-    if (it != attachments.end()) t.attachments = std::move(it->second);
-  }
+  for_each_task(
+      db, [&](std::size_t n) { tasks.reserve(n); }, [&](Task& t) { tasks.push_back(std::move(t)); });
   return tasks;
 }
 

@@ -23,14 +23,14 @@ FakePlatform::FakePlatform() : main_thread_(std::this_thread::get_id()) {
   }
 }
 
-void FakePlatform::emit(std::string_view event, const JsonOut& payload) {
+void FakePlatform::emit(std::string_view event, JsonOut payload) {
   std::lock_guard lock(mutex_);
-  events_.push_back({"", std::string(event), payload});
+  events_.push_back({"", std::string(event), std::move(payload)});
 }
 
-void FakePlatform::emit_to(std::string_view label, std::string_view event, const JsonOut& payload) {
+void FakePlatform::emit_to(std::string_view label, std::string_view event, JsonOut payload) {
   std::lock_guard lock(mutex_);
-  events_.push_back({std::string(label), std::string(event), payload});
+  events_.push_back({std::string(label), std::string(event), std::move(payload)});
 }
 
 void FakePlatform::post_to_main(std::function<void()> job) {

@@ -26,8 +26,8 @@ class FakePlatform : public Platform {
  public:
   FakePlatform();
 
-  void emit(std::string_view event, const JsonOut& payload) override;
-  void emit_to(std::string_view label, std::string_view event, const JsonOut& payload) override;
+  void emit(std::string_view event, JsonOut payload) override;
+  void emit_to(std::string_view label, std::string_view event, JsonOut payload) override;
   void post_to_main(std::function<void()> job) override;
   bool on_main_thread() const override;
   void add_asset_scope(const std::filesystem::path& dir) override;

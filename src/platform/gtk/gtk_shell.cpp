@@ -148,8 +148,8 @@ void GtkShell::request_exit(int code) {
   post_to_main([] { gtk_main_quit(); });
 }
 
-void GtkShell::emit(std::string_view event, const JsonOut& payload) {
-  std::string message = event_message(event, payload);
+void GtkShell::emit(std::string_view event, JsonOut payload) {
+  std::string message = event_message(event, std::move(payload));
   if (!on_main_thread()) {
     post_to_main([this, message = std::move(message)] { deliver_everywhere(message); });
     return;
@@ -157,8 +157,8 @@ void GtkShell::emit(std::string_view event, const JsonOut& payload) {
   deliver_everywhere(message);
 }
 
-void GtkShell::emit_to(std::string_view label, std::string_view event, const JsonOut& payload) {
-  std::string message = event_message(event, payload);
+void GtkShell::emit_to(std::string_view label, std::string_view event, JsonOut payload) {
+  std::string message = event_message(event, std::move(payload));
   if (!on_main_thread()) {
     post_to_main([this, label = std::string(label), message = std::move(message)] { deliver_to(label, 0, message); });
     return;
@@ -199,7 +199,7 @@ void GtkShell::handle_call(const std::string& label, std::uint64_t serial, const
   }
   std::int64_t id = call->id;
   ReplyFn reply = [this, label, serial, id](bool ok, JsonOut value) {
-    std::string message = reply_message(id, ok, value);
+    std::string message = reply_message(id, ok, std::move(value));
     if (on_main_thread()) deliver_to(label, serial, message);
     else post_to_main([this, label, serial, message = std::move(message)] { deliver_to(label, serial, message); });
   };
