@@ -46,6 +46,9 @@ std::optional<fs::path> DataDir::custom_dir() {
     std::shared_lock lock(mutex_);
     if (cached_) return *cached_;
   }
+  // Read under the writer's lock, so a read racing a rewrite cannot cache the old folder.
+  std::unique_lock lock(mutex_);
+  if (cached_) return *cached_;
   std::optional<fs::path> answer;
   if (auto text = read_file(config_json_path())) {
     if (auto doc = parse_json(text.value()); doc && doc->is_object()) {
@@ -56,7 +59,6 @@ std::optional<fs::path> DataDir::custom_dir() {
       }
     }
   }
-  std::unique_lock lock(mutex_);
   cached_ = answer;
   return answer;
 }
@@ -67,10 +69,8 @@ fs::path DataDir::current() {
 }
 
 Status DataDir::write_config(const std::optional<fs::path>& folder) {
-  {
-    std::unique_lock lock(mutex_);
-    cached_.reset();
-  }
+  std::unique_lock lock(mutex_);
+  cached_.reset();
   if (!folder) {
     std::error_code ec;
     fs::remove(config_json_path(), ec);
