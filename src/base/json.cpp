@@ -13,6 +13,8 @@ struct DuplicateKey {
   std::string key;
 };
 
+struct TooDeep {};
+
 std::string strip_library_prefix(std::string message) {
   // "[json.exception.parse_error.101] parse error at ..." -> "parse error at ..."
   if (!message.empty() && message.front() == '[') {
@@ -31,10 +33,15 @@ std::string float_text(double d) {
 
 Result<Json> parse_json(std::string_view text) {
   std::vector<std::set<std::string>> seen;
-  auto callback = [&seen](int, Json::parse_event_t event, Json& parsed) {
+  // `depth` counts the containers around the one starting: 0 for the outermost.
+  auto callback = [&seen](int depth, Json::parse_event_t event, Json& parsed) {
     switch (event) {
       case Json::parse_event_t::object_start:
+        if (depth >= kMaxJsonDepth) throw TooDeep{};
         seen.emplace_back();
+        break;
+      case Json::parse_event_t::array_start:
+        if (depth >= kMaxJsonDepth) throw TooDeep{};
         break;
       case Json::parse_event_t::object_end:
         if (!seen.empty()) seen.pop_back();
@@ -53,6 +60,8 @@ Result<Json> parse_json(std::string_view text) {
     return Json::parse(text.begin(), text.end(), callback);
   } catch (const DuplicateKey& d) {
     return err(fmt::format("duplicate field `{}`", d.key));
+  } catch (const TooDeep&) {
+    return err(fmt::format("nesting deeper than {} levels", kMaxJsonDepth));
   } catch (const Json::exception& e) {
     return err(strip_library_prefix(e.what()));
   }

@@ -12,7 +12,13 @@ namespace vq {
 
 using Json = nlohmann::ordered_json;
 
-// Parses text; a repeated key in any object fails with "duplicate field `k`".
+// Deepest nesting of arrays and objects any reader accepts: far beyond any
+// record of the program, far below what copying or writing a tree (which
+// recurse) can take on a thread's stack.
+inline constexpr int kMaxJsonDepth = 512;
+
+// Parses text; a repeated key in any object fails with "duplicate field `k`",
+// nesting past kMaxJsonDepth with "nesting deeper than 512 levels".
 Result<Json> parse_json(std::string_view text);
 
 // Compact form: no white space, UTF-8 kept, floats always with a fraction or

@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include "app/schema.hpp"
+#include "base/files.hpp"
 #include "base/json.hpp"
 #include "settings/data_dir.hpp"
 #include "support/temp_dir.hpp"
@@ -25,6 +28,19 @@ std::string invoke(const test::TempDir& home, const std::string& args, const std
   ::pclose(p);
   return out;
 }
+
+std::vector<Json> json_lines(const std::string& out) {
+  std::vector<Json> lines;
+  size_t start = 0;
+  while (start < out.size()) {
+    auto end = out.find('\n', start);
+    lines.push_back(Json::parse(out.substr(start, end - start)));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string shell_quote(const fs::path& p) { return "'" + p.string() + "'"; }
 
 }  // namespace
 
@@ -60,15 +76,34 @@ TEST(VelquistInvoke, JsonLinesAndErrors) {
 {"cmd":"get_settings"}
 not json
 )");
-  std::vector<Json> lines;
-  size_t start = 0;
-  while (start < out.size()) {
-    auto end = out.find('\n', start);
-    lines.push_back(Json::parse(out.substr(start, end - start)));
-    start = end + 1;
-  }
+  auto lines = json_lines(out);
   ASSERT_EQ(lines.size(), 3u) << out;
   EXPECT_EQ(lines[0]["error"], "Command nope not found");
   EXPECT_TRUE(lines[1]["ok"].get<bool>());
   EXPECT_FALSE(lines[2]["ok"].get<bool>());
+}
+
+TEST(VelquistInvoke, NestingTooDeepIsRefusedAndAStoredValueThatDeepStillStarts) {
+  test::TempDir home;
+  auto dir = home.path() / kAppIdentifier;
+  fs::create_directories(dir);
+  const int n = 200000;
+  std::string deep = std::string(n, '[') + std::string(n, ']');
+  {
+    auto db = open_database(dir / "data.db").value();
+    ASSERT_TRUE(prepare_schema(db).ok());
+    auto st = db.prepare("INSERT INTO settings VALUES ('opacity', ?1), ('hotkey_toggle', ?1)");
+    ASSERT_TRUE(st.ok());
+    ASSERT_TRUE(st->bind(1, deep).run().ok());
+  }
+  // Too long for a command line: the line goes through a file.
+  auto input = home.path() / "input.jsonl";
+  std::ofstream(input) << R"({"cmd":"update_settings","args":{"patch":{"opacity":)" << deep << "}}}\n"
+                       << R"({"cmd":"get_settings"})" << "\n";
+  auto lines = json_lines(invoke(home, "< " + shell_quote(input)));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["error"], "nesting deeper than 512 levels");
+  ASSERT_TRUE(lines[1]["ok"].get<bool>()) << lines[1];
+  EXPECT_EQ(lines[1]["value"]["opacity"], 0.6);
+  EXPECT_EQ(lines[1]["value"]["hotkey_toggle"], "alt+q");
 }

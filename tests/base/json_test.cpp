@@ -24,6 +24,38 @@ TEST(Json, RepeatedKeyRefusedAtAnyDepth) {
   EXPECT_TRUE(parse_json(R"({"a":{"a":{"a":1}}})").ok());
 }
 
+TEST(Json, NestingPastTheLimitIsRefused) {
+  // Arrays and objects count alike; a tree this deep would overflow the stack
+  // when it is copied or written.
+  auto arrays = [](int n) { return std::string(n, '[') + std::string(n, ']'); };
+  auto objects = [](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += R"({"k":)";
+    return s + "1" + std::string(n, '}');
+  };
+  struct Case {
+    std::string text;
+    bool ok;
+  };
+  const Case cases[] = {
+      {arrays(kMaxJsonDepth), true},
+      {objects(kMaxJsonDepth), true},
+      {"[" + objects(kMaxJsonDepth - 1) + "]", true},
+      {arrays(kMaxJsonDepth + 1), false},
+      {objects(kMaxJsonDepth + 1), false},
+      {"{\"a\":" + arrays(kMaxJsonDepth) + "}", false},
+      {arrays(200000), false},
+      {std::string(200000, '['), false},  // not even closed
+  };
+  for (const auto& c : cases) {
+    auto r = parse_json(c.text);
+    EXPECT_EQ(r.ok(), c.ok) << c.text.size();
+    if (!c.ok) {
+      EXPECT_EQ(r.error(), "nesting deeper than 512 levels") << c.text.size();
+    }
+  }
+}
+
 TEST(Json, SyntaxErrorIsReportedWithoutLibraryPrefix) {
   auto r = parse_json("{oops");
   ASSERT_FALSE(r.ok());

@@ -39,6 +39,11 @@ TEST(PageCall, RefusesMalformedCalls) {
        }) {
     EXPECT_FALSE(parse_page_call(text)) << text;
   }
+  // Arguments nested past the readers' limit never reach a copy of the tree.
+  const int n = 100000;
+  auto deep = parse_page_call(R"({"id":1,"cmd":"update_settings","args":)" + std::string(n, '[') +
+                              std::string(n, ']') + "}");
+  EXPECT_EQ(deep.error(), "nesting deeper than 512 levels");
 }
 
 TEST(SenderCheck, AcceptsOnlyOurOriginWithTheViewsToken) {

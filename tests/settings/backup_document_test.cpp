@@ -132,6 +132,12 @@ TEST(BackupDocument, ReaderRefusesBrokenDocumentsWithTheReadersText) {
   }
   EXPECT_FALSE(read_backup_file(std::string(kMinimal) + " x").ok());
   EXPECT_FALSE(read_backup_file("\"lumbrook\"").ok());
+  // The idea lists are kept as trees and copied: a document nested past the
+  // readers' limit is refused before that.
+  const int n = 100000;
+  auto deep = read_backup_file(R"({"version":2,"app":"lumbrook","exported_at":"x","tasks":[],"ideas":)" +
+                               std::string(n, '[') + std::string(n, ']') + "}");
+  EXPECT_EQ(deep.error(), "nesting deeper than 512 levels");
 }
 
 TEST(BackupDocument, ValidationKnowsOnlyItsTwoTexts) {

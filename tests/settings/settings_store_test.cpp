@@ -119,6 +119,21 @@ TEST_F(SettingsStore, LegacyDetailCollapsed) {
   EXPECT_EQ(loaded("detail_pinned"), "false");
 }
 
+TEST_F(SettingsStore, AValueNestedTooDeepToReadLoadsAsTheDefault) {
+  // Stored this deep, the value once brought down every start-up.
+  const int n = 100000;
+  std::string deep = std::string(n, '[') + std::string(n, ']');
+  for (const char* key : {"opacity", "note_windows", "hotkey_toggle", "focus_categories"}) store(key, deep);
+  store("dock", "\"left\"");
+  AppSettings s = load_settings(db);
+  EXPECT_EQ(s.opacity, 0.6);
+  EXPECT_EQ(s.hotkey_toggle, "alt+q");
+  EXPECT_EQ(s.focus_categories, AppSettings{}.focus_categories);
+  ASSERT_EQ(s.note_windows.size(), 1u);
+  EXPECT_EQ(s.note_windows[0].label, "note-1");
+  EXPECT_EQ(s.dock, "left") << "the other keys still load";
+}
+
 TEST_F(SettingsStore, PatchWriterStoresWhitelistedMembersAsGiven) {
   auto s = write_settings_patch(db, Json::parse(R"({"opacity":5,"last_update_check":"1","nope":true})"));
   EXPECT_EQ(s.opacity, 1.0);
