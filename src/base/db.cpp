@@ -103,6 +103,7 @@ Result<Database> Database::open(const std::filesystem::path& file) {
     if (raw) sqlite3_close(raw);
     return err(msg);
   }
+  sqlite3_busy_timeout(raw, static_cast<int>(kBusyTimeout.count()));
   Database db;
   db.db_ = raw;
   return db;

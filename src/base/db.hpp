@@ -2,6 +2,7 @@
 // A thin RAII layer over the SQLite C API: one connection, prepared statements
 // with numbered parameters, and a transaction guard that rolls back unless
 // committed. Error texts are SQLite's own messages.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,10 @@ struct sqlite3_stmt;
 namespace vq {
 
 class Database;
+
+// How long a statement waits for another process's lock (a helper run beside
+// the program, a hand-over) before it gives up with "database is locked".
+inline constexpr std::chrono::milliseconds kBusyTimeout{5000};
 
 class Statement {
  public:
@@ -70,6 +75,7 @@ class Statement {
 
 class Database {
  public:
+  // Read-write, created when missing, with the busy timeout set.
   static Result<Database> open(const std::filesystem::path& file);
   Database() = default;
   Database(Database&& other) noexcept;
@@ -97,9 +103,12 @@ class Database {
 };
 
 // BEGIN on construction; ROLLBACK on destruction unless commit() succeeded.
+// IMMEDIATE by default: the write lock is taken (waiting out another
+// process's) before anything is read, so a write after a read can never meet
+// a newer file and fail at once with "database is locked".
 class Transaction {
  public:
-  static Result<Transaction> begin(Database& db, std::string_view sql = "BEGIN");
+  static Result<Transaction> begin(Database& db, std::string_view sql = "BEGIN IMMEDIATE");
   Transaction(Transaction&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;

@@ -107,3 +107,30 @@ TEST(VelquistInvoke, NestingTooDeepIsRefusedAndAStoredValueThatDeepStillStarts) 
   EXPECT_EQ(lines[1]["value"]["opacity"], 0.6);
   EXPECT_EQ(lines[1]["value"]["hotkey_toggle"], "alt+q");
 }
+
+TEST(VelquistInvoke, TwoWritersOnOneDataFolderWaitForEachOther) {
+  // A helper run beside another process (the program, a second helper) waits
+  // for the other's write instead of failing with "database is locked".
+  test::TempDir home;
+  auto input = home.path() / "creates.jsonl";
+  {
+    std::ofstream out(input);
+    for (int i = 0; i < 500; ++i) out << R"({"cmd":"create_task","args":{"input":{"title":"t)" << i << "\"}}}\n";
+  }
+  std::string env = "XDG_DATA_HOME=" + shell_quote(home.path()) + " HOME=" + shell_quote(home.path()) + " ";
+  auto writer = [&](const char* count_file) {
+    return "(" + env + VELQUIST_INVOKE_PATH + " < " + shell_quote(input) + " | grep -c '^{\"ok\":true' > " +
+           shell_quote(home.path() / count_file) + ")";
+  };
+  // Both start on a folder that does not exist yet: they also meet while
+  // creating the database.
+  std::string both = writer("a.count") + " & " + writer("b.count") + " & wait";
+  ASSERT_EQ(std::system(both.c_str()), 0);
+  auto count = [&](const char* name) { return read_file(home.path() / name).value(); };
+  EXPECT_EQ(count("a.count"), "500\n");
+  EXPECT_EQ(count("b.count"), "500\n");
+  auto db = open_database(home.path() / kAppIdentifier / "data.db").value();
+  auto st = db.prepare("SELECT COUNT(*) FROM tasks").value();
+  ASSERT_TRUE(st.step().value());
+  EXPECT_EQ(st.integer(0), 1000);
+}
