@@ -21,10 +21,11 @@ struct BenchApp {
     app.state().background.stop_and_join();  // no ticker under the stopwatch
     // A realistic table: every key stored once, with notes.
     app.state().with_db([](Database& db) {
-      write_settings_patch(db, Json::parse(R"({"dock":"left","opacity":0.8,"pos_x":120,"pos_y":80,
+      if (!write_settings_patch(db, Json::parse(R"({"dock":"left","opacity":0.8,"pos_x":120,"pos_y":80,
         "note_windows":[{"label":"note-1","x":10,"y":10,"w":240,"h":300,"scope":"all","anchor_date":null,"visible":true},
                         {"label":"note-2","x":300,"y":10,"w":240,"h":300,"scope":"cat:work","anchor_date":"all","visible":true}],
-        "hotkey_toggle":"alt+q","decor_margins":[4,4,4,4],"language":"en","theme":"dark"})"));
+        "hotkey_toggle":"alt+q","decor_margins":[4,4,4,4],"language":"en","theme":"dark"})")))
+        std::abort();
     });
   }
   ~BenchApp() {

@@ -27,7 +27,11 @@ Result<Json> update_settings(App& app, const Json& patch) {
   // To be wired in with the shortcut service: when hotkeys_changed, keep the
   // record as it was before the write (`load(app)`), to restore from below.
 
-  AppSettings stored = app.state().with_db([&](Database& db) { return write_settings_patch(db, patch); });
+  // A write the database refused is the answer: the page must not show a
+  // change that was never stored (a full disk, a read-only file).
+  auto written = app.state().with_db([&](Database& db) { return write_settings_patch(db, patch); });
+  if (!written) return written.take_error();
+  const AppSettings& stored = written.value();
 
   if (hotkeys_changed) {
     // To be wired in with the shortcut service: register_hotkeys(app, the five

@@ -220,12 +220,20 @@ std::vector<double> clamp_decor_margins(const std::vector<double>& margins) {
   return out;
 }
 
-AppSettings load_settings(Database& db) {
+namespace {
+
+// The record from whatever rows could be read, and the error that ended the
+// reading early, if one did.
+AppSettings read_settings_rows(Database& db, std::optional<std::string>& failure) {
   LoadState st;
   auto stmt = db.prepare("SELECT key, value FROM settings");
-  if (!stmt) return st.s;
+  if (!stmt) {
+    failure = stmt.error();
+    return st.s;
+  }
   for (;;) {
     auto row = stmt->step();
+    if (!row) failure = row.error();
     if (!row || !row.value()) break;
     if (!stmt->is_text(0) || !stmt->is_text(1)) continue;
     std::string key = stmt->text(0);
@@ -237,7 +245,8 @@ AppSettings load_settings(Database& db) {
     }
     auto rule = rules().find(key);
     if (rule == rules().end()) continue;
-    // A value that is not JSON at all reads like a value of the wrong type.
+    // A value that is not JSON at all (or nested too deep to read) reads
+    // like a value of the wrong type.
     rule->second(st, parsed ? parsed.value() : Json(Json::value_t::discarded));
   }
   auto& s = st.s;
@@ -250,27 +259,38 @@ AppSettings load_settings(Database& db) {
   return s;
 }
 
-namespace {
-
 // Writes inside the transaction; the guard rolls back when it is not committed.
-void write_patch_rows(Database& db, const Json& patch) {
+Status write_patch_rows(Database& db, const Json& patch) {
   auto tx = Transaction::begin(db, "BEGIN DEFERRED");
-  if (!tx) return;
+  if (!tx) return tx.take_error();
   if (patch.is_object()) {
     for (auto key : kWhitelist) {
       auto it = patch.find(key);
       if (it == patch.end()) continue;
       auto stmt = db.prepare_cached(kSettingsUpsertSql);
-      if (!stmt || !stmt->bind(1, key).bind(2, to_compact(*it)).run()) return;
+      if (!stmt) return stmt.take_error();
+      VQ_TRY(stmt->bind(1, key).bind(2, to_compact(*it)).run());
     }
   }
-  (void)tx->commit();
+  return tx->commit();
 }
 
 }  // namespace
 
-AppSettings write_settings_patch(Database& db, const Json& patch) {
-  write_patch_rows(db, patch);
+AppSettings load_settings(Database& db) {
+  std::optional<std::string> failure;
+  return read_settings_rows(db, failure);
+}
+
+Result<AppSettings> load_settings_complete(Database& db) {
+  std::optional<std::string> failure;
+  AppSettings s = read_settings_rows(db, failure);
+  if (failure) return err(*failure);
+  return s;
+}
+
+Result<AppSettings> write_settings_patch(Database& db, const Json& patch) {
+  VQ_TRY(write_patch_rows(db, patch));
   return load_settings(db);
 }
 

@@ -12,10 +12,16 @@
 
 namespace vq {
 
+// Never fails: what cannot be read keeps its default.
 AppSettings load_settings(Database& db);
+// The same record, but a query that cannot run or stops on an error is that
+// error: a snapshot is never written from settings it could not read.
+Result<AppSettings> load_settings_complete(Database& db);
 // Stores the whitelisted members of a JSON object in one transaction and
-// returns the record as loaded afterwards. A failure writes nothing.
-AppSettings write_settings_patch(Database& db, const Json& patch);
+// returns the record as loaded afterwards. A failed write stores nothing and
+// is the database's error (a patch that is not an object stores nothing and
+// succeeds).
+Result<AppSettings> write_settings_patch(Database& db, const Json& patch);
 
 std::string normalize_note_scope(std::string_view scope);
 std::vector<NoteWin> sanitize_note_windows(const std::vector<NoteWin>& notes);

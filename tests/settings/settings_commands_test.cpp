@@ -47,6 +47,18 @@ TEST_F(SettingsCommands, APatchThatIsNoObjectStoresNothingButStillAnswers) {
   EXPECT_FALSE(fx.call("update_settings").ok) << "a missing patch is refused";
 }
 
+TEST_F(SettingsCommands, AWriteTheDatabaseRefusesIsTheAnswer) {
+  // Stands in for a full disk or a read-only file: the upsert fails.
+  fx.exec("CREATE TRIGGER refuse BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+  Json before = fx.call("get_settings").value;
+  fx.take_events();
+  auto r = fx.call("update_settings", {{"patch", {{"opacity", 0.3}, {"dock", "left"}}}});
+  EXPECT_EQ(r.error(), "database or disk is full") << "not the old record with ok";
+  EXPECT_TRUE(fx.take_events().empty());
+  EXPECT_EQ(fx.call("get_settings").value, before);
+  EXPECT_EQ(fx.app().state().dock.get(), "right") << "no side effect of a change that was not stored";
+}
+
 TEST_F(SettingsCommands, ABadValueIsStoredAndRepairedOnLoad) {
   Json reply = update({{"locked", "yes"}, {"opacity", "dim"}});
   EXPECT_EQ(reply.at("locked"), Json(false));

@@ -136,24 +136,29 @@ TEST_F(SettingsStore, AValueNestedTooDeepToReadLoadsAsTheDefault) {
 
 TEST_F(SettingsStore, PatchWriterStoresWhitelistedMembersAsGiven) {
   auto s = write_settings_patch(db, Json::parse(R"({"opacity":5,"last_update_check":"1","nope":true})"));
-  EXPECT_EQ(s.opacity, 1.0);
+  ASSERT_TRUE(s.ok()) << s.error();
+  EXPECT_EQ(s->opacity, 1.0);
   EXPECT_EQ(rows(), 1);
   auto st = db.prepare("SELECT value FROM settings WHERE key = 'opacity'");
   ASSERT_TRUE(st->step().value());
   EXPECT_EQ(st->text(0), "5");
 
   auto anchored = write_settings_patch(db, Json::parse(R"({"note_anchor_date":null,"dock":"left"})"));
-  EXPECT_FALSE(anchored.note_anchor_date);
-  EXPECT_EQ(anchored.dock, "left");
+  ASSERT_TRUE(anchored.ok()) << anchored.error();
+  EXPECT_FALSE(anchored->note_anchor_date);
+  EXPECT_EQ(anchored->dock, "left");
   EXPECT_EQ(rows(), 3);
 }
 
 TEST_F(SettingsStore, PatchWriterWritesNothingForNonObjectOrOpenTransaction) {
-  write_settings_patch(db, Json::parse(R"([1,2])"));
+  auto not_object = write_settings_patch(db, Json::parse(R"([1,2])"));
+  ASSERT_TRUE(not_object.ok()) << not_object.error();
+  EXPECT_EQ(not_object->opacity, 0.6);
   EXPECT_EQ(rows(), 0);
   ASSERT_TRUE(db.exec("BEGIN").ok());
+  // Nothing stored is said, not answered with the old record.
   auto s = write_settings_patch(db, Json::parse(R"({"opacity":0.3})"));
-  EXPECT_EQ(s.opacity, 0.6);
+  EXPECT_EQ(s.error(), "cannot start a transaction within a transaction");
   ASSERT_TRUE(db.exec("ROLLBACK").ok());
   EXPECT_EQ(rows(), 0);
 }
@@ -164,6 +169,6 @@ TEST_F(SettingsStore, FailedPatchRollsBackEarlierKeys) {
                       "BEGIN SELECT RAISE(ABORT, 'refused'); END")
                   .ok());
   auto s = write_settings_patch(db, Json::parse(R"({"dock":"left","language":"en"})"));
-  EXPECT_EQ(s.dock, "right");
+  EXPECT_EQ(s.error(), "refused");
   EXPECT_EQ(rows(), 0);
 }

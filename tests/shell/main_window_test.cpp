@@ -318,6 +318,13 @@ TEST_F(MainWindowTest, TogglePinFlipsAlwaysOnTopAndStoresIt) {
   EXPECT_FALSE(settings().win_pinned);
   EXPECT_EQ(fx.take_event_names(), (std::vector<std::string>{"settings:changed", "settings:changed"}));
 
+  // A pin the database will not store is not made: told, and undone.
+  fx.exec("CREATE TRIGGER refuse BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+  EXPECT_EQ(fx.call("win_toggle_pin").error(), "disk full");
+  EXPECT_FALSE(main().always_on_top);
+  EXPECT_TRUE(fx.take_events().empty());
+  fx.exec("DROP TRIGGER refuse");
+
   ASSERT_TRUE(fx.platform().destroy_window("main"));
   auto r = fx.call("win_toggle_pin");
   EXPECT_FALSE(r.ok);

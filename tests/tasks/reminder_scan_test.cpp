@@ -62,7 +62,7 @@ class ReminderScanTest : public ::testing::TestWithParam<std::string> {
     return r.value.value("id", "");
   }
   void set(Json patch) {
-    fx_->with_db([&](Database& db) { write_settings_patch(db, patch); });
+    fx_->with_db([&](Database& db) { ASSERT_TRUE(write_settings_patch(db, patch).ok()); });
   }
 
   PassResult scan(SysTime at, bool gap = false) {
@@ -336,7 +336,7 @@ TEST(ReminderScanSilent, NotificationsOffChimesAndKeepsTheNewest500HeldBack) {
       list.push_back(r);
     }
   });
-  fx.with_db([](Database& db) { write_settings_patch(db, {{"notifications_enabled", false}}); });
+  fx.with_db([](Database& db) { ASSERT_TRUE(write_settings_patch(db, {{"notifications_enabled", false}}).ok()); });
   ASSERT_TRUE(fx.call("create_task", {{"input", {{"title", "t"}, {"due_date", kDay}, {"due_time", "09:00"}}}}).ok);
   fx.platform().take_calls();
   scan_reminders(fx.app(), false, [] { return *parse_timestamp("2024-07-10T07:05:00Z"); });
