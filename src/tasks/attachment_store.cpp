@@ -45,26 +45,28 @@ Result<TaskAttachment> map_attachment_row(const Statement& row) {
   return a;
 }
 
-std::vector<TaskAttachment> list_task_attachments(Database& db, std::string_view task_id) {
+Result<std::vector<TaskAttachment>> list_task_attachments(Database& db, std::string_view task_id) {
   std::vector<TaskAttachment> out;
   auto st = db.prepare_cached(kListSql);
-  if (!st) return out;
+  if (!st) return st.take_error();
   st->bind(1, task_id);
   for (;;) {
     auto row = st->step();
-    if (!row || !row.value()) break;
+    if (!row) return row.take_error();
+    if (!row.value()) break;
     if (auto a = map_attachment_row(*st)) out.push_back(std::move(a).value());
   }
   return out;
 }
 
-std::unordered_map<std::string, std::vector<TaskAttachment>> load_all_task_attachments(Database& db) {
+Result<std::unordered_map<std::string, std::vector<TaskAttachment>>> load_all_task_attachments(Database& db) {
   std::unordered_map<std::string, std::vector<TaskAttachment>> out;
   auto st = db.prepare_cached(kListAllSql);
-  if (!st) return out;
+  if (!st) return st.take_error();
   for (;;) {
     auto row = st->step();
-    if (!row || !row.value()) break;
+    if (!row) return row.take_error();
+    if (!row.value()) break;
     if (auto a = map_attachment_row(*st)) {
       auto& group = out[a->task_id];
       group.push_back(std::move(a).value());

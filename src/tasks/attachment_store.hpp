@@ -20,11 +20,11 @@ inline constexpr const char* kAttachmentColumns =
 
 Result<TaskAttachment> map_attachment_row(const Statement& row);
 
-// In position order, then insertion order; a failed query gives [].
-std::vector<TaskAttachment> list_task_attachments(Database& db, std::string_view task_id);
+// In position order, then insertion order; a failed query is an error.
+Result<std::vector<TaskAttachment>> list_task_attachments(Database& db, std::string_view task_id);
 // Every attachment row in one query, grouped by task id, each group in
-// position order, then insertion order.
-std::unordered_map<std::string, std::vector<TaskAttachment>> load_all_task_attachments(Database& db);
+// position order, then insertion order. A query that fails is an error.
+Result<std::unordered_map<std::string, std::vector<TaskAttachment>>> load_all_task_attachments(Database& db);
 std::optional<TaskAttachment> get_task_attachment(Database& db, std::string_view id);
 
 std::int64_t count_task_attachments(Database& db, std::string_view task_id);

@@ -62,19 +62,20 @@ std::optional<TaskException> get_exception(Database& db, std::string_view task_i
   return std::move(e).value();
 }
 
-void for_each_exception(Database& db, const std::function<void(TaskException&)>& each) {
+Status for_each_exception(Database& db, const std::function<void(TaskException&)>& each) {
   auto st = db.prepare_cached(select_exceptions("ORDER BY date ASC"));
-  if (!st) return;
+  if (!st) return st.take_error();
   for (;;) {
     auto row = st->step();
-    if (!row || !row.value()) break;
+    if (!row) return row.take_error();
+    if (!row.value()) return {};
     if (auto e = map_exception_row(*st)) each(*e);
   }
 }
 
-std::vector<TaskException> load_exceptions(Database& db) {
+Result<std::vector<TaskException>> load_exceptions(Database& db) {
   std::vector<TaskException> out;
-  for_each_exception(db, [&](TaskException& e) { out.push_back(std::move(e)); });
+  VQ_TRY(for_each_exception(db, [&](TaskException& e) { out.push_back(std::move(e)); }));
   return out;
 }
 

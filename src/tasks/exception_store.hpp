@@ -18,9 +18,10 @@ namespace vq {
 
 Result<TaskException> map_exception_row(const Statement& row);
 std::optional<TaskException> get_exception(Database& db, std::string_view task_id, std::string_view date);
-// Every exception by date.
-std::vector<TaskException> load_exceptions(Database& db);
-void for_each_exception(Database& db, const std::function<void(TaskException&)>& each);
+// Every exception by date; a query that fails is an error (a row that
+// cannot be read is left out).
+Result<std::vector<TaskException>> load_exceptions(Database& db);
+Status for_each_exception(Database& db, const std::function<void(TaskException&)>& each);
 Status upsert_exception(Database& db, const TaskException& e);
 // Not done, not skipped, nothing overridden.
 TaskException fresh_exception(std::string_view task_id, std::string_view date);

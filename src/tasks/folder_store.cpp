@@ -102,13 +102,14 @@ std::optional<Folder> load_folder(Database& db, std::int64_t id) {
   return std::move(f).value();
 }
 
-std::vector<Folder> load_folders(Database& db) {
+Result<std::vector<Folder>> load_folders(Database& db) {
   std::vector<Folder> out;
   auto st = db.prepare_cached(std::string("SELECT ") + kFolderColumns + " FROM folders ORDER BY sort_order ASC, id ASC");
-  if (!st) return out;
+  if (!st) return st.take_error();
   for (;;) {
     auto row = st->step();
-    if (!row || !row.value()) break;
+    if (!row) return row.take_error();
+    if (!row.value()) break;
     if (auto f = map_folder_row(*st)) out.push_back(std::move(f).value());
   }
   return out;

@@ -16,8 +16,9 @@ namespace vq {
 
 Result<Folder> map_folder_row(const Statement& row);
 std::optional<Folder> load_folder(Database& db, std::int64_t id);
-// Every folder by sort_order, then id.
-std::vector<Folder> load_folders(Database& db);
+// Every folder by sort_order, then id; a query that fails is an error (a row
+// that cannot be read is left out).
+Result<std::vector<Folder>> load_folders(Database& db);
 
 // Appends the ids of the tasks filed directly in the folder.
 Status folder_task_ids(Database& db, std::int64_t folder_id, std::vector<std::string>& ids);

@@ -11,10 +11,13 @@ namespace vq {
 
 // {"tasks":[...],"exceptions":[...]} read under the database lock, written
 // straight to text: it is as large as the store and goes to every window.
-JsonText read_tasks_payload(App& app);
-// {"folders":[...]} read under the database lock.
-Json read_folders_payload(App& app);
+// A read that fails is the database's error, never a shorter list.
+Result<JsonText> read_tasks_payload(App& app);
+// {"folders":[...]} read under the database lock; a failed read is an error.
+Result<Json> read_folders_payload(App& app);
 
+// When the lists cannot be read nothing is sent: the windows keep what they
+// show rather than being told the data is gone.
 void emit_tasks_updated(App& app);
 void emit_folders_updated(App& app);
 

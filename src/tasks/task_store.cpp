@@ -122,35 +122,43 @@ std::optional<Task> load_task(Database& db, std::string_view id) {
     if (!t) return std::nullopt;
     task = std::move(t).value();
   }
-  task->attachments = list_task_attachments(db, id);
+  // The task alone still answers the command that changed it; the lists
+  // (reply of list_tasks, the event) refuse what they cannot read.
+  if (auto attachments = list_task_attachments(db, id)) task->attachments = std::move(attachments).value();
   return task;
 }
 
-void for_each_task(Database& db, const std::function<void(std::size_t)>& count,
-                   const std::function<void(Task&)>& each) {
+Status for_each_task(Database& db, const std::function<void(std::size_t)>& count,
+                     const std::function<void(Task&)>& each) {
   std::size_t n = 0;
-  if (auto st = db.prepare_cached("SELECT COUNT(*) FROM tasks")) {
-    if (auto row = st->step(); row && row.value()) n = static_cast<std::size_t>(st->integer(0));
+  {
+    auto st = db.prepare_cached("SELECT COUNT(*) FROM tasks");
+    if (!st) return st.take_error();
+    auto row = st->step();
+    if (!row) return row.take_error();
+    if (row.value()) n = static_cast<std::size_t>(st->integer(0));
   }
   count(n);
   auto attachments = load_all_task_attachments(db);
+  if (!attachments) return attachments.take_error();
   auto st = db.prepare_cached(select_tasks("ORDER BY created_at ASC"));
-  if (!st) return;
+  if (!st) return st.take_error();
   for (;;) {
     auto row = st->step();
-    if (!row || !row.value()) break;
+    if (!row) return row.take_error();
+    if (!row.value()) return {};
     auto t = map_task_row(*st);
     if (!t) continue;
-    if (auto it = attachments.find(t->id); it != attachments.end()) t->attachments = std::move(it->second);
+    if (auto it = attachments->find(t->id); it != attachments->end()) t->attachments = std::move(it->second);
     each(*t);
   }
 }
 
-std::vector<Task> load_tasks(Database& db) {
+Result<std::vector<Task>> load_tasks(Database& db) {
   std::vector<Task> tasks;
   // Sized first: growing moves every task again, and they are large.
-  for_each_task(
-      db, [&](std::size_t n) { tasks.reserve(n); }, [&](Task& t) { tasks.push_back(std::move(t)); });
+  VQ_TRY(for_each_task(
+      db, [&](std::size_t n) { tasks.reserve(n); }, [&](Task& t) { tasks.push_back(std::move(t)); }));
   return tasks;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Rows of `tasks`. Every function takes the open connection; the caller holds
-// the database lock. Reads never fail (a broken row is left out); writes
-// report the database's message or the program's own text.
+// the database lock. A row that cannot be read is left out of a list, but a
+// query that fails is an error, never a shorter list: what a list feeds (a
+// reply, an event, a snapshot) must not stand in for data it could not read.
+// Writes report the database's message or the program's own text.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -23,11 +25,12 @@ Result<Task> map_task_row(const Statement& row);
 
 std::optional<Task> load_task(Database& db, std::string_view id);
 // Every task by creation time, each with its attachments.
-std::vector<Task> load_tasks(Database& db);
+Result<std::vector<Task>> load_tasks(Database& db);
 // The same tasks handed over one at a time as they are read; `count` is
-// called once before them with the number of tasks (a size hint).
-void for_each_task(Database& db, const std::function<void(std::size_t)>& count,
-                   const std::function<void(Task&)>& each);
+// called once before them with the number of tasks (a size hint). After an
+// error some tasks may have been handed over already.
+Status for_each_task(Database& db, const std::function<void(std::size_t)>& count,
+                     const std::function<void(Task&)>& each);
 Status task_exists(Database& db, std::string_view id);
 // "文件夹不存在" / "文件夹与任务所属清单不匹配".
 Status check_task_folder(Database& db, std::int64_t folder_id, std::string_view category);
