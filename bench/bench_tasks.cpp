@@ -168,6 +168,18 @@ void BM_TasksPayload(benchmark::State& state) {
   against_bare_loop(state, b, [&] { benchmark::DoNotOptimize(read_tasks_payload(b.app)); });
 }
 
+// The start-up integrity check over the whole file, run once per start
+// before anything else touches the database.
+void BM_StartupCheck(benchmark::State& state) {
+  TaskStoreBench b(state.range(0));
+  against_bare_loop(state, b, [&] {
+    b.app.state().with_db([](Database& db) {
+      auto problems = db.quick_check();
+      if (!problems || !problems->empty()) std::abort();
+    });
+  });
+}
+
 // One create_task call through the dispatcher, including the "tasks:updated"
 // payload it re-reads for every window.
 void BM_CreateTask(benchmark::State& state) {
@@ -191,6 +203,7 @@ void BM_CreateTask(benchmark::State& state) {
 BENCHMARK(BM_BareSqliteLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListTasks)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TasksPayload)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupCheck)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateTask)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

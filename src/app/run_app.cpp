@@ -62,8 +62,11 @@ int run_app(int argc, char** argv, const ShellFactory& make_shell) {
     platform::ShellHooks hooks;
     hooks.ready = [app = app.get(), &args]() -> Status {
       Status s = setup_app(*app, args);
-      if (!s) log_line(fmt::format("Velquist启动失败: {}", s.error()));
-      return s;
+      if (s) return s;
+      // Also what the shell shows the user before it ends.
+      std::string text = fmt::format("Velquist启动失败: {}", s.error());
+      log_line(text);
+      return err(text);
     };
     hooks.page_loaded = [app = app.get()](const std::string& label, platform::PageLoad event) {
       on_page_loaded(*app, label, event);

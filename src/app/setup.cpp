@@ -6,6 +6,7 @@
 
 #include "app/app.hpp"
 #include "app/instance_handover.hpp"
+#include "app/integrity_check.hpp"
 #include "app/schema.hpp"
 #include "app/ticker.hpp"
 #include "base/log.hpp"
@@ -41,6 +42,8 @@ Status setup_app(App& app, const std::vector<std::string>& own_args) {
 
   auto db = open_database(dir / "data.db");
   if (!db) return db.take_error();
+  // Before anything writes to it: a damaged file is left for recovery.
+  VQ_TRY(refuse_damaged_database(db.value(), dir / "data.db", dir / "backups"));
   VQ_TRY(prepare_schema(db.value()));
 
   app.platform().add_asset_scope(dir / "inspiration" / "assets");

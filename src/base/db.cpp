@@ -159,6 +159,27 @@ Status Database::exec(std::string_view sql) {
   return {};
 }
 
+Result<std::vector<std::string>> Database::quick_check() {
+  auto st = prepare("PRAGMA quick_check");
+  if (!st) return st.take_error();
+  std::vector<std::string> problems;
+  for (;;) {
+    auto row = st->step();
+    if (!row) {
+      // The check may stop on damage it has already begun to list.
+      if (problems.empty()) return row.take_error();
+      problems.push_back(row.error());
+      break;
+    }
+    if (!row.value()) break;
+    std::string line = st->text(0);
+    if (line != "ok") problems.push_back(std::move(line));
+  }
+  return problems;
+}
+
+void Database::leave_file_as_found() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
+
 std::int64_t Database::changes() const { return sqlite3_changes64(db_); }
 std::int64_t Database::last_insert_rowid() const { return sqlite3_last_insert_rowid(db_); }
 bool Database::in_transaction() const { return sqlite3_get_autocommit(db_) == 0; }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "base/result.hpp"
 
@@ -89,6 +90,13 @@ class Database {
   Result<Statement> prepare_cached(const std::string& sql);
   // Runs one or more statements separated by ";", stopping at the first error.
   Status exec(std::string_view sql);
+
+  // What "PRAGMA quick_check" finds: empty for a sound file. An error when
+  // the check cannot even run (a damaged schema, not a database at all).
+  Result<std::vector<std::string>> quick_check();
+  // Closing will not fold the write-ahead log back into the file: a file
+  // that failed its check is left exactly as it was found.
+  void leave_file_as_found();
 
   std::int64_t changes() const;
   std::int64_t last_insert_rowid() const;

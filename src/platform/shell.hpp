@@ -14,7 +14,8 @@ using ReplyFn = std::function<void(bool ok, JsonOut value)>;
 
 struct ShellHooks {
   // Runs once on the main thread when the loop is ready and the configured
-  // windows exist. An error ends the program.
+  // windows exist. An error ends the program; a desktop shell first shows its
+  // text to the user (who may not see standard error).
   std::function<Status()> ready;
   // Every load start and finish of a window's page, on the main thread.
   std::function<void(const std::string& label, PageLoad event)> page_loaded;

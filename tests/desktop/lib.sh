@@ -95,6 +95,19 @@ wait_for_window() {  # wait_for_window title-regex: prints the window id
   echo "$w"
 }
 
+wait_for_exit() {  # wait_for_exit [seconds]: sets $code to the program's exit code, empty while it still runs
+  local limit=$(( ${1:-10} * 20 ))
+  code=""
+  for _ in $(seq "$limit"); do
+    if ! kill -0 "$app" 2>/dev/null; then
+      wait "$app"
+      code=$?
+      return
+    fi
+    sleep 0.05
+  done
+}
+
 sql() { sqlite3 "$data_dir/data.db" "$1" 2>&1; }
 
 drag_files() {  # drag_files x y file...: drags the files from another program's window to (x, y) on the screen

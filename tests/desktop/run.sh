@@ -120,15 +120,7 @@ if [ -n "$win" ]; then
   xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win" >/dev/null 2>&1
   xdotool key --clearmodifiers ctrl+shift+F12
 fi
-code=""
-for _ in $(seq 200); do
-  if ! kill -0 "$app" 2>/dev/null; then
-    wait "$app"
-    code=$?
-    break
-  fi
-  sleep 0.05
-done
+wait_for_exit 10
 check "app_exit ends the program with code 0 (got ${code:-still running})" test "$code" = "0"
 
 cp "$work/stderr.log" "$artifacts/program-stderr.log" 2>/dev/null

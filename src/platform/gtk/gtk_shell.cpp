@@ -47,6 +47,20 @@ std::vector<std::string> system_language_names() {
   return out;
 }
 
+// Waits until the user closes it. Its text can be selected: it names files.
+void show_start_failure(const std::string& title, const std::string& text) {
+  GtkWidget* dialog =
+      gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_CLOSE, "%s", text.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+  GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog));
+  GList* children = gtk_container_get_children(GTK_CONTAINER(area));
+  for (GList* c = children; c; c = c->next)
+    if (GTK_IS_LABEL(c->data)) gtk_label_set_selectable(GTK_LABEL(c->data), TRUE);
+  g_list_free(children);
+  gtk_dialog_run(GTK_DIALOG(dialog));
+  gtk_widget_destroy(dialog);
+}
+
 }  // namespace
 
 void mark_main_thread() { g_main_thread = std::this_thread::get_id(); }
@@ -104,6 +118,10 @@ int GtkShell::run(ShellHooks hooks) {
         Status s = shell->hooks_.ready ? shell->hooks_.ready() : Status{};
         if (!s) {
           shell->exit_code_ = 1;
+          // No page may load and call in while the message waits.
+          shell->closing_ = true;
+          shell->windows_.clear();
+          show_start_failure(shell->manifest_.product_name, s.error());
           gtk_main_quit();
           return G_SOURCE_REMOVE;
         }

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Desktop test of a damaged data file: the real program (the test shell)
+# under Xvfb + openbox on a data home whose data.db has a damaged table. The
+# program must not run on it: it shows a message naming the file and the
+# newest snapshot, ends with exit code 1 once the message is closed, and
+# leaves data.db byte for byte as it was. Prints "N passed, M failed".
+set -uo pipefail
+name=damaged
+source "$(dirname "$0")/lib.sh"
+
+# 300 tasks through the program's own start, then a damaged root page.
+"$invoke_bin" get_settings >/dev/null
+sql "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)
+     INSERT INTO tasks (id, title, created_at) SELECT 't' || i, 'task ' || i, '2024-01-01T00:00:00.000Z' FROM n;" >/dev/null
+mkdir -p "$data_dir/backups"
+echo '{}' >"$data_dir/backups/snapshot-20240301.json"
+echo '{}' >"$data_dir/backups/snapshot-20240302.json"
+root="$(sql "SELECT rootpage FROM sqlite_master WHERE name = 'tasks'")"
+page_size="$(sql "PRAGMA page_size")"
+head -c 64 /dev/zero | tr '\0' '\377' |
+  dd of="$data_dir/data.db" bs=1 seek=$(( (root - 1) * page_size )) conv=notrunc status=none
+cp "$data_dir/data.db" "$work/before.db"
+ls "$data_dir/backups" >"$work/backups-before"
+
+export VELQUIST_TEST_SCRIPT=""
+"$shell_bin" >"$work/stdout.log" 2>"$work/stderr.log" &
+app=$!
+pids+=($app)
+
+dialog="$(wait_for_window '^Velquist$')"
+check "a message window appears" test -n "$dialog"
+check "the program waits while the message is shown" kill -0 "$app"
+check "standard error says the file failed its check" grep -qF "数据库文件未通过完整性检查" "$work/stderr.log"
+check "the message names the file" grep -qF "$data_dir/data.db" "$work/stderr.log"
+check "the message names the newest snapshot" grep -qF "$data_dir/backups/snapshot-20240302.json" "$work/stderr.log"
+if [ -n "$dialog" ]; then
+  check "the message is the only window" test "$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)" -le 2
+  import -window root "$artifacts/damaged-data.png" 2>/dev/null
+  xdotool windowactivate --sync "$dialog" key Escape 2>/dev/null
+fi
+
+wait_for_exit 5
+check "closing the message ends the program with exit code 1 (got ${code:-still running})" test "$code" = 1
+check "data.db is byte for byte as it was" cmp -s "$data_dir/data.db" "$work/before.db"
+check "no snapshot is written from the damaged file" diff -q "$work/backups-before" <(ls "$data_dir/backups")
+cp "$work/stderr.log" "$artifacts/damaged-data-stderr.log" 2>/dev/null
+finish
