@@ -1,12 +1,15 @@
 #include "base/files.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -20,36 +23,6 @@ std::string os_error_text(const std::error_code& ec) {
   return ec.message();
 }
 
-Status write_file_atomic(const fs::path& target, std::string_view content) {
-  auto name = target.filename();
-  if (name.empty() || name == "." || name == "..") return err("无效路径");
-  fs::path tmp = target;
-  tmp += ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return err(os_error_text(errno));
-  const char* p = content.data();
-  size_t left = content.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int e = errno;
-      ::close(fd);
-      return err(os_error_text(e));
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    int e = errno;
-    ::close(fd);
-    return err(os_error_text(e));
-  }
-  if (::close(fd) != 0) return err(os_error_text(errno));
-  if (::rename(tmp.c_str(), target.c_str()) != 0) return err(os_error_text(errno));
-  return {};
-}
-
 Result<std::string> read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return err(os_error_text(errno ? errno : ENOENT));
@@ -57,6 +30,111 @@ Result<std::string> read_file(const fs::path& path) {
   ss << in.rdbuf();
   if (in.bad()) return err(os_error_text(EIO));
   return ss.str();
+}
+
+namespace {
+
+// Closes on every path out; the first error wins.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+  // 0, or the errno of a failed close.
+  int close() {
+    int r = ::close(std::exchange(fd_, -1));
+    return r == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+Status write_all(int fd, const char* p, size_t left) {
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return err(os_error_text(errno));
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return {};
+}
+
+Result<CopyEnd> copy_open_file(int in, int out, std::uintmax_t max_bytes) {
+  std::vector<char> buf(1 << 16);
+  std::uintmax_t total = 0;
+  for (;;) {
+    ssize_t n = ::read(in, buf.data(), buf.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return err(os_error_text(errno));
+    }
+    if (n == 0) break;
+    total += static_cast<std::uintmax_t>(n);
+    if (total > max_bytes) return CopyEnd::TooLarge;
+    VQ_TRY(write_all(out, buf.data(), static_cast<size_t>(n)));
+  }
+  if (::fsync(out) != 0) return err(os_error_text(errno));
+  return CopyEnd::Copied;
+}
+
+}  // namespace
+
+Status write_file_atomic(const fs::path& target, std::string_view content) {
+  auto name = target.filename();
+  if (name.empty() || name == "." || name == "..") return err("无效路径");
+  fs::path tmp = target;
+  tmp += ".tmp";
+  Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (!fd.ok()) return err(os_error_text(errno));
+  VQ_TRY(write_all(fd.get(), content.data(), content.size()));
+  if (::fsync(fd.get()) != 0) return err(os_error_text(errno));
+  if (int e = fd.close(); e != 0) return err(os_error_text(e));
+  if (::rename(tmp.c_str(), target.c_str()) != 0) return err(os_error_text(errno));
+  return {};
+}
+
+Status write_new_file_synced(const fs::path& path, std::string_view content) {
+  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  if (!fd.ok()) return err(os_error_text(errno));
+  Status s = write_all(fd.get(), content.data(), content.size());
+  if (s && ::fsync(fd.get()) != 0) s = err(os_error_text(errno));
+  if (int e = fd.close(); s && e != 0) s = err(os_error_text(e));
+  if (!s) ::unlink(path.c_str());
+  return s;
+}
+
+Result<CopyEnd> copy_regular_file(const fs::path& source, const fs::path& target, std::uintmax_t max_bytes) {
+  // Non-blocking: a FIFO put in the file's place must not hang the open.
+  Fd in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!in.ok()) return err(os_error_text(errno));
+  struct stat st {};
+  if (::fstat(in.get(), &st) != 0) return err(os_error_text(errno));
+  if (!S_ISREG(st.st_mode)) return err("not a regular file");
+  if (int flags = ::fcntl(in.get(), F_GETFL); flags >= 0) (void)::fcntl(in.get(), F_SETFL, flags & ~O_NONBLOCK);
+
+  Fd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  if (!out.ok()) return err(os_error_text(errno));
+  auto copied = copy_open_file(in.get(), out.get(), max_bytes);
+  int close_error = out.close();
+  if (copied && copied.value() == CopyEnd::Copied && close_error != 0) copied = err(os_error_text(close_error));
+  if (!copied || copied.value() == CopyEnd::TooLarge) ::unlink(target.c_str());
+  return copied;
+}
+
+Status sync_folder(const fs::path& folder) {
+  Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.ok()) return err(os_error_text(errno));
+  if (::fsync(fd.get()) != 0) return err(os_error_text(errno));
+  return {};
 }
 
 std::string path_text(const fs::path& path) {

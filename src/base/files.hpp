@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,6 +20,22 @@ std::string os_error_text(const std::error_code& ec);
 Status write_file_atomic(const fs::path& target, std::string_view content);
 
 Result<std::string> read_file(const fs::path& path);
+
+// Creates `path` (never replacing a file), writes the content and flushes it
+// to disk; nothing is left behind on failure.
+Status write_new_file_synced(const fs::path& path, std::string_view content);
+
+enum class CopyEnd { Copied, TooLarge };
+// Copies a regular file into the new file `target` (an existing one is never
+// replaced) by reading the source to its end, not by its reported size: files
+// such as those under /proc report 0 bytes and have content. Anything that is
+// not a regular file once opened is refused. The copy is flushed to disk
+// before this returns. More than `max_bytes` ends it with TooLarge; the
+// target is removed after any failure and after TooLarge.
+Result<CopyEnd> copy_regular_file(const fs::path& source, const fs::path& target, std::uintmax_t max_bytes);
+
+// Flushes a folder's entries (a file just created in it) to disk.
+Status sync_folder(const fs::path& folder);
 
 // A path as text, anything that is not valid UTF-8 replaced by U+FFFD.
 std::string path_text(const fs::path& path);

@@ -87,6 +87,10 @@ Result<TaskAttachment> add_task_blob(App& app, std::string_view task_id, std::st
 
   auto local_path = write_task_blob(tasks_dir.value(), task_id, *data, *stored_ext);
   if (!local_path) return local_path.take_error();
+  if (auto synced = sync_task_archive(tasks_dir.value(), task_id); !synced) {
+    remove_task_archived_copies(tasks_dir.value(), {local_path.value()});
+    return err(fmt::format("文件写入失败: {}", synced.error()));
+  }
 
   auto stored = app.state().with_db([&](Database& db) -> Result<TaskAttachment> {
     if (!task_exists(db, task_id)) return err("任务不存在");
@@ -131,6 +135,12 @@ Result<std::vector<TaskAttachment>> add_task_files(App& app, std::string_view ta
     }
     copies.push_back(local_path.value());
     entries.push_back({file_name_of(p), is_image_path(source) ? "image" : "file", p, local_path.value()});
+  }
+  // Each copy is on disk already; its name in the folders must be too before
+  // a row promises the file.
+  if (auto synced = sync_task_archive(tasks_dir.value(), task_id); !synced) {
+    remove_task_archived_copies(tasks_dir.value(), copies);
+    return err(fmt::format("图片存档失败: {}", synced.error()));
   }
 
   auto stored = app.state().with_db([&](Database& db) -> Result<std::vector<TaskAttachment>> {

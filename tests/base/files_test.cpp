@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "base/files.hpp"
@@ -40,4 +42,43 @@ TEST(PathContainment, WholeComponentsAfterCanonicalising) {
 
 TEST(PathText, InvalidUtf8BecomesReplacementCharacter) {
   EXPECT_EQ(path_text(fs::path("/a/\xff" "b/日本")), "/a/\xEF\xBF\xBD" "b/日本");
+}
+
+TEST(CopyRegularFile, ReadsToTheEndAndRefusesWhatItCannotCopyWhole) {
+  test::TempDir dir;
+  auto plain = dir.path() / "plain.txt";
+  ASSERT_TRUE(write_file_atomic(plain, "0123456789").ok());
+  auto fifo = dir.path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto taken = dir.path() / "taken";
+  ASSERT_TRUE(write_file_atomic(taken, "mine").ok());
+
+  struct Case {
+    fs::path source;
+    std::uintmax_t limit;
+    std::string outcome;  // "copied", "too large" or the start of the error
+  };
+  const Case cases[] = {
+      {plain, 10, "copied"},
+      {"/proc/version", 1 << 20, "copied"},  // reports 0 bytes
+      {plain, 9, "too large"},
+      {fifo, 100, "not a regular file"},  // refused without waiting for a writer
+      {dir.path(), 100, "not a regular file"},
+      {dir.path() / "missing", 100, "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    auto target = dir.path() / "copy";
+    auto r = copy_regular_file(c.source, target, c.limit);
+    std::string outcome = !r ? r.error() : r.value() == CopyEnd::Copied ? "copied" : "too large";
+    EXPECT_EQ(outcome.rfind(c.outcome, 0), 0u) << c.source << ": " << outcome;
+    if (c.outcome == "copied") {
+      EXPECT_EQ(read_file(target).value(), read_file(c.source).value()) << c.source;
+      fs::remove(target);
+    } else {
+      EXPECT_FALSE(fs::exists(target)) << c.source;
+    }
+  }
+  // An existing file is never replaced.
+  EXPECT_FALSE(copy_regular_file(plain, taken, 100).ok());
+  EXPECT_EQ(read_file(taken).value(), "mine");
 }

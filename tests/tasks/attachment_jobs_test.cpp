@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 
+#include "base/files.hpp"
 #include "base/ids.hpp"
 #include "inspiration/http_fetch.hpp"
 #include "inspiration/local_page_server.hpp"
@@ -137,6 +138,17 @@ TEST_F(AttachmentJobs, AddFilesRefusesBeforeCopyingAnything) {
   auto r = add_files(task, {exact});
   ASSERT_TRUE(r.ok) << r.error();
   EXPECT_EQ(fs::file_size(tasks_dir / r.value[0]["local_path"].get<std::string>()), k32MiB);
+}
+
+TEST_F(AttachmentJobs, AFileThatReportsNoSizeIsCopiedToItsEnd) {
+  // Files under /proc say 0 bytes and have content: the copy must not be empty.
+  const fs::path proc_file = "/proc/version";
+  auto content = read_file(proc_file).value();
+  ASSERT_FALSE(content.empty());
+  ASSERT_EQ(fs::file_size(proc_file), 0u);
+  auto r = add_files(task, {proc_file});
+  ASSERT_TRUE(r.ok) << r.error();
+  EXPECT_EQ(read_file(tasks_dir / r.value[0]["local_path"].get<std::string>()).value(), content);
 }
 
 TEST_F(AttachmentJobs, TheLimitOfFiftyCountsTheWholeBatch) {
