@@ -12,6 +12,8 @@ run() {
 
 run ctest --test-dir build --output-on-failure -j"$(nproc)"
 if [ -f web/package.json ]; then
+  run bash -c "cd web && npm run --silent lint"
+  run bash -c "cd web && npm run --silent format:check"
   run bash -c "cd web && npm run --silent test"
   if grep -q '"e2e"' web/package.json; then run bash -c "cd web && npm run --silent e2e"; fi
 fi
