@@ -24,11 +24,19 @@ function monthView() {
 const OPTIONS = { time: 3000, warmupTime: 1500, warmupIterations: 20 };
 
 describe('page model, 2,000 tasks (500 recurring)', () => {
-  bench('month view: unfold, 42 grid days, dots, focus lists', () => {
-    monthView();
-  }, OPTIONS);
-  bench('whole window: every one of the 733 days', () => {
-    const instances = expandOccurrences(tasks, exceptions, BENCH_TODAY);
-    instances.byDate.dates();
-  }, OPTIONS);
+  bench(
+    'month view: unfold, 42 grid days, dots, focus lists',
+    () => {
+      monthView();
+    },
+    OPTIONS,
+  );
+  bench(
+    'whole window: every one of the 733 days',
+    () => {
+      const instances = expandOccurrences(tasks, exceptions, BENCH_TODAY);
+      instances.byDate.dates();
+    },
+    OPTIONS,
+  );
 });

@@ -45,7 +45,8 @@ export function makeBenchStore(count = 2000, recurringShare = 0.25): { tasks: Ta
   const recurring = Math.round(count * recurringShare);
   for (let i = 0; i < count; i++) {
     const start = shiftDate(BENCH_TODAY, Math.floor(next() * 700) - 400);
-    const time = next() < 0.6 ? `${String(Math.floor(next() * 24)).padStart(2, '0')}:${next() < 0.5 ? '00' : '30'}` : null;
+    const time =
+      next() < 0.6 ? `${String(Math.floor(next() * 24)).padStart(2, '0')}:${next() < 0.5 ? '00' : '30'}` : null;
     if (i < recurring) {
       const kind = i % 3 === 0 ? 'daily' : i % 3 === 1 ? 'weekly' : 'monthly';
       tasks.push(

@@ -42,11 +42,27 @@ function installFixture() {
   const tasks = [
     task({ title: '团队周会', due_date: day(0), due_time: '10:00', priority: 2, folder_id: 1 }),
     task({ title: '回复客户邮件', due_date: day(0), due_time: '15:30', category: 'personal' }),
-    task({ id: 'daily-run', title: '晨跑', due_date: day(-30), due_time: '07:00', remind_times: ['07:00', '21:00'], remind_enabled: true, repeat_type: 'daily', category: 'personal' }),
+    task({
+      id: 'daily-run',
+      title: '晨跑',
+      due_date: day(-30),
+      due_time: '07:00',
+      remind_times: ['07:00', '21:00'],
+      remind_enabled: true,
+      repeat_type: 'daily',
+      category: 'personal',
+    }),
   ];
   const folders = [
     { id: 1, name: '项目', category: 'work', parent_id: null, sort_order: 1, created_at: '2026-01-01T00:00:00.000Z' },
-    { id: 2, name: '阅读', category: 'personal', parent_id: null, sort_order: 2, created_at: '2026-01-01T00:00:00.000Z' },
+    {
+      id: 2,
+      name: '阅读',
+      category: 'personal',
+      parent_id: null,
+      sort_order: 2,
+      created_at: '2026-01-01T00:00:00.000Z',
+    },
   ];
   const host = window.__fakeHost;
   const broadcast = () => setTimeout(() => host.emit('tasks:updated', { tasks, exceptions: [] }), 10);
@@ -64,12 +80,39 @@ function installFixture() {
   });
   host.handle('pick_files', () => ['/home/tester/文档/季度计划.pdf']);
   host.handle('task_attachment_add_files', ({ taskId, paths }) =>
-    paths.map((source, i) => ({ id: `file-${i}`, task_id: taskId, kind: 'file', name: source.split('/').pop(), source_path: source, local_path: `assets/${taskId}/f${i}.pdf`, url: null, position: i, created_at: '' })),
+    paths.map((source, i) => ({
+      id: `file-${i}`,
+      task_id: taskId,
+      kind: 'file',
+      name: source.split('/').pop(),
+      source_path: source,
+      local_path: `assets/${taskId}/f${i}.pdf`,
+      url: null,
+      position: i,
+      created_at: '',
+    })),
   );
-  host.handle('task_attachment_add_link', ({ taskId, url }) => ({ id: 'link-1', task_id: taskId, kind: 'link', name: url, source_path: null, local_path: null, url, position: 9, created_at: '' }));
+  host.handle('task_attachment_add_link', ({ taskId, url }) => ({
+    id: 'link-1',
+    task_id: taskId,
+    kind: 'link',
+    name: url,
+    source_path: null,
+    local_path: null,
+    url,
+    position: 9,
+    created_at: '',
+  }));
   host.handle('task_attachment_fetch_title', () => '示例页面');
   host.handle('update_occurrence', () => null);
-  for (const cmd of ['win_set_hover', 'win_modal_open', 'set_backdrop', 'win_drag_settled', 'update_settings', 'set_mode']) {
+  for (const cmd of [
+    'win_set_hover',
+    'win_modal_open',
+    'set_backdrop',
+    'win_drag_settled',
+    'update_settings',
+    'set_mode',
+  ]) {
     host.handle(cmd, () => null);
   }
   host.handle('inspiration_main_visible', () => false);
@@ -79,9 +122,12 @@ async function openWidget() {
   const page = await h.browser.context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  await page.addInitScript((value) => {
-    window.__fakeHostOptions = value;
-  }, { label: 'main', token: 'e2e-token' });
+  await page.addInitScript(
+    (value) => {
+      window.__fakeHostOptions = value;
+    },
+    { label: 'main', token: 'e2e-token' },
+  );
   await page.addInitScript({ path: h.fakeHostScript });
   await page.addInitScript(installFixture);
   await page.goto(`${h.server.origin}/index.html`);
@@ -127,7 +173,10 @@ test('a new task with two reminders, a weekly repeat, a file and a link', async 
   await page.screenshot({ path: path.join(h.screenshotsDir, 'editor-new-task.png') });
 
   // Nothing is attached before the task exists.
-  assert.deepEqual(await page.evaluate(() => window.__fakeHost.calls.filter((c) => c.cmd.startsWith('task_attachment')).length), 0);
+  assert.deepEqual(
+    await page.evaluate(() => window.__fakeHost.calls.filter((c) => c.cmd.startsWith('task_attachment')).length),
+    0,
+  );
   await editor.locator('[data-testid="editor-save"]').click();
   await editor.waitFor({ state: 'detached' });
   const sent = await page.evaluate(() => window.__fakeHost.calls.map((call) => ({ cmd: call.cmd, args: call.args })));
@@ -137,7 +186,9 @@ test('a new task with two reminders, a weekly repeat, a file and a link', async 
   assert.equal(input.repeat_type, 'weekly');
   assert.equal(input.repeat_weekdays.length, 1);
   assert.equal(input.priority, 2);
-  const order = sent.map((call) => call.cmd).filter((cmd) => cmd === 'create_task' || cmd.startsWith('task_attachment'));
+  const order = sent
+    .map((call) => call.cmd)
+    .filter((cmd) => cmd === 'create_task' || cmd.startsWith('task_attachment'));
   assert.deepEqual(order.slice(0, 3), ['create_task', 'task_attachment_add_files', 'task_attachment_add_link']);
   assert.deepEqual(problems, []);
   await page.close();
@@ -145,7 +196,9 @@ test('a new task with two reminders, a weekly repeat, a file and a link', async 
 
 test('the row menu with its move submenu', async () => {
   const { page, problems } = await openWidget();
-  await page.locator('[data-testid="task-row"]', { hasText: '团队周会' }).click({ button: 'right', position: { x: 60, y: 10 } });
+  await page
+    .locator('[data-testid="task-row"]', { hasText: '团队周会' })
+    .click({ button: 'right', position: { x: 60, y: 10 } });
   const menu = page.locator('[data-testid="float-menu"]');
   await menu.waitFor();
   await menu.getByRole('menuitem', { name: /移动到/ }).hover();

@@ -32,7 +32,13 @@ function installFixture(theme) {
   const host = window.__fakeHost;
   host.handle('get_settings', () => ({ language: 'zh', theme, opacity: 0.85 }));
   host.handle('get_reminder_toasts', () => toasts);
-  for (const cmd of ['reminder_toast_resize', 'reminder_toast_dismiss', 'reminder_toast_clear', 'toggle_occurrence', 'toggle_task']) {
+  for (const cmd of [
+    'reminder_toast_resize',
+    'reminder_toast_dismiss',
+    'reminder_toast_clear',
+    'toggle_occurrence',
+    'toggle_task',
+  ]) {
     host.handle(cmd, () => null);
   }
 }
@@ -43,9 +49,12 @@ async function openToasts(theme) {
   const problems = [];
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   await page.setViewportSize({ width: 336, height: 452 });
-  await page.addInitScript((value) => {
-    window.__fakeHostOptions = value;
-  }, { label: 'reminder-toast', token: 'e2e-token' });
+  await page.addInitScript(
+    (value) => {
+      window.__fakeHostOptions = value;
+    },
+    { label: 'reminder-toast', token: 'e2e-token' },
+  );
   await page.addInitScript({ path: h.fakeHostScript });
   await page.addInitScript(installFixture, theme);
   await page.goto(`${h.server.origin}/index.html#/reminder-toast`);
@@ -54,7 +63,8 @@ async function openToasts(theme) {
   return { page, problems };
 }
 
-const callsOf = (page, cmd) => page.evaluate((name) => window.__fakeHost.calls.filter((c) => c.cmd === name).map((c) => c.args), cmd);
+const callsOf = (page, cmd) =>
+  page.evaluate((name) => window.__fakeHost.calls.filter((c) => c.cmd === name).map((c) => c.args), cmd);
 
 for (const theme of ['light', 'dark']) {
   test(`four cards and the line for the rest, ${theme}`, async () => {
@@ -87,7 +97,9 @@ test('done on a moved occurrence completes its own date and the card leaves', as
   await first.locator('.rt-done').click();
   await page.getByText('还有 1 条提醒 · 点击查看').waitFor();
   assert.deepEqual(await callsOf(page, 'toggle_occurrence'), [{ id: 'daily', date: '2026-03-09', completed: true }]);
-  assert.deepEqual(await callsOf(page, 'reminder_toast_dismiss'), [{ id: 'daily', dueDate: '2026-03-10', dueTime: '09:30' }]);
+  assert.deepEqual(await callsOf(page, 'reminder_toast_dismiss'), [
+    { id: 'daily', dueDate: '2026-03-10', dueTime: '09:30' },
+  ]);
   assert.deepEqual(problems, []);
   await page.close();
 });

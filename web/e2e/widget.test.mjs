@@ -63,7 +63,14 @@ function installFixture(settings) {
     setTimeout(() => host.emit('tasks:updated', { tasks, exceptions: [] }), 10);
     return created;
   });
-  for (const cmd of ['win_set_hover', 'win_modal_open', 'set_backdrop', 'win_drag_settled', 'update_settings', 'set_mode']) {
+  for (const cmd of [
+    'win_set_hover',
+    'win_modal_open',
+    'set_backdrop',
+    'win_drag_settled',
+    'update_settings',
+    'set_mode',
+  ]) {
     host.handle(cmd, () => null);
   }
   host.handle('inspiration_main_visible', () => false);
@@ -73,9 +80,12 @@ async function openWidget(settings, ready = '[data-testid="task-row"]') {
   const page = await h.browser.context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  await page.addInitScript((value) => {
-    window.__fakeHostOptions = value;
-  }, { label: 'main', token: 'e2e-token' });
+  await page.addInitScript(
+    (value) => {
+      window.__fakeHostOptions = value;
+    },
+    { label: 'main', token: 'e2e-token' },
+  );
   await page.addInitScript({ path: h.fakeHostScript });
   await page.addInitScript(installFixture, settings);
   await page.goto(`${h.server.origin}/index.html`);
@@ -101,7 +111,7 @@ for (const look of LOOKS) {
     // Today's list: the overdue task first, then by time, the daily run, the done one, the undated one.
     const titles = await page.locator('.day-list [data-testid="task-row"] .task-title').allTextContents();
     assert.deepEqual(titles.slice(0, 2), ['晨跑', '团队周会']);
-    assert.equal(await page.locator('.mini-cal-day .day-dot').count() > 3, true);
+    assert.equal((await page.locator('.mini-cal-day .day-dot').count()) > 3, true);
     await page.evaluate(() => document.fonts.ready);
     await page.screenshot({ path: path.join(h.screenshotsDir, `focus-${look.name}.png`) });
     assert.deepEqual(problems, []);
@@ -126,7 +136,9 @@ test('a skin frosts the mini calendar and paints the parked sliver; the views gr
 
   const parked = await openWidget({ ...look, docked: true }, '[data-testid="dock-sliver"]');
   await parked.page.setViewportSize({ width: 14, height: 110 });
-  const sliver = await parked.page.evaluate(() => getComputedStyle(document.querySelector('[data-testid="dock-sliver"]')).backgroundImage);
+  const sliver = await parked.page.evaluate(
+    () => getComputedStyle(document.querySelector('[data-testid="dock-sliver"]')).backgroundImage,
+  );
   assert.match(sliver, /radial-gradient/);
   await parked.page.screenshot({ path: path.join(h.screenshotsDir, 'sliver-nature-maple.png') });
   assert.deepEqual([...open.problems, ...parked.problems], []);
@@ -149,7 +161,10 @@ test('a quick add goes round the host and the new task shows up', async () => {
 });
 
 test('the expanded mode shows the planner frame and goes back to focus', async () => {
-  const { page, problems } = await openWidget({ language: 'zh', theme: 'light', nav_page: 'list', mode: 'expanded' }, '.planning-view');
+  const { page, problems } = await openWidget(
+    { language: 'zh', theme: 'light', nav_page: 'list', mode: 'expanded' },
+    '.planning-view',
+  );
   await page.setViewportSize({ width: 900, height: 620 });
   await page.locator('.planning-view .nav-rail').waitFor();
   assert.equal(await page.locator('.rail-entry.active').textContent(), '清单');

@@ -5,17 +5,31 @@
 
   function dawnRidge(ctx, rand) {
     const { width: w, height: h } = ctx.canvas;
-    fillRect(ctx, vertical(ctx, 0, h * 0.7, [
-      [0, '#3b5680'], [0.45, '#8a9cc0'], [0.75, '#f1c6a4'], [1, '#ffe1b2'],
-    ]));
+    fillRect(
+      ctx,
+      vertical(ctx, 0, h * 0.7, [
+        [0, '#3b5680'],
+        [0.45, '#8a9cc0'],
+        [0.75, '#f1c6a4'],
+        [1, '#ffe1b2'],
+      ]),
+    );
     glow(ctx, w * 0.68, h * 0.46, h * 0.5, 'rgba(255, 214, 160, 0.85)');
     glow(ctx, w * 0.68, h * 0.46, h * 0.08, 'rgba(255, 246, 222, 1)');
     // Far peaks, pale, then the main massif with snow lit from the right.
     range(ctx, fbm1(rand, { cells: 3, ridged: true }), h * 0.58, h * 0.26, 'rgba(150, 164, 196, 0.85)');
     const massif = fbm1(rand, { cells: 2, octaves: 6, ridged: true, falloff: 0.55 });
-    range(ctx, massif, h * 0.66, h * 0.42, vertical(ctx, h * 0.2, h * 0.66, [
-      [0, '#f7efe6'], [0.35, '#c9cfe0'], [1, '#5d6f92'],
-    ]));
+    range(
+      ctx,
+      massif,
+      h * 0.66,
+      h * 0.42,
+      vertical(ctx, h * 0.2, h * 0.66, [
+        [0, '#f7efe6'],
+        [0.35, '#c9cfe0'],
+        [1, '#5d6f92'],
+      ]),
+    );
     // Shadowed flanks: the same ridge, shifted, darker.
     ctx.save();
     ctx.globalAlpha = 0.35;
@@ -23,16 +37,50 @@
     range(ctx, massif, h * 0.7, h * 0.36, '#3c4d6e');
     ctx.restore();
     // Sea of clouds, warm on top.
-    puffs(ctx, rand, { count: 120, x0: -50, x1: w + 50, y0: h * 0.62, y1: h * 0.78, r0: 50, r1: 130, colour: 'rgba(255, 236, 214, 0.55)' });
-    puffs(ctx, rand, { count: 160, x0: -50, x1: w + 50, y0: h * 0.72, y1: h * 1.02, r0: 60, r1: 150, colour: 'rgba(248, 246, 250, 0.6)' });
+    puffs(ctx, rand, {
+      count: 120,
+      x0: -50,
+      x1: w + 50,
+      y0: h * 0.62,
+      y1: h * 0.78,
+      r0: 50,
+      r1: 130,
+      colour: 'rgba(255, 236, 214, 0.55)',
+    });
+    puffs(ctx, rand, {
+      count: 160,
+      x0: -50,
+      x1: w + 50,
+      y0: h * 0.72,
+      y1: h * 1.02,
+      r0: 60,
+      r1: 150,
+      colour: 'rgba(248, 246, 250, 0.6)',
+    });
     mistBand(ctx, h * 0.68, h * 0.12, 'rgba(255, 226, 190, 1)', 0.35);
   }
 
   function lakeMirror(ctx, rand) {
     const { width: w, height: h } = ctx.canvas;
     const horizon = h * 0.56;
-    fillRect(ctx, vertical(ctx, 0, horizon, [[0, '#7fb4da'], [0.7, '#cfe6ef'], [1, '#e8f3ef']]));
-    puffs(ctx, rand, { count: 30, x0: 0, x1: w, y0: h * 0.06, y1: h * 0.24, r0: 40, r1: 90, colour: 'rgba(255, 255, 255, 0.5)' });
+    fillRect(
+      ctx,
+      vertical(ctx, 0, horizon, [
+        [0, '#7fb4da'],
+        [0.7, '#cfe6ef'],
+        [1, '#e8f3ef'],
+      ]),
+    );
+    puffs(ctx, rand, {
+      count: 30,
+      x0: 0,
+      x1: w,
+      y0: h * 0.06,
+      y1: h * 0.24,
+      r0: 40,
+      r1: 90,
+      colour: 'rgba(255, 255, 255, 0.5)',
+    });
     const layers = [
       { shape: fbm1(rand, { cells: 3, octaves: 5 }), base: horizon - h * 0.05, amp: h * 0.3, colour: '#7fa8a4' },
       { shape: fbm1(rand, { cells: 4, octaves: 5 }), base: horizon - h * 0.01, amp: h * 0.2, colour: '#3f7d6c' },
@@ -45,7 +93,17 @@
     for (const layer of layers) range(ctx, layer.shape, layer.base, layer.amp, layer.colour);
     ctx.restore();
     // The lake: the same hills upside down, tinted emerald, with ripples.
-    fillRect(ctx, vertical(ctx, horizon, h, [[0, '#5ea99a'], [1, '#17574c']]), 0, horizon, w, h - horizon);
+    fillRect(
+      ctx,
+      vertical(ctx, horizon, h, [
+        [0, '#5ea99a'],
+        [1, '#17574c'],
+      ]),
+      0,
+      horizon,
+      w,
+      h - horizon,
+    );
     ctx.save();
     ctx.translate(0, horizon * 2);
     ctx.scale(1, -1);
@@ -85,18 +143,54 @@
   function coastWarm(ctx, rand) {
     const { width: w, height: h } = ctx.canvas;
     const horizon = h * 0.44;
-    fillRect(ctx, vertical(ctx, 0, horizon, [[0, '#3f9fd8'], [0.7, '#9bd3ef'], [1, '#d9f0f6']]));
+    fillRect(
+      ctx,
+      vertical(ctx, 0, horizon, [
+        [0, '#3f9fd8'],
+        [0.7, '#9bd3ef'],
+        [1, '#d9f0f6'],
+      ]),
+    );
     glow(ctx, w * 0.2, h * 0.1, h * 0.35, 'rgba(255, 252, 236, 0.7)');
-    puffs(ctx, rand, { count: 40, x0: w * 0.35, x1: w, y0: h * 0.12, y1: h * 0.3, r0: 30, r1: 80, colour: 'rgba(255, 255, 255, 0.55)' });
-    fillRect(ctx, vertical(ctx, horizon, h * 0.72, [[0, '#1f7fa8'], [0.5, '#1fa7b8'], [1, '#6fd6cf']]), 0, horizon, w, h - horizon);
+    puffs(ctx, rand, {
+      count: 40,
+      x0: w * 0.35,
+      x1: w,
+      y0: h * 0.12,
+      y1: h * 0.3,
+      r0: 30,
+      r1: 80,
+      colour: 'rgba(255, 255, 255, 0.55)',
+    });
+    fillRect(
+      ctx,
+      vertical(ctx, horizon, h * 0.72, [
+        [0, '#1f7fa8'],
+        [0.5, '#1fa7b8'],
+        [1, '#6fd6cf'],
+      ]),
+      0,
+      horizon,
+      w,
+      h - horizon,
+    );
     ctx.fillStyle = 'rgba(255, 255, 255, 0.22)';
     for (let i = 0; i < 160; i++) {
-      const y = horizon + (h * 0.3) * rand() ** 1.2;
+      const y = horizon + h * 0.3 * rand() ** 1.2;
       ctx.fillRect(rand() * w, y, 10 + rand() * 60, 1.4);
     }
     // Sand, then the foam line along the shore.
     const shore = fbm1(rand, { cells: 3, octaves: 3 });
-    range(ctx, shore, h * 0.78, h * 0.12, vertical(ctx, h * 0.62, h, [[0, '#f3ddb4'], [1, '#dcb27e']]));
+    range(
+      ctx,
+      shore,
+      h * 0.78,
+      h * 0.12,
+      vertical(ctx, h * 0.62, h, [
+        [0, '#f3ddb4'],
+        [1, '#dcb27e'],
+      ]),
+    );
     ctx.save();
     ctx.strokeStyle = 'rgba(255, 255, 255, 0.85)';
     ctx.lineWidth = 5;
@@ -113,7 +207,14 @@
 
   function goldenField(ctx, rand) {
     const { width: w, height: h } = ctx.canvas;
-    fillRect(ctx, vertical(ctx, 0, h * 0.6, [[0, '#8fb3d6'], [0.55, '#f6dcb0'], [1, '#fff0c8']]));
+    fillRect(
+      ctx,
+      vertical(ctx, 0, h * 0.6, [
+        [0, '#8fb3d6'],
+        [0.55, '#f6dcb0'],
+        [1, '#fff0c8'],
+      ]),
+    );
     glow(ctx, w * 0.3, h * 0.5, h * 0.45, 'rgba(255, 220, 150, 0.9)');
     glow(ctx, w * 0.3, h * 0.5, h * 0.05, 'rgba(255, 250, 230, 1)');
     const hills = [
@@ -139,7 +240,16 @@
       mistBand(ctx, hill.base - hill.amp * 0.1, h * 0.16, 'rgba(255, 246, 228, 1)', 0.38);
     });
     // Golden meadow in front, with grass strokes.
-    range(ctx, fbm1(rand, { cells: 2, octaves: 3 }), h * 0.88, h * 0.08, vertical(ctx, h * 0.78, h, [[0, '#c9b25a'], [1, '#8e8a3a']]));
+    range(
+      ctx,
+      fbm1(rand, { cells: 2, octaves: 3 }),
+      h * 0.88,
+      h * 0.08,
+      vertical(ctx, h * 0.78, h, [
+        [0, '#c9b25a'],
+        [1, '#8e8a3a'],
+      ]),
+    );
     ctx.lineWidth = 1.2;
     for (let i = 0; i < 900; i++) {
       const x = rand() * w;
@@ -154,7 +264,14 @@
 
   function forestLight(ctx, rand) {
     const { width: w, height: h } = ctx.canvas;
-    fillRect(ctx, vertical(ctx, 0, h, [[0, '#4a5e38'], [0.5, '#2b3a24'], [1, '#18200f']]));
+    fillRect(
+      ctx,
+      vertical(ctx, 0, h, [
+        [0, '#4a5e38'],
+        [0.5, '#2b3a24'],
+        [1, '#18200f'],
+      ]),
+    );
     glow(ctx, w * 0.72, h * 0.05, h * 0.6, 'rgba(236, 226, 170, 0.6)');
     // Trunks in three depths, mist between them.
     const depths = [
@@ -179,7 +296,16 @@
       mistBand(ctx, h * (0.58 + i * 0.1), h * 0.2, 'rgba(200, 210, 160, 1)', 0.18);
     });
     // Canopy across the top.
-    puffs(ctx, rand, { count: 90, x0: -40, x1: w + 40, y0: -60, y1: h * 0.14, r0: 50, r1: 120, colour: 'rgba(18, 28, 12, 0.7)' });
+    puffs(ctx, rand, {
+      count: 90,
+      x0: -40,
+      x1: w + 40,
+      y0: -60,
+      y1: h * 0.14,
+      r0: 50,
+      r1: 120,
+      colour: 'rgba(18, 28, 12, 0.7)',
+    });
     // Rays from the upper right.
     ctx.save();
     ctx.globalCompositeOperation = 'lighter';
@@ -200,7 +326,10 @@
     }
     ctx.restore();
     // The path, receding, strewn with leaves.
-    ctx.fillStyle = vertical(ctx, h * 0.66, h, [[0, 'rgba(170, 150, 100, 0.6)'], [1, 'rgba(120, 90, 50, 0.95)']]);
+    ctx.fillStyle = vertical(ctx, h * 0.66, h, [
+      [0, 'rgba(170, 150, 100, 0.6)'],
+      [1, 'rgba(120, 90, 50, 0.95)'],
+    ]);
     ctx.beginPath();
     ctx.moveTo(w * 0.47, h * 0.66);
     ctx.lineTo(w * 0.53, h * 0.66);
@@ -209,7 +338,7 @@
     ctx.quadraticCurveTo(w * 0.42, h * 0.82, w * 0.47, h * 0.66);
     ctx.fill();
     for (let i = 0; i < 700; i++) {
-      const y = h * 0.66 + (h * 0.34) * rand() ** 0.7;
+      const y = h * 0.66 + h * 0.34 * rand() ** 0.7;
       const x = rand() * w;
       const leaf = 1 + ((y - h * 0.66) / (h * 0.34)) * 3;
       ctx.fillStyle = ['rgba(214, 134, 52, 0.8)', 'rgba(190, 90, 40, 0.75)', 'rgba(230, 180, 70, 0.7)'][i % 3];
@@ -221,7 +350,14 @@
 
   function starryNight(ctx, rand) {
     const { width: w, height: h } = ctx.canvas;
-    fillRect(ctx, vertical(ctx, 0, h, [[0, '#0a0a1e'], [0.6, '#221a44'], [1, '#3a2a5a']]));
+    fillRect(
+      ctx,
+      vertical(ctx, 0, h, [
+        [0, '#0a0a1e'],
+        [0.6, '#221a44'],
+        [1, '#3a2a5a'],
+      ]),
+    );
     // The galaxy band, a diagonal of glowing haze with darker dust.
     const along = (t) => [w * (0.05 + t * 0.95), h * (1.0 - t * 1.05)];
     for (let i = 0; i < 320; i++) {

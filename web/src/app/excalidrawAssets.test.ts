@@ -3,7 +3,9 @@ import { excalidrawAssetPath } from './excalidrawAssets';
 
 describe('whiteboard asset base', () => {
   it('is an absolute URL on the page origin, also for our own scheme', () => {
-    expect(excalidrawAssetPath('velquist://app/index.html#/inspiration/canvas')).toBe('velquist://app/excalidraw-assets/');
+    expect(excalidrawAssetPath('velquist://app/index.html#/inspiration/canvas')).toBe(
+      'velquist://app/excalidraw-assets/',
+    );
     expect(excalidrawAssetPath('http://127.0.0.1:4173/index.html')).toBe('http://127.0.0.1:4173/excalidraw-assets/');
   });
 

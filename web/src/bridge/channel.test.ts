@@ -42,7 +42,11 @@ describe('calls', () => {
     expect(posted.every((message) => typeof message === 'string')).toBe(true);
     expect(host.refused).toEqual([]);
     const [first, second] = host.calls;
-    expect(first).toMatchObject({ cmd: 'update_task', token: 'abc123', args: { id: 't1', patch: { due_date: '2025-03-05' } } });
+    expect(first).toMatchObject({
+      cmd: 'update_task',
+      token: 'abc123',
+      args: { id: 't1', patch: { due_date: '2025-03-05' } },
+    });
     expect(first.id).toBeGreaterThan(0);
     expect(second.id).toBeGreaterThan(first.id);
   });

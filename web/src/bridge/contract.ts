@@ -55,5 +55,9 @@ export function recordFacadeContract(): CommandContract {
       contract[cmd] = keys;
     }
   }
-  return Object.fromEntries(Object.keys(contract).sort().map((cmd) => [cmd, contract[cmd]]));
+  return Object.fromEntries(
+    Object.keys(contract)
+      .sort()
+      .map((cmd) => [cmd, contract[cmd]]),
+  );
 }

@@ -7,5 +7,7 @@ export function emitTo(
   event: string,
   payload: unknown,
 ): Promise<void> {
-  return channel.invoke<null>('plugin:event|emit_to', { target, event, payload: payload ?? null }).then(() => undefined);
+  return channel
+    .invoke<null>('plugin:event|emit_to', { target, event, payload: payload ?? null })
+    .then(() => undefined);
 }

@@ -42,10 +42,18 @@ describe('arguments left out', () => {
     ['snoozeTask', () => lumbrook.snoozeTask('t1'), 'snooze_task', { id: 't1', minutes: null }],
     ['moveFolder', () => lumbrook.moveFolder(4), 'move_folder', { id: 4, newParentId: null, newCategory: null }],
     ['setTaskFolder', () => lumbrook.setTaskFolder('t1'), 'set_task_folder', { id: 't1', folderId: null }],
-    ['taskAttachmentAddLink', () => lumbrook.taskAttachmentAddLink('t1', 'https://a'), 'task_attachment_add_link',
-      { taskId: 't1', url: 'https://a', title: null }],
-    ['ideaCreateComposite', () => inspirationApi.ideaCreateComposite('T', 'C'), 'idea_create_composite',
-      { title: 'T', content: 'C', paths: [], urls: [] }],
+    [
+      'taskAttachmentAddLink',
+      () => lumbrook.taskAttachmentAddLink('t1', 'https://a'),
+      'task_attachment_add_link',
+      { taskId: 't1', url: 'https://a', title: null },
+    ],
+    [
+      'ideaCreateComposite',
+      () => inspirationApi.ideaCreateComposite('T', 'C'),
+      'idea_create_composite',
+      { title: 'T', content: 'C', paths: [], urls: [] },
+    ],
     ['dropInstall', () => inspirationApi.dropInstall(), 'inspiration_drop_install', { label: null }],
   ])('%s sends the documented empty values', async (_name, act, cmd, args) => {
     host.handle(cmd, () => null);
@@ -66,12 +74,7 @@ describe('arguments left out', () => {
 describe('replies shaped by the facades', () => {
   it('taskFolderList keeps work and personal and calls every other category other', async () => {
     host.handle('list_folders', () => ({
-      folders: [
-        { id: 1, category: 'work' },
-        { id: 2, category: 'personal' },
-        { id: 3, category: 'family' },
-        { id: 4 },
-      ],
+      folders: [{ id: 1, category: 'work' }, { id: 2, category: 'personal' }, { id: 3, category: 'family' }, { id: 4 }],
     }));
     const folders = await inspirationApi.taskFolderList();
     expect(folders.map((folder) => folder.category)).toEqual(['work', 'personal', 'other', 'other']);
@@ -106,7 +109,9 @@ describe('replies shaped by the facades', () => {
 describe('page-to-page events', () => {
   it('sends the external-files result to the idea library window only', async () => {
     await ideaWindowLink.announceExternalAdded(2);
-    expect(host.emitted).toEqual([{ target: 'inspiration-main', event: 'inspiration:external:added', payload: { count: 2 } }]);
+    expect(host.emitted).toEqual([
+      { target: 'inspiration-main', event: 'inspiration:external:added', payload: { count: 2 } },
+    ]);
     expect(lastArgs('plugin:event|emit_to')).toEqual({
       target: 'inspiration-main',
       event: 'inspiration:external:added',
@@ -133,7 +138,11 @@ describe('own window operations', () => {
     await expect(ownWindow.minimize()).resolves.toBeUndefined();
     await expect(ownWindow.isMaximized()).resolves.toBe(false);
 
-    for (const [answer, expected] of [[2, 2], [0, 1], [null, 1]] as const) {
+    for (const [answer, expected] of [
+      [2, 2],
+      [0, 1],
+      [null, 1],
+    ] as const) {
       host.handle('plugin:window|scale_factor', () => answer);
       await expect(ownWindow.scaleFactor()).resolves.toBe(expected);
     }

@@ -114,8 +114,12 @@ export function installFakeHost(win: Window = window, options: FakeHostOptions =
       return;
     }
     const wellFormed =
-      Number.isInteger(call?.id) && call.id > 0 && typeof call.cmd === 'string' &&
-      typeof call.args === 'object' && call.args !== null && !Array.isArray(call.args);
+      Number.isInteger(call?.id) &&
+      call.id > 0 &&
+      typeof call.cmd === 'string' &&
+      typeof call.args === 'object' &&
+      call.args !== null &&
+      !Array.isArray(call.args);
     // Like the real host: a call without the view's token is dropped unanswered.
     if (!wellFormed || call.token !== identity.token) {
       host.refused.push(message);

@@ -1,7 +1,13 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { startFileDragRelay } from './fileDragRelay';
 import type { FileDragEvent } from './ownWindow';
-import { onFileDragLeaveNotice, onFileDragNotice, onLocateTask, onNoteFiles, sendLocateTask } from './pageNotifications';
+import {
+  onFileDragLeaveNotice,
+  onFileDragNotice,
+  onLocateTask,
+  onNoteFiles,
+  sendLocateTask,
+} from './pageNotifications';
 
 function relayHarness(scale: () => Promise<number>) {
   let emit!: (event: FileDragEvent) => void;
@@ -28,8 +34,15 @@ function relayHarness(scale: () => Promise<number>) {
     elementAt: (x) => (x < 100 ? inner : elsewhere),
   });
   const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
-  return { emit: (event: FileDragEvent) => emit(event), settle, notices, hint, drop, scaleFactor,
-    stop: () => [stopRelay, ...stops].forEach((stop) => stop()) };
+  return {
+    emit: (event: FileDragEvent) => emit(event),
+    settle,
+    notices,
+    hint,
+    drop,
+    scaleFactor,
+    stop: () => [stopRelay, ...stops].forEach((stop) => stop()),
+  };
 }
 
 describe('file drag relay', () => {

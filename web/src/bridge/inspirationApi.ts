@@ -18,9 +18,7 @@ export interface ExternalAdded {
 }
 
 function payloadField(payload: unknown, field: string): unknown {
-  return typeof payload === 'object' && payload !== null
-    ? (payload as Record<string, unknown>)[field]
-    : undefined;
+  return typeof payload === 'object' && payload !== null ? (payload as Record<string, unknown>)[field] : undefined;
 }
 
 /** The command facade of the idea library, quick capture and canvas pages. */
@@ -38,8 +36,7 @@ export function createInspirationApi(channel: Pick<Channel, 'invoke' | 'onEvent'
     ideaDelete: (id: string): Reply => call('idea_delete', { id }),
     ideaCreateComposite: (title: string, content: string, paths?: string[], urls?: LinkInput[]): Reply =>
       call('idea_create_composite', { title, content, paths: paths ?? [], urls: urls ?? [] }),
-    attachmentAddFiles: (ideaId: string, paths: string[]): Reply =>
-      call('attachment_add_files', { ideaId, paths }),
+    attachmentAddFiles: (ideaId: string, paths: string[]): Reply => call('attachment_add_files', { ideaId, paths }),
     attachmentAddBlob: (ideaId: string, name: string, ext: string, dataBase64: string): Reply =>
       call('attachment_add_blob', { ideaId, name, ext, dataBase64 }),
     canvasAssetSave: (canvasId: string, name: string, dataBase64: string): Promise<string> =>
@@ -64,13 +61,8 @@ export function createInspirationApi(channel: Pick<Channel, 'invoke' | 'onEvent'
     ideaOpenInMain: (id: string): Reply => call('idea_open_in_main', { id }),
     textToTask: (title: string, note: string, category: string, folder_id: number | null): Reply =>
       call('create_task', { input: { title, note, category, folder_id } }),
-    ideaToTaskFull: (
-      title: string,
-      note: string,
-      category: string,
-      folder_id: number | null,
-      ideaId: string,
-    ): Reply => call('create_task_from_idea', { input: { title, note, category, folder_id }, ideaId }),
+    ideaToTaskFull: (title: string, note: string, category: string, folder_id: number | null, ideaId: string): Reply =>
+      call('create_task_from_idea', { input: { title, note, category, folder_id }, ideaId }),
     taskFolderList: async (): Promise<TaskFolder[]> => {
       const reply = await call<{ folders?: unknown } | null>('list_folders');
       const folders = Array.isArray(reply?.folders) ? (reply.folders as JsonObject[]) : [];

@@ -16,16 +16,13 @@ export function createLumbrook(channel: Pick<Channel, 'invoke' | 'onEvent'>) {
     updateTask: (id: string, patch: JsonObject): Reply => call('update_task', { id, patch }),
     deleteTask: (id: string): Reply => call('delete_task', { id }),
     toggleTask: (id: string, completed: boolean): Reply => call('toggle_task', { id, completed }),
-    snoozeTask: (id: string, minutes?: number | null): Reply =>
-      call('snooze_task', { id, minutes: minutes ?? null }),
+    snoozeTask: (id: string, minutes?: number | null): Reply => call('snooze_task', { id, minutes: minutes ?? null }),
     moveTaskDate: (id: string, date: string | null): Reply => call('move_task_date', { id, date }),
-    moveTaskSpan: (id: string, start: string, end: string): Reply =>
-      call('move_task_span', { id, start, end }),
+    moveTaskSpan: (id: string, start: string, end: string): Reply => call('move_task_span', { id, start, end }),
     toggleOccurrence: (id: string, date: string, completed: boolean): Reply =>
       call('toggle_occurrence', { id, date, completed }),
     skipOccurrence: (id: string, date: string): Reply => call('skip_occurrence', { id, date }),
-    moveOccurrence: (id: string, from: string, to: string): Reply =>
-      call('move_occurrence', { id, from, to }),
+    moveOccurrence: (id: string, from: string, to: string): Reply => call('move_occurrence', { id, from, to }),
     updateOccurrence: (id: string, date: string, fields: JsonObject): Reply =>
       call('update_occurrence', { id, date, fields }),
     snoozeOccurrence: (id: string, date: string, minutes: number | null): Reply =>
@@ -38,21 +35,18 @@ export function createLumbrook(channel: Pick<Channel, 'invoke' | 'onEvent'>) {
       call('task_attachment_add_blob', { taskId, name, ext, dataBase64 }),
     taskAttachmentAddLink: (taskId: string, url: string, title?: string | null): Reply =>
       call('task_attachment_add_link', { taskId, url, title: title ?? null }),
-    taskAttachmentDelete: (attachmentId: string): Reply =>
-      call('task_attachment_delete', { attachmentId }),
+    taskAttachmentDelete: (attachmentId: string): Reply => call('task_attachment_delete', { attachmentId }),
     taskAttachmentUpdateName: (attachmentId: string, name: string): Reply =>
       call('task_attachment_update_name', { attachmentId, name }),
     taskAttachmentFetchTitle: (attachmentId: string, url: string): Promise<string> =>
       call('task_attachment_fetch_title', { attachmentId, url }),
-    createTaskFromIdea: (input: JsonObject, ideaId: string): Reply =>
-      call('create_task_from_idea', { input, ideaId }),
+    createTaskFromIdea: (input: JsonObject, ideaId: string): Reply => call('create_task_from_idea', { input, ideaId }),
     pickFiles: (): Promise<string[]> => call('pick_files'),
 
     listFolders: (): Reply => call('list_folders'),
     createFolder: (input: JsonObject): Reply => call('create_folder', { input }),
     renameFolder: (id: number, name: string): Reply => call('rename_folder', { id, name }),
-    deleteFolder: (id: number, taskAction: string): Promise<number> =>
-      call('delete_folder', { id, taskAction }),
+    deleteFolder: (id: number, taskAction: string): Promise<number> => call('delete_folder', { id, taskAction }),
     moveFolder: (id: number, newParentId?: number | null, newCategory?: string | null): Reply =>
       call('move_folder', { id, newParentId: newParentId ?? null, newCategory: newCategory ?? null }),
     setTaskFolder: (id: string, folderId?: number | null): Reply =>
@@ -111,10 +105,8 @@ export function createLumbrook(channel: Pick<Channel, 'invoke' | 'onEvent'>) {
     onModeChanged: (callback: (payload: unknown) => void): Unlisten => on(HostEvents.modeChanged, callback),
     onCommand: (callback: (payload: unknown) => void): Unlisten => on(HostEvents.command, callback),
     onReminderToast: (callback: (payload: unknown) => void): Unlisten => on(HostEvents.reminderToast, callback),
-    onSettingsChanged: (callback: (payload: unknown) => void): Unlisten =>
-      on(HostEvents.settingsChanged, callback),
-    onUpdateAvailable: (callback: (payload: unknown) => void): Unlisten =>
-      on(HostEvents.updateAvailable, callback),
+    onSettingsChanged: (callback: (payload: unknown) => void): Unlisten => on(HostEvents.settingsChanged, callback),
+    onUpdateAvailable: (callback: (payload: unknown) => void): Unlisten => on(HostEvents.updateAvailable, callback),
   };
 }
 

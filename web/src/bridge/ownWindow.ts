@@ -53,9 +53,7 @@ function isFileDragEvent(value: unknown): value is FileDragEvent {
   if (!isPoint(position)) return false;
   if (type === 'over') return true;
   return (
-    (type === 'enter' || type === 'drop') &&
-    Array.isArray(paths) &&
-    paths.every((path) => typeof path === 'string')
+    (type === 'enter' || type === 'drop') && Array.isArray(paths) && paths.every((path) => typeof path === 'string')
   );
 }
 
@@ -63,17 +61,22 @@ export function createOwnWindow(channel: Pick<Channel, 'invoke' | 'onEvent' | 'l
   const op = <T>(name: OwnWindowOp, extra: Record<string, unknown> = {}) =>
     channel.invoke<T>(`plugin:window|${name}`, { label: channel.label(), ...extra });
   // Window housekeeping never bothers the user with a failure.
-  const quietly = (promise: Promise<unknown>) => promise.then(
-    () => undefined,
-    () => undefined,
-  );
+  const quietly = (promise: Promise<unknown>) =>
+    promise.then(
+      () => undefined,
+      () => undefined,
+    );
 
   return {
     startDragging: () => quietly(op('start_dragging')),
     close: () => quietly(op('close')),
     minimize: () => quietly(op('minimize')),
     toggleMaximize: () => quietly(op('toggle_maximize')),
-    isMaximized: () => op<unknown>('is_maximized').then((value) => value === true, () => false),
+    isMaximized: () =>
+      op<unknown>('is_maximized').then(
+        (value) => value === true,
+        () => false,
+      ),
     scaleFactor: () =>
       op<unknown>('scale_factor').then(
         (value) => (typeof value === 'number' && Number.isFinite(value) && value > 0 ? value : 1),
@@ -81,8 +84,7 @@ export function createOwnWindow(channel: Pick<Channel, 'invoke' | 'onEvent' | 'l
       ),
     setTitle: (title) => quietly(op('set_title', { value: title })),
     onResized: (callback) => channel.onEvent(OwnWindowEvents.resized, () => callback()),
-    onMoved: (callback) =>
-      channel.onEvent<PhysicalPoint>(OwnWindowEvents.moved, ({ payload }) => callback(payload)),
+    onMoved: (callback) => channel.onEvent<PhysicalPoint>(OwnWindowEvents.moved, ({ payload }) => callback(payload)),
     onFileDrag: (callback) =>
       channel.onEvent(OwnWindowEvents.fileDrag, ({ payload }) => {
         if (isFileDragEvent(payload)) callback(payload);

@@ -38,7 +38,9 @@ describe('ConfirmModal', () => {
 
     fireEvent.keyDown(document.body, { key: 'Escape' });
     expect(onClose).toHaveBeenCalledTimes(1);
-    expect(pageKeys.mock.calls.filter(([event]) => event.key === 'Escape' && !event.isComposing && event.keyCode !== 229)).toEqual([]);
+    expect(
+      pageKeys.mock.calls.filter(([event]) => event.key === 'Escape' && !event.isComposing && event.keyCode !== 229),
+    ).toEqual([]);
     window.removeEventListener('keydown', pageKeys);
     document.removeEventListener('keydown', pageKeys, true);
   });

@@ -16,7 +16,15 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-function Controlled({ initial = '', min, onChange }: { initial?: string; min?: string; onChange?: (d: string) => void }) {
+function Controlled({
+  initial = '',
+  min,
+  onChange,
+}: {
+  initial?: string;
+  min?: string;
+  onChange?: (d: string) => void;
+}) {
   const [value, setValue] = useState(initial);
   return (
     <DatePicker
@@ -38,10 +46,25 @@ const title = () => document.querySelector('.date-pop-title')?.textContent;
 describe('date popup placement', () => {
   const view = { width: 320, height: 620 };
   it.each([
-    ['a pill 200 px above the bottom opens above', { top: 394, bottom: 420, left: 20, right: 120 }, 'left', { left: 20, bottom: 232 }],
+    [
+      'a pill 200 px above the bottom opens above',
+      { top: 394, bottom: 420, left: 20, right: 120 },
+      'left',
+      { left: 20, bottom: 232 },
+    ],
     ['a pill at the top opens below', { top: 10, bottom: 36, left: 20, right: 120 }, 'left', { left: 20, top: 42 }],
-    ['right alignment puts the right edges together', { top: 10, bottom: 36, left: 200, right: 300 }, 'right', { left: 62, top: 42 }],
-    ['the popup keeps 8 px from the right edge', { top: 10, bottom: 36, left: 200, right: 300 }, 'left', { left: 74, top: 42 }],
+    [
+      'right alignment puts the right edges together',
+      { top: 10, bottom: 36, left: 200, right: 300 },
+      'right',
+      { left: 62, top: 42 },
+    ],
+    [
+      'the popup keeps 8 px from the right edge',
+      { top: 10, bottom: 36, left: 200, right: 300 },
+      'left',
+      { left: 74, top: 42 },
+    ],
     ['and from the left edge', { top: 10, bottom: 36, left: 2, right: 60 }, 'right', { left: 8, top: 42 }],
   ] as const)('%s', (_, rect, align, expected) => {
     expect(placeDatePop(rect, view, align)).toEqual(expected);

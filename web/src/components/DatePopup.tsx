@@ -36,7 +36,18 @@ const KEY_MOVES: Record<string, (text: string) => string> = {
 
 const isBefore = (date: string, min?: string) => min !== undefined && min !== '' && date < min;
 
-export function DatePopup({ style, title, month, onMonth, value, min, today, onChoose, onClear, onEscape }: DatePopupProps) {
+export function DatePopup({
+  style,
+  title,
+  month,
+  onMonth,
+  value,
+  min,
+  today,
+  onChoose,
+  onClear,
+  onEscape,
+}: DatePopupProps) {
   const t = useTranslate();
   const gridRef = useRef<HTMLDivElement>(null);
   const monthKey = toDateText(month).slice(0, 7);
@@ -74,11 +85,21 @@ export function DatePopup({ style, title, month, onMonth, value, min, today, onC
   return (
     <div className="date-pop" role="dialog" aria-label={title} style={style}>
       <div className="date-pop-head">
-        <button type="button" className="date-pop-step" title={t('上个月')} onClick={() => onMonth(addMonths(month, -1))}>
+        <button
+          type="button"
+          className="date-pop-step"
+          title={t('上个月')}
+          onClick={() => onMonth(addMonths(month, -1))}
+        >
           ‹
         </button>
         <span className="date-pop-title">{monthTitle(month)}</span>
-        <button type="button" className="date-pop-step" title={t('下个月')} onClick={() => onMonth(addMonths(month, 1))}>
+        <button
+          type="button"
+          className="date-pop-step"
+          title={t('下个月')}
+          onClick={() => onMonth(addMonths(month, 1))}
+        >
           ›
         </button>
       </div>
@@ -118,7 +139,12 @@ export function DatePopup({ style, title, month, onMonth, value, min, today, onC
         <button type="button" className="date-pop-clear" disabled={!value} onClick={onClear}>
           {t('清除')}
         </button>
-        <button type="button" className="date-pop-today" disabled={isBefore(today, min)} onClick={() => onChoose(today)}>
+        <button
+          type="button"
+          className="date-pop-today"
+          disabled={isBefore(today, min)}
+          onClick={() => onChoose(today)}
+        >
           {t('今天')}
         </button>
       </div>

@@ -147,7 +147,9 @@ describe('TimePicker', () => {
     ['pulled in from the right edge of a narrow widget', { left: 155, top: 180, bottom: 210 }, { left: 94, top: 216 }],
     ['above the pill near the bottom', { left: 20, top: 500, bottom: 530 }, { left: 20, top: 264 }],
   ])('opens %s', (_, pill, place) => {
-    expect(placeTimePop({ right: pill.left + 80, ...pill }, { width: 218, height: 230 }, { width: 320, height: 620 })).toEqual(place);
+    expect(
+      placeTimePop({ right: pill.left + 80, ...pill }, { width: 218, height: 230 }, { width: 320, height: 620 }),
+    ).toEqual(place);
   });
 
   it('draws its popup over the whole page, not inside the scrolling box around the pill', () => {

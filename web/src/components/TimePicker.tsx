@@ -118,7 +118,12 @@ export function TimePicker({
               }}
             >
               <div className="time-pop-wheels">
-                <TimeWheel label={t('时')} count={24} value={shown.hour} onSelect={(hour) => onChange(timeText(hour, shown.minute))} />
+                <TimeWheel
+                  label={t('时')}
+                  count={24}
+                  value={shown.hour}
+                  onSelect={(hour) => onChange(timeText(hour, shown.minute))}
+                />
                 <span className="time-pop-colon">:</span>
                 <TimeWheel
                   label={t('分')}

@@ -7,9 +7,7 @@ export interface SettingsSource {
 }
 
 function languageOf(settings: unknown): unknown {
-  return typeof settings === 'object' && settings !== null
-    ? (settings as { language?: unknown }).language
-    : undefined;
+  return typeof settings === 'object' && settings !== null ? (settings as { language?: unknown }).language : undefined;
 }
 
 /** Makes the page follow the `language` setting; failures keep the detected language. */

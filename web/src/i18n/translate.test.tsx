@@ -31,7 +31,11 @@ describe('detectLanguage', () => {
 
   it('uses the single preferred language when the list is empty, and Chinese when reading fails', () => {
     expect(detectLanguage({ languages: [], language: 'fr-CA' })).toBe('fr');
-    const broken = { get languages(): string[] { throw new Error('denied'); } };
+    const broken = {
+      get languages(): string[] {
+        throw new Error('denied');
+      },
+    };
     expect(detectLanguage(broken)).toBe('zh');
   });
 });

@@ -149,7 +149,9 @@ describe('actions', () => {
     host.handle('toggle_occurrence', () => null);
     await mount();
     await act(() => store.actions.toggle(series));
-    expect(host.callsOf('toggle_occurrence').map((call) => call.args)).toEqual([{ id: 'daily', date: store.today, completed: true }]);
+    expect(host.callsOf('toggle_occurrence').map((call) => call.args)).toEqual([
+      { id: 'daily', date: store.today, completed: true },
+    ]);
     await act(() => store.actions.toggle(weekly));
     expect(host.callsOf('toggle_occurrence')).toHaveLength(1);
     expect(screen.getByTestId('toast-probe').textContent).toBe('今天没有这一次循环，请在日历上操作单次实例');

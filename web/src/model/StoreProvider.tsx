@@ -127,7 +127,10 @@ export function StoreProvider({ children, api = lumbrook }: { children: ReactNod
   }, [api, applySettings]);
 
   const exceptionIndex = useMemo(() => indexExceptions(lists.exceptions), [lists]);
-  const instances = useMemo(() => expandOccurrences(lists.tasks, exceptionIndex, today), [lists, exceptionIndex, today]);
+  const instances = useMemo(
+    () => expandOccurrences(lists.tasks, exceptionIndex, today),
+    [lists, exceptionIndex, today],
+  );
   const snoozeTick = useSnoozeTimer(lists.tasks, exceptionIndex);
   const focusKey = JSON.stringify([settings.focus_high_only, settings.focus_categories]);
   const views = useMemo(

@@ -11,10 +11,26 @@ import type { Folder, Task, WidgetMode } from './types';
 export interface ActionContext {
   api: Pick<
     Lumbrook,
-    | 'createTask' | 'updateTask' | 'deleteTask' | 'toggleTask' | 'snoozeTask' | 'moveTaskDate' | 'moveTaskSpan'
-    | 'toggleOccurrence' | 'skipOccurrence' | 'moveOccurrence' | 'updateOccurrence' | 'snoozeOccurrence'
-    | 'setTaskFolder' | 'createFolder' | 'renameFolder' | 'deleteFolder' | 'moveFolder'
-    | 'updateSettings' | 'notePatch' | 'setMode'
+    | 'createTask'
+    | 'updateTask'
+    | 'deleteTask'
+    | 'toggleTask'
+    | 'snoozeTask'
+    | 'moveTaskDate'
+    | 'moveTaskSpan'
+    | 'toggleOccurrence'
+    | 'skipOccurrence'
+    | 'moveOccurrence'
+    | 'updateOccurrence'
+    | 'snoozeOccurrence'
+    | 'setTaskFolder'
+    | 'createFolder'
+    | 'renameFolder'
+    | 'deleteFolder'
+    | 'moveFolder'
+    | 'updateSettings'
+    | 'notePatch'
+    | 'setMode'
   >;
   refreshTasks(): Promise<void>;
   refreshFolders(): Promise<void>;

@@ -39,7 +39,13 @@ describe('local dates across daylight-saving changes', () => {
     const series = makeTask({ repeat_type: 'daily', due_date: '2025-01-01' });
     const weekly = makeTask({ repeat_type: 'weekly', repeat_weekdays: [7], due_date: '2025-01-01' });
     const { byDate } = expandOccurrences([series, weekly], [], change);
-    const around = byDate.dates().filter((date) => date >= toDateText(addDays(parseDateText(change), -3)) && date <= toDateText(addDays(parseDateText(change), 3)));
+    const around = byDate
+      .dates()
+      .filter(
+        (date) =>
+          date >= toDateText(addDays(parseDateText(change), -3)) &&
+          date <= toDateText(addDays(parseDateText(change), 3)),
+      );
     expect(around).toHaveLength(7);
     for (const date of around) {
       const ids = byDate.get(date)!.map((i) => i.id);
@@ -53,8 +59,16 @@ describe('local dates across daylight-saving changes', () => {
     expect(daysBetween('2025-09-08', '2025-09-06')).toBe(2);
     expect(daysBetween('2025-04-07', '2025-04-05')).toBe(2);
     const september = monthGrid(2025, 9);
-    expect(september.map((week) => toDateText(week[0]))).toEqual(['2025-09-01', '2025-09-08', '2025-09-15', '2025-09-22', '2025-09-29']);
-    expect(september.flat().every((day, i, all) => i === 0 || daysBetween(toDateText(day), toDateText(all[i - 1])) === 1)).toBe(true);
+    expect(september.map((week) => toDateText(week[0]))).toEqual([
+      '2025-09-01',
+      '2025-09-08',
+      '2025-09-15',
+      '2025-09-22',
+      '2025-09-29',
+    ]);
+    expect(
+      september.flat().every((day, i, all) => i === 0 || daysBetween(toDateText(day), toDateText(all[i - 1])) === 1),
+    ).toBe(true);
   });
 });
 

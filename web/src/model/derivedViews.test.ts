@@ -75,16 +75,28 @@ describe('upcoming preview', () => {
 });
 
 describe('pending reminders', () => {
-  it("keep a fired daily occurrence at its time until done or snoozed", () => {
-    const daily = makeTask({ id: 'daily', repeat_type: 'daily', due_date: '2025-01-01', due_time: '09:00', remind_enabled: true });
+  it('keep a fired daily occurrence at its time until done or snoozed', () => {
+    const daily = makeTask({
+      id: 'daily',
+      repeat_type: 'daily',
+      due_date: '2025-01-01',
+      due_time: '09:00',
+      remind_enabled: true,
+    });
     const fired = makeException('daily', TODAY, { notified_at: `${TODAY}T09:00` });
     const pending = views([daily], [fired]).pendingReminders;
     expect(ids(pending)).toEqual([`daily~${TODAY}`]);
     expect(pending[0].due_time).toBe('09:00');
 
-    const snoozed = makeException('daily', TODAY, { notified_at: `${TODAY}T09:00`, snooze_until: new Date(NOW + 60_000).toISOString() });
+    const snoozed = makeException('daily', TODAY, {
+      notified_at: `${TODAY}T09:00`,
+      snooze_until: new Date(NOW + 60_000).toISOString(),
+    });
     expect(views([daily], [snoozed]).pendingReminders).toEqual([]);
-    const snoozeOver = makeException('daily', TODAY, { notified_at: `${TODAY}T09:00`, snooze_until: new Date(NOW - 60_000).toISOString() });
+    const snoozeOver = makeException('daily', TODAY, {
+      notified_at: `${TODAY}T09:00`,
+      snooze_until: new Date(NOW - 60_000).toISOString(),
+    });
     expect(views([daily], [snoozeOver]).pendingReminders).toHaveLength(1);
     expect(views([daily], [{ ...fired, is_done: true }]).pendingReminders).toEqual([]);
   });
@@ -125,7 +137,12 @@ describe('scopes', () => {
       { id: 2, parent_id: 1 },
       { id: 3, parent_id: null },
     ] as Folder[];
-    const tasks = [makeTask({ id: 'in1', folder_id: 1 }), makeTask({ id: 'in2', folder_id: 2 }), makeTask({ id: 'in3', folder_id: 3 }), makeTask({ id: 'root' })];
+    const tasks = [
+      makeTask({ id: 'in1', folder_id: 1 }),
+      makeTask({ id: 'in2', folder_id: 2 }),
+      makeTask({ id: 'in3', folder_id: 3 }),
+      makeTask({ id: 'root' }),
+    ];
     expect(ids(filterByScope(tasks, folders, { kind: 'folder', folderId: 1 }))).toEqual(['in1', 'in2']);
   });
 });

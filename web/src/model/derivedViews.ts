@@ -1,11 +1,6 @@
 import { isSeries, nextOccurrence, parseOccurrenceId, type ExceptionIndex, type InstanceIndex } from './occurrences';
 import type { AppSettings } from './settings';
-import {
-  compareTodayEntries,
-  compareUpcoming,
-  isPendingReminder,
-  passesFocusFilter,
-} from './taskRules';
+import { compareTodayEntries, compareUpcoming, isPendingReminder, passesFocusFilter } from './taskRules';
 import type { DateMap } from './occurrences';
 import type { Task } from './types';
 
@@ -72,7 +67,11 @@ export function deriveViews(
 }
 
 /** The earliest snooze end still ahead of now, of any task or exception. */
-export function nextSnoozeEnd(tasks: readonly Task[], exceptions: ExceptionIndex, now: number = Date.now()): number | null {
+export function nextSnoozeEnd(
+  tasks: readonly Task[],
+  exceptions: ExceptionIndex,
+  now: number = Date.now(),
+): number | null {
   let earliest: number | null = null;
   const consider = (instant: string | null | undefined) => {
     if (!instant) return;

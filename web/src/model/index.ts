@@ -12,6 +12,14 @@ export { CELEBRATIONS, pickCelebration } from './celebration';
 export { createTaskActions, type TaskActions, type ActionContext } from './actions';
 export { StoreProvider, type StoreApi } from './StoreProvider';
 export { FixedStoreProvider, buildStoreValue, type FixedStoreInput } from './FixedStoreProvider';
-export { useStore, useToast, USE_STORE_OUTSIDE, type StoreValue, type Toast, type ToastKind, type ShowToast } from './storeContext';
+export {
+  useStore,
+  useToast,
+  USE_STORE_OUTSIDE,
+  type StoreValue,
+  type Toast,
+  type ToastKind,
+  type ShowToast,
+} from './storeContext';
 export { sliverWidth } from './useDockState';
 export { TOAST_MS } from './storeTimers';

@@ -14,26 +14,76 @@ type SeriesCase = [name: string, fields: Partial<Task>, from: string, to: string
 
 describe('series rules', () => {
   it.each<SeriesCase>([
-    ['monthly on the 31st, short months take their last day', { repeat_type: 'monthly', repeat_monthday: 31, due_date: '2025-01-31' },
-      '2025-01-01', '2025-04-30', ['2025-01-31', '2025-02-28', '2025-03-31', '2025-04-30']],
-    ['monthly on the 29th through a leap February', { repeat_type: 'monthly', repeat_monthday: 29, due_date: '2024-01-29' },
-      '2024-01-01', '2024-03-31', ['2024-01-29', '2024-02-29', '2024-03-29']],
-    ['monthly on the 30th, leap and common Februaries', { repeat_type: 'monthly', repeat_monthday: 30, due_date: '2024-02-01' },
-      '2024-02-01', '2024-03-31', ['2024-02-29', '2024-03-30']],
-    ['monthly on the 31st in a common February', { repeat_type: 'monthly', repeat_monthday: 31, due_date: '2025-02-01' },
-      '2025-02-01', '2025-02-28', ['2025-02-28']],
-    ['monthly without a day', { repeat_type: 'monthly', repeat_monthday: null, due_date: '2025-01-01' },
-      '2025-01-01', '2025-03-31', []],
-    ['weekly on Monday and Wednesday', { repeat_type: 'weekly', repeat_weekdays: [1, 3], due_date: '2025-06-01' },
-      '2025-06-01', '2025-06-15', ['2025-06-02', '2025-06-04', '2025-06-09', '2025-06-11']],
-    ['weekly on Sunday only', { repeat_type: 'weekly', repeat_weekdays: [7], due_date: '2025-06-01' },
-      '2025-06-01', '2025-06-15', ['2025-06-01', '2025-06-08', '2025-06-15']],
-    ['weekly with no weekdays', { repeat_type: 'weekly', repeat_weekdays: [], due_date: '2025-06-01' },
-      '2025-06-01', '2025-06-30', []],
-    ['weekly with no list at all', { repeat_type: 'weekly', repeat_weekdays: null, due_date: '2025-06-01' },
-      '2025-06-01', '2025-06-30', []],
-    ['daily from its start date, not before', { repeat_type: 'daily', due_date: '2025-06-03' },
-      '2025-06-01', '2025-06-05', ['2025-06-03', '2025-06-04', '2025-06-05']],
+    [
+      'monthly on the 31st, short months take their last day',
+      { repeat_type: 'monthly', repeat_monthday: 31, due_date: '2025-01-31' },
+      '2025-01-01',
+      '2025-04-30',
+      ['2025-01-31', '2025-02-28', '2025-03-31', '2025-04-30'],
+    ],
+    [
+      'monthly on the 29th through a leap February',
+      { repeat_type: 'monthly', repeat_monthday: 29, due_date: '2024-01-29' },
+      '2024-01-01',
+      '2024-03-31',
+      ['2024-01-29', '2024-02-29', '2024-03-29'],
+    ],
+    [
+      'monthly on the 30th, leap and common Februaries',
+      { repeat_type: 'monthly', repeat_monthday: 30, due_date: '2024-02-01' },
+      '2024-02-01',
+      '2024-03-31',
+      ['2024-02-29', '2024-03-30'],
+    ],
+    [
+      'monthly on the 31st in a common February',
+      { repeat_type: 'monthly', repeat_monthday: 31, due_date: '2025-02-01' },
+      '2025-02-01',
+      '2025-02-28',
+      ['2025-02-28'],
+    ],
+    [
+      'monthly without a day',
+      { repeat_type: 'monthly', repeat_monthday: null, due_date: '2025-01-01' },
+      '2025-01-01',
+      '2025-03-31',
+      [],
+    ],
+    [
+      'weekly on Monday and Wednesday',
+      { repeat_type: 'weekly', repeat_weekdays: [1, 3], due_date: '2025-06-01' },
+      '2025-06-01',
+      '2025-06-15',
+      ['2025-06-02', '2025-06-04', '2025-06-09', '2025-06-11'],
+    ],
+    [
+      'weekly on Sunday only',
+      { repeat_type: 'weekly', repeat_weekdays: [7], due_date: '2025-06-01' },
+      '2025-06-01',
+      '2025-06-15',
+      ['2025-06-01', '2025-06-08', '2025-06-15'],
+    ],
+    [
+      'weekly with no weekdays',
+      { repeat_type: 'weekly', repeat_weekdays: [], due_date: '2025-06-01' },
+      '2025-06-01',
+      '2025-06-30',
+      [],
+    ],
+    [
+      'weekly with no list at all',
+      { repeat_type: 'weekly', repeat_weekdays: null, due_date: '2025-06-01' },
+      '2025-06-01',
+      '2025-06-30',
+      [],
+    ],
+    [
+      'daily from its start date, not before',
+      { repeat_type: 'daily', due_date: '2025-06-03' },
+      '2025-06-01',
+      '2025-06-05',
+      ['2025-06-03', '2025-06-04', '2025-06-05'],
+    ],
   ])('%s', (_name, fields, from, to, expected) => {
     const task = makeTask(fields);
     expect(datesOf(task, from, to)).toEqual(expected);
@@ -50,14 +100,23 @@ describe('series rules', () => {
 
 describe('exceptions', () => {
   const series = () =>
-    makeTask({ id: 'daily', repeat_type: 'daily', due_date: '2025-01-01', due_time: '09:00', remind_times: ['09:00', '18:00'] });
+    makeTask({
+      id: 'daily',
+      repeat_type: 'daily',
+      due_date: '2025-01-01',
+      due_time: '09:00',
+      remind_times: ['09:00', '18:00'],
+    });
 
   it('files a moved occurrence under its new day only, keeping the id of its own date', () => {
     const task = series();
     const moved = makeException('daily', '2025-06-02', { moved_to: '2025-06-05' });
     const { byDate, byId } = expandOccurrences([task], [moved], '2025-06-01');
     expect(byDate.get('2025-06-02')).toBeUndefined();
-    const onFifth = byDate.get('2025-06-05')!.map((i) => i.id).sort();
+    const onFifth = byDate
+      .get('2025-06-05')!
+      .map((i) => i.id)
+      .sort();
     expect(onFifth).toEqual(['daily~2025-06-02', 'daily~2025-06-05']);
     expect(byId.get('daily~2025-06-02')?.due_date).toBe('2025-06-05');
   });
@@ -83,22 +142,45 @@ describe('exceptions', () => {
     ['a time of its own replaces the reminder times', { due_time: '10:30' }, '10:30', null],
     ['the empty time clears the time, keeps the reminder times', { due_time: '' }, null, ['09:00', '18:00']],
     ['no time value inherits both', { title: 'Other' }, '09:00', ['09:00', '18:00']],
-  ] as [string, Partial<TaskException>, string | null, string[] | null][])('%s', (_name, fields, dueTime, remindTimes) => {
-    const occurrence = applyException(series(), makeException('daily', '2025-06-02', fields), '2025-06-02')!;
-    expect(occurrence.due_time).toBe(dueTime);
-    expect(occurrence.remind_times).toEqual(remindTimes);
-  });
+  ] as [string, Partial<TaskException>, string | null, string[] | null][])(
+    '%s',
+    (_name, fields, dueTime, remindTimes) => {
+      const occurrence = applyException(series(), makeException('daily', '2025-06-02', fields), '2025-06-02')!;
+      expect(occurrence.due_time).toBe(dueTime);
+      expect(occurrence.remind_times).toEqual(remindTimes);
+    },
+  );
 
   it('overrides fields from the exception and never shows the template reminder state', () => {
-    const task = { ...series(), notified_at: '2025-06-01T09:00', snooze_until: '2099-01-01T00:00:00Z', is_completed: true };
+    const task = {
+      ...series(),
+      notified_at: '2025-06-01T09:00',
+      snooze_until: '2099-01-01T00:00:00Z',
+      is_completed: true,
+    };
     const occurrence = applyException(
       task,
-      makeException('daily', '2025-06-02', { title: 'Once', priority: 2, category: 'personal', remind_enabled: false, note: '' }),
+      makeException('daily', '2025-06-02', {
+        title: 'Once',
+        priority: 2,
+        category: 'personal',
+        remind_enabled: false,
+        note: '',
+      }),
       '2025-06-02',
     )!;
     expect(occurrence).toMatchObject({
-      id: 'daily~2025-06-02', title: 'Once', priority: 2, category: 'personal', remind_enabled: false, note: '',
-      is_completed: false, notified_at: null, snooze_until: null, end_date: null, completed_at: null,
+      id: 'daily~2025-06-02',
+      title: 'Once',
+      priority: 2,
+      category: 'personal',
+      remind_enabled: false,
+      note: '',
+      is_completed: false,
+      notified_at: null,
+      snooze_until: null,
+      end_date: null,
+      completed_at: null,
     });
   });
 });
@@ -120,9 +202,17 @@ describe('unfolding window and plain tasks', () => {
     const long = makeTask({ id: 'long', due_date: '2000-01-01', end_date: '2099-12-31' });
     const backwards = makeTask({ id: 'back', due_date: '2025-06-12', end_date: '2025-06-01' });
     const { byDate, byId } = expandOccurrences([span, long, backwards], [], '2025-06-10');
-    const idsOn = (date: string) => byDate.get(date)!.map((t) => t.id).sort();
-    expect(['2025-06-08', '2025-06-09', '2025-06-11', '2025-06-12'].map(idsOn))
-      .toEqual([['long'], ['long', 'span'], ['long', 'span'], ['back', 'long']]);
+    const idsOn = (date: string) =>
+      byDate
+        .get(date)!
+        .map((t) => t.id)
+        .sort();
+    expect(['2025-06-08', '2025-06-09', '2025-06-11', '2025-06-12'].map(idsOn)).toEqual([
+      ['long'],
+      ['long', 'span'],
+      ['long', 'span'],
+      ['back', 'long'],
+    ]);
     expect(byDate.dates()).toHaveLength(733);
     expect(byId.get('span')).toBeUndefined();
   });
@@ -131,7 +221,13 @@ describe('unfolding window and plain tasks', () => {
     const make = (id: string, due_time: string | null, created_at: string) =>
       makeTask({ id, due_time, created_at, due_date: '2025-06-10' });
     const { byDate } = expandOccurrences(
-      [make('late', '18:00', '1'), make('none-old', null, '1'), make('early', '08:00', '2'), make('none-new', null, '2'), make('early-old', '08:00', '1')],
+      [
+        make('late', '18:00', '1'),
+        make('none-old', null, '1'),
+        make('early', '08:00', '2'),
+        make('none-new', null, '2'),
+        make('early-old', '08:00', '1'),
+      ],
       [],
       '2025-06-10',
     );
@@ -144,12 +240,39 @@ type NextCase = [name: string, fields: Partial<Task>, exceptions: Partial<TaskEx
 describe('nextOccurrence', () => {
   const today = '2025-06-10';
   it.each<NextCase>([
-    ['a daily series started last year gives tomorrow', { repeat_type: 'daily', due_date: '2024-05-01' }, [], '2025-06-11'],
-    ['a done or skipped tomorrow is passed over', { repeat_type: 'daily', due_date: '2024-05-01' },
-      [{ date: '2025-06-11', is_done: true }, { date: '2025-06-12', is_skipped: true }], '2025-06-13'],
-    ['a series starting next week gives its first day', { repeat_type: 'weekly', repeat_weekdays: [2], due_date: '2025-06-17' }, [], '2025-06-17'],
-    ['a monthly series on the 31st gives the last day of June', { repeat_type: 'monthly', repeat_monthday: 31, due_date: '2025-01-31' }, [], '2025-06-30'],
-    ['a weekly series without weekdays gives nothing', { repeat_type: 'weekly', repeat_weekdays: [], due_date: '2025-01-01' }, [], null],
+    [
+      'a daily series started last year gives tomorrow',
+      { repeat_type: 'daily', due_date: '2024-05-01' },
+      [],
+      '2025-06-11',
+    ],
+    [
+      'a done or skipped tomorrow is passed over',
+      { repeat_type: 'daily', due_date: '2024-05-01' },
+      [
+        { date: '2025-06-11', is_done: true },
+        { date: '2025-06-12', is_skipped: true },
+      ],
+      '2025-06-13',
+    ],
+    [
+      'a series starting next week gives its first day',
+      { repeat_type: 'weekly', repeat_weekdays: [2], due_date: '2025-06-17' },
+      [],
+      '2025-06-17',
+    ],
+    [
+      'a monthly series on the 31st gives the last day of June',
+      { repeat_type: 'monthly', repeat_monthday: 31, due_date: '2025-01-31' },
+      [],
+      '2025-06-30',
+    ],
+    [
+      'a weekly series without weekdays gives nothing',
+      { repeat_type: 'weekly', repeat_weekdays: [], due_date: '2025-01-01' },
+      [],
+      null,
+    ],
     ['a one-off task gives nothing', { due_date: '2025-06-20' }, [], null],
   ])('%s', (_name, fields, exceptionFields, expected) => {
     const task = makeTask(fields);

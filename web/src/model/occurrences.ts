@@ -80,7 +80,11 @@ export function occursOn(task: Task, date: string): boolean {
 }
 
 /** The occurrence of a series on its own date with that date's exception, or null when skipped. */
-export function applyException(task: Task, exception: TaskException | null | undefined, date: string): TaskInstance | null {
+export function applyException(
+  task: Task,
+  exception: TaskException | null | undefined,
+  date: string,
+): TaskInstance | null {
   if (exception?.is_skipped) return null;
   const ex = exception ?? null;
   let dueTime = task.due_time;
@@ -184,7 +188,13 @@ export function expandOccurrences(
     const due = dayNumber(task.due_date);
     if (Number.isNaN(due)) continue;
     if (task.repeat_type) {
-      const entry = { task, rule: ruleOf(task), firstDay: Math.max(due, startDay), exceptions: exceptionIndex.get(task.id), made: new Map() };
+      const entry = {
+        task,
+        rule: ruleOf(task),
+        firstDay: Math.max(due, startDay),
+        exceptions: exceptionIndex.get(task.id),
+        made: new Map(),
+      };
       series.push(entry);
       seriesById.set(task.id, entry);
       continue;

@@ -8,7 +8,10 @@ function field(payload: unknown, key: string): unknown {
 }
 
 export function readTasksPayload(payload: unknown): { tasks: Task[]; exceptions: TaskException[] } {
-  return { tasks: listOf<Task>(field(payload, 'tasks')), exceptions: listOf<TaskException>(field(payload, 'exceptions')) };
+  return {
+    tasks: listOf<Task>(field(payload, 'tasks')),
+    exceptions: listOf<TaskException>(field(payload, 'exceptions')),
+  };
 }
 
 export function readFoldersPayload(payload: unknown): Folder[] {

@@ -80,6 +80,7 @@ export function withDefaults(received: unknown): AppSettings {
 /** The four decor margins (top, right, bottom, left), zeros for anything unusable. */
 export function decorMargins(settings: Pick<AppSettings, 'decor_margins'>): [number, number, number, number] {
   const value = settings.decor_margins;
-  const at = (i: number) => (Array.isArray(value) && typeof value[i] === 'number' && Number.isFinite(value[i]) ? value[i] : 0);
+  const at = (i: number) =>
+    Array.isArray(value) && typeof value[i] === 'number' && Number.isFinite(value[i]) ? value[i] : 0;
   return [at(0), at(1), at(2), at(3)];
 }

@@ -51,9 +51,12 @@ export function useToastState(): { toast: Toast | null; showToast: ShowToast } {
       setToast(null);
     }, TOAST_MS);
   }, []);
-  useEffect(() => () => {
-    if (timer.current) clearTimeout(timer.current);
-  }, []);
+  useEffect(
+    () => () => {
+      if (timer.current) clearTimeout(timer.current);
+    },
+    [],
+  );
   return { toast, showToast };
 }
 
@@ -74,8 +77,11 @@ export function useCelebration(): { celebration: Celebration | null; celebrate: 
       setCelebration(null);
     }, CELEBRATION_MS);
   }, []);
-  useEffect(() => () => {
-    if (timer.current) clearTimeout(timer.current);
-  }, []);
+  useEffect(
+    () => () => {
+      if (timer.current) clearTimeout(timer.current);
+    },
+    [],
+  );
   return { celebration, celebrate };
 }

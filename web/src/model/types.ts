@@ -75,7 +75,4 @@ export interface HolidayEntry {
   type: 'holiday' | 'workday';
 }
 
-export type Scope =
-  | { kind: 'all' }
-  | { kind: 'category'; category: Category }
-  | { kind: 'folder'; folderId: number };
+export type Scope = { kind: 'all' } | { kind: 'category'; category: Category } | { kind: 'folder'; folderId: number };

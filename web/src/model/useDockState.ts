@@ -23,7 +23,10 @@ export interface DockState {
  * what we believe asks the host at once (one question at a time), and every
  * resize asks again 300 ms after the last one.
  */
-export function useDockState(api: Pick<Lumbrook, 'onDockChanged' | 'onWindowResized' | 'getDockHidden'>, settings: AppSettings): DockState {
+export function useDockState(
+  api: Pick<Lumbrook, 'onDockChanged' | 'onWindowResized' | 'getDockHidden'>,
+  settings: AppSettings,
+): DockState {
   const [hidden, setHidden] = useState(false);
   const generation = useRef(0);
   const hiddenRef = useRef(false);

@@ -62,7 +62,10 @@ describe('applySkin', () => {
     expect(root.getAttribute('data-pet')).toBe('1');
     expect(root.getAttribute('data-pet-kind')).toBe('whale');
     expect([prop('--decor-mt'), prop('--decor-mr'), prop('--decor-mb'), prop('--decor-ml')]).toEqual([
-      '114px', '96px', '28px', '96px',
+      '114px',
+      '96px',
+      '28px',
+      '96px',
     ]);
     expect(prop('--pet-fur')).toBe('#5fb0ee');
     expect(prop('--pet-blush')).toBe('#f8a9b8');

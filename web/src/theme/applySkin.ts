@@ -3,7 +3,15 @@ import type { PetPalette, ResolvedTheme, SkinDecor } from './types';
 
 const MARGIN_PROPERTIES = ['--decor-mt', '--decor-mr', '--decor-mb', '--decor-ml'] as const;
 const PALETTE_KEYS: readonly (keyof PetPalette)[] = [
-  'fur', 'shade', 'inner', 'line', 'patch', 'patch2', 'muzzle', 'tuft', 'blush',
+  'fur',
+  'shade',
+  'inner',
+  'line',
+  'patch',
+  'patch2',
+  'muzzle',
+  'tuft',
+  'blush',
 ];
 
 /** The thirteen properties a pet decoration writes on the root. */

@@ -7,8 +7,21 @@ import { SKINS, SKIN_SERIES, findSkin, petDecorOf, seriesOf, skinIdOf, skinsOfSe
 import { PHOTO_FILES } from './skins/photo';
 
 const CORE_VARS = [
-  '--accent', '--accent-weak', '--skin-glass-rgb', '--card', '--card-solid', '--text', '--text2', '--border',
-  '--hover', '--done', '--overdue', '--overdue-bg', '--danger', '--shadow', '--dot',
+  '--accent',
+  '--accent-weak',
+  '--skin-glass-rgb',
+  '--card',
+  '--card-solid',
+  '--text',
+  '--text2',
+  '--border',
+  '--hover',
+  '--done',
+  '--overdue',
+  '--overdue-bg',
+  '--danger',
+  '--shadow',
+  '--dot',
 ];
 const LIST_VARS = ['--cat-work', '--cat-personal', '--cat-other', '--prio-1', '--prio-2'];
 
@@ -39,7 +52,10 @@ describe('skin catalogue', () => {
   it('gives every skin the core variables under the shared rules', () => {
     for (const skin of SKINS) {
       const vars = skin.vars;
-      expect(CORE_VARS.filter((name) => !(name in vars)), skin.id).toEqual([]);
+      expect(
+        CORE_VARS.filter((name) => !(name in vars)),
+        skin.id,
+      ).toEqual([]);
       expect(vars['--dot'], skin.id).toBe(vars['--accent']);
       const weak = alphaOf(vars['--accent-weak']);
       if (skin.base === 'light') expect(weak >= 0.1 && weak <= 0.12, skin.id).toBe(true);
@@ -54,7 +70,10 @@ describe('skin catalogue', () => {
   it('gives scenery skins a scene and list colours, and keeps them off the classic skins', () => {
     for (const skin of SKINS) {
       const scenery = ['自然风光系列', '胶片光影系列', '风光摄影系列'].includes(seriesOf(skin));
-      expect(LIST_VARS.every((name) => name in skin.vars), skin.id).toBe(scenery);
+      expect(
+        LIST_VARS.every((name) => name in skin.vars),
+        skin.id,
+      ).toBe(scenery);
       if (scenery) expect(skin.vars['--cat-work'], skin.id).toBe(skin.vars['--accent']);
       expect('--skin-scene' in skin.vars, skin.id).toBe(seriesOf(skin) !== '经典配色');
     }
@@ -68,7 +87,12 @@ describe('skin catalogue', () => {
       expect(skin.preview).toContain('120px 120px');
     }
     expect(skinsOfSeries('毛绒伙伴').map((skin) => skin.decor!.kind)).toEqual([
-      'giraffe', 'cat', 'whale', 'panda', 'rabbit', 'penguin',
+      'giraffe',
+      'cat',
+      'whale',
+      'panda',
+      'rabbit',
+      'penguin',
     ]);
   });
 

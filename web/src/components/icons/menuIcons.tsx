@@ -73,13 +73,9 @@ export const CanvasIcon = defineIcon('CanvasIcon', () => (
   </>
 ));
 
-export const TrashIcon = defineIcon('TrashIcon', () => (
-  <path d="M3 4.5h10M6.5 4.5V3h3v1.5M4.5 4.5l.7 9h5.6l.7-9" />
-));
+export const TrashIcon = defineIcon('TrashIcon', () => <path d="M3 4.5h10M6.5 4.5V3h3v1.5M4.5 4.5l.7 9h5.6l.7-9" />);
 
-export const EditIcon = defineIcon('EditIcon', () => (
-  <path d="m10.8 2.7 2.5 2.5L6 12.5l-3.2.7.7-3.2z" />
-));
+export const EditIcon = defineIcon('EditIcon', () => <path d="m10.8 2.7 2.5 2.5L6 12.5l-3.2.7.7-3.2z" />);
 
 export const MenuIcon = defineIcon('MenuIcon', () => <path d="M3 4.5h10M3 8h10M3 11.5h10" />);
 

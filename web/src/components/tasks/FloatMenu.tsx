@@ -27,7 +27,13 @@ const EDGE = 8;
 const TOP_GAP = 4;
 
 /** The menu's place once its size is known: inside the window, 8 px from the right and bottom. */
-export function placeMenu(x: number, y: number, width: number, height: number, view = { width: window.innerWidth, height: window.innerHeight }) {
+export function placeMenu(
+  x: number,
+  y: number,
+  width: number,
+  height: number,
+  view = { width: window.innerWidth, height: window.innerHeight },
+) {
   return {
     x: Math.max(TOP_GAP, Math.min(x, view.width - width - EDGE)),
     y: Math.max(TOP_GAP, Math.min(y, view.height - height - EDGE)),
@@ -35,7 +41,12 @@ export function placeMenu(x: number, y: number, width: number, height: number, v
 }
 
 /** A submenu beside its item: to the right (4 px over it), else to the left; shifted up when it would run off the bottom. */
-export function placeSubmenu(item: DOMRect, width: number, height: number, view = { width: window.innerWidth, height: window.innerHeight }) {
+export function placeSubmenu(
+  item: DOMRect,
+  width: number,
+  height: number,
+  view = { width: window.innerWidth, height: window.innerHeight },
+) {
   let left = item.right - 4;
   // No room on the right: to the left, but never off the window (a narrow widget fits neither side).
   if (left + width > view.width - EDGE) left = Math.max(TOP_GAP, item.left - width + 4);
@@ -122,7 +133,19 @@ function MenuList({ items, topLevel, onClose }: { items: FloatMenuItem[]; topLev
   );
 }
 
-function MenuEntry({ item, topLevel, open, setOpen, onClose }: { item: FloatMenuItem; topLevel: boolean; open: boolean; setOpen(open: boolean): void; onClose(): void }) {
+function MenuEntry({
+  item,
+  topLevel,
+  open,
+  setOpen,
+  onClose,
+}: {
+  item: FloatMenuItem;
+  topLevel: boolean;
+  open: boolean;
+  setOpen(open: boolean): void;
+  onClose(): void;
+}) {
   const entryRef = useRef<HTMLDivElement>(null);
   const hasChildren = !!item.children && item.children.length > 0;
 
@@ -187,7 +210,11 @@ function SubMenu({ anchor, children }: { anchor: HTMLElement; children: ReactNod
       ref={ref}
       className="float-menu float-submenu"
       role="menu"
-      style={{ left: place?.x ?? rect.right - 4, top: place?.y ?? rect.top - 5, visibility: place ? 'visible' : 'hidden' }}
+      style={{
+        left: place?.x ?? rect.right - 4,
+        top: place?.y ?? rect.top - 5,
+        visibility: place ? 'visible' : 'hidden',
+      }}
     >
       {children}
     </div>

@@ -74,4 +74,3 @@ export function TaskRow({ task, showNote = false, onOpen }: TaskRowProps) {
     </div>
   );
 }
-

@@ -10,7 +10,9 @@ export const listLabelKey = (category: string) => LIST_LABELS[category] ?? LIST_
 /** Folders at the top of a list: no parent, or a parent that no longer exists. */
 export function firstLevelFolders(folders: readonly Folder[], category: string): Folder[] {
   const ids = new Set(folders.map((folder) => folder.id));
-  return folders.filter((folder) => folder.category === category && (folder.parent_id === null || !ids.has(folder.parent_id)));
+  return folders.filter(
+    (folder) => folder.category === category && (folder.parent_id === null || !ids.has(folder.parent_id)),
+  );
 }
 
 export function childFolders(folders: readonly Folder[], parentId: number): Folder[] {

@@ -31,7 +31,10 @@ function Rows({ view }: { view: RowMenuView }) {
   const toast = useToast();
   const menu = useTaskRowMenu(view, openEditor);
   if (!loaded) return null;
-  const shown: Task[] = [...(instances.byDate.get(today) ?? []), ...tasks.filter((task) => !task.repeat_type && !task.due_date)];
+  const shown: Task[] = [
+    ...(instances.byDate.get(today) ?? []),
+    ...tasks.filter((task) => !task.repeat_type && !task.due_date),
+  ];
   return (
     <div>
       {shown.map((task) => (
@@ -70,9 +73,26 @@ beforeEach(() => {
   state.folders = [folder(1, 'Projects', 'work'), folder(2, 'Alpha', 'work', 1), folder(7, 'Reading', 'personal')];
   state.tasks = [
     makeTask({ id: 'plain', title: 'Report', due_date: today, due_time: '10:00', folder_id: 1 }),
-    makeTask({ id: 'run', title: 'Run', due_date: '2025-01-01', due_time: '07:00', repeat_type: 'daily', note: 'park', priority: 1 }),
+    makeTask({
+      id: 'run',
+      title: 'Run',
+      due_date: '2025-01-01',
+      due_time: '07:00',
+      repeat_type: 'daily',
+      note: 'park',
+      priority: 1,
+    }),
   ];
-  for (const cmd of ['update_task', 'snooze_task', 'snooze_occurrence', 'delete_task', 'skip_occurrence', 'update_occurrence', 'create_task']) host.handle(cmd, () => null);
+  for (const cmd of [
+    'update_task',
+    'snooze_task',
+    'snooze_occurrence',
+    'delete_task',
+    'skip_occurrence',
+    'update_occurrence',
+    'create_task',
+  ])
+    host.handle(cmd, () => null);
 });
 afterEach(() => {
   cleanup();
@@ -83,7 +103,11 @@ describe('the task row menu', () => {
   it('lists its items with the place of the task, and closes on Escape', async () => {
     await mount();
     openMenu('plain');
-    expect(within(menu()).getAllByRole('menuitem').map((node) => node.textContent)).toEqual([
+    expect(
+      within(menu())
+        .getAllByRole('menuitem')
+        .map((node) => node.textContent),
+    ).toEqual([
       '✓标记完成',
       '✎编辑任务',
       '⏰稍后 15 分钟',
@@ -104,7 +128,9 @@ describe('the task row menu', () => {
     fireEvent.click(item(/稍后 15 分钟/));
     await settle();
     expect(host.callsOf('snooze_task').map((call) => call.args)).toEqual([{ id: 'plain', minutes: 15 }]);
-    expect(host.callsOf('snooze_occurrence').map((call) => call.args)).toEqual([{ id: 'run', date: today, minutes: 15 }]);
+    expect(host.callsOf('snooze_occurrence').map((call) => call.args)).toEqual([
+      { id: 'run', date: today, minutes: 15 },
+    ]);
     expect(screen.queryByTestId('float-menu')).toBeNull();
   });
 
@@ -135,7 +161,11 @@ describe('the task row menu', () => {
     fireEvent.click(item('其他（根目录）'));
     await settle();
     expect(host.callsOf('update_occurrence').map((call) => call.args)).toEqual([
-      { id: 'run', date: today, fields: { title: 'Run', note: 'park', remind_enabled: false, priority: 1, category: 'other' } },
+      {
+        id: 'run',
+        date: today,
+        fields: { title: 'Run', note: 'park', remind_enabled: false, priority: 1, category: 'other' },
+      },
     ]);
     openMenu(`run~${today}`);
     fireEvent.click(item(/移动到/));
@@ -145,7 +175,13 @@ describe('the task row menu', () => {
 
   it.each([
     ['a task, which is deleted', 'plain', 'delete_task', { id: 'plain' }, null],
-    ['a day of a series, which is skipped', `run~${today}`, 'skip_occurrence', { id: 'run', date: today }, '这是循环任务的一次出现：将跳过这一次，其余出现不受影响。'],
+    [
+      'a day of a series, which is skipped',
+      `run~${today}`,
+      'skip_occurrence',
+      { id: 'run', date: today },
+      '这是循环任务的一次出现：将跳过这一次，其余出现不受影响。',
+    ],
   ])('deletes %s after the confirmation', async (_, id, cmd, args, warning) => {
     await mount();
     openMenu(id);
@@ -167,7 +203,9 @@ describe('the task row menu', () => {
     fireEvent.contextMenu(row(`run~${today}`));
     fireEvent.click(item(/取消完成/));
     await settle();
-    expect(host.callsOf('toggle_occurrence').map((call) => call.args)).toEqual([{ id: 'run', date: today, completed: false }]);
+    expect(host.callsOf('toggle_occurrence').map((call) => call.args)).toEqual([
+      { id: 'run', date: today, completed: false },
+    ]);
   });
 
   it('duplicates and shows the host text when that fails', async () => {
@@ -178,7 +216,11 @@ describe('the task row menu', () => {
     openMenu('plain');
     fireEvent.click(item(/复制任务/));
     await settle();
-    expect(host.callsOf('create_task')[0].args.input).toMatchObject({ title: 'Report（副本）', due_time: '10:00', folder_id: 1 });
+    expect(host.callsOf('create_task')[0].args.input).toMatchObject({
+      title: 'Report（副本）',
+      due_time: '10:00',
+      folder_id: 1,
+    });
     expect(screen.getByTestId('toast').textContent).toBe('任务标题不能为空');
   });
 

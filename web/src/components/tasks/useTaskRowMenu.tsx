@@ -39,8 +39,7 @@ export function useTaskRowMenu(view: RowMenuView, openEditor: (task: Task) => vo
       on: {
         toggle: () => void actions.toggle(task).catch(fail),
         edit: () => openEditor(task),
-        snooze: () =>
-          void actions.snooze(task.id).then(() => showToast(t('已推迟 15 分钟提醒')), fail),
+        snooze: () => void actions.snooze(task.id).then(() => showToast(t('已推迟 15 分钟提醒')), fail),
         moveTo: (category, folderId) => void actions.update(task.id, { category, folder_id: folderId }).catch(fail),
         moveOccurrenceTo: (category) => {
           const occurrence = parseOccurrenceId(task.id);
@@ -74,7 +73,15 @@ export function useTaskRowMenu(view: RowMenuView, openEditor: (task: Task) => vo
 
   const element = (
     <>
-      {menu && <FloatMenu x={menu.x} y={menu.y} header={menu.task.title} items={itemsFor(menu.task)} onClose={() => setMenu(null)} />}
+      {menu && (
+        <FloatMenu
+          x={menu.x}
+          y={menu.y}
+          header={menu.task.title}
+          items={itemsFor(menu.task)}
+          onClose={() => setMenu(null)}
+        />
+      )}
       {confirming && (
         <ConfirmModal
           title={t('删除任务')}

@@ -24,7 +24,19 @@ export function autostartWording(platform: string): Translations {
 }
 
 export function allRows(platform: string): DictionaryRows {
-  return { ...frameRows, ...hostErrorsTasks, ...hostErrorHeads, ...hostErrorsIdeas, ...widgetRows, ...skinRows, ...taskModelRows, ...mainWidgetRows, ...reminderToastRows, ...taskEditingRows, [AUTOSTART_KEY]: autostartWording(platform) };
+  return {
+    ...frameRows,
+    ...hostErrorsTasks,
+    ...hostErrorHeads,
+    ...hostErrorsIdeas,
+    ...widgetRows,
+    ...skinRows,
+    ...taskModelRows,
+    ...mainWidgetRows,
+    ...reminderToastRows,
+    ...taskEditingRows,
+    [AUTOSTART_KEY]: autostartWording(platform),
+  };
 }
 
 export type Dictionaries = Record<TranslatedLanguage, ReadonlyMap<string, string>>;

@@ -27,7 +27,11 @@ export function installTaskHost(initial: Partial<TaskHostState> = {}): { host: F
   host.handle('get_settings', () => state.settings);
   host.handle('get_mode', () => state.mode);
   host.handle('get_dock_state', () => state.docked);
-  host.handle('get_data_info', () => ({ current: '/tmp/velquist-test', default: '/tmp/velquist-test', isCustom: false }));
+  host.handle('get_data_info', () => ({
+    current: '/tmp/velquist-test',
+    default: '/tmp/velquist-test',
+    isCustom: false,
+  }));
   host.handle('set_mode', ({ mode }) => {
     state.mode = String(mode);
     return null;
@@ -36,7 +40,14 @@ export function installTaskHost(initial: Partial<TaskHostState> = {}): { host: F
     state.settings = { ...state.settings, ...(patch as object) };
     return state.settings;
   });
-  for (const cmd of ['win_set_hover', 'win_modal_open', 'win_drag_settled', 'set_backdrop', 'inspiration_main_visible', 'win_is_maximized']) {
+  for (const cmd of [
+    'win_set_hover',
+    'win_modal_open',
+    'win_drag_settled',
+    'set_backdrop',
+    'inspiration_main_visible',
+    'win_is_maximized',
+  ]) {
     host.handle(cmd, () => (cmd === 'inspiration_main_visible' || cmd === 'win_is_maximized' ? false : null));
   }
   return { host, state };

@@ -110,7 +110,12 @@ export function ListFolderPicker({ category, folderId, onChange, dayOnly = false
 
   return (
     <span className="lf-picker">
-      <button type="button" className="lf-button" title={t('选择分类或文件夹（树形）')} onClick={() => (open ? close() : setOpen(true))}>
+      <button
+        type="button"
+        className="lf-button"
+        title={t('选择分类或文件夹（树形）')}
+        onClick={() => (open ? close() : setOpen(true))}
+      >
         <span className={`cat-dot cat-${category}`} />
         <span className="lf-path">{path}</span>
         <span className="lf-caret">▾</span>
@@ -140,7 +145,11 @@ export function ListFolderPicker({ category, folderId, onChange, dayOnly = false
                   (isEntry(list, null) ? (
                     <div className="lf-row level-1">{entryInput}</div>
                   ) : (
-                    <button type="button" className="lf-new level-1" onClick={() => setEntry({ category: list, parentId: null, name: '' })}>
+                    <button
+                      type="button"
+                      className="lf-new level-1"
+                      onClick={() => setEntry({ category: list, parentId: null, name: '' })}
+                    >
                       {`＋ ${t('新建文件夹')}`}
                     </button>
                   ))}

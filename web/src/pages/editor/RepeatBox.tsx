@@ -1,6 +1,13 @@
 import { forwardRef, useEffect, useState } from 'react';
 import { useTranslate } from '../../i18n';
-import { clampMonthday, REPEAT_TYPES, repeatRuleText, WEEKDAY_CHIPS, type EditorFields, type RepeatType } from './editorModel';
+import {
+  clampMonthday,
+  REPEAT_TYPES,
+  repeatRuleText,
+  WEEKDAY_CHIPS,
+  type EditorFields,
+  type RepeatType,
+} from './editorModel';
 
 export interface RepeatBoxProps {
   fields: Pick<EditorFields, 'repeatType' | 'weekdays' | 'monthday'>;
@@ -10,7 +17,10 @@ export interface RepeatBoxProps {
 }
 
 /** The repeat rule: none, daily, weekly on chosen days, or monthly on a day. */
-export const RepeatBox = forwardRef<HTMLDivElement, RepeatBoxProps>(function RepeatBox({ fields, onType, onToggleDay, onMonthday }, ref) {
+export const RepeatBox = forwardRef<HTMLDivElement, RepeatBoxProps>(function RepeatBox(
+  { fields, onType, onToggleDay, onMonthday },
+  ref,
+) {
   const t = useTranslate();
   const [dayText, setDayText] = useState(String(fields.monthday));
   useEffect(() => setDayText(String(fields.monthday)), [fields.monthday]);

@@ -38,7 +38,10 @@ async function openEditor(request: TaskEditorState) {
 }
 
 const settle = () => act(() => host.settle());
-const commands = () => host.calls.map((call) => call.cmd).filter((cmd) => !['list_tasks', 'list_folders', 'get_settings', 'get_mode', 'get_dock_state'].includes(cmd));
+const commands = () =>
+  host.calls
+    .map((call) => call.cmd)
+    .filter((cmd) => !['list_tasks', 'list_folders', 'get_settings', 'get_mode', 'get_dock_state'].includes(cmd));
 const button = (name: string | RegExp) => screen.getByRole('button', { name });
 const pills = () => [...document.querySelectorAll<HTMLButtonElement>('.task-editor .time-pill')];
 
@@ -73,7 +76,9 @@ describe('a new task', () => {
     const created = makeTask({ id: 'new-1', title: 'Report' });
     host.handle('create_task', () => created);
     host.handle('pick_files', () => ['/home/me/plan.pdf']);
-    host.handle('task_attachment_add_files', ({ paths }) => (paths as string[]).map((path, i) => ({ id: `f${i}`, kind: 'file', name: 'plan.pdf', source_path: path })));
+    host.handle('task_attachment_add_files', ({ paths }) =>
+      (paths as string[]).map((path, i) => ({ id: `f${i}`, kind: 'file', name: 'plan.pdf', source_path: path })),
+    );
     host.handle('task_attachment_add_link', ({ url }) => ({ id: 'l1', kind: 'link', name: url, url }));
     host.handle('task_attachment_fetch_title', () => 'Example page');
 
@@ -117,10 +122,26 @@ describe('a new task', () => {
       category: 'work',
       folder_id: null,
     });
-    expect(commands()).toEqual(['pick_files', 'create_task', 'task_attachment_add_files', 'task_attachment_add_link', 'task_attachment_fetch_title']);
-    expect(host.callsOf('task_attachment_add_files')[0].args).toEqual({ taskId: 'new-1', paths: ['/home/me/plan.pdf'] });
-    expect(host.callsOf('task_attachment_add_link')[0].args).toEqual({ taskId: 'new-1', url: 'https://example.com/a', title: null });
-    expect(host.callsOf('task_attachment_fetch_title')[0].args).toEqual({ attachmentId: 'l1', url: 'https://example.com/a' });
+    expect(commands()).toEqual([
+      'pick_files',
+      'create_task',
+      'task_attachment_add_files',
+      'task_attachment_add_link',
+      'task_attachment_fetch_title',
+    ]);
+    expect(host.callsOf('task_attachment_add_files')[0].args).toEqual({
+      taskId: 'new-1',
+      paths: ['/home/me/plan.pdf'],
+    });
+    expect(host.callsOf('task_attachment_add_link')[0].args).toEqual({
+      taskId: 'new-1',
+      url: 'https://example.com/a',
+      title: null,
+    });
+    expect(host.callsOf('task_attachment_fetch_title')[0].args).toEqual({
+      attachmentId: 'l1',
+      url: 'https://example.com/a',
+    });
     expect(onSaved).toHaveBeenCalledWith(created);
   });
 
@@ -133,7 +154,17 @@ describe('a new task', () => {
     host.handle('task_attachment_fetch_title', () => {
       throw 'silent';
     });
-    await openEditor({ mode: 'new', prefill: { title: 'From idea', pendingFiles: ['/tmp/a.txt'], linkMaterials: [{ title: ' Doc ', url: 'https://d.example' }, { title: '', url: 'https://e.example' }] } });
+    await openEditor({
+      mode: 'new',
+      prefill: {
+        title: 'From idea',
+        pendingFiles: ['/tmp/a.txt'],
+        linkMaterials: [
+          { title: ' Doc ', url: 'https://d.example' },
+          { title: '', url: 'https://e.example' },
+        ],
+      },
+    });
     fireEvent.click(screen.getByRole('checkbox'));
     fireEvent.click(screen.getByTestId('editor-save'));
     await settle();
@@ -171,7 +202,9 @@ describe('a new task', () => {
     await openEditor({ mode: 'new', prefill: { title: 'Paste' } });
     const files = [
       new File([new Uint8Array([137, 80, 78, 71])], '', { type: 'image/png' }),
-      new File(['PK'], 'report.docx', { type: 'application/vnd.openxmlformats-officedocument.wordprocessingml.document' }),
+      new File(['PK'], 'report.docx', {
+        type: 'application/vnd.openxmlformats-officedocument.wordprocessingml.document',
+      }),
       new File(['PK'], '', { type: 'application/x-zip-compressed' }),
     ];
     fireEvent.paste(screen.getByTestId('editor-note'), { clipboardData: { files } });
@@ -200,13 +233,26 @@ describe('a stored task', () => {
   it('sends pasted files at once, keeping the extension of their name', async () => {
     const task = makeTask({ id: 't1', title: 'Stored', due_date: '2025-06-11' });
     state.tasks = [task];
-    host.handle('task_attachment_add_blob', ({ name, ext }) => ({ id: 'b1', task_id: 't1', kind: 'file', name, local_path: `assets/t1/x.${ext}` }));
+    host.handle('task_attachment_add_blob', ({ name, ext }) => ({
+      id: 'b1',
+      task_id: 't1',
+      kind: 'file',
+      name,
+      local_path: `assets/t1/x.${ext}`,
+    }));
     await openEditor({ mode: 'edit', task });
-    fireEvent.paste(screen.getByTestId('editor-note'), { clipboardData: { files: [new File(['a,b'], 'sheet.csv', { type: 'text/csv' })] } });
+    fireEvent.paste(screen.getByTestId('editor-note'), {
+      clipboardData: { files: [new File(['a,b'], 'sheet.csv', { type: 'text/csv' })] },
+    });
     await settle();
     await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
     await settle();
-    expect(host.callsOf('task_attachment_add_blob')[0].args).toEqual({ taskId: 't1', name: 'sheet.csv', ext: 'csv', dataBase64: btoa('a,b') });
+    expect(host.callsOf('task_attachment_add_blob')[0].args).toEqual({
+      taskId: 't1',
+      name: 'sheet.csv',
+      ext: 'csv',
+      dataBase64: btoa('a,b'),
+    });
     expect(screen.getByText('附件 1')).toBeTruthy();
   });
 
@@ -226,7 +272,9 @@ describe('a stored task', () => {
   it('drops files on the note as attachments, or as file references on one day of a series', async () => {
     const task = makeTask({ id: 't3', title: 'Drop' });
     state.tasks = [task];
-    host.handle('task_attachment_add_files', ({ paths }) => (paths as string[]).map((path) => ({ id: path, kind: 'file', name: path, source_path: path })));
+    host.handle('task_attachment_add_files', ({ paths }) =>
+      (paths as string[]).map((path) => ({ id: path, kind: 'file', name: path, source_path: path })),
+    );
     await openEditor({ mode: 'edit', task });
     act(() => sendNoteFiles(['/home/me/a.txt']));
     await settle();
@@ -235,14 +283,24 @@ describe('a stored task', () => {
 });
 
 describe('one day of a series', () => {
-  const series = makeTask({ id: 's1', title: 'Standup', due_date: '2025-06-02', due_time: '09:00', remind_times: ['09:00', '12:00'], remind_enabled: true, repeat_type: 'daily' });
+  const series = makeTask({
+    id: 's1',
+    title: 'Standup',
+    due_date: '2025-06-02',
+    due_time: '09:00',
+    remind_times: ['09:00', '12:00'],
+    remind_enabled: true,
+    repeat_type: 'daily',
+  });
   const dayOf = (date: string, exception = makeException('s1', date)) => applyException(series, exception, date)!;
 
   beforeEach(() => {
     state.tasks = [series];
-    for (const cmd of ['update_task', 'update_occurrence', 'move_occurrence', 'skip_occurrence']) host.handle(cmd, () => series);
+    for (const cmd of ['update_task', 'update_occurrence', 'move_occurrence', 'skip_occurrence'])
+      host.handle(cmd, () => series);
   });
-  const taskCommands = () => commands().filter((cmd) => ['update_task', 'update_occurrence', 'move_occurrence'].includes(cmd));
+  const taskCommands = () =>
+    commands().filter((cmd) => ['update_task', 'update_occurrence', 'move_occurrence'].includes(cmd));
 
   it('"仅此一次" writes the day and moves it, never the series', async () => {
     await openEditor({ mode: 'occurrence', task: dayOf('2025-06-10') });
@@ -254,7 +312,14 @@ describe('one day of a series', () => {
     expect(host.callsOf('update_occurrence')[0].args).toEqual({
       id: 's1',
       date: '2025-06-10',
-      fields: { title: 'Standup, late', due_time: '09:00', note: '', remind_enabled: true, priority: 0, category: 'work' },
+      fields: {
+        title: 'Standup, late',
+        due_time: '09:00',
+        note: '',
+        remind_enabled: true,
+        priority: 0,
+        category: 'work',
+      },
     });
     expect(host.callsOf('move_occurrence')[0].args).toEqual({ id: 's1', from: '2025-06-10', to: '2025-06-12' });
     expect(taskCommands()).toEqual(['update_occurrence', 'move_occurrence']);
@@ -273,7 +338,10 @@ describe('one day of a series', () => {
 
   it.each(['仅此一次', '整个循环'])('saved unchanged with "%s" sends nothing', async (scope) => {
     // A day moved earlier, with its own title: saving it as it is must not freeze or move anything.
-    await openEditor({ mode: 'occurrence', task: dayOf('2025-06-10', makeException('s1', '2025-06-10', { moved_to: '2025-06-09', title: 'Standup B' })) });
+    await openEditor({
+      mode: 'occurrence',
+      task: dayOf('2025-06-10', makeException('s1', '2025-06-10', { moved_to: '2025-06-09', title: 'Standup B' })),
+    });
     fireEvent.click(screen.getByRole('radio', { name: scope }));
     fireEvent.click(screen.getByTestId('editor-save'));
     await settle();
@@ -282,7 +350,10 @@ describe('one day of a series', () => {
   });
 
   it('"整个循环" shows and keeps the series reminder times and start date', async () => {
-    await openEditor({ mode: 'occurrence', task: dayOf('2025-06-10', makeException('s1', '2025-06-10', { title: 'Standup B' })) });
+    await openEditor({
+      mode: 'occurrence',
+      task: dayOf('2025-06-10', makeException('s1', '2025-06-10', { title: 'Standup B' })),
+    });
     expect(pills().map((pill) => pill.textContent)).toEqual(['🔔 09:00', '🔔 12:00']);
     fireEvent.click(screen.getByRole('button', { name: /高/ }));
     fireEvent.click(screen.getByTestId('editor-save'));
@@ -290,7 +361,13 @@ describe('one day of a series', () => {
     expect(taskCommands()).toEqual(['update_task']);
     const { id, patch } = host.callsOf('update_task')[0].args as { id: string; patch: Record<string, unknown> };
     expect(id).toBe('s1');
-    expect(patch).toMatchObject({ title: 'Standup', due_date: '2025-06-02', due_time: '09:00', remind_times: ['09:00', '12:00'], priority: 2 });
+    expect(patch).toMatchObject({
+      title: 'Standup',
+      due_date: '2025-06-02',
+      due_time: '09:00',
+      remind_times: ['09:00', '12:00'],
+      priority: 2,
+    });
     expect(patch).not.toHaveProperty('end_date');
 
     // The day's own time shows under "仅此一次".
@@ -301,7 +378,9 @@ describe('one day of a series', () => {
   it('drops files on the note as file references', async () => {
     await openEditor({ mode: 'occurrence', task: dayOf('2025-06-10') });
     act(() => sendNoteFiles(['/home/me/report.pdf', '/tmp/x/']));
-    expect((screen.getByTestId('editor-note') as HTMLTextAreaElement).value).toBe('[📎 report.pdf](/home/me/report.pdf)\n[📎 文件](/tmp/x/)');
+    expect((screen.getByTestId('editor-note') as HTMLTextAreaElement).value).toBe(
+      '[📎 report.pdf](/home/me/report.pdf)\n[📎 文件](/tmp/x/)',
+    );
   });
 
   it('"跳过本次" skips the day at once', async () => {

@@ -65,7 +65,9 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
     state.mode === 'new' ? [] : [...((template ?? state.task).attachments ?? [])],
   );
   const [pending, setPending] = useState<PendingAttachments>(() =>
-    mode === 'new' && state.prefill?.pendingFiles?.length ? { ...EMPTY_PENDING, paths: [...state.prefill.pendingFiles] } : EMPTY_PENDING,
+    mode === 'new' && state.prefill?.pendingFiles?.length
+      ? { ...EMPTY_PENDING, paths: [...state.prefill.pendingFiles] }
+      : EMPTY_PENDING,
   );
   const linkMaterials = useMemo(() => (mode === 'new' ? readLinkMaterials(state.prefill) : []), []);
   const [copyLinks, setCopyLinks] = useState(false);
@@ -89,7 +91,9 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
   const patch = (change: Partial<EditorFields>) => setFields((current) => ({ ...current, ...change }));
   const setDate = (value: string) => (seriesScope ? setWhen((w) => ({ ...w, date: value })) : patch({ date: value }));
   const updateTimes = (update: (entries: string[]) => string[]) =>
-    seriesScope ? setWhen((w) => ({ ...w, times: update(w.times) })) : setFields((f) => ({ ...f, times: update(f.times) }));
+    seriesScope
+      ? setWhen((w) => ({ ...w, times: update(w.times) }))
+      : setFields((f) => ({ ...f, times: update(f.times) }));
 
   const { dragOver, onPaste } = useNoteFiles({
     mode,
@@ -166,8 +170,10 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
         // Only what changed is written: an untouched day keeps following its series.
         if (scope === 'instance') {
           const dayFields = occurrenceFields(fields);
-          if (!sameJson(dayFields, occurrenceFields(start))) await actions.updateOccurrence(occurrence.templateId, occurrence.date, dayFields);
-          if (fields.date && fields.date !== start.date) await actions.moveOccurrence(occurrence.templateId, occurrence.date, fields.date);
+          if (!sameJson(dayFields, occurrenceFields(start)))
+            await actions.updateOccurrence(occurrence.templateId, occurrence.date, dayFields);
+          if (fields.date && fields.date !== start.date)
+            await actions.moveOccurrence(occurrence.templateId, occurrence.date, fields.date);
         } else if (seriesChanged(fields, start, when, startWhen)) {
           await actions.update(occurrence.templateId, seriesPatch(fields, start, when, template ?? state.task));
         }
@@ -177,7 +183,8 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
       } else {
         const created = await actions.create(taskRecord(fields));
         const ideaLinks = copyLinks ? linkMaterials : [];
-        if (hasPending(pending) || ideaLinks.length > 0) await attachPendingToTask(created.id, pending, ideaLinks, showToast);
+        if (hasPending(pending) || ideaLinks.length > 0)
+          await attachPendingToTask(created.id, pending, ideaLinks, showToast);
         onSaved(created);
       }
     });
@@ -283,7 +290,14 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
             onDismiss={() => setOpenTime(null)}
           />
           {spanShown && (
-            <DatePicker value={fields.endDate} onChange={(value) => patch({ endDate: value })} icon="→" title="结束日期" min={date} align="right" />
+            <DatePicker
+              value={fields.endDate}
+              onChange={(value) => patch({ endDate: value })}
+              icon="→"
+              title="结束日期"
+              min={date}
+              align="right"
+            />
           )}
           <button
             type="button"
@@ -322,7 +336,12 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
                     onConfirm={() => setOpenTime(null)}
                     onDismiss={() => setOpenTime(null)}
                   />
-                  <button type="button" className="ed-time-remove" title={t('删除提醒')} onClick={() => removeTime(index)}>
+                  <button
+                    type="button"
+                    className="ed-time-remove"
+                    title={t('删除提醒')}
+                    onClick={() => removeTime(index)}
+                  >
                     ×
                   </button>
                 </span>
@@ -336,7 +355,11 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
           </div>
         )}
 
-        {summary && <div className="ed-summary" data-testid="reminder-summary">{summary}</div>}
+        {summary && (
+          <div className="ed-summary" data-testid="reminder-summary">
+            {summary}
+          </div>
+        )}
 
         {repeatOpen && !dayScope && (
           <RepeatBox
@@ -365,7 +388,9 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
             ))}
           </span>
         </div>
-        {fields.priority > 0 && <div className="ed-tip">{t('中/高优先级在四象限中归入「重要」一侧，紧急侧由截止日期决定')}</div>}
+        {fields.priority > 0 && (
+          <div className="ed-tip">{t('中/高优先级在四象限中归入「重要」一侧，紧急侧由截止日期决定')}</div>
+        )}
 
         <div className="ed-field">
           <span className="ed-label">{t('归属')}</span>
@@ -421,7 +446,11 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
         <div className="ed-footer">
           <span className="ed-footer-left">
             {mode !== 'new' && (
-              <button type="button" className={`btn ed-delete${armed && !dayScope ? ' armed' : ''}`} onClick={removeOrSkip}>
+              <button
+                type="button"
+                className={`btn ed-delete${armed && !dayScope ? ' armed' : ''}`}
+                onClick={removeOrSkip}
+              >
                 {dayScope
                   ? t('跳过本次')
                   : mode === 'occurrence'

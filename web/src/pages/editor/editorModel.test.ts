@@ -43,7 +43,12 @@ describe('the record a save sends', () => {
   });
 
   it.each([
-    ['several times, de-duplicated and sorted', ['18:00', '09:00', '09:00', ''], TODAY, { due_time: '09:00', remind_times: ['09:00', '18:00'], remind_enabled: true }],
+    [
+      'several times, de-duplicated and sorted',
+      ['18:00', '09:00', '09:00', ''],
+      TODAY,
+      { due_time: '09:00', remind_times: ['09:00', '18:00'], remind_enabled: true },
+    ],
     ['one time', ['18:00'], TODAY, { due_time: '18:00', remind_times: null, remind_enabled: true }],
     ['times without a date', ['18:00', '09:00'], '', { due_time: null, remind_times: null, remind_enabled: false }],
   ])('reminders: %s', (_, times, date, expected) => {
@@ -81,17 +86,42 @@ describe('opening', () => {
   });
 
   it('shows a day of a series with its own time, and keeps the series times apart', () => {
-    const series = makeTask({ id: 's', due_date: '2025-06-02', due_time: '09:00', remind_times: ['09:00', '12:00'], repeat_type: 'daily' });
+    const series = makeTask({
+      id: 's',
+      due_date: '2025-06-02',
+      due_time: '09:00',
+      remind_times: ['09:00', '12:00'],
+      repeat_type: 'daily',
+    });
     const day = { ...series, id: 's~2025-06-10', due_date: '2025-06-10' };
-    expect(startFields({ mode: 'occurrence', task: day }, TODAY, series)).toMatchObject({ date: '2025-06-10', times: ['09:00'] });
+    expect(startFields({ mode: 'occurrence', task: day }, TODAY, series)).toMatchObject({
+      date: '2025-06-10',
+      times: ['09:00'],
+    });
     expect(seriesWhen(series)).toEqual({ date: '2025-06-02', times: ['09:00', '12:00'] });
   });
 });
 
 describe('saving a series from one of its days', () => {
-  const series = makeTask({ id: 's', title: 'Standup', note: 'room A', due_date: '2025-06-02', due_time: '09:00', remind_times: ['09:00', '12:00'], repeat_type: 'daily', priority: 1 });
+  const series = makeTask({
+    id: 's',
+    title: 'Standup',
+    note: 'room A',
+    due_date: '2025-06-02',
+    due_time: '09:00',
+    remind_times: ['09:00', '12:00'],
+    repeat_type: 'daily',
+    priority: 1,
+  });
   // The day has its own title and note (an override) and shows only its first time.
-  const day = { ...series, id: 's~2025-06-10', due_date: '2025-06-10', title: 'Standup (room B)', note: 'moved', remind_times: null };
+  const day = {
+    ...series,
+    id: 's~2025-06-10',
+    due_date: '2025-06-10',
+    title: 'Standup (room B)',
+    note: 'moved',
+    remind_times: null,
+  };
   const start = startFields({ mode: 'occurrence', task: day }, TODAY, series);
   const when = seriesWhen(series);
 
@@ -115,8 +145,19 @@ describe('saving a series from one of its days', () => {
   });
 
   it('takes what the user did change', () => {
-    const patch = seriesPatch({ ...start, title: 'Daily sync' }, start, { date: '2025-06-05', times: ['10:00'] }, series);
-    expect(patch).toMatchObject({ title: 'Daily sync', due_date: '2025-06-05', due_time: '10:00', remind_times: null, note: 'room A' });
+    const patch = seriesPatch(
+      { ...start, title: 'Daily sync' },
+      start,
+      { date: '2025-06-05', times: ['10:00'] },
+      series,
+    );
+    expect(patch).toMatchObject({
+      title: 'Daily sync',
+      due_date: '2025-06-05',
+      due_time: '10:00',
+      remind_times: null,
+      note: 'room A',
+    });
   });
 
   it('is a change only when a series field, its start or its times differ', () => {
@@ -147,9 +188,14 @@ describe('repeat rules', () => {
   });
 
   it('sum the reminders up by the rule', () => {
-    const summary = (change: Partial<EditorFields>, date: string, times: string[]) => reminderSummary(fields(change), date, times, translate);
-    expect(summary({ repeatType: 'weekly', weekdays: [1, 3] }, TODAY, ['18:00', '09:00'])).toBe('提醒：每周一、三 09:00、18:00');
-    expect(summary({ repeatType: 'monthly', monthday: 31 }, TODAY, ['08:00'])).toBe('提醒：每月 31 日 08:00（当月无该日则在最后一天提醒）');
+    const summary = (change: Partial<EditorFields>, date: string, times: string[]) =>
+      reminderSummary(fields(change), date, times, translate);
+    expect(summary({ repeatType: 'weekly', weekdays: [1, 3] }, TODAY, ['18:00', '09:00'])).toBe(
+      '提醒：每周一、三 09:00、18:00',
+    );
+    expect(summary({ repeatType: 'monthly', monthday: 31 }, TODAY, ['08:00'])).toBe(
+      '提醒：每月 31 日 08:00（当月无该日则在最后一天提醒）',
+    );
     expect(summary({}, '', ['08:00'])).toBeNull();
     expect(summary({ repeatType: 'daily' }, TODAY, [''])).toBeNull();
     expect(summary({}, '2000-01-03', ['08:00'])).toBe('提醒：1月3日 周一 08:00 · 仅一次');

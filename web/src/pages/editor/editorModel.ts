@@ -66,7 +66,8 @@ export function taskTimes(task: Pick<Task, 'remind_times' | 'due_time'>): string
   return task.due_time ? [task.due_time] : [];
 }
 
-const prefillNumber = (value: unknown, fallback: number) => (typeof value === 'number' && Number.isFinite(value) ? value : fallback);
+const prefillNumber = (value: unknown, fallback: number) =>
+  typeof value === 'number' && Number.isFinite(value) ? value : fallback;
 
 function newFields(prefill: TaskPrefill | undefined, today: string): EditorFields {
   const hasDate = !!prefill && Object.prototype.hasOwnProperty.call(prefill, 'due_date');
@@ -213,12 +214,30 @@ export function occurrenceFields(fields: EditorFields): JsonObject {
   };
 }
 
-const SERIES_KEYS = ['title', 'note', 'priority', 'category', 'folderId', 'repeatType', 'weekdays', 'monthday'] as const;
+const SERIES_KEYS = [
+  'title',
+  'note',
+  'priority',
+  'category',
+  'folderId',
+  'repeatType',
+  'weekdays',
+  'monthday',
+] as const;
 
 /** Whether saving the series would change it: any series field, its date or its times. */
-export function seriesChanged(fields: EditorFields, start: EditorFields, when: SeriesWhen, startWhen: SeriesWhen): boolean {
+export function seriesChanged(
+  fields: EditorFields,
+  start: EditorFields,
+  when: SeriesWhen,
+  startWhen: SeriesWhen,
+): boolean {
   const differs = SERIES_KEYS.some((key) => JSON.stringify(fields[key]) !== JSON.stringify(start[key]));
-  return differs || when.date !== startWhen.date || JSON.stringify(cleanTimes(when.times)) !== JSON.stringify(cleanTimes(startWhen.times));
+  return (
+    differs ||
+    when.date !== startWhen.date ||
+    JSON.stringify(cleanTimes(when.times)) !== JSON.stringify(cleanTimes(startWhen.times))
+  );
 }
 
 export const sameJson = (a: unknown, b: unknown) => JSON.stringify(a) === JSON.stringify(b);
@@ -248,7 +267,10 @@ export function toggleWeekday(weekdays: readonly number[], day: number): number[
   return weekdays.includes(day) ? weekdays.filter((d) => d !== day) : [...weekdays, day].sort((a, b) => a - b);
 }
 
-export function repeatRuleText(fields: Pick<EditorFields, 'repeatType' | 'weekdays' | 'monthday'>, t: Translate): string {
+export function repeatRuleText(
+  fields: Pick<EditorFields, 'repeatType' | 'weekdays' | 'monthday'>,
+  t: Translate,
+): string {
   switch (fields.repeatType) {
     case 'daily':
       return t('每天');
@@ -265,7 +287,12 @@ export function repeatRuleText(fields: Pick<EditorFields, 'repeatType' | 'weekda
 }
 
 /** The line under the reminders that says when they ring; null when there is nothing to say. */
-export function reminderSummary(fields: EditorFields, startDate: string, entries: readonly string[], t: Translate): string | null {
+export function reminderSummary(
+  fields: EditorFields,
+  startDate: string,
+  entries: readonly string[],
+  t: Translate,
+): string | null {
   const times = cleanTimes(entries);
   if (times.length === 0) return null;
   const joined = times.join(t('、'));
@@ -275,8 +302,13 @@ export function reminderSummary(fields: EditorFields, startDate: string, entries
     case 'weekly':
       return t('提醒：{rule} {times}', { rule: repeatRuleText(fields, t), times: joined });
     case 'monthly':
-      return t('提醒：{rule} {times}', { rule: repeatRuleText(fields, t), times: joined }) + t('（当月无该日则在最后一天提醒）');
+      return (
+        t('提醒：{rule} {times}', { rule: repeatRuleText(fields, t), times: joined }) +
+        t('（当月无该日则在最后一天提醒）')
+      );
     default:
-      return startDate ? t('提醒：{date} {times} · 仅一次', { date: relativeDayLabel(startDate), times: joined }) : null;
+      return startDate
+        ? t('提醒：{date} {times} · 仅一次', { date: relativeDayLabel(startDate), times: joined })
+        : null;
   }
 }

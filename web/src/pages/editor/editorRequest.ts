@@ -16,9 +16,7 @@ export interface TaskPrefill {
 }
 
 export type TaskEditorState =
-  | { mode: 'new'; prefill?: TaskPrefill }
-  | { mode: 'edit'; task: Task }
-  | { mode: 'occurrence'; task: TaskInstance };
+  { mode: 'new'; prefill?: TaskPrefill } | { mode: 'edit'; task: Task } | { mode: 'occurrence'; task: TaskInstance };
 
 /** Identity of a request: a host mounts a fresh editor whenever it changes. */
 export function editorKey(state: TaskEditorState): string {

@@ -1,4 +1,12 @@
-import { useEffect, useRef, useState, type ClipboardEvent, type Dispatch, type RefObject, type SetStateAction } from 'react';
+import {
+  useEffect,
+  useRef,
+  useState,
+  type ClipboardEvent,
+  type Dispatch,
+  type RefObject,
+  type SetStateAction,
+} from 'react';
 import { onFileDragLeaveNotice, onFileDragNotice, onNoteFiles } from '../../bridge';
 import { addBlob, addFiles, fileReferenceLine, readPastedFile, type PendingAttachments } from '../../components/tasks';
 import { translate, translateError } from '../../i18n';
@@ -65,7 +73,10 @@ export function useNoteFiles(options: NoteFilesOptions): { dragOver: boolean; on
             const added = await addBlob(taskId, pasted.name, pasted.mime, pasted.base64);
             setSaved((current) => [...current, added]);
           } else {
-            setPending((current) => ({ ...current, blobs: [...current.blobs, { name: pasted.name, ext: pasted.mime, base64: pasted.base64 }] }));
+            setPending((current) => ({
+              ...current,
+              blobs: [...current.blobs, { name: pasted.name, ext: pasted.mime, base64: pasted.base64 }],
+            }));
           }
         } catch (error) {
           fail(error);

@@ -4,7 +4,15 @@ import { isOverdue, useStore, type Task } from '../../model';
 import { TaskRow, rowDoneState, useTaskRowMenu } from '../../components/tasks';
 
 /** Today's list (focus filter, overdue first) or every entry of a picked day. */
-export function DayList({ picked, onClearPick, onOpen }: { picked: string | null; onClearPick(): void; onOpen(task: Task): void }) {
+export function DayList({
+  picked,
+  onClearPick,
+  onOpen,
+}: {
+  picked: string | null;
+  onClearPick(): void;
+  onOpen(task: Task): void;
+}) {
   const t = useTranslate();
   const { todayTasks, instances, today, settings } = useStore();
   const [overdueOpen, setOverdueOpen] = useState(false);

@@ -18,7 +18,12 @@ export function readUpdateInfo(payload: unknown): UpdateInfo | null {
   if (typeof payload !== 'object' || payload === null) return null;
   const { version, current, notes, url } = payload as Record<string, unknown>;
   if (typeof version !== 'string' || typeof url !== 'string') return null;
-  return { version, current: typeof current === 'string' ? current : '', notes: typeof notes === 'string' ? notes : '', url };
+  return {
+    version,
+    current: typeof current === 'string' ? current : '',
+    notes: typeof notes === 'string' ? notes : '',
+    url,
+  };
 }
 
 // The page's own Escape order closes these, so the box itself does not listen for it.

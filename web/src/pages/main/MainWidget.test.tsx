@@ -110,9 +110,14 @@ describe('focus widget', () => {
   it('lists a picked day with its done entries, and goes back to today', async () => {
     // Another day shown in this month's grid: tomorrow, or yesterday on the grid's last cell.
     const now = new Date();
-    const shown = monthGrid(now.getFullYear(), now.getMonth() + 1).flat().map(toDateText);
+    const shown = monthGrid(now.getFullYear(), now.getMonth() + 1)
+      .flat()
+      .map(toDateText);
     const other = shown.includes(shiftDate(today, 1)) ? shiftDate(today, 1) : shiftDate(today, -1);
-    state.tasks = [makeTask({ id: 'later', due_date: other, is_completed: true }), makeTask({ id: 'now', due_date: today })];
+    state.tasks = [
+      makeTask({ id: 'later', due_date: other, is_completed: true }),
+      makeTask({ id: 'now', due_date: today }),
+    ];
     await mount();
     expect(rowIds()).toEqual(['now']);
     const cell = document.querySelector(`[data-date="${other}"]`) as HTMLElement;
@@ -229,10 +234,18 @@ describe('widget frame', () => {
     await mount();
     const cell = document.querySelector(`[data-date="${today}"]`)!;
     document.elementFromPoint = (x: number, y: number) => (x === 50 && y === 60 ? cell : document.body);
-    act(() => host.emit('window:file-drag', { type: 'enter', paths: ['C:\\docs\\Plan.pdf'], position: { x: 100, y: 120 } }));
+    act(() =>
+      host.emit('window:file-drag', { type: 'enter', paths: ['C:\\docs\\Plan.pdf'], position: { x: 100, y: 120 } }),
+    );
     await act(() => host.settle());
     expect(document.querySelector('.shell.drag-active')).not.toBeNull();
-    act(() => host.emit('window:file-drag', { type: 'drop', paths: ['C:\\docs\\Plan.pdf', '/home/u/b.txt'], position: { x: 100, y: 120 } }));
+    act(() =>
+      host.emit('window:file-drag', {
+        type: 'drop',
+        paths: ['C:\\docs\\Plan.pdf', '/home/u/b.txt'],
+        position: { x: 100, y: 120 },
+      }),
+    );
     await act(() => host.settle());
     expect(editorRequests.at(-1)).toEqual({
       mode: 'new',
@@ -245,7 +258,14 @@ describe('widget frame', () => {
   it('offers an update from "update:available" and opens its address', async () => {
     host.handle('open_path', () => null);
     await mount();
-    act(() => host.emit('update:available', { version: '1.5.0', current: '1.4.0', notes: 'Faster', url: 'https://example.invalid/get' }));
+    act(() =>
+      host.emit('update:available', {
+        version: '1.5.0',
+        current: '1.4.0',
+        notes: 'Faster',
+        url: 'https://example.invalid/get',
+      }),
+    );
     expect(screen.getByText('最新版本 1.5.0（当前 1.4.0）')).toBeTruthy();
     await act(() => host.settle());
     expect(lastModalReport()).toBe(true);
@@ -286,7 +306,10 @@ describe('the widget page with the real task editor', () => {
     fireEvent.change(title, { target: { value: 'Write more' } });
     fireEvent.keyDown(title, { key: 'Enter' });
     await act(() => host.settle());
-    expect(host.callsOf('update_task')[0].args).toMatchObject({ id: 'w1', patch: { title: 'Write more', due_date: today } });
+    expect(host.callsOf('update_task')[0].args).toMatchObject({
+      id: 'w1',
+      patch: { title: 'Write more', due_date: today },
+    });
     expect(screen.queryByTestId('task-editor')).toBeNull();
 
     fireEvent.contextMenu(document.querySelector('.mini-cal')!);

@@ -44,10 +44,16 @@ export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {
   useMoveSettle();
   useWidgetTheme();
 
-  const openEditor = useCallback((state: TaskEditorState) => {
-    if (TaskEditor) setEditor(state);
-  }, [TaskEditor]);
-  const newTask = useCallback((prefill?: TaskPrefill) => openEditor(prefill ? { mode: 'new', prefill } : { mode: 'new' }), [openEditor]);
+  const openEditor = useCallback(
+    (state: TaskEditorState) => {
+      if (TaskEditor) setEditor(state);
+    },
+    [TaskEditor],
+  );
+  const newTask = useCallback(
+    (prefill?: TaskPrefill) => openEditor(prefill ? { mode: 'new', prefill } : { mode: 'new' }),
+    [openEditor],
+  );
   const newTaskAt = useCallback((date: string) => newTask({ due_date: date }), [newTask]);
 
   const openTask = useCallback(
@@ -81,7 +87,10 @@ export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {
     if (SearchDialog) setSearchOpen(true);
   }, [SearchDialog]);
   const toggleMaximize = () => {
-    lumbrook.toggleMaximize().then((value) => setMaximized(value === true), () => undefined);
+    lumbrook.toggleMaximize().then(
+      (value) => setMaximized(value === true),
+      () => undefined,
+    );
   };
 
   // An "open-task" command waits until the store holds that task.
@@ -137,7 +146,8 @@ export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {
   if (!loaded) return <div className="shell shell-empty" />;
 
   const docked = mode === 'focus' && dockHidden;
-  const dockSide = settings.parked_edge === 'left' || settings.parked_edge === 'right' ? settings.parked_edge : settings.dock;
+  const dockSide =
+    settings.parked_edge === 'left' || settings.parked_edge === 'right' ? settings.parked_edge : settings.dock;
   const titleBar = (
     <TitleBar
       maximized={maximized}

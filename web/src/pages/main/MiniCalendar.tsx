@@ -36,7 +36,12 @@ export function MiniCalendar({ cursor, onCursor, picked, onPick, onNewAt }: Mini
           ‹
         </button>
         <span className="month-pop-anchor">
-          <button type="button" className="month-title" title={t('选择年月')} onClick={() => setPickerOpen((open) => !open)}>
+          <button
+            type="button"
+            className="month-title"
+            title={t('选择年月')}
+            onClick={() => setPickerOpen((open) => !open)}
+          >
             {monthTitle(cursor)}
           </button>
           {pickerOpen && (
@@ -62,31 +67,35 @@ export function MiniCalendar({ cursor, onCursor, picked, onPick, onNewAt }: Mini
         ))}
       </div>
       <div className="mini-cal-days">
-        {monthGrid(cursor.getFullYear(), month + 1).flat().map((day) => {
-          const date = toDateText(day);
-          const count = dotsByDate.get(date) ?? 0;
-          const classes = ['mini-cal-day'];
-          if (day.getMonth() !== month) classes.push('dim');
-          if (date === today) classes.push('today');
-          if (date === picked) classes.push('picked');
-          return (
-            <button
-              type="button"
-              key={date}
-              className={classes.join(' ')}
-              data-date={date}
-              data-testid="calendar-day"
-              data-count={count}
-              title={count > 0 ? t('{n} 个任务 · 单击查看，双击新建', { n: count }) : t('单击查看当日任务 · 双击新建任务')}
-              onClick={() => onPick(picked === date ? null : date)}
-              onDoubleClick={() => onNewAt(date)}
-            >
-              <span className="day-number">{day.getDate()}</span>
-              <HolidayBadge date={date} />
-              {count > 0 && <span className="day-dot" />}
-            </button>
-          );
-        })}
+        {monthGrid(cursor.getFullYear(), month + 1)
+          .flat()
+          .map((day) => {
+            const date = toDateText(day);
+            const count = dotsByDate.get(date) ?? 0;
+            const classes = ['mini-cal-day'];
+            if (day.getMonth() !== month) classes.push('dim');
+            if (date === today) classes.push('today');
+            if (date === picked) classes.push('picked');
+            return (
+              <button
+                type="button"
+                key={date}
+                className={classes.join(' ')}
+                data-date={date}
+                data-testid="calendar-day"
+                data-count={count}
+                title={
+                  count > 0 ? t('{n} 个任务 · 单击查看，双击新建', { n: count }) : t('单击查看当日任务 · 双击新建任务')
+                }
+                onClick={() => onPick(picked === date ? null : date)}
+                onDoubleClick={() => onNewAt(date)}
+              >
+                <span className="day-number">{day.getDate()}</span>
+                <HolidayBadge date={date} />
+                {count > 0 && <span className="day-dot" />}
+              </button>
+            );
+          })}
       </div>
     </section>
   );

@@ -1,5 +1,12 @@
 import { useEffect, useState, type ReactNode } from 'react';
-import { CalendarIcon, ChevronLeftIcon, ChevronRightIcon, QuadrantIcon, MenuIcon, type IconProps } from '../../components';
+import {
+  CalendarIcon,
+  ChevronLeftIcon,
+  ChevronRightIcon,
+  QuadrantIcon,
+  MenuIcon,
+  type IconProps,
+} from '../../components';
 import { translateError, useTranslate } from '../../i18n';
 import { useStore } from '../../model';
 
@@ -49,11 +56,26 @@ export function PlanningView({ titleBar, pages = {} }: PlanningViewProps) {
   );
 }
 
-export function NavRail({ page, onChoose, collapsed, onToggle }: { page: PlannerPage; onChoose(page: PlannerPage): void; collapsed: boolean; onToggle(): void }) {
+export function NavRail({
+  page,
+  onChoose,
+  collapsed,
+  onToggle,
+}: {
+  page: PlannerPage;
+  onChoose(page: PlannerPage): void;
+  collapsed: boolean;
+  onToggle(): void;
+}) {
   const t = useTranslate();
   return (
     <nav className={collapsed ? 'nav-rail collapsed' : 'nav-rail'}>
-      <button type="button" className="rail-toggle" title={collapsed ? t('展开导航栏') : t('收起导航栏')} onClick={onToggle}>
+      <button
+        type="button"
+        className="rail-toggle"
+        title={collapsed ? t('展开导航栏') : t('收起导航栏')}
+        onClick={onToggle}
+      >
         {collapsed ? <ChevronRightIcon /> : <ChevronLeftIcon />}
       </button>
       {PAGES.map(({ page: entry, label, tip, Icon }) => (

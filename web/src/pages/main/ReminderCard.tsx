@@ -5,7 +5,15 @@ import { rowTimes } from '../../components/tasks';
 const LIST_NAMES: Record<string, string> = { work: '工作', personal: '个人', other: '其他' };
 
 /** The first pending reminder that was not dismissed on this page, with done and snooze. */
-export function ReminderCard({ dismissed, onDismiss, onOpen }: { dismissed: ReadonlySet<string>; onDismiss(id: string): void; onOpen(task: Task): void }) {
+export function ReminderCard({
+  dismissed,
+  onDismiss,
+  onOpen,
+}: {
+  dismissed: ReadonlySet<string>;
+  onDismiss(id: string): void;
+  onOpen(task: Task): void;
+}) {
   const t = useTranslate();
   const { pendingReminders, actions } = useStore();
   const waiting = pendingReminders.filter((task) => !dismissed.has(task.id));

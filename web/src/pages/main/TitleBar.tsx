@@ -28,7 +28,14 @@ export interface TitleBarProps {
   onSkinButton?: (anchor: DOMRect) => void;
 }
 
-function BarButton(props: { icon: IconComponent; title: string; lit?: boolean; onClick(event: MouseEvent<HTMLButtonElement>): void; disabled?: boolean; testId?: string }) {
+function BarButton(props: {
+  icon: IconComponent;
+  title: string;
+  lit?: boolean;
+  onClick(event: MouseEvent<HTMLButtonElement>): void;
+  disabled?: boolean;
+  testId?: string;
+}) {
   return (
     <button
       type="button"
@@ -106,10 +113,14 @@ export function TitleBar({ maximized, onToggleMaximize, onOpenSettings, onSkinBu
           icon={locked ? LockIcon : UnlockIcon}
           lit={locked}
           title={locked ? t('已锁定位置：不可拖动、不泊边（点击解锁）') : t('锁定位置：不可拖动、不泊边')}
-          onClick={() => actions.updateSettings({ locked: !locked }).catch((error) => showToast(translateError(error), 'error'))}
+          onClick={() =>
+            actions.updateSettings({ locked: !locked }).catch((error) => showToast(translateError(error), 'error'))
+          }
         />
         <BarButton icon={GearIcon} title={t('打开设置')} onClick={onOpenSettings} />
-        {expanded && <BarButton icon={MinimizeIcon} title={t('最小化窗口')} onClick={() => quietly(lumbrook.minimizeWindow())} />}
+        {expanded && (
+          <BarButton icon={MinimizeIcon} title={t('最小化窗口')} onClick={() => quietly(lumbrook.minimizeWindow())} />
+        )}
         {expanded && (
           <BarButton
             icon={maximized ? RestoreIcon : MaximizeIcon}

@@ -21,7 +21,13 @@ export function UpcomingPreview({ onOpen, onMore }: { onOpen(task: Task): void; 
         <div className="empty-line">{t('暂无未来安排')}</div>
       ) : (
         upcoming.map((task) => (
-          <button type="button" key={task.id} className="upcoming-row" data-task-id={task.id} onClick={() => onOpen(task)}>
+          <button
+            type="button"
+            key={task.id}
+            className="upcoming-row"
+            data-task-id={task.id}
+            onClick={() => onOpen(task)}
+          >
             <span className={`cat-dot cat-${task.category}`} />
             <span className="upcoming-date">
               {task.repeat_type && (

@@ -23,7 +23,16 @@ const THEMES = [
 ] as const;
 
 /** The widget's right-click menu, kept inside the window. */
-export function WidgetMenu({ x, y, onClose, onOpenSettings, onTogglePlanner, onNewTask, onOpenSearch, onOpenAbout }: WidgetMenuProps) {
+export function WidgetMenu({
+  x,
+  y,
+  onClose,
+  onOpenSettings,
+  onTogglePlanner,
+  onNewTask,
+  onOpenSearch,
+  onOpenAbout,
+}: WidgetMenuProps) {
   const t = useTranslate();
   const { settings, actions, showToast } = useStore();
   const menuRef = useRef<HTMLDivElement>(null);
@@ -64,7 +73,12 @@ export function WidgetMenu({ x, y, onClose, onOpenSettings, onTogglePlanner, onN
   return (
     <div ref={menuRef} className="widget-menu" role="menu" style={{ left: place.x, top: place.y }}>
       <MenuItem icon="⚙" label={t('打开设置')} onSelect={then(onOpenSettings)} />
-      <MenuItem icon="⇔" label={t('切换到规划态')} hint={formatCombo(settings.hotkey_toggle)} onSelect={then(onTogglePlanner)} />
+      <MenuItem
+        icon="⇔"
+        label={t('切换到规划态')}
+        hint={formatCombo(settings.hotkey_toggle)}
+        onSelect={then(onTogglePlanner)}
+      />
       <MenuItem icon="＋" label={t('新建任务')} hint={formatCombo(settings.hotkey_new)} onSelect={then(onNewTask)} />
       <MenuItem
         icon="🔍"
@@ -75,7 +89,13 @@ export function WidgetMenu({ x, y, onClose, onOpenSettings, onTogglePlanner, onN
       />
       <div className="menu-separator" role="separator" />
       {THEMES.map(({ theme, icon, label }) => (
-        <MenuItem key={theme} icon={icon} label={t(label)} checked={settings.theme === theme} onSelect={() => void setTheme(theme)} />
+        <MenuItem
+          key={theme}
+          icon={icon}
+          label={t(label)}
+          checked={settings.theme === theme}
+          onSelect={() => void setTheme(theme)}
+        />
       ))}
       {skin && (
         <div className="menu-item inert" role="menuitem" aria-disabled="true">
@@ -91,7 +111,14 @@ export function WidgetMenu({ x, y, onClose, onOpenSettings, onTogglePlanner, onN
   );
 }
 
-function MenuItem(props: { icon: string; label: string; hint?: string; checked?: boolean; disabled?: boolean; onSelect(): void }) {
+function MenuItem(props: {
+  icon: string;
+  label: string;
+  hint?: string;
+  checked?: boolean;
+  disabled?: boolean;
+  onSelect(): void;
+}) {
   return (
     <button type="button" className="menu-item" role="menuitem" disabled={props.disabled} onClick={props.onSelect}>
       <span className="menu-icon">{props.icon}</span>

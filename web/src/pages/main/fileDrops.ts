@@ -7,11 +7,16 @@ export const DROP_TITLE_MAX = 100;
 /** The task title a dropped file suggests: its last path segment, at most 100 characters. */
 export function titleFromPath(path: string): string {
   const segments = path.split(/[\\/]/).filter((part) => part !== '');
-  return Array.from(segments[segments.length - 1] ?? path).slice(0, DROP_TITLE_MAX).join('');
+  return Array.from(segments[segments.length - 1] ?? path)
+    .slice(0, DROP_TITLE_MAX)
+    .join('');
 }
 
 /** The date of the calendar day under a point, if any. */
-export function dateAt(point: CssPoint, elementAt: (x: number, y: number) => Element | null = (x, y) => document.elementFromPoint(x, y)): string | null {
+export function dateAt(
+  point: CssPoint,
+  elementAt: (x: number, y: number) => Element | null = (x, y) => document.elementFromPoint(x, y),
+): string | null {
   const cell = elementAt(point.x, point.y)?.closest('.cell[data-date], .mini-cal-day[data-date]');
   return cell?.getAttribute('data-date') || null;
 }

@@ -70,7 +70,10 @@ export function useHostCommands(handlers: HostCommandHandlers): void {
           case 'inspiration-task': {
             const title = field(payload, 'title');
             const links = field(payload, 'links');
-            on.newTask({ title: typeof title === 'string' ? title : '', linkMaterials: Array.isArray(links) ? links : [] });
+            on.newTask({
+              title: typeof title === 'string' ? title : '',
+              linkMaterials: Array.isArray(links) ? links : [],
+            });
             break;
           }
         }

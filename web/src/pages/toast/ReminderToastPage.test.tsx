@@ -151,7 +151,7 @@ describe('reminder toast page', () => {
 
   it('asks for its height: the stack plus 16 px, again when it changes', async () => {
     await mount([toast()]);
-    expect(argsOf('reminder_toast_resize')).toEqual([{ height: 16 }]);  // jsdom lays nothing out
+    expect(argsOf('reminder_toast_resize')).toEqual([{ height: 16 }]); // jsdom lays nothing out
     const { callback, element } = resizeObservers[0];
     act(() => callback([{ contentRect: { height: 180.2 } } as ResizeObserverEntry], {} as ResizeObserver));
     await act(() => host.settle());

@@ -59,8 +59,18 @@ function sparkle(x: number, y: number, r: number, fill: string, opacity: number)
   );
 }
 
-function bamboo(x: number, y: number, height: number, rotate: number, fill: string, node: string, opacity: number): Motif {
-  const nodes = [0.25, 0.5, 0.75].map((f) => `<rect x='-5' y='${height * f - 1.5}' width='10' height='3' rx='1.5' fill='${node}'/>`);
+function bamboo(
+  x: number,
+  y: number,
+  height: number,
+  rotate: number,
+  fill: string,
+  node: string,
+  opacity: number,
+): Motif {
+  const nodes = [0.25, 0.5, 0.75].map(
+    (f) => `<rect x='-5' y='${height * f - 1.5}' width='10' height='3' rx='1.5' fill='${node}'/>`,
+  );
   return (
     `<g opacity='${opacity}' ${at(x, y, rotate)}><rect x='-4' y='0' width='8' height='${height}' rx='4' fill='${fill}'/>` +
     `${nodes.join('')}</g>`
@@ -107,7 +117,15 @@ function beachBall(x: number, y: number, r: number, a: string, b: string, opacit
   );
 }
 
-function iceCube(x: number, y: number, size: number, rotate: number, fill: string, shine: string, opacity: number): Motif {
+function iceCube(
+  x: number,
+  y: number,
+  size: number,
+  rotate: number,
+  fill: string,
+  shine: string,
+  opacity: number,
+): Motif {
   const h = size / 2;
   return (
     `<g opacity='${opacity}' ${at(x, y, rotate)}><rect x='${-h}' y='${-h}' width='${size}' height='${size}' rx='${size * 0.2}' fill='${fill}'/>` +

@@ -6,7 +6,13 @@ import { FileIcon, LinkIcon } from '../../icons';
 import { isImeComposing } from '../../keys';
 import { addFiles, addLink, deleteAttachment, fetchLinkTitle, openAttachment } from './attachmentCommands';
 import '../tasks.css';
-import { isPendingId, pendingCount, pendingPreviews, withoutPending, type PendingAttachments } from './pendingAttachments';
+import {
+  isPendingId,
+  pendingCount,
+  pendingPreviews,
+  withoutPending,
+  type PendingAttachments,
+} from './pendingAttachments';
 
 export interface TaskAttachmentManagerProps {
   /** Given only when a stored task is edited: changes go to the host at once. */
@@ -21,7 +27,15 @@ export interface TaskAttachmentManagerProps {
 }
 
 /** The editor's attachments: the saved ones, then those waiting for the task to exist. */
-export function TaskAttachmentManager({ taskId, saved, setSaved, pending, setPending, readOnly = false, dragOver = false }: TaskAttachmentManagerProps) {
+export function TaskAttachmentManager({
+  taskId,
+  saved,
+  setSaved,
+  pending,
+  setPending,
+  readOnly = false,
+  dragOver = false,
+}: TaskAttachmentManagerProps) {
   const t = useTranslate();
   const { showToast } = useStore();
   const [linkOpen, setLinkOpen] = useState(false);
@@ -133,7 +147,13 @@ export function TaskAttachmentManager({ taskId, saved, setSaved, pending, setPen
       {items.length > 0 && (
         <div className="ta-list">
           {items.map((item) => (
-            <AttachmentItem key={item.id} item={item} readOnly={readOnly} onOpen={() => openAttachment(item, showToast)} onRemove={() => void remove(item)} />
+            <AttachmentItem
+              key={item.id}
+              item={item}
+              readOnly={readOnly}
+              onOpen={() => openAttachment(item, showToast)}
+              onRemove={() => void remove(item)}
+            />
           ))}
         </div>
       )}
@@ -141,7 +161,17 @@ export function TaskAttachmentManager({ taskId, saved, setSaved, pending, setPen
   );
 }
 
-function AttachmentItem({ item, readOnly, onOpen, onRemove }: { item: TaskAttachment; readOnly: boolean; onOpen(): void; onRemove(): void }) {
+function AttachmentItem({
+  item,
+  readOnly,
+  onOpen,
+  onRemove,
+}: {
+  item: TaskAttachment;
+  readOnly: boolean;
+  onOpen(): void;
+  onRemove(): void;
+}) {
   const t = useTranslate();
   const pendingBlob = item.id.startsWith('blob:');
   const hover = item.kind === 'link' ? (item.url ?? '') : item.source_path || item.name;
@@ -156,7 +186,13 @@ function AttachmentItem({ item, readOnly, onOpen, onRemove }: { item: TaskAttach
   return (
     <span className={`ta-item ${item.kind}${pendingBlob ? ' pending' : ''}`} title={hover} data-attachment-id={item.id}>
       <button type="button" className="ta-open" title={openTitle} onClick={open} aria-disabled={pendingBlob}>
-        {thumb ? <img className="ta-thumb" src={thumb} alt="" /> : item.kind === 'link' ? <LinkIcon size={14} /> : <FileIcon size={14} />}
+        {thumb ? (
+          <img className="ta-thumb" src={thumb} alt="" />
+        ) : item.kind === 'link' ? (
+          <LinkIcon size={14} />
+        ) : (
+          <FileIcon size={14} />
+        )}
         <span className="ta-name">{item.name}</span>
       </button>
       {!readOnly && (

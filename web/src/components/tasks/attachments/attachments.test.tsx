@@ -131,11 +131,34 @@ describe('pending attachments', () => {
       blobs: [{ name: 'clip.png', ext: 'image/png', base64: 'AAA=' }],
       links: [{ url: 'https://a.example' }],
     };
-    expect(pendingPreviews(pending).map(({ id, kind, name, source_path, local_path, url }) => ({ id, kind, name, source_path, local_path, url }))).toEqual([
+    expect(
+      pendingPreviews(pending).map(({ id, kind, name, source_path, local_path, url }) => ({
+        id,
+        kind,
+        name,
+        source_path,
+        local_path,
+        url,
+      })),
+    ).toEqual([
       { id: 'path:0', kind: 'image', name: 'photo.JPG', source_path: 'D:\\a\\photo.JPG', local_path: null, url: null },
       { id: 'path:1', kind: 'file', name: 'a.txt', source_path: '/home/me/a.txt', local_path: null, url: null },
-      { id: 'blob:0', kind: 'image', name: 'clip.png', source_path: null, local_path: 'data:image/png;base64,AAA=', url: null },
-      { id: 'link:0', kind: 'link', name: 'https://a.example', source_path: null, local_path: null, url: 'https://a.example' },
+      {
+        id: 'blob:0',
+        kind: 'image',
+        name: 'clip.png',
+        source_path: null,
+        local_path: 'data:image/png;base64,AAA=',
+        url: null,
+      },
+      {
+        id: 'link:0',
+        kind: 'link',
+        name: 'https://a.example',
+        source_path: null,
+        local_path: null,
+        url: 'https://a.example',
+      },
     ]);
     expect(withoutPending(pending, 'path:0').paths).toEqual(['/home/me/a.txt']);
     // A pending path opens the original file; a pasted preview opens nothing.
@@ -160,12 +183,21 @@ describe('pending attachments', () => {
     host.handle('task_attachment_fetch_title', () => 'Title');
     await attachPendingToTask(
       'new',
-      { paths: ['/gone'], blobs: [{ name: 'a.md', ext: 'text/markdown', base64: 'eA==' }], links: [{ url: 'https://a.example' }] },
+      {
+        paths: ['/gone'],
+        blobs: [{ name: 'a.md', ext: 'text/markdown', base64: 'eA==' }],
+        links: [{ url: 'https://a.example' }],
+      },
       [],
       (text) => shown.push(text),
     );
     await host.settle();
-    expect(host.calls.map((call) => call.cmd)).toEqual(['task_attachment_add_files', 'task_attachment_add_blob', 'task_attachment_add_link', 'task_attachment_fetch_title']);
+    expect(host.calls.map((call) => call.cmd)).toEqual([
+      'task_attachment_add_files',
+      'task_attachment_add_blob',
+      'task_attachment_add_link',
+      'task_attachment_fetch_title',
+    ]);
     expect(host.callsOf('task_attachment_add_blob')[0].args.ext).toBe('md');
     expect(shown).toEqual(['文件不存在：/gone']);
   });
@@ -173,10 +205,17 @@ describe('pending attachments', () => {
 
 describe('the attachment strip of a row', () => {
   it('shows three thumbnails, the rest as a count, one file chip and one link chip', async () => {
-    const images = Array.from({ length: 5 }, (_, i) => attachment({ id: `i${i}`, kind: 'image', name: `p${i}.png`, local_path: `assets/t/${i}.png` }));
+    const images = Array.from({ length: 5 }, (_, i) =>
+      attachment({ id: `i${i}`, kind: 'image', name: `p${i}.png`, local_path: `assets/t/${i}.png` }),
+    );
     const task = makeTask({
       note: '',
-      attachments: [...images, attachment({ id: 'f1', name: 'a.pdf', source_path: '/docs/a.pdf' }), attachment({ id: 'f2' }), attachment({ id: 'k', kind: 'link', url: 'https://k.example' })],
+      attachments: [
+        ...images,
+        attachment({ id: 'f1', name: 'a.pdf', source_path: '/docs/a.pdf' }),
+        attachment({ id: 'f2' }),
+        attachment({ id: 'k', kind: 'link', url: 'https://k.example' }),
+      ],
     });
     function Row() {
       return useStore().loaded ? <TaskRow task={task} showNote /> : null;

@@ -2,7 +2,14 @@ export { TaskAttachmentManager, type TaskAttachmentManagerProps } from './TaskAt
 export { AttachmentStrip } from './AttachmentStrip';
 export { TaskNote } from './TaskNote';
 export { splitNoteLinks, fileReferenceLine, type NoteSegment } from './noteLinks';
-export { extFromMime, extensionOfName, blobExtension, fileToBase64, readPastedFile, type PastedFile } from './pastedFiles';
+export {
+  extFromMime,
+  extensionOfName,
+  blobExtension,
+  fileToBase64,
+  readPastedFile,
+  type PastedFile,
+} from './pastedFiles';
 export {
   EMPTY_PENDING,
   IMAGE_EXTENSIONS,

@@ -1,9 +1,7 @@
 // Links and file references inside a task note.
 
 export type NoteSegment =
-  | { kind: 'text'; text: string }
-  | { kind: 'link'; text: string }
-  | { kind: 'file'; label: string; target: string };
+  { kind: 'text'; text: string } | { kind: 'link'; text: string } | { kind: 'file'; label: string; target: string };
 
 const UNIX_ROOTS = '(?:Users|Applications|System|Library|opt|home|tmp|var|etc)';
 const PATH_START = `(?:[A-Za-z]:\\\\|\\\\\\\\|file://|/${UNIX_ROOTS}/)`;
@@ -12,7 +10,10 @@ const PATH_START = `(?:[A-Za-z]:\\\\|\\\\\\\\|file://|/${UNIX_ROOTS}/)`;
 // Lengths count characters, not UTF-16 units, as the writer cuts names ("u").
 const FILE_REFERENCE = new RegExp(`\\[([^\\]\\n]{1,120})\\]\\(((?=${PATH_START})[^()\\n]{1,480})\\)`, 'gu');
 // Schemes are matched in lower case only; a link ends at white space or at CJK and ASCII closing punctuation.
-const LINK = new RegExp(`(?:https?://|file://|[A-Za-z]:\\\\|\\\\\\\\|/${UNIX_ROOTS}/)[^\\s，。；、！？）】」"'<>]+`, 'gu');
+const LINK = new RegExp(
+  `(?:https?://|file://|[A-Za-z]:\\\\|\\\\\\\\|/${UNIX_ROOTS}/)[^\\s，。；、！？）】」"'<>]+`,
+  'gu',
+);
 
 function splitLinks(text: string, out: NoteSegment[]): void {
   let last = 0;
@@ -42,6 +43,8 @@ export function splitNoteLinks(note: string): NoteSegment[] {
 /** The note line for dropped files: "[📎 name](path)", the name cut to 60 characters. */
 export function fileReferenceLine(path: string, fallbackName: string): string {
   const segments = path.split(/[\\/]/);
-  const name = Array.from(segments[segments.length - 1] ?? '').slice(0, 60).join('');
+  const name = Array.from(segments[segments.length - 1] ?? '')
+    .slice(0, 60)
+    .join('');
   return `[📎 ${name || fallbackName}](${path})`;
 }

@@ -20,13 +20,21 @@ export interface PendingAttachments {
   links: PendingLink[];
 }
 
-export const EMPTY_PENDING: PendingAttachments = Object.freeze({ paths: [], blobs: [], links: [] }) as PendingAttachments;
+export const EMPTY_PENDING: PendingAttachments = Object.freeze({
+  paths: [],
+  blobs: [],
+  links: [],
+}) as PendingAttachments;
 
 export const IMAGE_EXTENSIONS: readonly string[] = ['png', 'jpg', 'jpeg', 'gif', 'webp', 'bmp', 'avif', 'svg', 'ico'];
 
 const PENDING_PREFIXES = ['path:', 'blob:', 'link:'] as const;
 type PendingKind = 'paths' | 'blobs' | 'links';
-const LIST_OF_PREFIX: Record<(typeof PENDING_PREFIXES)[number], PendingKind> = { 'path:': 'paths', 'blob:': 'blobs', 'link:': 'links' };
+const LIST_OF_PREFIX: Record<(typeof PENDING_PREFIXES)[number], PendingKind> = {
+  'path:': 'paths',
+  'blob:': 'blobs',
+  'link:': 'links',
+};
 
 /** The text after the last "\" or "/", or the whole path. */
 export function fileNameOf(path: string): string {
@@ -65,7 +73,9 @@ export function pendingPreviews(pending: PendingAttachments): TaskAttachment[] {
         local_path: `data:${blob.ext};base64,${blob.base64}`,
       }),
     ),
-    ...pending.links.map((link, index) => preview(`link:${index}`, { kind: 'link', name: link.title || link.url, url: link.url })),
+    ...pending.links.map((link, index) =>
+      preview(`link:${index}`, { kind: 'link', name: link.title || link.url, url: link.url }),
+    ),
   ];
 }
 
