@@ -1,7 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { channel, lumbrook } from '../bridge';
-import { loadDataFolderPath } from '../bridge/dataFolder';
+import { channel, loadDataFolderPath, lumbrook } from '../bridge';
 import { followLanguageSetting } from '../i18n/followSettings';
 import { ErrorBoundary } from './ErrorBoundary';
 import { pageForRoute } from './pageForRoute';

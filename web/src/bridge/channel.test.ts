@@ -100,8 +100,8 @@ describe('calls', () => {
 describe('events', () => {
   it('reaches every listener of that event, in order, and no other', () => {
     const order: string[] = [];
-    const stopA = onEvent('mode:changed', ({ payload }) => order.push(`a:${payload}`));
-    const stopB = onEvent('mode:changed', ({ payload }) => order.push(`b:${payload}`));
+    const stopA = onEvent('mode:changed', ({ payload }) => order.push(`a:${String(payload)}`));
+    const stopB = onEvent('mode:changed', ({ payload }) => order.push(`b:${String(payload)}`));
     const stopOther = onEvent('win:dock', () => order.push('dock'));
 
     host.emit('mode:changed', 'expanded');
@@ -129,7 +129,9 @@ describe('events', () => {
     const stopBad = onEvent('reminder:toast', () => {
       throw new Error('broken page code');
     });
-    const stopGood = onEvent('reminder:toast', ({ payload }) => seen(payload));
+    const stopGood = onEvent('reminder:toast', ({ payload }) => {
+      seen(payload);
+    });
     host.emit('reminder:toast', [1]);
     expect(seen).toHaveBeenCalledWith([1]);
     stopBad();

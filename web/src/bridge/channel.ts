@@ -74,7 +74,7 @@ export function createChannel(transport: Transport): Channel {
       return Promise.reject(errorToText(error));
     }
     return new Promise<T>((resolve, reject) => {
-      pending.set(id, { resolve: resolve as (value: unknown) => void, reject });
+      pending.set(id, { resolve: resolve, reject });
       try {
         transport.post(text);
       } catch {

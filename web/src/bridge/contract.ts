@@ -50,7 +50,7 @@ export function recordFacadeContract(): CommandContract {
       const keys = Object.keys(sentArgs).sort();
       const known = contract[cmd];
       if (known && known.join() !== keys.join()) {
-        throw new Error(`${cmd} is sent with [${known}] and with [${keys}] (${facadeName}.${method})`);
+        throw new Error(`${cmd} is sent with [${known.join()}] and with [${keys.join()}] (${facadeName}.${method})`);
       }
       contract[cmd] = keys;
     }

@@ -47,7 +47,7 @@ function relayHarness(scale: () => Promise<number>) {
 
 describe('file drag relay', () => {
   it('turns physical positions into CSS pixels with the window scale factor', async () => {
-    const relay = relayHarness(async () => 2);
+    const relay = relayHarness(() => Promise.resolve(2));
     relay.emit({ type: 'enter', paths: ['/a.txt'], position: { x: 400, y: 100 } });
     relay.emit({ type: 'over', position: { x: 300, y: 60 } });
     relay.emit({ type: 'leave' });
@@ -59,7 +59,7 @@ describe('file drag relay', () => {
   });
 
   it('sends a drop on the note field to the editor and any other drop to the page', async () => {
-    const relay = relayHarness(async () => 1);
+    const relay = relayHarness(() => Promise.resolve(1));
     relay.emit({ type: 'drop', paths: ['/n.pdf'], position: { x: 50, y: 10 } });
     relay.emit({ type: 'drop', paths: ['/p.png'], position: { x: 150, y: 10 } });
     relay.emit({ type: 'drop', paths: [], position: { x: 150, y: 10 } });

@@ -33,8 +33,9 @@ window.lumbrook = lumbrook;
 
 export { errorToText, NO_HOST_ERROR } from './channel';
 export type { Unlisten, HostEvent, JsonObject } from './channel';
+export type { Lumbrook } from './lumbrook';
 export { HostEvents, InspirationEvents, OwnWindowEvents } from './eventNames';
 export { assetUrl, resolveAssetPath, convertFileSrc, type AssetKind } from './assets';
-export { getDataFolderPath, loadDataFolderPath } from './dataFolder';
+export { getDataFolderPath, loadDataFolderPath, setDataFolderPath } from './dataFolder';
 export * from './pageNotifications';
 export { startFileDragRelay, NOTE_DROP_ATTRIBUTE } from './fileDragRelay';

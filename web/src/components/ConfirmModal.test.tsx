@@ -27,7 +27,7 @@ describe('ConfirmModal', () => {
 
   it('closes on Escape before the page’s own key handlers, unless composing', () => {
     const onClose = vi.fn();
-    const pageKeys = vi.fn();
+    const pageKeys = vi.fn<(event: KeyboardEvent) => void>();
     window.addEventListener('keydown', pageKeys);
     document.addEventListener('keydown', pageKeys, true);
     render(<Owner onOwnerClick={() => {}} onClose={onClose} />);

@@ -2,6 +2,7 @@ import { useEffect, useRef, useState } from 'react';
 import { monthLabel, useTranslate } from '../i18n';
 import { LOADED_RANGE, monthIndexOf, type MonthRange } from './monthRange';
 import { useEscapeFirst } from './useEscapeFirst';
+import { useLatest } from './useLatest';
 import './widgets.css';
 
 export interface MonthPickerProps {
@@ -24,12 +25,12 @@ const MONTHS = Array.from({ length: 12 }, (_, month) => month);
  */
 export function MonthPicker({ cursor, onPick, onClose, align = 'center', range = LOADED_RANGE }: MonthPickerProps) {
   const t = useTranslate();
-  const [shownYear, setShownYear] = useState(cursor.getFullYear());
+  // The year stepped to, while the cursor it was stepped from is still the one shown.
+  const [stepped, setStepped] = useState<{ from: Date; year: number } | null>(null);
+  const shownYear = stepped && stepped.from === cursor ? stepped.year : cursor.getFullYear();
+  const setShownYear = (year: number) => setStepped({ from: cursor, year });
   const popRef = useRef<HTMLDivElement>(null);
-  const closeRef = useRef(onClose);
-  closeRef.current = onClose;
-
-  useEffect(() => setShownYear(cursor.getFullYear()), [cursor]);
+  const closeRef = useLatest(onClose);
   useEscapeFirst(true, onClose);
 
   useEffect(() => {
@@ -47,7 +48,7 @@ export function MonthPicker({ cursor, onPick, onClose, align = 'center', range =
       window.clearTimeout(timer);
       document.removeEventListener('mousedown', onPress);
     };
-  }, []);
+  }, [closeRef]);
 
   useEffect(() => {
     // Native, so the month view's own wheel stepping never sees these turns.
@@ -77,7 +78,7 @@ export function MonthPicker({ cursor, onPick, onClose, align = 'center', range =
           className="month-pop-step"
           title={t('上一年')}
           disabled={shownYear <= range.lowestYear}
-          onClick={() => setShownYear((year) => year - 1)}
+          onClick={() => setShownYear(shownYear - 1)}
         >
           ‹
         </button>
@@ -95,7 +96,7 @@ export function MonthPicker({ cursor, onPick, onClose, align = 'center', range =
           className="month-pop-step"
           title={t('下一年')}
           disabled={shownYear >= range.highestYear}
-          onClick={() => setShownYear((year) => year + 1)}
+          onClick={() => setShownYear(shownYear + 1)}
         >
           ›
         </button>

@@ -11,7 +11,7 @@ beforeEach(() => {
   vi.useFakeTimers({ now: new Date(2025, 2, 14, 14, 37) });
   Element.prototype.scrollTo = function scrollTo(this: Element, options?: ScrollToOptions | number) {
     if (typeof options === 'object' && options.top !== undefined) this.scrollTop = options.top;
-  } as Element['scrollTo'];
+  };
 });
 afterEach(() => {
   cleanup();
@@ -75,11 +75,17 @@ describe('TimePicker', () => {
     const minutes = lists()[1];
     minutes.scrollTop = 72; // 2.4 rows down
     fireEvent.scroll(minutes);
-    act(() => vi.advanceTimersByTime(100));
+    act(() => {
+      vi.advanceTimersByTime(100);
+    });
     fireEvent.scroll(minutes);
-    act(() => vi.advanceTimersByTime(140));
+    act(() => {
+      vi.advanceTimersByTime(140);
+    });
     expect(spy.onChange).not.toHaveBeenCalled();
-    act(() => vi.advanceTimersByTime(20));
+    act(() => {
+      vi.advanceTimersByTime(20);
+    });
     expect(spy.onChange).toHaveBeenCalledWith('09:02');
   });
 
@@ -99,11 +105,15 @@ describe('TimePicker', () => {
     fireEvent.click(pill());
     const hours = lists()[0];
     fireEvent.scroll(hours);
-    act(() => vi.advanceTimersByTime(140));
+    act(() => {
+      vi.advanceTimersByTime(140);
+    });
     // The glide has not moved the wheel yet when the settle comes due.
     hours.scrollTo = () => undefined;
     fireEvent.click(screen.getAllByText('17')[0]);
-    act(() => vi.advanceTimersByTime(200));
+    act(() => {
+      vi.advanceTimersByTime(200);
+    });
     expect(spy.onChange.mock.calls).toEqual([['17:30']]);
   });
 
@@ -117,11 +127,15 @@ describe('TimePicker', () => {
     // Half-way down the glide, then no scroll event for 500 ms.
     hours.scrollTop = 16 * 30;
     fireEvent.scroll(hours);
-    act(() => vi.advanceTimersByTime(500));
+    act(() => {
+      vi.advanceTimersByTime(500);
+    });
     expect(hours.scrollTop).toBe(16 * 30);
     hours.scrollTop = 9 * 30;
     fireEvent.scroll(hours);
-    act(() => vi.advanceTimersByTime(200));
+    act(() => {
+      vi.advanceTimersByTime(200);
+    });
     expect(spy.onChange.mock.calls).toEqual([['09:30']]);
   });
 

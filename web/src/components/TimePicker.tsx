@@ -1,4 +1,4 @@
-import { useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useLayoutEffect, useRef, useState, type RefObject } from 'react';
 import { createPortal } from 'react-dom';
 import { useTranslate } from '../i18n';
 import { placeTimePop } from './datePlacement';
@@ -50,43 +50,8 @@ export function TimePicker({
   onDismiss,
 }: TimePickerProps) {
   const t = useTranslate();
-  // Without a value the wheels show the time of opening; nothing is written until a choice.
-  const fallback = useMemo(() => {
-    const now = new Date();
-    return { hour: now.getHours(), minute: now.getMinutes() };
-  }, [open]);
-  const shown = parseTime(value) ?? fallback;
   const pillRef = useRef<HTMLButtonElement>(null);
-  const popRef = useRef<HTMLDivElement>(null);
-  const [place, setPlace] = useState<{ left: number; top: number } | null>(null);
-
-  // Drawn over the whole page: inside a scrolling dialog the popup would be cut
-  // off. It follows the pill when the dialog around it changes size.
-  const follow = () => {
-    const pill = pillRef.current?.getBoundingClientRect();
-    const pop = popRef.current?.getBoundingClientRect();
-    if (!pill || !pop) return;
-    const next = placeTimePop(pill, pop, { width: window.innerWidth, height: window.innerHeight });
-    setPlace((current) => (current && current.left === next.left && current.top === next.top ? current : next));
-  };
-  useLayoutEffect(() => {
-    if (open) follow();
-  });
-  useLayoutEffect(() => {
-    if (!open) return undefined;
-    window.addEventListener('resize', follow);
-    return () => {
-      window.removeEventListener('resize', follow);
-      setPlace(null);
-    };
-  }, [open]);
-
   useEscapeFirst(open, onDismiss);
-
-  const confirm = () => {
-    if (!parseTime(value)) onChange(timeText(shown.hour, shown.minute));
-    onConfirm();
-  };
 
   return (
     <span className="time-picker">
@@ -103,49 +68,97 @@ export function TimePicker({
       </button>
       {open &&
         createPortal(
-          <>
-            <div className="picker-backdrop clear" onMouseDown={onDismiss} />
-            <div
-              ref={popRef}
-              className="time-pop"
-              style={place ?? { left: 0, top: 0, visibility: 'hidden' }}
-              role="dialog"
-              aria-label={t('提醒时间')}
-              onKeyDown={(event) => {
-                if (event.key !== 'Enter' || isImeComposing(event) || event.target instanceof HTMLButtonElement) return;
-                event.preventDefault();
-                confirm();
-              }}
-            >
-              <div className="time-pop-wheels">
-                <TimeWheel
-                  label={t('时')}
-                  count={24}
-                  value={shown.hour}
-                  onSelect={(hour) => onChange(timeText(hour, shown.minute))}
-                />
-                <span className="time-pop-colon">:</span>
-                <TimeWheel
-                  label={t('分')}
-                  count={60}
-                  value={shown.minute}
-                  onSelect={(minute) => onChange(timeText(shown.hour, minute))}
-                />
-              </div>
-              <div className="time-pop-foot">
-                {value && (
-                  <button type="button" className="time-pop-clear" onClick={onClear}>
-                    {t('清除提醒')}
-                  </button>
-                )}
-                <button type="button" className="time-pop-confirm" onClick={confirm}>
-                  {t('确认')}
-                </button>
-              </div>
-            </div>
-          </>,
+          <TimePop
+            pillRef={pillRef}
+            value={value}
+            onChange={onChange}
+            onClear={onClear}
+            onConfirm={onConfirm}
+            onDismiss={onDismiss}
+          />,
           document.body,
         )}
     </span>
+  );
+}
+
+type TimePopProps = Pick<TimePickerProps, 'value' | 'onChange' | 'onClear' | 'onConfirm' | 'onDismiss'> & {
+  pillRef: RefObject<HTMLButtonElement | null>;
+};
+
+/** The open popup: there only while open, so it starts afresh each time. */
+function TimePop({ pillRef, value, onChange, onClear, onConfirm, onDismiss }: TimePopProps) {
+  const t = useTranslate();
+  // Without a value the wheels show the time of opening; nothing is written until a choice.
+  const [fallback] = useState(() => {
+    const now = new Date();
+    return { hour: now.getHours(), minute: now.getMinutes() };
+  });
+  const shown = parseTime(value) ?? fallback;
+  const popRef = useRef<HTMLDivElement>(null);
+  const [place, setPlace] = useState<{ left: number; top: number } | null>(null);
+
+  // Drawn over the whole page: inside a scrolling dialog the popup would be cut
+  // off. It follows the pill when the dialog around it changes size.
+  const follow = useCallback(() => {
+    const pill = pillRef.current?.getBoundingClientRect();
+    const pop = popRef.current?.getBoundingClientRect();
+    if (!pill || !pop) return;
+    const next = placeTimePop(pill, pop, { width: window.innerWidth, height: window.innerHeight });
+    setPlace((current) => (current && current.left === next.left && current.top === next.top ? current : next));
+  }, [pillRef]);
+  useLayoutEffect(follow);
+  useLayoutEffect(() => {
+    window.addEventListener('resize', follow);
+    return () => window.removeEventListener('resize', follow);
+  }, [follow]);
+
+  const confirm = () => {
+    if (!parseTime(value)) onChange(timeText(shown.hour, shown.minute));
+    onConfirm();
+  };
+
+  return (
+    <>
+      <div className="picker-backdrop clear" onMouseDown={onDismiss} />
+      <div
+        ref={popRef}
+        className="time-pop"
+        style={place ?? { left: 0, top: 0, visibility: 'hidden' }}
+        role="dialog"
+        aria-label={t('提醒时间')}
+        onKeyDown={(event) => {
+          if (event.key !== 'Enter' || isImeComposing(event) || event.target instanceof HTMLButtonElement) return;
+          event.preventDefault();
+          confirm();
+        }}
+      >
+        <div className="time-pop-wheels">
+          <TimeWheel
+            label={t('时')}
+            count={24}
+            value={shown.hour}
+            onSelect={(hour) => onChange(timeText(hour, shown.minute))}
+          />
+          <span className="time-pop-colon">:</span>
+          <TimeWheel
+            label={t('分')}
+            count={60}
+            value={shown.minute}
+            onSelect={(minute) => onChange(timeText(shown.hour, minute))}
+          />
+        </div>
+        <div className="time-pop-foot">
+          {value && (
+            <button type="button" className="time-pop-clear" onClick={onClear}>
+              {t('清除提醒')}
+            </button>
+          )}
+          <button type="button" className="time-pop-confirm" onClick={confirm}>
+            {t('确认')}
+          </button>
+        </div>
+      </div>
+    </>
   );
 }

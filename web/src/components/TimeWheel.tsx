@@ -1,4 +1,5 @@
-import { useEffect, useId, useLayoutEffect, useRef, type KeyboardEvent } from 'react';
+import { useEffect, useId, useLayoutEffect, useRef, type KeyboardEvent, type MouseEvent } from 'react';
+import { useLatest } from './useLatest';
 import './widgets.css';
 
 export interface TimeWheelProps {
@@ -33,8 +34,7 @@ export function TimeWheel({ label, count, value, onSelect }: TimeWheelProps) {
   const holdUntil = useRef(0);
   const settleTimer = useRef<number | undefined>(undefined);
   const glide = useRef<{ row: number; until: number } | null>(null);
-  const latest = useRef({ value, onSelect });
-  latest.current = { value, onSelect };
+  const latest = useLatest({ value, onSelect });
 
   useLayoutEffect(() => {
     // Just after a click the smooth scroll is still on its way: leave it alone.
@@ -51,6 +51,7 @@ export function TimeWheel({ label, count, value, onSelect }: TimeWheelProps) {
     // A glide that stalls for a moment on a busy machine has not come to rest:
     // selecting the row it passes would stop it there.
     const target = glide.current;
+    // eslint-disable-next-line react-hooks/purity -- a timer callback; the compiler takes self-scheduling for a render-time call
     if (target && row !== target.row && Date.now() < target.until) {
       settleTimer.current = window.setTimeout(settle, SETTLE_MS);
       return;
@@ -64,7 +65,8 @@ export function TimeWheel({ label, count, value, onSelect }: TimeWheelProps) {
     settleTimer.current = window.setTimeout(settle, SETTLE_MS);
   };
 
-  const pick = (row: number) => {
+  const pick = (event: MouseEvent<HTMLElement>) => {
+    const row = Number(event.currentTarget.dataset.row);
     // A settle still pending from an earlier scroll would read the old offset
     // before the glide starts and undo the click.
     window.clearTimeout(settleTimer.current);
@@ -104,7 +106,8 @@ export function TimeWheel({ label, count, value, onSelect }: TimeWheelProps) {
               role="option"
               aria-selected={row === value}
               className={`time-wheel-row${row === value ? ' on' : ''}`}
-              onClick={() => pick(row)}
+              data-row={row}
+              onClick={pick}
             >
               {two(row)}
             </div>

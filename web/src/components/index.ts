@@ -7,4 +7,5 @@ export { DatePicker, type DatePickerProps } from './DatePicker';
 export { TimePicker, type TimePickerProps } from './TimePicker';
 export { TimeWheel, type TimeWheelProps } from './TimeWheel';
 export { isImeComposing } from './keys';
+export { useLatest } from './useLatest';
 export * from './icons';

@@ -1,13 +1,13 @@
-import { useEffect, useRef } from 'react';
+import { useEffect } from 'react';
 import { isImeComposing } from './keys';
+import { useLatest } from './useLatest';
 
 /**
  * Escape calls onEscape before any other key handler of the page sees it
  * (window, capture phase) and goes no further; composition keys pass.
  */
 export function useEscapeFirst(active: boolean, onEscape: () => void): void {
-  const latest = useRef(onEscape);
-  latest.current = onEscape;
+  const latest = useLatest(onEscape);
   useEffect(() => {
     if (!active) return undefined;
     const onKeyDown = (event: KeyboardEvent) => {
@@ -18,5 +18,5 @@ export function useEscapeFirst(active: boolean, onEscape: () => void): void {
     };
     window.addEventListener('keydown', onKeyDown, true);
     return () => window.removeEventListener('keydown', onKeyDown, true);
-  }, [active]);
+  }, [active, latest]);
 }

@@ -2,7 +2,7 @@ import { readdirSync, readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
-import { NO_HOST_ERROR } from '../bridge/channel';
+import { NO_HOST_ERROR } from '../bridge';
 import { allRows, autostartWording, buildDictionaries } from './dictionaries';
 import { TRANSLATED_LANGUAGES } from './languages';
 

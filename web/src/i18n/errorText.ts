@@ -1,4 +1,4 @@
-import { errorToText } from '../bridge/channel';
+import { errorToText } from '../bridge';
 import { dictionaries } from './dictionaries';
 import { currentLanguage, translate } from './translate';
 

@@ -1,4 +1,4 @@
-import type { Unlisten } from '../bridge/channel';
+import type { Unlisten } from '../bridge';
 import { applyLanguageSetting } from './translate';
 
 export interface SettingsSource {

@@ -129,7 +129,7 @@ export function indexExceptions(exceptions: readonly TaskException[]): Exception
   const index: ExceptionIndex = new Map();
   for (const exception of exceptions) {
     let byDate = index.get(exception.task_id);
-    if (!byDate) index.set(exception.task_id, (byDate = new Map()));
+    if (!byDate) index.set(exception.task_id, (byDate = new Map<string, TaskException>()));
     byDate.set(exception.date, exception);
   }
   return index;

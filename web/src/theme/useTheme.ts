@@ -1,4 +1,4 @@
-import { useLayoutEffect, useMemo, useSyncExternalStore } from 'react';
+import { useLayoutEffect, useState, useSyncExternalStore } from 'react';
 import { applySkin } from './applySkin';
 import { resolveTheme, subscribeSystemDark, systemPrefersDark } from './resolve';
 import type { ResolvedTheme, ThemeSetting } from './types';
@@ -26,12 +26,14 @@ export function useAppliedTheme(
   { followSystem }: AppliedThemeOptions,
 ): ResolvedTheme | null {
   const liveDark = useSystemDark();
-  const followedDark = followSystem ? liveDark : null;
-  const resolved = useMemo(
-    () => (theme == null ? null : resolveTheme(theme, followedDark ?? systemPrefersDark())),
-    // The opacity is a dependency so that a non-following page re-reads the desktop on each change.
-    [theme, opacity, followedDark],
-  );
+  // What the desktop said when the theme or the opacity last changed.
+  const [settled, setSettled] = useState(() => ({ theme, opacity, dark: systemPrefersDark() }));
+  let settledDark = settled.dark;
+  if (settled.theme !== theme || settled.opacity !== opacity) {
+    settledDark = systemPrefersDark();
+    setSettled({ theme, opacity, dark: settledDark });
+  }
+  const resolved = theme == null ? null : resolveTheme(theme, followSystem ? liveDark : settledDark);
   useLayoutEffect(() => {
     if (resolved !== null) applySkin(resolved, opacity);
   }, [resolved, opacity]);

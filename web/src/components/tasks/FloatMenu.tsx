@@ -1,6 +1,7 @@
-import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
 import { createPortal } from 'react-dom';
 import { useEscapeFirst } from '../useEscapeFirst';
+import { useLatest } from '../useLatest';
 import './floatMenu.css';
 
 export interface FloatMenuItem {
@@ -60,8 +61,7 @@ export function placeSubmenu(
 export function FloatMenu({ x, y, items, header, onClose }: FloatMenuProps) {
   const menuRef = useRef<HTMLDivElement>(null);
   const [place, setPlace] = useState({ x, y });
-  const closeRef = useRef(onClose);
-  closeRef.current = onClose;
+  const closeRef = useLatest(onClose);
 
   useLayoutEffect(() => {
     const menu = menuRef.current;
@@ -84,7 +84,7 @@ export function FloatMenu({ x, y, items, header, onClose }: FloatMenuProps) {
       document.removeEventListener('mousedown', outside, true);
       document.removeEventListener('contextmenu', outside, true);
     };
-  }, []);
+  }, [closeRef]);
 
   useEscapeFirst(true, () => closeRef.current());
 
@@ -186,8 +186,8 @@ function MenuEntry({
         {item.hint && <span className="float-menu-hint">{item.hint}</span>}
         {hasChildren && <span className="float-menu-arrow">▸</span>}
       </button>
-      {hasChildren && open && entryRef.current && (
-        <SubMenu anchor={entryRef.current}>
+      {hasChildren && open && (
+        <SubMenu anchorRef={entryRef}>
           <MenuList items={item.children!} topLevel={false} onClose={onClose} />
         </SubMenu>
       )}
@@ -195,26 +195,26 @@ function MenuEntry({
   );
 }
 
-function SubMenu({ anchor, children }: { anchor: HTMLElement; children: ReactNode }) {
+function SubMenu({ anchorRef, children }: { anchorRef: RefObject<HTMLElement | null>; children: ReactNode }) {
   const ref = useRef<HTMLDivElement>(null);
   const [place, setPlace] = useState<{ x: number; y: number } | null>(null);
   useLayoutEffect(() => {
     const menu = ref.current;
-    if (!menu) return;
+    const anchor = anchorRef.current;
+    if (!menu || !anchor) return;
+    // Measured hidden beside the entry, where it would open without room to spare.
+    const rect = anchor.getBoundingClientRect();
+    menu.style.left = `${rect.right - 4}px`;
+    menu.style.top = `${rect.top - 5}px`;
     const { width, height } = menu.getBoundingClientRect();
-    setPlace(placeSubmenu(anchor.getBoundingClientRect(), width, height));
-  }, [anchor]);
-  const rect = anchor.getBoundingClientRect();
+    setPlace(placeSubmenu(rect, width, height));
+  }, [anchorRef]);
   return (
     <div
       ref={ref}
       className="float-menu float-submenu"
       role="menu"
-      style={{
-        left: place?.x ?? rect.right - 4,
-        top: place?.y ?? rect.top - 5,
-        visibility: place ? 'visible' : 'hidden',
-      }}
+      style={place ? { left: place.x, top: place.y } : { visibility: 'hidden' }}
     >
       {children}
     </div>

@@ -198,7 +198,7 @@ describe('a new task', () => {
 
   it('keeps pasted files pending, with their own extension or one from the type', async () => {
     host.handle('create_task', () => makeTask({ id: 'new-3' }));
-    host.handle('task_attachment_add_blob', ({ name }) => ({ id: `b-${name}`, kind: 'file', name }));
+    host.handle('task_attachment_add_blob', ({ name }) => ({ id: `b-${String(name)}`, kind: 'file', name }));
     await openEditor({ mode: 'new', prefill: { title: 'Paste' } });
     const files = [
       new File([new Uint8Array([137, 80, 78, 71])], '', { type: 'image/png' }),
@@ -238,7 +238,7 @@ describe('a stored task', () => {
       task_id: 't1',
       kind: 'file',
       name,
-      local_path: `assets/t1/x.${ext}`,
+      local_path: `assets/t1/x.${String(ext)}`,
     }));
     await openEditor({ mode: 'edit', task });
     fireEvent.paste(screen.getByTestId('editor-note'), {
@@ -378,7 +378,7 @@ describe('one day of a series', () => {
   it('drops files on the note as file references', async () => {
     await openEditor({ mode: 'occurrence', task: dayOf('2025-06-10') });
     act(() => sendNoteFiles(['/home/me/report.pdf', '/tmp/x/']));
-    expect((screen.getByTestId('editor-note') as HTMLTextAreaElement).value).toBe(
+    expect(screen.getByTestId<HTMLTextAreaElement>('editor-note').value).toBe(
       '[📎 report.pdf](/home/me/report.pdf)\n[📎 文件](/tmp/x/)',
     );
   });

@@ -74,7 +74,7 @@ function newFields(prefill: TaskPrefill | undefined, today: string): EditorField
   const priority = prefillNumber(prefill?.priority, 0);
   return {
     title: prefill?.title ?? '',
-    date: hasDate ? (prefill!.due_date ?? '') : today,
+    date: hasDate ? (prefill.due_date ?? '') : today,
     endDate: '',
     times: [],
     note: prefill?.note ?? '',

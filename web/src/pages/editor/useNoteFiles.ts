@@ -1,6 +1,6 @@
 import {
+  useCallback,
   useEffect,
-  useRef,
   useState,
   type ClipboardEvent,
   type Dispatch,
@@ -8,6 +8,7 @@ import {
   type SetStateAction,
 } from 'react';
 import { onFileDragLeaveNotice, onFileDragNotice, onNoteFiles } from '../../bridge';
+import { useLatest } from '../../components';
 import { addBlob, addFiles, fileReferenceLine, readPastedFile, type PendingAttachments } from '../../components/tasks';
 import { translate, translateError } from '../../i18n';
 import type { ShowToast, TaskAttachment } from '../../model';
@@ -30,9 +31,8 @@ export interface NoteFilesOptions {
  */
 export function useNoteFiles(options: NoteFilesOptions): { dragOver: boolean; onPaste(event: ClipboardEvent): void } {
   const [dragOver, setDragOver] = useState(false);
-  const latest = useRef(options);
-  latest.current = options;
-  const fail = (error: unknown) => latest.current.showToast(translateError(error), 'error');
+  const latest = useLatest(options);
+  const fail = useCallback((error: unknown) => latest.current.showToast(translateError(error), 'error'), [latest]);
 
   useEffect(() => {
     const inside = (x: number, y: number) => {
@@ -57,7 +57,7 @@ export function useNoteFiles(options: NoteFilesOptions): { dragOver: boolean; on
       }),
     ];
     return () => stops.forEach((stop) => stop());
-  }, []);
+  }, [latest, fail]);
 
   const onPaste = (event: ClipboardEvent) => {
     const { mode, taskId, setSaved, setPending } = latest.current;

@@ -221,10 +221,14 @@ describe('widget frame', () => {
     await mount();
     for (const x of [10, 20, 30]) {
       act(() => host.emit('window:moved', { x, y: 5 }));
-      act(() => vi.advanceTimersByTime(100));
+      act(() => {
+        vi.advanceTimersByTime(100);
+      });
     }
     expect(host.callsOf('win_drag_settled')).toHaveLength(0);
-    act(() => vi.advanceTimersByTime(50));
+    act(() => {
+      vi.advanceTimersByTime(50);
+    });
     await act(() => host.settle());
     expect(host.callsOf('win_drag_settled').map((call) => call.args)).toEqual([{ x: 30, y: 5 }]);
   });

@@ -1,6 +1,6 @@
-import { useEffect, useRef, useState } from 'react';
-import { ownWindow, startFileDragRelay } from '../../bridge';
-import type { CssPoint } from '../../bridge/pageNotifications';
+import { useEffect, useState } from 'react';
+import { ownWindow, startFileDragRelay, type CssPoint } from '../../bridge';
+import { useLatest } from '../../components';
 
 export const DROP_TITLE_MAX = 100;
 
@@ -24,11 +24,10 @@ export function dateAt(
 /** Files dragged in from the desktop: the drag hint, and drops outside the editor's note field. */
 export function useFileDrops(onDrop: (paths: string[], point: CssPoint) => void): boolean {
   const [hint, setHint] = useState(false);
-  const dropRef = useRef(onDrop);
-  dropRef.current = onDrop;
+  const dropRef = useLatest(onDrop);
   useEffect(
     () => startFileDragRelay({ ownWindow, onHint: setHint, onDrop: (paths, point) => dropRef.current(paths, point) }),
-    [],
+    [dropRef],
   );
   return hint;
 }

@@ -1,7 +1,6 @@
-import { useEffect, useRef } from 'react';
-import { lumbrook } from '../../bridge';
-import { onLocateTask, type LocateTaskDetail } from '../../bridge/pageNotifications';
-import { isImeComposing } from '../../components';
+import { useEffect } from 'react';
+import { lumbrook, onLocateTask, type LocateTaskDetail } from '../../bridge';
+import { isImeComposing, useLatest } from '../../components';
 import type { TaskPrefill } from './editorRequest';
 import { readUpdateInfo, type UpdateInfo } from './InfoBoxes';
 
@@ -14,8 +13,7 @@ export interface PageKeyHandlers {
 
 /** Escape peels overlays off one by one; Ctrl+F opens the search instead of the browser's. */
 export function usePageKeys(handlers: PageKeyHandlers): void {
-  const ref = useRef(handlers);
-  ref.current = handlers;
+  const ref = useLatest(handlers);
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (isImeComposing(event)) return;
@@ -28,7 +26,7 @@ export function usePageKeys(handlers: PageKeyHandlers): void {
     };
     window.addEventListener('keydown', onKey);
     return () => window.removeEventListener('keydown', onKey);
-  }, []);
+  }, [ref]);
 }
 
 export interface HostCommandHandlers {
@@ -46,8 +44,7 @@ function field(payload: unknown, key: string): unknown {
 
 /** The tray's and shortcuts' "command" event, the update notice and the locate request. */
 export function useHostCommands(handlers: HostCommandHandlers): void {
-  const ref = useRef(handlers);
-  ref.current = handlers;
+  const ref = useLatest(handlers);
   useEffect(() => {
     const stops = [
       lumbrook.onCommand((payload) => {
@@ -85,5 +82,5 @@ export function useHostCommands(handlers: HostCommandHandlers): void {
       onLocateTask((detail) => ref.current.locate(detail)),
     ];
     return () => stops.forEach((stop) => stop());
-  }, []);
+  }, [ref]);
 }

@@ -32,10 +32,7 @@ export function useMoveSettle(): void {
 export function useMaximized(mode: WidgetMode): [boolean, (value: boolean) => void] {
   const [maximized, setMaximized] = useState(false);
   useEffect(() => {
-    if (mode !== 'expanded') {
-      setMaximized(false);
-      return;
-    }
+    if (mode !== 'expanded') return;
     let alive = true;
     let timer: ReturnType<typeof setTimeout> | null = null;
     const stop = lumbrook.onWindowResized(() => {
@@ -52,9 +49,11 @@ export function useMaximized(mode: WidgetMode): [boolean, (value: boolean) => vo
       alive = false;
       if (timer) clearTimeout(timer);
       stop();
+      // Back in expanded mode the window starts out not maximised.
+      setMaximized(false);
     };
   }, [mode]);
-  return [maximized, setMaximized];
+  return [mode === 'expanded' && maximized, setMaximized];
 }
 
 export function reportHover(inside: boolean): void {

@@ -63,7 +63,7 @@ export function ReminderToastPage({ label }: { label: string }) {
             type="button"
             className="rt-more"
             title={t('唤起挂件查看全部待处理提醒')}
-            onClick={() => lumbrook.revealWindow().catch(logFailure('reveal'))}
+            onClick={() => void lumbrook.revealWindow().catch(logFailure('reveal'))}
           >
             {t('还有 {n} 条提醒 · 点击查看', { n: more })}
           </button>

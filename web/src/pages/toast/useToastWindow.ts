@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useRef, useState, type RefObject } from 'react';
 import { lumbrook } from '../../bridge';
+import { useLatest } from '../../components';
 import { applyThemeSetting } from '../../theme';
 import { AUTO_CLEAR_MS, WINDOW_PADDING, readToasts, type ReminderToast } from './reminderToasts';
 
@@ -49,8 +50,7 @@ export function useToastList() {
  */
 export function useAutoClear(toasts: readonly ReminderToast[]) {
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
-  const count = useRef(0);
-  count.current = toasts.length;
+  const count = useLatest(toasts.length);
 
   const cancel = useCallback(() => {
     if (timer.current !== null) clearTimeout(timer.current);

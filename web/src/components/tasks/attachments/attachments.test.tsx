@@ -1,7 +1,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { FakeHost } from '../../../bridge/fakeHost';
-import { setDataFolderPath } from '../../../bridge/dataFolder';
+import { setDataFolderPath } from '../../../bridge';
 import { applyLanguageSetting } from '../../../i18n/translate';
 import { StoreProvider, useStore, type TaskAttachment } from '../../../model';
 import { installTaskHost } from '../../../model/testing/fakeTaskHost';

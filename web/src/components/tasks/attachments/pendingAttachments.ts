@@ -24,7 +24,7 @@ export const EMPTY_PENDING: PendingAttachments = Object.freeze({
   paths: [],
   blobs: [],
   links: [],
-}) as PendingAttachments;
+});
 
 export const IMAGE_EXTENSIONS: readonly string[] = ['png', 'jpg', 'jpeg', 'gif', 'webp', 'bmp', 'avif', 'svg', 'ico'];
 
