@@ -1,4 +1,4 @@
-import { useMemo, type CSSProperties } from 'react';
+import { useState, type CSSProperties } from 'react';
 import { useTranslate } from '../i18n';
 import { makeCheerPieces } from './celebration';
 import './celebration.css';
@@ -13,7 +13,8 @@ export interface Celebration {
 
 export function CelebrationOverlay({ celebration }: { celebration: Celebration }) {
   useTranslate();
-  const pieces = useMemo(() => makeCheerPieces(), [celebration.serial]);
+  // Drawn once: every celebration mounts its own overlay.
+  const [pieces] = useState(makeCheerPieces);
   return (
     <div className="cheer-overlay" data-testid="celebration" aria-live="polite">
       <div className="cheer-card">

@@ -1,10 +1,9 @@
-import type { JsonObject } from '../bridge/channel';
-import type { Lumbrook } from '../bridge/lumbrook';
+import type { JsonObject, Lumbrook } from '../bridge';
 import { translate } from '../i18n/translate';
 import { occurrenceId, parseOccurrenceId } from './occurrences';
 import type { InstanceIndex } from './occurrences';
 import { withDefaults, type AppSettings } from './settings';
-import type { ShowToast } from './storeContext';
+import type { ShowToast } from './store/taskStore';
 import type { Folder, Task, WidgetMode } from './types';
 
 /** What the actions need of the store around them. */

@@ -10,16 +10,4 @@ export * from './derivedViews';
 export { readTasksPayload, readFoldersPayload, readMode } from './payloads';
 export { CELEBRATIONS, pickCelebration } from './celebration';
 export { createTaskActions, type TaskActions, type ActionContext } from './actions';
-export { StoreProvider, type StoreApi } from './StoreProvider';
-export { FixedStoreProvider, buildStoreValue, type FixedStoreInput } from './FixedStoreProvider';
-export {
-  useStore,
-  useToast,
-  USE_STORE_OUTSIDE,
-  type StoreValue,
-  type Toast,
-  type ToastKind,
-  type ShowToast,
-} from './storeContext';
-export { sliverWidth } from './useDockState';
-export { TOAST_MS } from './storeTimers';
+export * from './store';

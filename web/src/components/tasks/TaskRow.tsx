@@ -1,6 +1,6 @@
 import type { MouseEvent } from 'react';
 import { translateError, useTranslate } from '../../i18n';
-import { useStore, type Task } from '../../model';
+import { useShowToast, useTaskActions, useToday, useViews, type Task } from '../../model';
 import { AttachmentStrip, TaskNote } from './attachments';
 import { isSpanTask, rowDoneState, rowIsOverdue, rowTimes } from './taskRowState';
 import './tasks.css';
@@ -17,8 +17,10 @@ export interface TaskRowProps {
 /** One task line: checkbox, list dot, repeat mark, title and its tags. */
 export function TaskRow({ task, showNote = false, onOpen }: TaskRowProps) {
   const t = useTranslate();
-  const { instances, today, actions, showToast } = useStore();
-  const done = rowDoneState(task, instances, today);
+  const today = useToday();
+  const done = useViews((views) => rowDoneState(task, views.instances, today));
+  const actions = useTaskActions();
+  const showToast = useShowToast();
   const overdue = rowIsOverdue(task, today);
   const repeating = !!task.repeat_type;
   const times = rowTimes(task);

@@ -1,7 +1,15 @@
 import { useCallback, useState, type MouseEvent as ReactMouseEvent, type ReactNode } from 'react';
 import type { LocateView } from '../../bridge';
 import { translateError, useTranslate } from '../../i18n';
-import { parseOccurrenceId, useStore, type Task } from '../../model';
+import {
+  parseOccurrenceId,
+  useFolders,
+  useShowToast,
+  useTaskActions,
+  useToday,
+  useViews,
+  type Task,
+} from '../../model';
 import { ConfirmModal } from '../ConfirmModal';
 import { FloatMenu } from './FloatMenu';
 import { dispatchLocateTask } from './locateTask';
@@ -17,9 +25,13 @@ export interface TaskRowMenu {
 /** The right-click menu of task rows with its delete confirmation. */
 export function useTaskRowMenu(view: RowMenuView, openEditor: (task: Task) => void): TaskRowMenu {
   const t = useTranslate();
-  const { folders, instances, today, actions, showToast } = useStore();
+  const folders = useFolders();
+  const today = useToday();
+  const actions = useTaskActions();
+  const showToast = useShowToast();
   const [menu, setMenu] = useState<{ task: Task; x: number; y: number } | null>(null);
   const [confirming, setConfirming] = useState<Task | null>(null);
+  const menuDone = useViews((views) => (menu ? rowDoneState(menu.task, views.instances, today) : null));
 
   const open = useCallback((task: Task, event: ReactMouseEvent | MouseEvent) => {
     event.preventDefault();
@@ -29,11 +41,11 @@ export function useTaskRowMenu(view: RowMenuView, openEditor: (task: Task) => vo
 
   const fail = (error: unknown) => showToast(translateError(error), 'error');
 
-  const itemsFor = (task: Task) =>
+  const itemsFor = (task: Task, done: boolean | null) =>
     rowMenuItems({
       task,
       view,
-      done: rowDoneState(task, instances, today),
+      done,
       folders,
       t,
       on: {
@@ -78,7 +90,7 @@ export function useTaskRowMenu(view: RowMenuView, openEditor: (task: Task) => vo
           x={menu.x}
           y={menu.y}
           header={menu.task.title}
-          items={itemsFor(menu.task)}
+          items={itemsFor(menu.task, menuDone)}
           onClose={() => setMenu(null)}
         />
       )}

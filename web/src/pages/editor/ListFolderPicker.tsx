@@ -2,7 +2,7 @@ import { useRef, useState } from 'react';
 import { isImeComposing } from '../../components';
 import { childFolders, firstLevelFolders, folderTrail, listLabelKey } from '../../components/tasks';
 import { translateError, useTranslate } from '../../i18n';
-import { CATEGORIES, useStore, type Folder } from '../../model';
+import { CATEGORIES, useFolders, useSetting, useShowToast, useTaskActions, type Folder } from '../../model';
 
 export interface ListFolderPickerProps {
   category: string;
@@ -21,7 +21,10 @@ interface NewFolderEntry {
 /** "归属": the list and folder of a task, chosen from a tree menu that can also make folders. */
 export function ListFolderPicker({ category, folderId, onChange, dayOnly = false }: ListFolderPickerProps) {
   const t = useTranslate();
-  const { settings, folders, actions, showToast } = useStore();
+  const focusCategories = useSetting('focus_categories');
+  const folders = useFolders();
+  const actions = useTaskActions();
+  const showToast = useShowToast();
   const [open, setOpen] = useState(false);
   const [entry, setEntry] = useState<NewFolderEntry | null>(null);
   const committing = useRef(false);
@@ -29,7 +32,7 @@ export function ListFolderPicker({ category, folderId, onChange, dayOnly = false
   const folder = folderId === null ? undefined : folders.find((candidate) => candidate.id === folderId);
   const label = t(listLabelKey(category));
   const path = folder ? [label, ...folderTrail(folder, folders)].join('/') : t('{label}（清单根）', { label });
-  const enabled = settings.focus_categories.length > 0 ? settings.focus_categories : CATEGORIES;
+  const enabled = focusCategories.length > 0 ? focusCategories : CATEGORIES;
   const shown = CATEGORIES.filter((key) => enabled.includes(key) || key === category);
 
   const close = () => {

@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { DatePicker, isImeComposing, TimePicker } from '../../components';
 import {
   attachPendingToTask,
@@ -8,7 +8,15 @@ import {
   type PendingAttachments,
 } from '../../components/tasks';
 import { shortDate, translateError, useTranslate, weekdayLabel } from '../../i18n';
-import { parseOccurrenceId, shiftDate, useStore, type Task, type TaskAttachment } from '../../model';
+import {
+  findTask,
+  parseOccurrenceId,
+  shiftDate,
+  useTaskStore,
+  useToday,
+  type Task,
+  type TaskAttachment,
+} from '../../model';
 import type { TaskEditorState } from './editorRequest';
 import {
   MAX_TIMES,
@@ -48,13 +56,15 @@ const FREQUENCY: Record<string, string> = { daily: '每天', weekly: '每周', m
 /** The one dialog in which a task is created or changed: a new task, a stored one, or one day of a series. */
 export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
   const t = useTranslate();
-  const { tasks, today, actions, showToast } = useStore();
+  const store = useTaskStore();
+  const { actions, showToast } = store;
+  const today = useToday();
   const { mode } = state;
   const instance = state.mode === 'occurrence' ? state.task : null;
   const occurrence = instance ? parseOccurrenceId(instance.id) : null;
   // Read once: the editor works on what it was opened with.
   const [template] = useState<Task | undefined>(() =>
-    instance && occurrence ? (tasks.find((task) => task.id === occurrence.templateId) ?? instance) : undefined,
+    instance && occurrence ? (findTask(store, occurrence.templateId) ?? instance) : undefined,
   );
   const [start] = useState<EditorFields>(() => startFields(state, today, template));
   const [startWhen] = useState<SeriesWhen>(() => seriesWhen(template));
@@ -69,7 +79,7 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
       ? { ...EMPTY_PENDING, paths: [...state.prefill.pendingFiles] }
       : EMPTY_PENDING,
   );
-  const linkMaterials = useMemo(() => (mode === 'new' ? readLinkMaterials(state.prefill) : []), []);
+  const [linkMaterials] = useState(() => (mode === 'new' ? readLinkMaterials(state.prefill) : []));
   const [copyLinks, setCopyLinks] = useState(false);
   const [openTime, setOpenTime] = useState<number | null>(null);
   const [repeatOpen, setRepeatOpen] = useState(mode === 'occurrence' || (mode === 'edit' && !!state.task.repeat_type));

@@ -1,6 +1,6 @@
 import { useState, type MouseEvent } from 'react';
 import { shortDate, useTranslate } from '../../i18n';
-import { isOverdue, useStore, type Task } from '../../model';
+import { isOverdue, useInstances, useSettings, useToday, useViews, type Task } from '../../model';
 import { TaskRow, rowDoneState, useTaskRowMenu } from '../../components/tasks';
 
 /** Today's list (focus filter, overdue first) or every entry of a picked day. */
@@ -14,12 +14,15 @@ export function DayList({
   onOpen(task: Task): void;
 }) {
   const t = useTranslate();
-  const { todayTasks, instances, today, settings } = useStore();
+  const todayTasks = useViews((views) => views.todayTasks);
+  const instances = useInstances();
+  const today = useToday();
+  const collapseOverdue = useSettings((settings) => settings.collapse_overdue === true);
   const [overdueOpen, setOverdueOpen] = useState(false);
   const shown: readonly Task[] = picked ? (instances.byDate.get(picked) ?? []) : todayTasks;
   const doneCount = shown.filter((task) => rowDoneState(task, instances, today) === true).length;
   const overdue = picked ? [] : shown.filter((task) => isOverdue(task, today));
-  const collapsing = !picked && settings.collapse_overdue === true && overdue.length > 0;
+  const collapsing = !picked && collapseOverdue && overdue.length > 0;
   const rest = collapsing ? shown.filter((task) => !isOverdue(task, today)) : shown;
 
   const menu = useTaskRowMenu('focus', onOpen);

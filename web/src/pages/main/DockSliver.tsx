@@ -1,14 +1,13 @@
 import { lumbrook } from '../../bridge';
 import { useTranslate } from '../../i18n';
-import { useStore } from '../../model';
+import { useSettings } from '../../model';
 
 const quietly = (promise: Promise<unknown>) => void promise.catch(() => undefined);
 
 /** The parked widget: one button on its edge; hovering slides the widget out, a click undocks it. */
 export function DockSliver({ petDrawn = false }: { petDrawn?: boolean }) {
   const t = useTranslate();
-  const { settings } = useStore();
-  const side = settings.parked_edge === 'left' ? 'left' : 'right';
+  const side = useSettings((settings) => (settings.parked_edge === 'left' ? 'left' : 'right'));
   return (
     <button
       type="button"

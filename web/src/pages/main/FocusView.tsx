@@ -1,6 +1,6 @@
 import { useState, type MouseEvent, type ReactNode } from 'react';
 import { useTranslate } from '../../i18n';
-import { useStore, type Task } from '../../model';
+import { useToday, useViews, type Task } from '../../model';
 import { DayList } from './DayList';
 import { MiniCalendar } from './MiniCalendar';
 import { QuickAdd } from './QuickAdd';
@@ -23,7 +23,8 @@ const currentMonth = () => {
 /** The compact widget: month view, coming tasks, the day's list and a quick add. */
 export function FocusView({ titleBar, onOpenPlanner, onNewTaskAt, onOpenTask, onOpenMenu }: FocusViewProps) {
   const t = useTranslate();
-  const { today, pendingReminders } = useStore();
+  const today = useToday();
+  const remindersWaiting = useViews((views) => views.pendingReminders.length > 0);
   const [cursor, setCursor] = useState(currentMonth);
   const [picked, setPicked] = useState<string | null>(null);
   // Picking today shows the same as picking nothing.
@@ -37,7 +38,7 @@ export function FocusView({ titleBar, onOpenPlanner, onNewTaskAt, onOpenTask, on
   return (
     <div className="focus-view" onContextMenu={onContextMenu}>
       {titleBar}
-      {pendingReminders.length > 0 && <span className="reminder-dot" title={t('有任务提醒待处理')} />}
+      {remindersWaiting && <span className="reminder-dot" title={t('有任务提醒待处理')} />}
       <MiniCalendar cursor={cursor} onCursor={setCursor} picked={picked} onPick={setPicked} onNewAt={onNewTaskAt} />
       <UpcomingPreview onOpen={onOpenTask} onMore={() => onOpenPlanner()} />
       <DayList picked={pickedDay} onClearPick={() => setPicked(null)} onOpen={onOpenTask} />

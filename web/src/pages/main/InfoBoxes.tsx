@@ -1,7 +1,7 @@
 import type { ReactNode } from 'react';
 import { lumbrook } from '../../bridge';
 import { useTranslate } from '../../i18n';
-import { useStore } from '../../model';
+import { sameItems, useSettings } from '../../model';
 import { formatCombo } from './formatCombo';
 
 export const APP_VERSION = '1.4.0';
@@ -44,7 +44,10 @@ function ModalBox({ className, onClose, children }: { className: string; onClose
 
 export function AboutBox({ onClose }: { onClose(): void }) {
   const t = useTranslate();
-  const { settings } = useStore();
+  const hotkeys = useSettings(
+    (settings) => [settings.hotkey_toggle, settings.hotkey_new, settings.hotkey_search] as const,
+    sameItems,
+  );
   return (
     <ModalBox className="about-box" onClose={onClose}>
       <h3>{t('关于')}</h3>
@@ -53,9 +56,9 @@ export function AboutBox({ onClose }: { onClose(): void }) {
       <p>{t('循环任务 · 跨天事件 · 自由拖动 · 悬停泊边 · 法定假期 · 安静时段 · 全局搜索')}</p>
       <p className="about-keys">
         {t('快捷键：{toggle} 大月历 · {new} 新建 · {search} 搜索 · ESC 收起（可在设置中改键）', {
-          toggle: formatCombo(settings.hotkey_toggle),
-          new: formatCombo(settings.hotkey_new),
-          search: formatCombo(settings.hotkey_search),
+          toggle: formatCombo(hotkeys[0]),
+          new: formatCombo(hotkeys[1]),
+          search: formatCombo(hotkeys[2]),
         })}
       </p>
       <div className="confirm-actions">

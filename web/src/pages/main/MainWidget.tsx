@@ -1,7 +1,17 @@
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { lumbrook } from '../../bridge';
 import { useTranslate } from '../../i18n';
-import { parseOccurrenceId, useStore, type Task } from '../../model';
+import {
+  parseOccurrenceId,
+  useDockHidden,
+  useLoaded,
+  useMode,
+  useSettings,
+  useTaskStore,
+  whenTaskPresent,
+  type AppSettings,
+  type Task,
+} from '../../model';
 import { DockSliver } from './DockSliver';
 import { editorKey, type TaskEditorState, type TaskPrefill } from './editorRequest';
 import { dateAt, titleFromPath, useFileDrops } from './fileDrops';
@@ -21,11 +31,22 @@ import './main.css';
 
 const SEARCH_JUMP_OPEN_MS = 60;
 
+/** The side the views grow from: the parked edge, else the dock setting. */
+function dockSideOf(settings: AppSettings): 'left' | 'right' {
+  const edge =
+    settings.parked_edge === 'left' || settings.parked_edge === 'right' ? settings.parked_edge : settings.dock;
+  return edge === 'left' ? 'left' : 'right';
+}
+
 /** The page of the widget window: focus widget or planner, and everything around them. */
 export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {
   const t = useTranslate();
-  const store = useStore();
-  const { loaded, mode, dockHidden, settings, tasks, instances, today, actions, showToast } = store;
+  const store = useTaskStore();
+  const { actions, showToast } = store;
+  const loaded = useLoaded();
+  const mode = useMode();
+  const dockHidden = useDockHidden();
+  const dockSide = useSettings(dockSideOf);
   const [editor, setEditor] = useState<TaskEditorState | null>(null);
   const [searchOpen, setSearchOpen] = useState(false);
   const [settingsOpen, setSettingsOpen] = useState(false);
@@ -33,7 +54,6 @@ export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {
   const [update, setUpdate] = useState<UpdateInfo | null>(null);
   const [menu, setMenu] = useState<{ x: number; y: number } | null>(null);
   const [skinAnchor, setSkinAnchor] = useState<DOMRect | null>(null);
-  const [openTaskRequest, setOpenTaskRequest] = useState<string | null>(null);
   const [dismissed, setDismissed] = useState<ReadonlySet<string>>(() => new Set());
   const navigation = usePlannerNavigation(showToast);
   const [maximized, setMaximized] = useMaximized(mode);
@@ -58,12 +78,25 @@ export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {
 
   const openTask = useCallback(
     (task: Task) => {
-      const stored = tasks.find((candidate) => candidate.id === task.id);
+      const stored = store.lists.get().tasks.find((candidate) => candidate.id === task.id);
       if (stored) openEditor({ mode: 'edit', task: stored });
       else if (parseOccurrenceId(task.id) && task.repeat_type) openEditor({ mode: 'occurrence', task });
     },
-    [tasks, openEditor],
+    [store, openEditor],
   );
+  const stopWaitingForTask = useRef<(() => void) | null>(null);
+  // An "open-task" command waits until the store holds that task; a newer one replaces it.
+  const requestOpenTask = useCallback(
+    (taskId: string) => {
+      stopWaitingForTask.current?.();
+      stopWaitingForTask.current = whenTaskPresent(store, taskId, (task) => {
+        stopWaitingForTask.current = null;
+        openTask(task);
+      });
+    },
+    [store, openTask],
+  );
+  useEffect(() => () => stopWaitingForTask.current?.(), []);
 
   const openPlanner = useCallback(
     (date?: string) => {
@@ -93,15 +126,6 @@ export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {
     );
   };
 
-  // An "open-task" command waits until the store holds that task.
-  useEffect(() => {
-    if (!openTaskRequest) return;
-    const task = tasks.find((candidate) => candidate.id === openTaskRequest) ?? instances.byId.get(openTaskRequest);
-    if (!task) return;
-    setOpenTaskRequest(null);
-    openTask(task);
-  }, [openTaskRequest, tasks, instances, openTask]);
-
   usePageKeys({
     closeTopOverlay() {
       if (editor) setEditor(null);
@@ -127,7 +151,7 @@ export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {
       openSearch();
     },
     openSettings,
-    requestOpenTask: setOpenTaskRequest,
+    requestOpenTask,
     updateAvailable: setUpdate,
     locate(detail) {
       if (detail.view === 'calendar' && detail.date) openPlanner(detail.date);
@@ -146,8 +170,6 @@ export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {
   if (!loaded) return <div className="shell shell-empty" />;
 
   const docked = mode === 'focus' && dockHidden;
-  const dockSide =
-    settings.parked_edge === 'left' || settings.parked_edge === 'right' ? settings.parked_edge : settings.dock;
   const titleBar = (
     <TitleBar
       maximized={maximized}
@@ -161,7 +183,7 @@ export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {
     Object.entries(plannerPages).map(([page, Page]) => [page, Page ? <Page {...pageProps} /> : null]),
   );
 
-  const classes = ['shell', mode, `dock-${dockSide === 'left' ? 'left' : 'right'}`];
+  const classes = ['shell', mode, `dock-${dockSide}`];
   if (docked) classes.push('docked');
   if (maximized) classes.push('win-max', 'maximized');
   if (dragHint) classes.push('drag-active');
@@ -213,7 +235,7 @@ export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {
           onClose={() => setEditor(null)}
           onSaved={(saved) => {
             setEditor(null);
-            if (mode === 'focus') navigation.showDate(saved.due_date ?? today);
+            if (mode === 'focus') navigation.showDate(saved.due_date ?? store.ui.get().today);
           }}
         />
       )}

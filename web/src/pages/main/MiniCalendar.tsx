@@ -2,7 +2,7 @@ import { useRef, useState, type MouseEvent } from 'react';
 import { lumbrook } from '../../bridge';
 import { HolidayBadge, MonthPicker, useWheelMonthStep } from '../../components';
 import { monthTitle, useTranslate, weekdayHeaders } from '../../i18n';
-import { addMonths, clampMonth, monthGrid, toDateText, useStore } from '../../model';
+import { addMonths, clampMonth, monthGrid, toDateText, useSettings, useToday, useViews } from '../../model';
 
 export interface MiniCalendarProps {
   cursor: Date;
@@ -15,9 +15,10 @@ export interface MiniCalendarProps {
 /** The month view of the focus widget: holiday badges, task dots, pick and double-click to add. */
 export function MiniCalendar({ cursor, onCursor, picked, onPick, onNewAt }: MiniCalendarProps) {
   const t = useTranslate();
-  const { today, dotsByDate, settings } = useStore();
+  const today = useToday();
+  const dotsByDate = useViews((views) => views.dotsByDate);
+  const locked = useSettings((settings) => settings.locked === true);
   const [pickerOpen, setPickerOpen] = useState(false);
-  const locked = settings.locked === true;
   const change = (month: Date) => onCursor(clampMonth(month));
   const sectionRef = useRef<HTMLElement>(null);
   useWheelMonthStep(sectionRef, cursor, change);

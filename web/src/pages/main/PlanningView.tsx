@@ -1,4 +1,4 @@
-import { useEffect, useState, type ReactNode } from 'react';
+import { useState, type ReactNode } from 'react';
 import {
   CalendarIcon,
   ChevronLeftIcon,
@@ -8,7 +8,7 @@ import {
   type IconProps,
 } from '../../components';
 import { translateError, useTranslate } from '../../i18n';
-import { useStore } from '../../model';
+import { useSetting, useTaskStore } from '../../model';
 
 export type PlannerPage = 'calendar' | 'list' | 'matrix';
 
@@ -28,15 +28,18 @@ export interface PlanningViewProps {
 
 /** The expanded planner: title bar, navigation rail and the chosen page. */
 export function PlanningView({ titleBar, pages = {} }: PlanningViewProps) {
-  const { settings, actions, showToast } = useStore();
-  const [page, setPage] = useState<PlannerPage>(() => asPage(settings.nav_page));
-  const [collapsed, setCollapsed] = useState(settings.nav_collapsed === true);
-  useEffect(() => setPage(asPage(settings.nav_page)), [settings.nav_page]);
+  const navPage = useSetting('nav_page');
+  const store = useTaskStore();
+  const { actions, showToast } = store;
+  // A page chosen here shows at once; a new stored `nav_page` (its save, or another window's) wins again.
+  const [chosen, setChosen] = useState<{ page: PlannerPage; over: unknown } | null>(null);
+  const page = chosen && chosen.over === navPage ? chosen.page : asPage(navPage);
+  const [collapsed, setCollapsed] = useState(() => store.settings.get().nav_collapsed === true);
 
   const save = (patch: Record<string, unknown>) =>
     actions.updateSettings(patch).catch((error) => showToast(translateError(error), 'error'));
   const choose = (next: PlannerPage) => {
-    setPage(next);
+    setChosen({ page: next, over: navPage });
     void save({ nav_page: next });
   };
   const toggleRail = () => {

@@ -1,12 +1,14 @@
 import { useRef, useState, type FormEvent, type KeyboardEvent } from 'react';
 import { isImeComposing } from '../../components';
 import { shortDate, useTranslate } from '../../i18n';
-import { useStore } from '../../model';
+import { useShowToast, useTaskActions, useToday } from '../../model';
 
 /** One line at the bottom of the focus widget: Enter adds a task to the picked day or today. */
 export function QuickAdd({ picked }: { picked: string | null }) {
   const t = useTranslate();
-  const { actions, today, showToast } = useStore();
+  const actions = useTaskActions();
+  const showToast = useShowToast();
+  const today = useToday();
   const [text, setText] = useState('');
   const pending = useRef(false);
 

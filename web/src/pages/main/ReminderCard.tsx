@@ -1,5 +1,5 @@
 import { useTranslate } from '../../i18n';
-import { useStore, type Task } from '../../model';
+import { useTaskActions, useViews, type Task } from '../../model';
 import { rowTimes } from '../../components/tasks';
 
 const LIST_NAMES: Record<string, string> = { work: '工作', personal: '个人', other: '其他' };
@@ -15,7 +15,8 @@ export function ReminderCard({
   onOpen(task: Task): void;
 }) {
   const t = useTranslate();
-  const { pendingReminders, actions } = useStore();
+  const pendingReminders = useViews((views) => views.pendingReminders);
+  const actions = useTaskActions();
   const waiting = pendingReminders.filter((task) => !dismissed.has(task.id));
   if (waiting.length === 0) return null;
   const task = waiting[0];
@@ -47,14 +48,14 @@ export function ReminderCard({
         <button
           type="button"
           className="card-done"
-          onClick={() => actions.toggle(task).catch((error) => console.error('toggle failed', error))}
+          onClick={() => void actions.toggle(task).catch((error) => console.error('toggle failed', error))}
         >
           {`✓ ${t('完成')}`}
         </button>
         <button
           type="button"
           className="card-snooze"
-          onClick={() => actions.snooze(task.id).catch((error) => console.error('snooze failed', error))}
+          onClick={() => void actions.snooze(task.id).catch((error) => console.error('snooze failed', error))}
         >
           {t('稍后 15 分钟')}
         </button>

@@ -2,7 +2,7 @@ import { useEffect, useRef, useState, type MouseEvent, type ReactNode } from 're
 import { ideaWindowLink, inspirationApi, lumbrook } from '../../bridge';
 import { findSkin, skinIdOf } from '../../theme';
 import { translateError, useTranslate } from '../../i18n';
-import { useStore } from '../../model';
+import { useMode, useSetting, useSettings, useShowToast, useTaskActions } from '../../model';
 import {
   CollapseIcon,
   ExpandIcon,
@@ -57,12 +57,16 @@ const quietly = (promise: Promise<unknown>) => void promise.catch(() => undefine
 /** The row over the top of the frame: product name, window and mode buttons; drags the window. */
 export function TitleBar({ maximized, onToggleMaximize, onOpenSettings, onSkinButton }: TitleBarProps): ReactNode {
   const t = useTranslate();
-  const { settings, mode, actions, showToast } = useStore();
+  const mode = useMode();
+  const locked = useSettings((settings) => settings.locked === true);
+  const pinned = useSettings((settings) => settings.win_pinned === true);
+  const theme = useSetting('theme');
+  const actions = useTaskActions();
+  const showToast = useShowToast();
   const [libraryVisible, setLibraryVisible] = useState(false);
   const heardEvent = useRef(false);
   const expanded = mode === 'expanded';
-  const locked = settings.locked === true;
-  const skin = findSkin(skinIdOf(settings.theme));
+  const skin = findSkin(skinIdOf(theme));
 
   useEffect(() => {
     const stop = ideaWindowLink.onIdeaLibraryVisibility((visible) => {
@@ -92,8 +96,8 @@ export function TitleBar({ maximized, onToggleMaximize, onOpenSettings, onSkinBu
       <div className="bar-buttons">
         <BarButton
           icon={PinIcon}
-          lit={settings.win_pinned === true}
-          title={settings.win_pinned ? t('窗口置顶：已开启（点击取消）') : t('窗口置顶：关闭（点击开启）')}
+          lit={pinned}
+          title={pinned ? t('窗口置顶：已开启（点击取消）') : t('窗口置顶：关闭（点击开启）')}
           onClick={() => quietly(lumbrook.togglePin())}
         />
         <BarButton
@@ -114,7 +118,7 @@ export function TitleBar({ maximized, onToggleMaximize, onOpenSettings, onSkinBu
           lit={locked}
           title={locked ? t('已锁定位置：不可拖动、不泊边（点击解锁）') : t('锁定位置：不可拖动、不泊边')}
           onClick={() =>
-            actions.updateSettings({ locked: !locked }).catch((error) => showToast(translateError(error), 'error'))
+            void actions.updateSettings({ locked: !locked }).catch((error) => showToast(translateError(error), 'error'))
           }
         />
         <BarButton icon={GearIcon} title={t('打开设置')} onClick={onOpenSettings} />

@@ -1,5 +1,5 @@
 import { nearDayLabel, useTranslate } from '../../i18n';
-import { mmdd, parseDateText, useStore, type Task } from '../../model';
+import { mmdd, parseDateText, useToday, useViews, type Task } from '../../model';
 import { isSpanTask } from '../../components/tasks';
 
 /** "明天" / "后天" for the next two days, else the month and day. */
@@ -10,7 +10,9 @@ function dayText(date: string, today: string): string {
 /** The next few dated tasks after today. */
 export function UpcomingPreview({ onOpen, onMore }: { onOpen(task: Task): void; onMore(): void }) {
   const t = useTranslate();
-  const { upcoming, upcomingMore, today } = useStore();
+  const upcoming = useViews((views) => views.upcoming);
+  const upcomingMore = useViews((views) => views.upcomingMore);
+  const today = useToday();
   return (
     <section className="focus-section upcoming">
       <div className="section-head">

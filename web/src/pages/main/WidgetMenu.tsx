@@ -1,7 +1,8 @@
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { lumbrook } from '../../bridge';
+import { useLatest } from '../../components';
 import { translateError, useTranslate } from '../../i18n';
-import { useStore } from '../../model';
+import { sameItems, useSetting, useSettings, useShowToast, useTaskActions } from '../../model';
 import { findSkin, skinIdOf } from '../../theme';
 import { formatCombo } from './formatCombo';
 
@@ -34,11 +35,16 @@ export function WidgetMenu({
   onOpenAbout,
 }: WidgetMenuProps) {
   const t = useTranslate();
-  const { settings, actions, showToast } = useStore();
+  const themeSetting = useSetting('theme');
+  const hotkeys = useSettings(
+    (settings) => [settings.hotkey_toggle, settings.hotkey_new, settings.hotkey_search] as const,
+    sameItems,
+  );
+  const actions = useTaskActions();
+  const showToast = useShowToast();
   const menuRef = useRef<HTMLDivElement>(null);
   const [place, setPlace] = useState({ x, y });
-  const closeRef = useRef(onClose);
-  closeRef.current = onClose;
+  const closeRef = useLatest(onClose);
 
   useLayoutEffect(() => {
     const menu = menuRef.current;
@@ -60,7 +66,7 @@ export function WidgetMenu({
       clearTimeout(timer);
       document.removeEventListener('mousedown', onPress);
     };
-  }, []);
+  }, [closeRef]);
 
   const then = (action: () => void) => () => {
     onClose();
@@ -68,22 +74,17 @@ export function WidgetMenu({
   };
   const setTheme = (theme: string) =>
     actions.updateSettings({ theme }).catch((error) => showToast(translateError(error), 'error'));
-  const skin = findSkin(skinIdOf(settings.theme));
+  const skin = findSkin(skinIdOf(themeSetting));
 
   return (
     <div ref={menuRef} className="widget-menu" role="menu" style={{ left: place.x, top: place.y }}>
       <MenuItem icon="⚙" label={t('打开设置')} onSelect={then(onOpenSettings)} />
-      <MenuItem
-        icon="⇔"
-        label={t('切换到规划态')}
-        hint={formatCombo(settings.hotkey_toggle)}
-        onSelect={then(onTogglePlanner)}
-      />
-      <MenuItem icon="＋" label={t('新建任务')} hint={formatCombo(settings.hotkey_new)} onSelect={then(onNewTask)} />
+      <MenuItem icon="⇔" label={t('切换到规划态')} hint={formatCombo(hotkeys[0])} onSelect={then(onTogglePlanner)} />
+      <MenuItem icon="＋" label={t('新建任务')} hint={formatCombo(hotkeys[1])} onSelect={then(onNewTask)} />
       <MenuItem
         icon="🔍"
         label={t('搜索任务')}
-        hint={formatCombo(settings.hotkey_search)}
+        hint={formatCombo(hotkeys[2])}
         disabled={!onOpenSearch}
         onSelect={then(() => onOpenSearch?.())}
       />
@@ -93,7 +94,7 @@ export function WidgetMenu({
           key={theme}
           icon={icon}
           label={t(label)}
-          checked={settings.theme === theme}
+          checked={themeSetting === theme}
           onSelect={() => void setTheme(theme)}
         />
       ))}

@@ -1,6 +1,6 @@
 import { useEffect } from 'react';
 import { lumbrook } from '../../bridge';
-import { decorMargins, useStore } from '../../model';
+import { decorMargins, sameItems, useLoaded, useSetting, useSettings, useTaskActions } from '../../model';
 import { decorMarginsOf, isDarkLook, useAppliedTheme } from '../../theme';
 
 /**
@@ -9,17 +9,20 @@ import { decorMarginsOf, isDarkLook, useAppliedTheme } from '../../theme';
  * and keeps `decor_margins` equal to the current pet's margins.
  */
 export function useWidgetTheme(): void {
-  const { settings, loaded, actions } = useStore();
-  const opacity = typeof settings.opacity === 'number' ? settings.opacity : 0.6;
-  const resolved = useAppliedTheme(loaded ? settings.theme : null, opacity, { followSystem: true });
+  const loaded = useLoaded();
+  const theme = useSetting('theme');
+  const opacity = useSettings((settings) => (typeof settings.opacity === 'number' ? settings.opacity : 0.6));
+  const margins = useSettings(decorMargins, sameItems);
+  const actions = useTaskActions();
+  const resolved = useAppliedTheme(loaded ? theme : null, opacity, { followSystem: true });
 
   useEffect(() => {
     if (resolved !== null) void lumbrook.setBackdrop(isDarkLook(resolved)).catch(() => undefined);
   }, [resolved, opacity]);
 
-  const wanted = [...decorMarginsOf(settings.theme)];
+  const wanted = [...decorMarginsOf(theme)];
   const wantedKey = JSON.stringify(wanted);
-  const currentKey = JSON.stringify(decorMargins(settings));
+  const currentKey = JSON.stringify(margins);
   useEffect(() => {
     if (loaded && wantedKey !== currentKey) {
       void actions.updateSettings({ decor_margins: JSON.parse(wantedKey) }).catch(() => undefined);

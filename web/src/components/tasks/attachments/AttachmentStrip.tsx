@@ -1,7 +1,7 @@
 import type { MouseEvent } from 'react';
 import { assetUrl } from '../../../bridge';
 import { useTranslate } from '../../../i18n';
-import { useStore, type TaskAttachment } from '../../../model';
+import { useShowToast, type TaskAttachment } from '../../../model';
 import { FileIcon, LinkIcon } from '../../icons';
 import { openAttachment } from './attachmentCommands';
 
@@ -10,7 +10,7 @@ const THUMBS = 3;
 /** A row's attachments in little: a few image thumbnails, one chip for files, one for links. */
 export function AttachmentStrip({ attachments }: { attachments: readonly TaskAttachment[] }) {
   const t = useTranslate();
-  const { showToast } = useStore();
+  const showToast = useShowToast();
   if (attachments.length === 0) return null;
   const images = attachments.filter((item) => item.kind === 'image' && item.local_path);
   const files = attachments.filter((item) => item.kind === 'file' || (item.kind === 'image' && !item.local_path));

@@ -1,7 +1,7 @@
 import { useRef, useState, type Dispatch, type SetStateAction } from 'react';
 import { assetUrl, lumbrook } from '../../../bridge';
 import { translateError, useTranslate } from '../../../i18n';
-import { useStore, type TaskAttachment } from '../../../model';
+import { useShowToast, type TaskAttachment } from '../../../model';
 import { FileIcon, LinkIcon } from '../../icons';
 import { isImeComposing } from '../../keys';
 import { addFiles, addLink, deleteAttachment, fetchLinkTitle, openAttachment } from './attachmentCommands';
@@ -37,7 +37,7 @@ export function TaskAttachmentManager({
   dragOver = false,
 }: TaskAttachmentManagerProps) {
   const t = useTranslate();
-  const { showToast } = useStore();
+  const showToast = useShowToast();
   const [linkOpen, setLinkOpen] = useState(false);
   const [linkText, setLinkText] = useState('');
   const linkInput = useRef<HTMLInputElement>(null);

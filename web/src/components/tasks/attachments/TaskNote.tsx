@@ -1,6 +1,6 @@
 import type { KeyboardEvent, MouseEvent } from 'react';
 import { useTranslate } from '../../../i18n';
-import { useStore } from '../../../model';
+import { useShowToast } from '../../../model';
 import { openTarget } from './attachmentCommands';
 import { splitNoteLinks } from './noteLinks';
 
@@ -9,7 +9,7 @@ const LEADING_CLIP = /^(?:📎|\s)+/u;
 /** A note with its links and file references made openable. */
 export function TaskNote({ note, prefix = '备注：' }: { note: string; prefix?: string }) {
   const t = useTranslate();
-  const { showToast } = useStore();
+  const showToast = useShowToast();
   // No href: a stray navigation would change the page's route.
   const opener = (raw: string) => ({
     role: 'link',

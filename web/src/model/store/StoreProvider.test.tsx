@@ -1,22 +1,27 @@
 import { act, cleanup, render, screen } from '@testing-library/react';
+import { useLayoutEffect } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { FakeHost } from '../bridge/fakeHost';
-import { allRows } from '../i18n/dictionaries';
-import { applyLanguageSetting } from '../i18n/translate';
-import { CELEBRATIONS } from './celebration';
-import { HOLIDAY_NAMES } from './holidays';
-import { TOAST_MS } from './storeTimers';
+import type { FakeHost } from '../../bridge/fakeHost';
+import { allRows } from '../../i18n/dictionaries';
+import { applyLanguageSetting } from '../../i18n/translate';
+import { CELEBRATIONS } from '../celebration';
+import { HOLIDAY_NAMES } from '../holidays';
+import { installTaskHost, type TaskHostState } from '../testing/fakeTaskHost';
+import { makeTask } from '../testing/taskFixtures';
+import { useStore, useToast } from './hooks';
+import { TOAST_MS } from './liveStore';
 import { StoreProvider } from './StoreProvider';
-import { useStore, useToast, type StoreValue } from './storeContext';
-import { installTaskHost, type TaskHostState } from './testing/fakeTaskHost';
-import { makeTask } from './testing/taskFixtures';
+import type { StoreValue } from './taskStore';
 
 let host: FakeHost;
 let state: TaskHostState;
 let store: StoreValue;
 
 function Probe() {
-  store = useStore();
+  const value = useStore();
+  useLayoutEffect(() => {
+    store = value;
+  });
   const toast = useToast();
   return <div data-testid="toast-probe">{toast?.text ?? ''}</div>;
 }
@@ -111,7 +116,9 @@ describe('docked state', () => {
     await act(() => host.settle());
     expect(host.callsOf('get_dock_state').length - asked).toBe(1);
     expect(store.dockHidden).toBe(false);
-    act(() => vi.advanceTimersByTime(300));
+    act(() => {
+      vi.advanceTimersByTime(300);
+    });
     await act(() => host.settle());
     expect(host.callsOf('get_dock_state').length - asked).toBe(2);
   });
@@ -164,12 +171,18 @@ describe('toast', () => {
     await mount();
     const probe = () => screen.getByTestId('toast-probe').textContent;
     act(() => store.showToast('first'));
-    act(() => vi.advanceTimersByTime(2000));
+    act(() => {
+      vi.advanceTimersByTime(2000);
+    });
     act(() => store.showToast('second'));
     expect(probe()).toBe('second');
-    act(() => vi.advanceTimersByTime(TOAST_MS - 1));
+    act(() => {
+      vi.advanceTimersByTime(TOAST_MS - 1);
+    });
     expect(probe()).toBe('second');
-    act(() => vi.advanceTimersByTime(1));
+    act(() => {
+      vi.advanceTimersByTime(1);
+    });
     expect(probe()).toBe('');
   });
 });

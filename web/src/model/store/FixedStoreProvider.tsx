@@ -1,10 +1,11 @@
-import type { ReactNode } from 'react';
-import type { TaskActions } from './actions';
-import { deriveViews } from './derivedViews';
-import { expandOccurrences, indexExceptions } from './occurrences';
-import { withDefaults } from './settings';
-import { StoreContext, type ShowToast, type StoreValue } from './storeContext';
-import type { Folder, Task, TaskException, WidgetMode } from './types';
+import { useMemo, type ReactNode } from 'react';
+import type { TaskActions } from '../actions';
+import { deriveViews } from '../derivedViews';
+import { expandOccurrences, indexExceptions } from '../occurrences';
+import { withDefaults } from '../settings';
+import type { Folder, Task, TaskException, WidgetMode } from '../types';
+import { TaskStoreContext } from './hooks';
+import { fixedTaskStore, type ShowToast, type StoreValue } from './taskStore';
 
 export interface FixedStoreInput {
   tasks: Task[];
@@ -40,6 +41,8 @@ export function buildStoreValue(input: FixedStoreInput): StoreValue {
   };
 }
 
+/** Gives the components under it a store that holds `value` and never loads. */
 export function FixedStoreProvider({ value, children }: { value: StoreValue; children: ReactNode }) {
-  return <StoreContext.Provider value={value}>{children}</StoreContext.Provider>;
+  const store = useMemo(() => fixedTaskStore(value), [value]);
+  return <TaskStoreContext.Provider value={store}>{children}</TaskStoreContext.Provider>;
 }
