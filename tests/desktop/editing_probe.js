@@ -53,7 +53,7 @@
   }
   // Opens the wheels of reminder pill i (unless open) and picks the time.
   async function pickTime(index, hour, minute) {
-    const pill = $$('.task-editor .time-pill')[index];
+    const pill = $$('.task-editor .time-picker-pill')[index];
     if (pill.getAttribute('aria-expanded') !== 'true') await press(pill);
     const popup = await until('time wheels', () => $('.time-pop'));
     await sleep(300);
@@ -65,7 +65,7 @@
     await press($('.time-pop-confirm', popup));
   }
   async function openRowMenu(id) {
-    const row = await until(`row ${id}`, () => $(`.task-list [data-task-id="${id}"]`));
+    const row = await until(`row ${id}`, () => $(`.day-list-rows [data-task-id="${id}"]`));
     const at = centre(row);
     row.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: at.x, clientY: at.y }));
     const menu = await until('row menu', () => $('[data-testid="float-menu"]'));
@@ -80,10 +80,10 @@
     let editor = await openNewEditor(today);
     await type($('[data-testid="editor-title"]', editor), 'Weekly review');
     await pickTime(0, 9, 0);
-    await press($('.ed-add-time', editor));
+    await press($('.task-editor-add-time', editor));
     await pickTime(1, 17, 30);
-    await press($('.ed-repeat-pill', editor));
-    await press($$('.ed-repeat-box .ed-segment', editor)[2]);
+    await press($('.task-editor-repeat-pill', editor));
+    await press($$('.repeat-box .choice-pill', editor)[2]);
     await press($('.ta-add-link', editor));
     const linkInput = await until('link input', () => $('.ta-link-input', editor));
     await type(linkInput, url);
@@ -95,7 +95,7 @@
     const drop = centre(note);
     report(`note at ${drop.x} ${drop.y}`);
     await until('dropped file', () => $$('.ta-item', editor).some((item) => item.textContent.includes(fileName)), 30);
-    report(`editor ${JSON.stringify($$('.task-editor .time-pill').map((pill) => pill.textContent))}`);
+    report(`editor ${JSON.stringify($$('.task-editor .time-picker-pill').map((pill) => pill.textContent))}`);
     await sleep(1500); // for the screenshot
     await save(editor);
 
@@ -115,9 +115,9 @@
     await until('snoozed occurrence', async () => (await exceptionOfToday())?.snooze_until);
     report('snoozed');
 
-    await press(await until('row', () => $(`.task-list [data-task-id="${todays}"]`)));
+    await press(await until('row', () => $(`.day-list-rows [data-task-id="${todays}"]`)));
     editor = await until('editor', () => $('[data-testid="task-editor"]'));
-    await press($$('.ed-scope .ed-segment', editor)[0]);
+    await press($$('.task-editor-scope .choice-pill', editor)[0]);
     await type($('[data-testid="editor-title"]', editor), 'Just this once');
     await save(editor);
     await until('edited occurrence', async () => (await exceptionOfToday())?.title === 'Just this once');

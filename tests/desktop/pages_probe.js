@@ -8,7 +8,7 @@
     const r = el.getBoundingClientRect();
     return `${Math.round(r.left + r.width / 2)} ${Math.round(r.top + r.height / 2)}`;
   };
-  const rowTitles = () => [...document.querySelectorAll('[data-testid="task-row"] .task-title')].map((e) => e.textContent);
+  const rowTitles = () => [...document.querySelectorAll('[data-testid="task-row"] .task-row-title')].map((e) => e.textContent);
 
   const settle = () => {
     if (rowTitles().length === 0) return setTimeout(settle, 100);
@@ -26,8 +26,8 @@
   document.querySelector('[data-testid="quick-add"]').addEventListener('focus', () => report('quick-add focused'));
   const reportCheckbox = () => {
     const seeded = [...document.querySelectorAll('[data-testid="task-row"]')].find(
-      (r) => r.querySelector('.task-title').textContent === 'Seeded today');
-    if (seeded) report(`checkbox at ${centre(seeded.querySelector('.checkbox'))}`);
+      (r) => r.querySelector('.task-row-title').textContent === 'Seeded today');
+    if (seeded) report(`checkbox at ${centre(seeded.querySelector('.task-row-checkbox'))}`);
   };
 
   // Every celebration that is put on the page, counted.

@@ -157,7 +157,7 @@ test('a new task with two reminders, a weekly repeat, a file and a link', async 
   const editor = page.locator('[data-testid="task-editor"]');
   await editor.waitFor();
   await page.locator('[data-testid="editor-title"]').fill('准备季度汇报');
-  await editor.locator('.time-pill').first().click();
+  await editor.locator('.time-picker-pill').first().click();
   await pickTime(page, '09', '30');
   await editor.getByRole('button', { name: '＋ 添加提醒' }).click();
   await pickTime(page, '18', '00');
@@ -219,7 +219,7 @@ test('one day of a series: the series times show under "整个循环", the day i
   await page.locator('[data-testid="task-row"]', { hasText: '晨跑' }).click({ position: { x: 80, y: 10 } });
   const editor = page.locator('[data-testid="task-editor"]');
   await editor.waitFor();
-  assert.deepEqual(await editor.locator('.time-pill').allTextContents(), ['🔔 07:00', '🔔 21:00']);
+  assert.deepEqual(await editor.locator('.time-picker-pill').allTextContents(), ['🔔 07:00', '🔔 21:00']);
   await editor.getByRole('radio', { name: '仅此一次' }).click();
   await page.locator('[data-testid="editor-title"]').fill('晨跑（改去公园）');
   await page.screenshot({ path: path.join(h.screenshotsDir, 'editor-one-day.png') });

@@ -109,9 +109,9 @@ for (const look of LOOKS) {
     }));
     assert.deepEqual(root, { theme: look.base, skin: look.skin ?? null });
     // Today's list: the overdue task first, then by time, the daily run, the done one, the undated one.
-    const titles = await page.locator('.day-list [data-testid="task-row"] .task-title').allTextContents();
+    const titles = await page.locator('.day-list [data-testid="task-row"] .task-row-title').allTextContents();
     assert.deepEqual(titles.slice(0, 2), ['晨跑', '团队周会']);
-    assert.equal((await page.locator('.mini-cal-day .day-dot').count()) > 3, true);
+    assert.equal((await page.locator('.mini-cal-day .mini-cal-dot').count()) > 3, true);
     await page.evaluate(() => document.fonts.ready);
     await page.screenshot({ path: path.join(h.screenshotsDir, `focus-${look.name}.png`) });
     assert.deepEqual(problems, []);
@@ -167,7 +167,7 @@ test('the expanded mode shows the planner frame and goes back to focus', async (
   );
   await page.setViewportSize({ width: 900, height: 620 });
   await page.locator('.planning-view .nav-rail').waitFor();
-  assert.equal(await page.locator('.rail-entry.active').textContent(), '清单');
+  assert.equal(await page.locator('.nav-rail-entry.active').textContent(), '清单');
   await page.mouse.move(450, 10);
   await page.screenshot({ path: path.join(h.screenshotsDir, 'planner-frame-light.png') });
   await page.keyboard.press('Escape');

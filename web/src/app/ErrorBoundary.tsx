@@ -1,5 +1,6 @@
 import { Component, type ErrorInfo, type ReactNode } from 'react';
 import { translate } from '../i18n/translate';
+import './ErrorBoundary.css';
 
 interface State {
   error: Error | null;
@@ -29,10 +30,14 @@ export class ErrorBoundary extends Component<Props, State> {
     // Translated once, in the language of the moment: this box is never redrawn.
     return (
       <div className="error-screen" role="alertdialog" aria-labelledby="error-screen-title">
-        <div className="error-box">
+        <div className="error-screen-box">
           <h1 id="error-screen-title">{translate('界面出现异常')}</h1>
-          <p className="error-message">{error.message}</p>
-          <button type="button" className="primary" onClick={this.props.onReload ?? (() => window.location.reload())}>
+          <p className="error-screen-message">{error.message}</p>
+          <button
+            type="button"
+            className="error-screen-reload"
+            onClick={this.props.onReload ?? (() => window.location.reload())}
+          >
             {translate('重新加载')}
           </button>
         </div>

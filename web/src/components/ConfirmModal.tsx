@@ -1,7 +1,8 @@
 import type { ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { useEscapeFirst } from './useEscapeFirst';
-import './widgets.css';
+import { ModalDialog, ModalMask } from './Modal';
+import './ConfirmModal.css';
 
 export interface ConfirmModalProps {
   title: ReactNode;
@@ -15,8 +16,7 @@ export interface ConfirmModalProps {
 export function ConfirmModal({ title, message, children, onClose }: ConfirmModalProps) {
   useEscapeFirst(true, onClose);
   return createPortal(
-    <div
-      className="modal-mask"
+    <ModalMask
       data-testid="confirm-modal"
       // The dialog is portalled but still inside its owner's React tree: keep its clicks from the owner.
       onClick={(event) => {
@@ -26,12 +26,12 @@ export function ConfirmModal({ title, message, children, onClose }: ConfirmModal
       onMouseDown={(event) => event.stopPropagation()}
       onContextMenu={(event) => event.stopPropagation()}
     >
-      <div className="modal confirm-modal" role="dialog" aria-modal="true">
+      <ModalDialog className="confirm-modal">
         <h3 className="confirm-title">{title}</h3>
         {message !== undefined && message !== null && message !== '' && <p className="confirm-msg">{message}</p>}
         <div className="confirm-actions">{children}</div>
-      </div>
-    </div>,
+      </ModalDialog>
+    </ModalMask>,
     document.body,
   );
 }

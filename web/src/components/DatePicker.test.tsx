@@ -38,7 +38,7 @@ function Controlled({
   );
 }
 
-const pill = () => document.querySelector<HTMLButtonElement>('.date-pill')!;
+const pill = () => document.querySelector<HTMLButtonElement>('.date-picker-pill')!;
 const popup = () => document.querySelector('.date-pop');
 const day = (date: string) => document.querySelector<HTMLButtonElement>(`[data-date="${date}"]`)!;
 const title = () => document.querySelector('.date-pop-title')?.textContent;

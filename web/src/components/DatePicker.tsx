@@ -4,7 +4,7 @@ import { relativeDayLabel, useTranslate } from '../i18n';
 import { parseDateText, toDateText, todayText } from '../model/dates';
 import { DatePopup } from './DatePopup';
 import { placeDatePop, type DatePopPlacement } from './datePlacement';
-import './widgets.css';
+import { PickerBackdrop, PickerPill } from './Picker';
 
 export interface DatePickerProps {
   /** "YYYY-MM-DD", or "" for none. */
@@ -77,22 +77,21 @@ export function DatePicker({
 
   return (
     <>
-      <button
+      <PickerPill
         ref={pillRef}
-        type="button"
-        className={`picker-pill date-pill${value ? ' on' : ''}`}
+        className="date-picker-pill"
+        on={!!value}
         title={t(title)}
         aria-haspopup="dialog"
         aria-expanded={open}
         onClick={toggle}
       >
         {`${icon} ${t(prefix)}${value ? relativeDayLabel(value) : t(emptyText)}`}
-      </button>
+      </PickerPill>
       {open &&
         createPortal(
           <>
-            <div
-              className="picker-backdrop"
+            <PickerBackdrop
               onMouseDown={() => {
                 closedByBackdropAt.current = Date.now();
                 close();

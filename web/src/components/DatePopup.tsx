@@ -2,6 +2,7 @@ import { useEffect, useRef, useState, type CSSProperties, type KeyboardEvent } f
 import { monthTitle, useTranslate, weekdayHeaders } from '../i18n';
 import { addMonths, daysInMonth, monthGrid, parseDateText, shiftDate, toDateText } from '../model/dates';
 import { useEscapeFirst } from './useEscapeFirst';
+import './DatePopup.css';
 
 interface DatePopupProps {
   style: CSSProperties;

@@ -3,7 +3,7 @@ import { monthLabel, useTranslate } from '../i18n';
 import { LOADED_RANGE, monthIndexOf, type MonthRange } from './monthRange';
 import { useEscapeFirst } from './useEscapeFirst';
 import { useLatest } from './useLatest';
-import './widgets.css';
+import './MonthPicker.css';
 
 export interface MonthPickerProps {
   /** The first day of the month shown. */

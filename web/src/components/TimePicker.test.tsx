@@ -47,7 +47,7 @@ function Owner({ initial = '', spy }: { initial?: string; spy: Record<string, (.
 }
 
 const spies = () => ({ onChange: vi.fn(), onClear: vi.fn(), onConfirm: vi.fn(), onDismiss: vi.fn() });
-const pill = () => document.querySelector<HTMLButtonElement>('.time-pill')!;
+const pill = () => document.querySelector<HTMLButtonElement>('.time-picker-pill')!;
 const lists = () => [...document.querySelectorAll<HTMLDivElement>('.time-wheel-list')];
 const selected = () => [...document.querySelectorAll('.time-wheel-row.on')].map((row) => row.textContent);
 

@@ -5,7 +5,8 @@ import { placeTimePop } from './datePlacement';
 import { isImeComposing } from './keys';
 import { TimeWheel } from './TimeWheel';
 import { useEscapeFirst } from './useEscapeFirst';
-import './widgets.css';
+import { PickerBackdrop, PickerPill } from './Picker';
+import './TimePicker.css';
 
 export interface TimePickerProps {
   /** "HH:MM", or "" for none. */
@@ -55,17 +56,17 @@ export function TimePicker({
 
   return (
     <span className="time-picker">
-      <button
+      <PickerPill
         ref={pillRef}
-        type="button"
-        className={`picker-pill time-pill${value || open ? ' on' : ''}`}
+        className="time-picker-pill"
+        on={!!value || open}
         title={t('提醒时间')}
         aria-haspopup="dialog"
         aria-expanded={open}
         onClick={onToggle}
       >
         {`🔔 ${value || t(emptyText)}`}
-      </button>
+      </PickerPill>
       {open &&
         createPortal(
           <TimePop
@@ -120,7 +121,7 @@ function TimePop({ pillRef, value, onChange, onClear, onConfirm, onDismiss }: Ti
 
   return (
     <>
-      <div className="picker-backdrop clear" onMouseDown={onDismiss} />
+      <PickerBackdrop onMouseDown={onDismiss} />
       <div
         ref={popRef}
         className="time-pop"

@@ -1,6 +1,6 @@
 import { useEffect, useId, useLayoutEffect, useRef, type KeyboardEvent, type MouseEvent } from 'react';
 import { useLatest } from './useLatest';
-import './widgets.css';
+import './TimeWheel.css';
 
 export interface TimeWheelProps {
   /** The column heading, already translated. */

@@ -1,5 +1,10 @@
 // Widgets shared by the pages: dialogs, month and date/time pickers, badges, icons.
+export { Button, type ButtonProps } from './Button';
+export { classNames } from './classNames';
 export { ConfirmModal, type ConfirmModalProps } from './ConfirmModal';
+export { ModalDialog, ModalMask } from './Modal';
+export { PageFrame, type PageFrameProps } from './PageFrame';
+export { PickerBackdrop, PickerPill, type PickerPillProps } from './Picker';
 export { MonthPicker, type MonthPickerProps } from './MonthPicker';
 export { useWheelMonthStep, wheelMonthStep, WHEEL_STEP_GAP_MS } from './wheelMonthStep';
 export { HolidayBadge } from './HolidayBadge';

@@ -1,7 +1,7 @@
 import { useState, type CSSProperties } from 'react';
 import { useTranslate } from '../i18n';
 import { makeCheerPieces } from './celebration';
-import './celebration.css';
+import './CelebrationOverlay.css';
 
 export interface Celebration {
   /** Distinguishes one celebration from the next, so each draws its own burst. */

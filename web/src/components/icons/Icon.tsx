@@ -1,4 +1,5 @@
 import type { ReactNode, SVGProps } from 'react';
+import './Icon.css';
 
 export interface IconProps extends Omit<SVGProps<SVGSVGElement>, 'ref'> {
   /** Edge length in CSS pixels; the title bar uses 16. */

@@ -2,7 +2,7 @@ import { useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefO
 import { createPortal } from 'react-dom';
 import { useEscapeFirst } from '../useEscapeFirst';
 import { useLatest } from '../useLatest';
-import './floatMenu.css';
+import './FloatMenu.css';
 
 export interface FloatMenuItem {
   key: string;

@@ -3,7 +3,9 @@ import { translateError, useTranslate } from '../../i18n';
 import { useShowToast, useTaskActions, useToday, useViews, type Task } from '../../model';
 import { AttachmentStrip, TaskNote } from './attachments';
 import { isSpanTask, rowDoneState, rowIsOverdue, rowTimes } from './taskRowState';
-import './tasks.css';
+import { CategoryDot } from './CategoryDot';
+import { RecurMark } from './RecurMark';
+import './TaskRow.css';
 
 const monthDay = (date: string) => `${Number(date.slice(5, 7))}-${Number(date.slice(8, 10))}`;
 
@@ -42,35 +44,31 @@ export function TaskRow({ task, showNote = false, onOpen }: TaskRowProps) {
     <div className={classes.join(' ')} data-testid="task-row" data-task-id={task.id} onClick={() => onOpen?.(task)}>
       <button
         type="button"
-        className={done ? 'checkbox checked' : 'checkbox'}
+        className={done ? 'task-row-checkbox checked' : 'task-row-checkbox'}
         title={done === null ? t('今天没有这一次循环') : done ? t('标记未完成') : t('标记完成')}
         aria-pressed={done === true}
         onClick={onCheck}
       >
         {done ? '✓' : ''}
       </button>
-      <div className="task-main">
-        <div className="task-title-line">
-          <span className={`cat-dot cat-${task.category}`} title={t('分类')} />
-          {repeating && (
-            <span className="recur-mark" title={t('循环任务')}>
-              ↻
-            </span>
-          )}
-          <span className="task-title">{task.title}</span>
+      <div className="task-row-main">
+        <div className="task-row-title-line">
+          <CategoryDot category={task.category} title={t('分类')} />
+          {repeating && <RecurMark />}
+          <span className="task-row-title">{task.title}</span>
         </div>
         {showNote && (task.note || task.attachments.length > 0) && (
-          <div className="task-note-line">
+          <div className="task-row-note-line">
             {task.note && <TaskNote note={task.note} />}
             <AttachmentStrip attachments={task.attachments} />
           </div>
         )}
-        <div className="task-tags">
+        <div className="task-row-tags">
           {isSpanTask(task) && !task.is_completed && (
-            <span className="tag span-tag">{`${monthDay(task.due_date!)}–${monthDay(task.end_date!)}`}</span>
+            <span className="task-row-tag span">{`${monthDay(task.due_date!)}–${monthDay(task.end_date!)}`}</span>
           )}
-          {overdue && <span className="tag overdue-tag">{t('逾期')}</span>}
-          {times.length > 0 && <span className="tag time-tag">{times.join('、')}</span>}
+          {overdue && <span className="task-row-tag overdue">{t('逾期')}</span>}
+          {times.length > 0 && <span className="task-row-tag time">{times.join('、')}</span>}
         </div>
       </div>
     </div>

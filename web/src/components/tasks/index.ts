@@ -1,5 +1,7 @@
 // What every page that lists tasks shares: the row, its menu, locating a row, attachments and notes.
 export { TaskRow, type TaskRowProps } from './TaskRow';
+export { CategoryDot } from './CategoryDot';
+export { RecurMark } from './RecurMark';
 export { isSeriesTemplate, rowDoneState, rowIsOverdue, isSpanTask, rowTimes } from './taskRowState';
 export { FloatMenu, placeMenu, placeSubmenu, type FloatMenuItem, type FloatMenuProps } from './FloatMenu';
 export { useTaskRowMenu, type TaskRowMenu } from './useTaskRowMenu';

@@ -1,4 +1,5 @@
 import { sendLocateTask, type LocateView } from '../../bridge';
+import './locateTask.css';
 
 export const FLASH_MS = 1800;
 const FLASH_CLASS = 'locate-flash';

@@ -10,6 +10,7 @@ import {
   useViews,
   type Task,
 } from '../../model';
+import { Button } from '../Button';
 import { ConfirmModal } from '../ConfirmModal';
 import { FloatMenu } from './FloatMenu';
 import { dispatchLocateTask } from './locateTask';
@@ -110,12 +111,10 @@ export function useTaskRowMenu(view: RowMenuView, openEditor: (task: Task) => vo
           }
           onClose={() => setConfirming(null)}
         >
-          <button type="button" className="btn" onClick={() => setConfirming(null)}>
-            {t('取消')}
-          </button>
-          <button type="button" className="btn danger" data-testid="confirm-delete" onClick={() => remove(confirming)}>
+          <Button onClick={() => setConfirming(null)}>{t('取消')}</Button>
+          <Button variant="danger" data-testid="confirm-delete" onClick={() => remove(confirming)}>
             {t('删除')}
-          </button>
+          </Button>
         </ConfirmModal>
       )}
     </>

@@ -1,8 +1,9 @@
 import { useRef, useState } from 'react';
 import { isImeComposing } from '../../components';
-import { childFolders, firstLevelFolders, folderTrail, listLabelKey } from '../../components/tasks';
+import { CategoryDot, childFolders, firstLevelFolders, folderTrail, listLabelKey } from '../../components/tasks';
 import { translateError, useTranslate } from '../../i18n';
 import { CATEGORIES, useFolders, useSetting, useShowToast, useTaskActions, type Folder } from '../../model';
+import './ListFolderPicker.css';
 
 export interface ListFolderPickerProps {
   category: string;
@@ -119,7 +120,7 @@ export function ListFolderPicker({ category, folderId, onChange, dayOnly = false
         title={t('选择分类或文件夹（树形）')}
         onClick={() => (open ? close() : setOpen(true))}
       >
-        <span className={`cat-dot cat-${category}`} />
+        <CategoryDot category={category} />
         <span className="lf-path">{path}</span>
         <span className="lf-caret">▾</span>
       </button>
@@ -134,7 +135,7 @@ export function ListFolderPicker({ category, folderId, onChange, dayOnly = false
                   className={`lf-choice lf-category${folderId === null && list === category ? ' on' : ''}`}
                   onClick={() => choose(list, dayOnly ? folderId : null)}
                 >
-                  <span className={`cat-dot cat-${list}`} />
+                  <CategoryDot category={list} />
                   {t(listLabelKey(list))}
                 </button>
                 {firstLevelFolders(folders, list).map((top) => (

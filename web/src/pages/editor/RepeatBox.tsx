@@ -8,6 +8,8 @@ import {
   type EditorFields,
   type RepeatType,
 } from './editorModel';
+import { ChoiceGroup, ChoicePill } from './ChoicePill';
+import './RepeatBox.css';
 
 export interface RepeatBoxProps {
   fields: Pick<EditorFields, 'repeatType' | 'weekdays' | 'monthday'>;
@@ -27,23 +29,22 @@ export const RepeatBox = forwardRef<HTMLDivElement, RepeatBoxProps>(function Rep
   const repeating = fields.repeatType !== 'none';
 
   return (
-    <div ref={ref} className="ed-repeat-box" data-testid="repeat-box">
-      <div className="ed-segments" role="radiogroup">
+    <div ref={ref} className="repeat-box" data-testid="repeat-box">
+      <ChoiceGroup role="radiogroup">
         {REPEAT_TYPES.map(({ type, label }) => (
-          <button
+          <ChoicePill
             key={type}
-            type="button"
             role="radio"
             aria-checked={fields.repeatType === type}
-            className={`ed-segment${fields.repeatType === type ? ' on' : ''}`}
+            on={fields.repeatType === type}
             onClick={() => onType(type)}
           >
             {t(label)}
-          </button>
+          </ChoicePill>
         ))}
-      </div>
+      </ChoiceGroup>
       {fields.repeatType === 'monthly' && (
-        <label className="ed-monthday">
+        <label className="repeat-box-monthday">
           <input
             type="number"
             min={1}
@@ -63,22 +64,22 @@ export const RepeatBox = forwardRef<HTMLDivElement, RepeatBoxProps>(function Rep
         </label>
       )}
       {fields.repeatType === 'weekly' && (
-        <div className="ed-weekdays">
+        <ChoiceGroup>
           {WEEKDAY_CHIPS.map(({ day, label }) => (
-            <button
+            <ChoicePill
               key={day}
-              type="button"
-              className={`ed-weekday${fields.weekdays.includes(day) ? ' on' : ''}`}
+              compact
+              on={fields.weekdays.includes(day)}
               aria-pressed={fields.weekdays.includes(day)}
               onClick={() => onToggleDay(day)}
             >
               {t(label)}
-            </button>
+            </ChoicePill>
           ))}
-        </div>
+        </ChoiceGroup>
       )}
       {repeating && (
-        <div className="ed-tip">
+        <div className="repeat-box-tip">
           {repeatRuleText(fields, t)}
           {fields.repeatType === 'monthly' && t('（当月无该日则在最后一天提醒）')}
         </div>

@@ -43,7 +43,7 @@ const commands = () =>
     .map((call) => call.cmd)
     .filter((cmd) => !['list_tasks', 'list_folders', 'get_settings', 'get_mode', 'get_dock_state'].includes(cmd));
 const button = (name: string | RegExp) => screen.getByRole('button', { name });
-const pills = () => [...document.querySelectorAll<HTMLButtonElement>('.task-editor .time-pill')];
+const pills = () => [...document.querySelectorAll<HTMLButtonElement>('.task-editor .time-picker-pill')];
 
 /** Opens a reminder pill's wheels and picks hour and minute. */
 function pickTime(pill: HTMLButtonElement, hour: string, minute: string) {
@@ -306,7 +306,7 @@ describe('one day of a series', () => {
     await openEditor({ mode: 'occurrence', task: dayOf('2025-06-10') });
     fireEvent.click(screen.getByRole('radio', { name: '仅此一次' }));
     fireEvent.change(screen.getByTestId('editor-title'), { target: { value: 'Standup, late' } });
-    chooseDay(document.querySelector('.task-editor .date-pill')!, '2025-06-12');
+    chooseDay(document.querySelector('.task-editor .date-picker-pill')!, '2025-06-12');
     fireEvent.click(screen.getByTestId('editor-save'));
     await settle();
     expect(host.callsOf('update_occurrence')[0].args).toEqual({
@@ -329,7 +329,7 @@ describe('one day of a series', () => {
   it('"仅此一次" with only a new date moves the day and writes nothing else', async () => {
     await openEditor({ mode: 'occurrence', task: dayOf('2025-06-10') });
     fireEvent.click(screen.getByRole('radio', { name: '仅此一次' }));
-    chooseDay(document.querySelector('.task-editor .date-pill')!, '2025-06-13');
+    chooseDay(document.querySelector('.task-editor .date-picker-pill')!, '2025-06-13');
     fireEvent.click(screen.getByTestId('editor-save'));
     await settle();
     expect(taskCommands()).toEqual(['move_occurrence']);

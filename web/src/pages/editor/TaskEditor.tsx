@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
-import { DatePicker, isImeComposing, TimePicker } from '../../components';
+import { Button, DatePicker, isImeComposing, ModalDialog, ModalMask, PickerPill, TimePicker } from '../../components';
 import {
   attachPendingToTask,
   EMPTY_PENDING,
@@ -42,7 +42,8 @@ import {
 import { ListFolderPicker } from './ListFolderPicker';
 import { RepeatBox } from './RepeatBox';
 import { useNoteFiles } from './useNoteFiles';
-import './editor.css';
+import { ChoiceGroup, ChoicePill } from './ChoicePill';
+import './TaskEditor.css';
 
 export interface TaskEditorProps {
   state: TaskEditorState;
@@ -227,54 +228,53 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
   const spanShown = !repeating && !!date && !!fields.endDate && fields.endDate > date;
 
   return (
-    <div
-      className="modal-mask task-editor-mask"
+    <ModalMask
+      className="task-editor-mask"
       onMouseDown={(event) => {
         if (event.target === event.currentTarget) onClose();
       }}
       onContextMenu={(event) => event.stopPropagation()}
     >
-      <div className="modal task-editor" role="dialog" aria-modal="true" aria-label={heading} data-testid="task-editor">
-        <div className="ed-head">
+      <ModalDialog className="task-editor" aria-label={heading} data-testid="task-editor">
+        <div className="task-editor-head">
           <h3>{heading}</h3>
-          <button type="button" className="ed-close" title={t('关闭')} onClick={onClose}>
+          <button type="button" className="task-editor-close" title={t('关闭')} onClick={onClose}>
             ×
           </button>
         </div>
 
         {mode === 'occurrence' && (
-          <div className="ed-banner">
-            <span className="ed-banner-text">
+          <div className="task-editor-banner">
+            <span className="task-editor-banner-text">
               {`↻ ${t('循环任务 · {freq}一次', { freq: t(FREQUENCY[start.repeatType] ?? '每天') })}`}
             </span>
-            <span className="ed-scope" role="radiogroup">
+            <ChoiceGroup className="task-editor-scope" role="radiogroup">
               {(['instance', 'series'] as const).map((value) => (
-                <button
+                <ChoicePill
                   key={value}
-                  type="button"
                   role="radio"
                   aria-checked={scope === value}
-                  className={`ed-segment${scope === value ? ' on' : ''}`}
+                  on={scope === value}
                   onClick={() => {
                     setScope(value);
                     setOpenTime(null);
                   }}
                 >
                   {value === 'instance' ? t('仅此一次') : t('整个循环')}
-                </button>
+                </ChoicePill>
               ))}
-            </span>
+            </ChoiceGroup>
           </div>
         )}
 
-        <label className="ed-label" htmlFor="ed-title">
+        <label className="task-editor-label" htmlFor="ed-title">
           {t('任务标题')}
-          <span className="ed-required">*</span>
+          <span className="task-editor-required">*</span>
         </label>
         <input
           id="ed-title"
           ref={titleRef}
-          className="ed-title"
+          className="task-editor-title"
           data-testid="editor-title"
           value={fields.title}
           maxLength={100}
@@ -287,7 +287,7 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
           }}
         />
 
-        <div className="ed-quick-row">
+        <div className="task-editor-quick-row">
           <DatePicker value={date} onChange={setDate} />
           <TimePicker
             value={times[0] ?? ''}
@@ -309,33 +309,33 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
               align="right"
             />
           )}
-          <button
-            type="button"
-            className={`picker-pill ed-repeat-pill${repeating || repeatOpen ? ' on' : ''}`}
+          <PickerPill
+            className="task-editor-repeat-pill"
+            on={repeating || repeatOpen}
             title={t('每天/每周/每月重复')}
             disabled={dayScope}
             onClick={toggleRepeatBox}
           >
             {`↻ ${repeatRuleText(fields, t)}`}
-          </button>
+          </PickerPill>
           {!repeating && (
-            <button
-              type="button"
-              className={`picker-pill ed-span-pill${fields.endDate ? ' on' : ''}`}
+            <PickerPill
+              className="task-editor-span-pill"
+              on={!!fields.endDate}
               title={t('跨天事件：设置结束日期')}
               onClick={() => patch({ endDate: fields.endDate ? '' : shiftDate(date || today, 1) })}
             >
               {t('↔ 跨天')}
-            </button>
+            </PickerPill>
           )}
         </div>
 
         {!dayScope && times.length > 0 && (
-          <div className="ed-times">
+          <div className="task-editor-times">
             {times.slice(1).map((time, offset) => {
               const index = offset + 1;
               return (
-                <span key={index} className="ed-time-entry">
+                <span key={index} className="task-editor-time-entry">
                   <TimePicker
                     value={time}
                     emptyText="提醒时间"
@@ -348,7 +348,7 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
                   />
                   <button
                     type="button"
-                    className="ed-time-remove"
+                    className="task-editor-time-remove"
                     title={t('删除提醒')}
                     onClick={() => removeTime(index)}
                   >
@@ -358,7 +358,12 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
               );
             })}
             {times.length < MAX_TIMES && (
-              <button type="button" className="ed-add-time" title={t('同一任务可设多个提醒时刻')} onClick={addTime}>
+              <button
+                type="button"
+                className="task-editor-add-time"
+                title={t('同一任务可设多个提醒时刻')}
+                onClick={addTime}
+              >
                 {`＋ ${t('添加提醒')}`}
               </button>
             )}
@@ -366,7 +371,7 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
         )}
 
         {summary && (
-          <div className="ed-summary" data-testid="reminder-summary">
+          <div className="task-editor-summary" data-testid="reminder-summary">
             {summary}
           </div>
         )}
@@ -381,29 +386,28 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
           />
         )}
 
-        <div className="ed-field">
-          <span className="ed-label">{t('优先级')}</span>
-          <span className="ed-priorities">
+        <div className="task-editor-field">
+          <span className="task-editor-label">{t('优先级')}</span>
+          <ChoiceGroup>
             {PRIORITIES.map(({ value, label }) => (
-              <button
+              <ChoicePill
                 key={value}
-                type="button"
-                className={`ed-priority${fields.priority === value ? ' on' : ''}`}
+                on={fields.priority === value}
                 aria-pressed={fields.priority === value}
                 onClick={() => patch({ priority: value })}
               >
-                <span className={`prio-dot p-${value}`} />
+                <span className={`task-editor-prio-dot p-${value}`} />
                 {t(label)}
-              </button>
+              </ChoicePill>
             ))}
-          </span>
+          </ChoiceGroup>
         </div>
         {fields.priority > 0 && (
-          <div className="ed-tip">{t('中/高优先级在四象限中归入「重要」一侧，紧急侧由截止日期决定')}</div>
+          <div className="task-editor-tip">{t('中/高优先级在四象限中归入「重要」一侧，紧急侧由截止日期决定')}</div>
         )}
 
-        <div className="ed-field">
-          <span className="ed-label">{t('归属')}</span>
+        <div className="task-editor-field">
+          <span className="task-editor-label">{t('归属')}</span>
           <ListFolderPicker
             category={fields.category}
             folderId={fields.folderId}
@@ -413,9 +417,9 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
         </div>
 
         {linkMaterials.length > 0 && (
-          <div className="ed-field">
-            <span className="ed-label">{t('灵感')}</span>
-            <label className="ed-check">
+          <div className="task-editor-field">
+            <span className="task-editor-label">{t('灵感')}</span>
+            <label className="task-editor-check">
               <input type="checkbox" checked={copyLinks} onChange={(event) => setCopyLinks(event.target.checked)} />
               {t('复制本条灵感所有链接资料为任务附件')}
               {copyLinks && t('（{n} 条）', { n: linkMaterials.length })}
@@ -423,13 +427,13 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
           </div>
         )}
 
-        <label className="ed-label" htmlFor="ed-note">
+        <label className="task-editor-label" htmlFor="ed-note">
           {t('备注')}
         </label>
         <textarea
           id="ed-note"
           ref={noteRef}
-          className={`ed-note${dragOver ? ' drag-over' : ''}`}
+          className={`task-editor-note${dragOver ? ' drag-over' : ''}`}
           data-testid="editor-note"
           rows={3}
           maxLength={500}
@@ -451,16 +455,14 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
             dragOver={dragOver}
           />
         )}
-        <div className="ed-tip">{t('拖入文件 / 粘贴截图自动附加为附件，＋ 链接添加网址，保存后点击即可打开')}</div>
+        <div className="task-editor-tip">
+          {t('拖入文件 / 粘贴截图自动附加为附件，＋ 链接添加网址，保存后点击即可打开')}
+        </div>
 
-        <div className="ed-footer">
-          <span className="ed-footer-left">
+        <div className="task-editor-footer">
+          <span className="task-editor-footer-left">
             {mode !== 'new' && (
-              <button
-                type="button"
-                className={`btn ed-delete${armed && !dayScope ? ' armed' : ''}`}
-                onClick={removeOrSkip}
-              >
+              <Button className={`task-editor-delete${armed && !dayScope ? ' armed' : ''}`} onClick={removeOrSkip}>
                 {dayScope
                   ? t('跳过本次')
                   : mode === 'occurrence'
@@ -470,25 +472,23 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
                     : armed
                       ? t('确认删除？')
                       : t('删除任务')}
-              </button>
+              </Button>
             )}
           </span>
-          <button type="button" className="btn" onClick={onClose}>
-            {t('取消')}
-          </button>
-          <button type="button" className="btn primary" data-testid="editor-save" disabled={saving} onClick={save}>
+          <Button onClick={onClose}>{t('取消')}</Button>
+          <Button variant="primary" data-testid="editor-save" disabled={saving} onClick={save}>
             {t('保存')}
-          </button>
+          </Button>
         </div>
         {dayScope && (
-          <div className="ed-footnote">
+          <div className="task-editor-footnote">
             {t('修改仅影响 {d}（{w}）这一次，循环模板和其他次数不变', {
               d: fields.date ? shortDate(fields.date) : t('本次'),
               w: fields.date ? weekdayLabel(fields.date) : '',
             })}
           </div>
         )}
-      </div>
-    </div>
+      </ModalDialog>
+    </ModalMask>
   );
 }

@@ -2,6 +2,8 @@ import { useState, type MouseEvent } from 'react';
 import { shortDate, useTranslate } from '../../i18n';
 import { isOverdue, useInstances, useSettings, useToday, useViews, type Task } from '../../model';
 import { TaskRow, rowDoneState, useTaskRowMenu } from '../../components/tasks';
+import { FocusSection, FocusSectionEmpty, FocusSectionLink } from './FocusSection';
+import './DayList.css';
 
 /** Today's list (focus filter, overdue first) or every entry of a picked day. */
 export function DayList({
@@ -34,23 +36,26 @@ export function DayList({
     if (task) menu.open(task, event);
   };
   return (
-    <section className="focus-section day-list">
-      <div className="section-head">
-        <span className="section-title">{picked ? t('{date} 任务', { date: shortDate(picked) }) : t('今日任务')}</span>
-        {picked && (
-          <button type="button" className="link-button" title={t('回到今日任务')} onClick={onClearPick}>
+    <FocusSection
+      className="day-list"
+      title={picked ? t('{date} 任务', { date: shortDate(picked) }) : t('今日任务')}
+      action={
+        picked && (
+          <FocusSectionLink title={t('回到今日任务')} onClick={onClearPick}>
             {t('回今日')}
-          </button>
-        )}
-        <span className="section-count" data-testid="day-count">{`${doneCount}/${shown.length}`}</span>
-      </div>
+          </FocusSectionLink>
+        )
+      }
+      count={`${doneCount}/${shown.length}`}
+      countTestId="day-count"
+    >
       {shown.length === 0 && (
-        <div className="empty-line">{picked ? t('这一天没有任务') : t('今天没有任务，享受当下 ☀')}</div>
+        <FocusSectionEmpty>{picked ? t('这一天没有任务') : t('今天没有任务，享受当下 ☀')}</FocusSectionEmpty>
       )}
       {collapsing && (
         <button
           type="button"
-          className="overdue-toggle"
+          className="day-list-overdue-toggle"
           title={overdueOpen ? t('收起逾期任务') : t('展开逾期任务')}
           onClick={() => setOverdueOpen((open) => !open)}
         >
@@ -58,11 +63,11 @@ export function DayList({
           <span>{overdueOpen ? t('收起 ▴') : t('展开 ▾')}</span>
         </button>
       )}
-      <div className="task-list" onContextMenu={onContextMenu}>
+      <div className="day-list-rows" onContextMenu={onContextMenu}>
         {collapsing && overdueOpen && overdue.map(row)}
         {rest.map(row)}
       </div>
       {menu.element}
-    </section>
+    </FocusSection>
   );
 }

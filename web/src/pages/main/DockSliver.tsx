@@ -1,6 +1,7 @@
 import { lumbrook } from '../../bridge';
 import { useTranslate } from '../../i18n';
 import { useSettings } from '../../model';
+import './DockSliver.css';
 
 const quietly = (promise: Promise<unknown>) => void promise.catch(() => undefined);
 
@@ -18,8 +19,8 @@ export function DockSliver({ petDrawn = false }: { petDrawn?: boolean }) {
       onMouseEnter={() => quietly(lumbrook.hoverExpand())}
       onClick={() => quietly(lumbrook.undockWidget())}
     >
-      {!petDrawn && <span className="sliver-thumb" />}
-      <span className="sliver-glyph">{side === 'left' ? '›' : '‹'}</span>
+      {!petDrawn && <span className="dock-sliver-thumb" />}
+      <span className="dock-sliver-glyph">{side === 'left' ? '›' : '‹'}</span>
     </button>
   );
 }

@@ -5,7 +5,7 @@ import { DayList } from './DayList';
 import { MiniCalendar } from './MiniCalendar';
 import { QuickAdd } from './QuickAdd';
 import { UpcomingPreview } from './UpcomingPreview';
-import './focus.css';
+import './FocusView.css';
 
 export interface FocusViewProps {
   titleBar?: ReactNode;
@@ -38,7 +38,7 @@ export function FocusView({ titleBar, onOpenPlanner, onNewTaskAt, onOpenTask, on
   return (
     <div className="focus-view" onContextMenu={onContextMenu}>
       {titleBar}
-      {remindersWaiting && <span className="reminder-dot" title={t('有任务提醒待处理')} />}
+      {remindersWaiting && <span className="focus-view-reminder-dot" title={t('有任务提醒待处理')} />}
       <MiniCalendar cursor={cursor} onCursor={setCursor} picked={picked} onPick={setPicked} onNewAt={onNewTaskAt} />
       <UpcomingPreview onOpen={onOpenTask} onMore={() => onOpenPlanner()} />
       <DayList picked={pickedDay} onClearPick={() => setPicked(null)} onOpen={onOpenTask} />

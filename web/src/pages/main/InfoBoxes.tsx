@@ -1,8 +1,10 @@
 import type { ReactNode } from 'react';
 import { lumbrook } from '../../bridge';
+import { Button, ModalDialog, ModalMask } from '../../components';
 import { useTranslate } from '../../i18n';
 import { sameItems, useSettings } from '../../model';
 import { formatCombo } from './formatCombo';
+import './InfoBoxes.css';
 
 export const APP_VERSION = '1.4.0';
 
@@ -27,18 +29,15 @@ export function readUpdateInfo(payload: unknown): UpdateInfo | null {
 }
 
 // The page's own Escape order closes these, so the box itself does not listen for it.
-function ModalBox({ className, onClose, children }: { className: string; onClose(): void; children: ReactNode }) {
+function InfoBox({ kind, onClose, children }: { kind: 'about' | 'update'; onClose(): void; children: ReactNode }) {
   return (
-    <div
-      className="modal-mask"
+    <ModalMask
       onClick={(event) => {
         if (event.target === event.currentTarget) onClose();
       }}
     >
-      <div className={`modal ${className}`} role="dialog" aria-modal="true">
-        {children}
-      </div>
-    </div>
+      <ModalDialog className={`info-box ${kind}`}>{children}</ModalDialog>
+    </ModalMask>
   );
 }
 
@@ -49,24 +48,24 @@ export function AboutBox({ onClose }: { onClose(): void }) {
     sameItems,
   );
   return (
-    <ModalBox className="about-box" onClose={onClose}>
+    <InfoBox kind="about" onClose={onClose}>
       <h3>{t('关于')}</h3>
-      <div className="about-name">{t('Velquist')}</div>
+      <div className="info-box-name">{t('Velquist')}</div>
       <p>{t('版本 {ver} · 本地优先 · 数据存储在本机 SQLite', { ver: APP_VERSION })}</p>
       <p>{t('循环任务 · 跨天事件 · 自由拖动 · 悬停泊边 · 法定假期 · 安静时段 · 全局搜索')}</p>
-      <p className="about-keys">
+      <p className="info-box-keys">
         {t('快捷键：{toggle} 大月历 · {new} 新建 · {search} 搜索 · ESC 收起（可在设置中改键）', {
           toggle: formatCombo(hotkeys[0]),
           new: formatCombo(hotkeys[1]),
           search: formatCombo(hotkeys[2]),
         })}
       </p>
-      <div className="confirm-actions">
-        <button type="button" className="btn primary" onClick={onClose}>
+      <div className="info-box-actions">
+        <Button variant="primary" onClick={onClose}>
           {t('好的')}
-        </button>
+        </Button>
       </div>
-    </ModalBox>
+    </InfoBox>
   );
 }
 
@@ -77,18 +76,16 @@ export function UpdateBox({ info, onClose }: { info: UpdateInfo; onClose(): void
     void lumbrook.openPath(info.url).catch(() => undefined);
   };
   return (
-    <ModalBox className="update-box" onClose={onClose}>
+    <InfoBox kind="update" onClose={onClose}>
       <h3>{t('发现新版本')}</h3>
       <p>{t('最新版本 {ver}（当前 {cur}）', { ver: info.version, cur: info.current })}</p>
-      {info.notes && <p className="update-notes">{info.notes}</p>}
-      <div className="confirm-actions">
-        <button type="button" className="btn" onClick={onClose}>
-          {t('稍后')}
-        </button>
-        <button type="button" className="btn primary" onClick={download}>
+      {info.notes && <p className="info-box-notes">{info.notes}</p>}
+      <div className="info-box-actions">
+        <Button onClick={onClose}>{t('稍后')}</Button>
+        <Button variant="primary" onClick={download}>
           {t('前往下载')}
-        </button>
+        </Button>
       </div>
-    </ModalBox>
+    </InfoBox>
   );
 }

@@ -290,7 +290,7 @@ describe('widget frame', () => {
     fireEvent.click(within(card()).getByTitle('关闭提醒'));
     expect(within(card()).getByText('Second')).toBeTruthy();
     expect(within(card()).queryByText(/还有/)).toBeNull();
-    expect(document.querySelector('.reminder-dot')).not.toBeNull();
+    expect(document.querySelector('.focus-view-reminder-dot')).not.toBeNull();
   });
 });
 

@@ -27,7 +27,7 @@ import { usePlannerNavigation } from './usePlannerNavigation';
 import { reportHover, useMaximized, useModalReport, useMoveSettle } from './useWidgetWindow';
 import { useWidgetTheme } from './useWidgetTheme';
 import { WidgetMenu } from './WidgetMenu';
-import './main.css';
+import './MainWidget.css';
 
 const SEARCH_JUMP_OPEN_MS = 60;
 
@@ -167,7 +167,7 @@ export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {
     showToast(date ? t('已用文件预填任务（含日期），可在备注中打开文件') : t('已用文件预填任务，可在备注中打开文件'));
   });
 
-  if (!loaded) return <div className="shell shell-empty" />;
+  if (!loaded) return <div className="shell skin-scene shell-empty" />;
 
   const docked = mode === 'focus' && dockHidden;
   const titleBar = (
@@ -183,7 +183,7 @@ export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {
     Object.entries(plannerPages).map(([page, Page]) => [page, Page ? <Page {...pageProps} /> : null]),
   );
 
-  const classes = ['shell', mode, `dock-${dockSide}`];
+  const classes = ['shell', 'skin-scene', mode, `dock-${dockSide}`];
   if (docked) classes.push('docked');
   if (maximized) classes.push('win-max', 'maximized');
   if (dragHint) classes.push('drag-active');
@@ -211,8 +211,8 @@ export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {
         />
       )}
       {dragHint && (
-        <div className="drag-hint">
-          <span className="drag-pill">{t('↓ 松开：备注附加文件 / 格子新建任务')}</span>
+        <div className="shell-drag-hint">
+          <span className="shell-drag-pill">{t('↓ 松开：备注附加文件 / 格子新建任务')}</span>
         </div>
       )}
       {menu && (

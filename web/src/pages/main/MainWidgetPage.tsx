@@ -1,7 +1,9 @@
+import { PageFrame } from '../../components';
 import { StoreProvider } from '../../model';
 import { TaskEditor } from '../editor';
 import { MainWidget } from './MainWidget';
 import type { MainWidgetViews } from './mainViews';
+import './MainWidgetPage.css';
 
 // The dialogs and planner pages built so far; each is added here as it arrives.
 const VIEWS: MainWidgetViews = { TaskEditor };
@@ -9,10 +11,10 @@ const VIEWS: MainWidgetViews = { TaskEditor };
 /** The widget window's page with its own task store. */
 export function MainWidgetPage({ label }: { label: string }) {
   return (
-    <div className="page-frame window-main" data-window-label={label}>
+    <PageFrame window="main" label={label} className="main-widget-page">
       <StoreProvider>
         <MainWidget views={VIEWS} />
       </StoreProvider>
-    </div>
+    </PageFrame>
   );
 }

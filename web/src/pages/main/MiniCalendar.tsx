@@ -3,6 +3,7 @@ import { lumbrook } from '../../bridge';
 import { HolidayBadge, MonthPicker, useWheelMonthStep } from '../../components';
 import { monthTitle, useTranslate, weekdayHeaders } from '../../i18n';
 import { addMonths, clampMonth, monthGrid, toDateText, useSettings, useToday, useViews } from '../../model';
+import './MiniCalendar.css';
 
 export interface MiniCalendarProps {
   cursor: Date;
@@ -31,15 +32,15 @@ export function MiniCalendar({ cursor, onCursor, picked, onPick, onNewAt }: Mini
 
   const month = cursor.getMonth();
   return (
-    <section ref={sectionRef} className="mini-cal frosted">
+    <section ref={sectionRef} className="mini-cal skin-frosted">
       <div className={locked ? 'mini-cal-head' : 'mini-cal-head draggable'} onMouseDown={onHeadPress}>
-        <button type="button" className="cal-step" onClick={() => change(addMonths(cursor, -1))}>
+        <button type="button" className="mini-cal-step" onClick={() => change(addMonths(cursor, -1))}>
           ‹
         </button>
         <span className="month-pop-anchor">
           <button
             type="button"
-            className="month-title"
+            className="mini-cal-title"
             title={t('选择年月')}
             onClick={() => setPickerOpen((open) => !open)}
           >
@@ -56,7 +57,7 @@ export function MiniCalendar({ cursor, onCursor, picked, onPick, onNewAt }: Mini
             />
           )}
         </span>
-        <button type="button" className="cal-step" onClick={() => change(addMonths(cursor, 1))}>
+        <button type="button" className="mini-cal-step" onClick={() => change(addMonths(cursor, 1))}>
           ›
         </button>
       </div>
@@ -91,9 +92,9 @@ export function MiniCalendar({ cursor, onCursor, picked, onPick, onNewAt }: Mini
                 onClick={() => onPick(picked === date ? null : date)}
                 onDoubleClick={() => onNewAt(date)}
               >
-                <span className="day-number">{day.getDate()}</span>
-                <HolidayBadge date={date} />
-                {count > 0 && <span className="day-dot" />}
+                <span className="mini-cal-number">{day.getDate()}</span>
+                <HolidayBadge date={date} className="mini-cal-badge" />
+                {count > 0 && <span className="mini-cal-dot" />}
               </button>
             );
           })}

@@ -9,6 +9,7 @@ import {
 } from '../../components';
 import { translateError, useTranslate } from '../../i18n';
 import { useSetting, useTaskStore } from '../../model';
+import './PlanningView.css';
 
 export type PlannerPage = 'calendar' | 'list' | 'matrix';
 
@@ -52,7 +53,7 @@ export function PlanningView({ titleBar, pages = {} }: PlanningViewProps) {
     <div className="planning-view">
       {titleBar}
       <NavRail page={page} onChoose={choose} collapsed={collapsed} onToggle={toggleRail} />
-      <div className={`planner-page frosted page-${page}`} data-page={page}>
+      <div className={`planning-view-page skin-frosted page-${page}`} data-page={page}>
         {pages[page]}
       </div>
     </div>
@@ -75,7 +76,7 @@ export function NavRail({
     <nav className={collapsed ? 'nav-rail collapsed' : 'nav-rail'}>
       <button
         type="button"
-        className="rail-toggle"
+        className="nav-rail-toggle"
         title={collapsed ? t('展开导航栏') : t('收起导航栏')}
         onClick={onToggle}
       >
@@ -85,13 +86,13 @@ export function NavRail({
         <button
           type="button"
           key={entry}
-          className={entry === page ? 'rail-entry active' : 'rail-entry'}
+          className={entry === page ? 'nav-rail-entry active' : 'nav-rail-entry'}
           title={collapsed ? t(tip) : t(label)}
           aria-current={entry === page ? 'page' : undefined}
           onClick={() => onChoose(entry)}
         >
           <Icon />
-          {!collapsed && <span className="rail-label">{t(label)}</span>}
+          {!collapsed && <span className="nav-rail-label">{t(label)}</span>}
         </button>
       ))}
     </nav>

@@ -2,6 +2,7 @@ import { useRef, useState, type FormEvent, type KeyboardEvent } from 'react';
 import { isImeComposing } from '../../components';
 import { shortDate, useTranslate } from '../../i18n';
 import { useShowToast, useTaskActions, useToday } from '../../model';
+import './QuickAdd.css';
 
 /** One line at the bottom of the focus widget: Enter adds a task to the picked day or today. */
 export function QuickAdd({ picked }: { picked: string | null }) {

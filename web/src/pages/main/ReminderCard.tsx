@@ -1,6 +1,7 @@
 import { useTranslate } from '../../i18n';
 import { useTaskActions, useViews, type Task } from '../../model';
 import { rowTimes } from '../../components/tasks';
+import './ReminderCard.css';
 
 const LIST_NAMES: Record<string, string> = { work: '工作', personal: '个人', other: '其他' };
 
@@ -24,44 +25,44 @@ export function ReminderCard({
 
   return (
     <div className="reminder-card" data-testid="reminder-card" onClick={(event) => event.stopPropagation()}>
-      <button type="button" className="card-close" title={t('关闭提醒')} onClick={() => onDismiss(task.id)}>
+      <button type="button" className="reminder-card-close" title={t('关闭提醒')} onClick={() => onDismiss(task.id)}>
         ×
       </button>
-      <button type="button" className="card-head" title={t('点击查看任务详情')} onClick={() => onOpen(task)}>
-        <span className="bell">🔔</span>
-        <span className="kicker">{t('任务提醒')}</span>
-        {times.length > 0 && <span className="card-times">{times.join('、')}</span>}
+      <button type="button" className="reminder-card-head" title={t('点击查看任务详情')} onClick={() => onOpen(task)}>
+        <span className="reminder-card-bell">🔔</span>
+        <span className="reminder-card-kicker">{t('任务提醒')}</span>
+        {times.length > 0 && <span className="reminder-card-times">{times.join('、')}</span>}
       </button>
-      <button type="button" className="card-title" title={task.title} onClick={() => onOpen(task)}>
+      <button type="button" className="reminder-card-title" title={task.title} onClick={() => onOpen(task)}>
         {task.title}
       </button>
-      <div className="card-chips">
-        <span className={`chip cat-${task.category}`}>{t(LIST_NAMES[task.category] ?? '其他')}</span>
-        {task.priority === 2 && <span className="chip prio-high">{t('高优先级')}</span>}
+      <div className="reminder-card-chips">
+        <span className={`reminder-card-chip cat-${task.category}`}>{t(LIST_NAMES[task.category] ?? '其他')}</span>
+        {task.priority === 2 && <span className="reminder-card-chip prio-high">{t('高优先级')}</span>}
         {task.note && (
-          <span className="chip" title={t('任务带备注')}>
+          <span className="reminder-card-chip" title={t('任务带备注')}>
             📝
           </span>
         )}
       </div>
-      <div className="card-actions">
+      <div className="reminder-card-actions">
         <button
           type="button"
-          className="card-done"
+          className="reminder-card-done"
           onClick={() => void actions.toggle(task).catch((error) => console.error('toggle failed', error))}
         >
           {`✓ ${t('完成')}`}
         </button>
         <button
           type="button"
-          className="card-snooze"
+          className="reminder-card-snooze"
           onClick={() => void actions.snooze(task.id).catch((error) => console.error('snooze failed', error))}
         >
           {t('稍后 15 分钟')}
         </button>
       </div>
       {waiting.length > 1 && (
-        <div className="card-more" title={t('在挂件红点处可逐一处理')}>
+        <div className="reminder-card-more" title={t('在挂件红点处可逐一处理')}>
           {t('还有 {n} 条提醒待处理', { n: waiting.length - 1 })}
         </div>
       )}

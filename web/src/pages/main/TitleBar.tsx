@@ -17,6 +17,7 @@ import {
   UnlockIcon,
   type IconProps,
 } from '../../components';
+import './TitleBar.css';
 
 type IconComponent = (props: IconProps) => ReactNode;
 
@@ -39,7 +40,7 @@ function BarButton(props: {
   return (
     <button
       type="button"
-      className={props.lit ? 'bar-button lit' : 'bar-button'}
+      className={props.lit ? 'title-bar-button lit' : 'title-bar-button'}
       title={props.title}
       aria-label={props.title}
       aria-pressed={props.lit}
@@ -92,8 +93,8 @@ export function TitleBar({ maximized, onToggleMaximize, onOpenSettings, onSkinBu
 
   return (
     <div className={locked ? 'title-bar' : 'title-bar grab'} onMouseDown={onPress} onDoubleClick={onDoubleClick}>
-      <span className="product-name">{t('Velquist')}</span>
-      <div className="bar-buttons">
+      <span className="title-bar-name">{t('Velquist')}</span>
+      <div className="title-bar-buttons">
         <BarButton
           icon={PinIcon}
           lit={pinned}

@@ -1,6 +1,8 @@
 import { nearDayLabel, useTranslate } from '../../i18n';
 import { mmdd, parseDateText, useToday, useViews, type Task } from '../../model';
-import { isSpanTask } from '../../components/tasks';
+import { CategoryDot, isSpanTask, RecurMark } from '../../components/tasks';
+import { FocusSection, FocusSectionEmpty } from './FocusSection';
+import './UpcomingPreview.css';
 
 /** "明天" / "后天" for the next two days, else the month and day. */
 function dayText(date: string, today: string): string {
@@ -14,13 +16,9 @@ export function UpcomingPreview({ onOpen, onMore }: { onOpen(task: Task): void; 
   const upcomingMore = useViews((views) => views.upcomingMore);
   const today = useToday();
   return (
-    <section className="focus-section upcoming">
-      <div className="section-head">
-        <span className="section-title">{t('近期预览')}</span>
-        <span className="section-count">{t('{n} 条', { n: upcoming.length + upcomingMore })}</span>
-      </div>
+    <FocusSection className="upcoming" title={t('近期预览')} count={t('{n} 条', { n: upcoming.length + upcomingMore })}>
       {upcoming.length === 0 ? (
-        <div className="empty-line">{t('暂无未来安排')}</div>
+        <FocusSectionEmpty>{t('暂无未来安排')}</FocusSectionEmpty>
       ) : (
         upcoming.map((task) => (
           <button
@@ -30,13 +28,9 @@ export function UpcomingPreview({ onOpen, onMore }: { onOpen(task: Task): void; 
             data-task-id={task.id}
             onClick={() => onOpen(task)}
           >
-            <span className={`cat-dot cat-${task.category}`} />
+            <CategoryDot category={task.category} />
             <span className="upcoming-date">
-              {task.repeat_type && (
-                <span className="recur-mark" title={t('循环任务')}>
-                  ↻
-                </span>
-              )}
+              {task.repeat_type && <RecurMark />}
               {isSpanTask(task)
                 ? `${dayText(task.due_date!, today)}–${mmdd(task.end_date!)}`
                 : dayText(task.due_date!, today)}
@@ -50,6 +44,6 @@ export function UpcomingPreview({ onOpen, onMore }: { onOpen(task: Task): void; 
           {t('+{n} 更多远期任务', { n: upcomingMore })}
         </button>
       )}
-    </section>
+    </FocusSection>
   );
 }

@@ -5,6 +5,7 @@ import { translateError, useTranslate } from '../../i18n';
 import { sameItems, useSetting, useSettings, useShowToast, useTaskActions } from '../../model';
 import { findSkin, skinIdOf } from '../../theme';
 import { formatCombo } from './formatCombo';
+import './WidgetMenu.css';
 
 export interface WidgetMenuProps {
   x: number;
@@ -88,7 +89,7 @@ export function WidgetMenu({
         disabled={!onOpenSearch}
         onSelect={then(() => onOpenSearch?.())}
       />
-      <div className="menu-separator" role="separator" />
+      <div className="widget-menu-separator" role="separator" />
       {THEMES.map(({ theme, icon, label }) => (
         <MenuItem
           key={theme}
@@ -99,13 +100,13 @@ export function WidgetMenu({
         />
       ))}
       {skin && (
-        <div className="menu-item inert" role="menuitem" aria-disabled="true">
-          <span className="menu-icon skin-swatch" style={{ background: skin.preview }} />
-          <span className="menu-label">{t('已应用「{name}」皮肤', { name: t(skin.name) })}</span>
-          <span className="menu-check">✓</span>
+        <div className="widget-menu-item inert" role="menuitem" aria-disabled="true">
+          <span className="widget-menu-icon widget-menu-swatch" style={{ background: skin.preview }} />
+          <span className="widget-menu-label">{t('已应用「{name}」皮肤', { name: t(skin.name) })}</span>
+          <span className="widget-menu-check">✓</span>
         </div>
       )}
-      <div className="menu-separator" role="separator" />
+      <div className="widget-menu-separator" role="separator" />
       <MenuItem icon="ⓘ" label={t('关于')} onSelect={then(onOpenAbout)} />
       <MenuItem icon="⏻" label={t('退出')} onSelect={then(() => void lumbrook.exitApp().catch(() => undefined))} />
     </div>
@@ -121,11 +122,17 @@ function MenuItem(props: {
   onSelect(): void;
 }) {
   return (
-    <button type="button" className="menu-item" role="menuitem" disabled={props.disabled} onClick={props.onSelect}>
-      <span className="menu-icon">{props.icon}</span>
-      <span className="menu-label">{props.label}</span>
-      {props.hint && <span className="menu-hint">{props.hint}</span>}
-      {props.checked && <span className="menu-check">✓</span>}
+    <button
+      type="button"
+      className="widget-menu-item"
+      role="menuitem"
+      disabled={props.disabled}
+      onClick={props.onSelect}
+    >
+      <span className="widget-menu-icon">{props.icon}</span>
+      <span className="widget-menu-label">{props.label}</span>
+      {props.hint && <span className="widget-menu-hint">{props.hint}</span>}
+      {props.checked && <span className="widget-menu-check">✓</span>}
     </button>
   );
 }

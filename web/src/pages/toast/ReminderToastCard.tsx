@@ -1,5 +1,6 @@
 import { useTranslate } from '../../i18n';
 import { LIST_NAMES, type ReminderToast } from './reminderToasts';
+import './ReminderToastCard.css';
 
 export interface ReminderToastCardProps {
   toast: ReminderToast;

@@ -1,10 +1,11 @@
 import { useRef } from 'react';
 import { lumbrook } from '../../bridge';
+import { PageFrame } from '../../components';
 import { useTranslate } from '../../i18n';
 import { ReminderToastCard } from './ReminderToastCard';
 import { MAX_CARDS, cardKey, occurrenceDateOf, sameCard, type ReminderToast } from './reminderToasts';
 import { useAutoClear, useToastList, useWindowHeight } from './useToastWindow';
-import './toast.css';
+import './ReminderToastPage.css';
 
 const logFailure = (what: string) => (error: unknown) => console.error(`reminder toast: ${what}`, error);
 
@@ -40,7 +41,7 @@ export function ReminderToastPage({ label }: { label: string }) {
 
   const more = toasts.length - MAX_CARDS;
   return (
-    <div className="page-frame window-reminder-toast rt-page" data-window-label={label}>
+    <PageFrame window="reminder-toast" label={label} className="rt-page">
       <div
         className="rt-stack"
         ref={stack}
@@ -69,6 +70,6 @@ export function ReminderToastPage({ label }: { label: string }) {
           </button>
         )}
       </div>
-    </div>
+    </PageFrame>
   );
 }

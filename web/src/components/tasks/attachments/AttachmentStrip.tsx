@@ -4,6 +4,7 @@ import { useTranslate } from '../../../i18n';
 import { useShowToast, type TaskAttachment } from '../../../model';
 import { FileIcon, LinkIcon } from '../../icons';
 import { openAttachment } from './attachmentCommands';
+import './AttachmentStrip.css';
 
 const THUMBS = 3;
 
@@ -24,19 +25,24 @@ export function AttachmentStrip({ attachments }: { attachments: readonly TaskAtt
   return (
     <span className="attachment-strip" data-testid="attachment-strip" onClick={(event) => event.stopPropagation()}>
       {images.slice(0, THUMBS).map((item) => (
-        <button key={item.id} type="button" className="strip-thumb" title={label(item)} onClick={open(item)}>
+        <button key={item.id} type="button" className="attachment-strip-thumb" title={label(item)} onClick={open(item)}>
           <img src={assetUrl('tasks', item.local_path) ?? ''} alt="" />
         </button>
       ))}
-      {images.length > THUMBS && <span className="strip-more">{`+${images.length - THUMBS}`}</span>}
+      {images.length > THUMBS && <span className="attachment-strip-more">{`+${images.length - THUMBS}`}</span>}
       {files.length > 0 && (
-        <button type="button" className="strip-chip strip-files" title={label(files[0])} onClick={open(files[0])}>
+        <button type="button" className="attachment-strip-chip files" title={label(files[0])} onClick={open(files[0])}>
           <FileIcon size={12} />
           {files.length}
         </button>
       )}
       {links.length > 0 && (
-        <button type="button" className="strip-chip strip-links" title={links[0].url ?? ''} onClick={open(links[0])}>
+        <button
+          type="button"
+          className="attachment-strip-chip links"
+          title={links[0].url ?? ''}
+          onClick={open(links[0])}
+        >
           <LinkIcon size={12} />
           {links.length}
         </button>

@@ -5,7 +5,7 @@ import { useShowToast, type TaskAttachment } from '../../../model';
 import { FileIcon, LinkIcon } from '../../icons';
 import { isImeComposing } from '../../keys';
 import { addFiles, addLink, deleteAttachment, fetchLinkTitle, openAttachment } from './attachmentCommands';
-import '../tasks.css';
+import './TaskAttachmentManager.css';
 import {
   isPendingId,
   pendingCount,

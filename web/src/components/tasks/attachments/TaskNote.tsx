@@ -3,6 +3,7 @@ import { useTranslate } from '../../../i18n';
 import { useShowToast } from '../../../model';
 import { openTarget } from './attachmentCommands';
 import { splitNoteLinks } from './noteLinks';
+import './TaskNote.css';
 
 const LEADING_CLIP = /^(?:📎|\s)+/u;
 
@@ -32,7 +33,7 @@ export function TaskNote({ note, prefix = '备注：' }: { note: string; prefix?
         if (segment.kind === 'text') return <span key={index}>{segment.text}</span>;
         if (segment.kind === 'link') {
           return (
-            <a key={index} className="note-link" title={segment.text} {...opener(segment.text)}>
+            <a key={index} className="task-note-link" title={segment.text} {...opener(segment.text)}>
               {segment.text}
             </a>
           );
@@ -40,7 +41,7 @@ export function TaskNote({ note, prefix = '备注：' }: { note: string; prefix?
         return (
           <a
             key={index}
-            className="note-link note-file"
+            className="task-note-link file"
             title={t('{target}（点击打开）', { target: segment.target })}
             {...opener(segment.target)}
           >

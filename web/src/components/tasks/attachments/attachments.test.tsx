@@ -227,14 +227,14 @@ describe('the attachment strip of a row', () => {
     );
     await act(() => host.settle());
     const strip = screen.getByTestId('attachment-strip');
-    expect(strip.querySelectorAll('.strip-thumb img')).toHaveLength(3);
-    expect(strip.querySelector('.strip-thumb img')!.getAttribute('src')).toBe(
+    expect(strip.querySelectorAll('.attachment-strip-thumb img')).toHaveLength(3);
+    expect(strip.querySelector('.attachment-strip-thumb img')!.getAttribute('src')).toBe(
       `velquist-asset://localhost/${encodeURIComponent('/home/me/.local/share/velquist/tasks/assets/t/0.png')}`,
     );
-    expect(strip.querySelector('.strip-more')!.textContent).toBe('+2');
-    expect(strip.querySelector('.strip-files')!.textContent).toBe('2');
-    expect(strip.querySelector('.strip-links')!.textContent).toBe('1');
-    fireEvent.click(strip.querySelector('.strip-files')!);
+    expect(strip.querySelector('.attachment-strip-more')!.textContent).toBe('+2');
+    expect(strip.querySelector('.attachment-strip-chip.files')!.textContent).toBe('2');
+    expect(strip.querySelector('.attachment-strip-chip.links')!.textContent).toBe('1');
+    fireEvent.click(strip.querySelector('.attachment-strip-chip.files')!);
     await act(() => host.settle());
     expect(host.callsOf('open_path').map((call) => call.args.raw)).toEqual(['/docs/a.pdf']);
   });
