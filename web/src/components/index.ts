@@ -5,6 +5,7 @@ export { ConfirmModal, type ConfirmModalProps } from './ConfirmModal';
 export { ModalDialog, ModalMask } from './Modal';
 export { PageFrame, type PageFrameProps } from './PageFrame';
 export { PickerBackdrop, PickerPill, type PickerPillProps } from './Picker';
+export { TextArea, TextInput } from './TextField';
 export { MonthPicker, type MonthPickerProps } from './MonthPicker';
 export { useWheelMonthStep, wheelMonthStep, WHEEL_STEP_GAP_MS } from './wheelMonthStep';
 export { HolidayBadge } from './HolidayBadge';

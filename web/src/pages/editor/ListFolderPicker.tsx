@@ -1,5 +1,5 @@
 import { useRef, useState } from 'react';
-import { isImeComposing } from '../../components';
+import { isImeComposing, TextInput } from '../../components';
 import { CategoryDot, childFolders, firstLevelFolders, folderTrail, listLabelKey } from '../../components/tasks';
 import { translateError, useTranslate } from '../../i18n';
 import { CATEGORIES, useFolders, useSetting, useShowToast, useTaskActions, type Folder } from '../../model';
@@ -62,7 +62,7 @@ export function ListFolderPicker({ category, folderId, onChange, dayOnly = false
   };
 
   const entryInput = (
-    <input
+    <TextInput
       className="lf-new-input"
       autoFocus
       value={entry?.name ?? ''}

@@ -1,4 +1,5 @@
 import { forwardRef, useEffect, useState } from 'react';
+import { TextInput } from '../../components';
 import { useTranslate } from '../../i18n';
 import {
   clampMonthday,
@@ -45,7 +46,7 @@ export const RepeatBox = forwardRef<HTMLDivElement, RepeatBoxProps>(function Rep
       </ChoiceGroup>
       {fields.repeatType === 'monthly' && (
         <label className="repeat-box-monthday">
-          <input
+          <TextInput
             type="number"
             min={1}
             max={31}

@@ -1,5 +1,15 @@
 import { useEffect, useRef, useState } from 'react';
-import { Button, DatePicker, isImeComposing, ModalDialog, ModalMask, PickerPill, TimePicker } from '../../components';
+import {
+  Button,
+  DatePicker,
+  isImeComposing,
+  ModalDialog,
+  ModalMask,
+  PickerPill,
+  TextArea,
+  TextInput,
+  TimePicker,
+} from '../../components';
 import {
   attachPendingToTask,
   EMPTY_PENDING,
@@ -271,7 +281,7 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
           {t('任务标题')}
           <span className="task-editor-required">*</span>
         </label>
-        <input
+        <TextInput
           id="ed-title"
           ref={titleRef}
           className="task-editor-title"
@@ -430,7 +440,7 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
         <label className="task-editor-label" htmlFor="ed-note">
           {t('备注')}
         </label>
-        <textarea
+        <TextArea
           id="ed-note"
           ref={noteRef}
           className={`task-editor-note${dragOver ? ' drag-over' : ''}`}
