@@ -2,6 +2,7 @@ import { useEffect, useRef, useState, type CSSProperties, type KeyboardEvent } f
 import { monthTitle, useTranslate, weekdayHeaders } from '../i18n';
 import { addMonths, daysInMonth, monthGrid, parseDateText, shiftDate, toDateText } from '../model/dates';
 import { useEscapeFirst } from './useEscapeFirst';
+import { PopupFoot } from './PopupFoot';
 import './DatePopup.css';
 
 interface DatePopupProps {
@@ -136,7 +137,7 @@ export function DatePopup({
           );
         })}
       </div>
-      <div className="date-pop-foot">
+      <PopupFoot>
         <button type="button" className="date-pop-clear" disabled={!value} onClick={onClear}>
           {t('清除')}
         </button>
@@ -148,7 +149,7 @@ export function DatePopup({
         >
           {t('今天')}
         </button>
-      </div>
+      </PopupFoot>
     </div>
   );
 }

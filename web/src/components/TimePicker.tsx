@@ -6,6 +6,7 @@ import { isImeComposing } from './keys';
 import { TimeWheel } from './TimeWheel';
 import { useEscapeFirst } from './useEscapeFirst';
 import { PickerBackdrop, PickerPill } from './Picker';
+import { PopupFoot } from './PopupFoot';
 import './TimePicker.css';
 
 export interface TimePickerProps {
@@ -149,7 +150,7 @@ function TimePop({ pillRef, value, onChange, onClear, onConfirm, onDismiss }: Ti
             onSelect={(minute) => onChange(timeText(shown.hour, minute))}
           />
         </div>
-        <div className="time-pop-foot">
+        <PopupFoot end>
           {value && (
             <button type="button" className="time-pop-clear" onClick={onClear}>
               {t('清除提醒')}
@@ -158,7 +159,7 @@ function TimePop({ pillRef, value, onChange, onClear, onConfirm, onDismiss }: Ti
           <button type="button" className="time-pop-confirm" onClick={confirm}>
             {t('确认')}
           </button>
-        </div>
+        </PopupFoot>
       </div>
     </>
   );
