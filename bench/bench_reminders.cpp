@@ -13,9 +13,10 @@
 #include <fmt/format.h>
 
 #include "app/app.hpp"
-#include "app/setup.hpp"
 #include "base/time.hpp"
 #include "platform/fake/fake_platform.hpp"
+#include "program/program_commands.hpp"
+#include "program/setup.hpp"
 #include "tasks/reminder_scan.hpp"
 #include "tasks/reminder_toasts.hpp"
 
@@ -26,7 +27,7 @@ namespace {
 constexpr const char* kToday = "2024-07-10";
 
 struct ScanBench {
-  explicit ScanBench(std::int64_t tasks) : dir(make_dir()), app(fake, dir / "data") {
+  explicit ScanBench(std::int64_t tasks) : dir(make_dir()), app(fake, dir / "data", program_commands()) {
     ::setenv("TZ", "Europe/Berlin", 1);
     ::tzset();
     if (!setup_app(app)) std::abort();
@@ -110,7 +111,7 @@ struct ScanBench {
     app.state().with_db([](Database& db) {
       if (!db.exec("UPDATE tasks SET notified_at = NULL; UPDATE task_exceptions SET notified_at = NULL")) std::abort();
     });
-    app.state().toasts.with([](auto& list) { list.clear(); });
+    reminder_state(app).toasts.with([](auto& list) { list.clear(); });
     fake.take_events();
     fake.take_calls();
     fake.pump();
@@ -127,7 +128,7 @@ void BM_ScanPassSteady(benchmark::State& state) {
   scan_reminders(bench.app, false, [&] { return bench.now; });  // everything due fires once, here
   bench.fake.pump();
   for (auto _ : state) scan_reminders(bench.app, false, [&] { return bench.now; });
-  state.SetLabel(fmt::format("{} cards shown once", reminder_toasts(bench.app.state()).size()));
+  state.SetLabel(fmt::format("{} cards shown once", reminder_toasts(reminder_state(bench.app)).size()));
 }
 BENCHMARK(BM_ScanPassSteady)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
@@ -140,7 +141,7 @@ void BM_ScanPassAllDue(benchmark::State& state) {
     state.ResumeTiming();
     scan_reminders(bench.app, false, [&] { return bench.now; });
     state.PauseTiming();
-    fired = reminder_toasts(bench.app.state()).size();
+    fired = reminder_toasts(reminder_state(bench.app)).size();
     state.ResumeTiming();
   }
   state.SetLabel(fmt::format("{} slots fired per pass", fired));

@@ -6,9 +6,10 @@
 
 #include "app/app.hpp"
 #include "app/dispatcher.hpp"
-#include "app/setup.hpp"
 #include "platform/fake/fake_platform.hpp"
 #include "platform/page_channel.hpp"
+#include "program/program_commands.hpp"
+#include "program/setup.hpp"
 #include "settings/settings_store.hpp"
 
 using namespace vq;
@@ -16,7 +17,7 @@ using namespace vq;
 namespace {
 
 struct BenchApp {
-  BenchApp() : dir(make_dir()), app(fake, dir) {
+  BenchApp() : dir(make_dir()), app(fake, dir, program_commands()) {
     if (!setup_app(app)) std::abort();
     app.state().background.stop_and_join();  // no ticker under the stopwatch
     // A realistic table: every key stored once, with notes.

@@ -12,9 +12,10 @@
 
 #include "app/app.hpp"
 #include "app/dispatcher.hpp"
-#include "app/setup.hpp"
 #include "platform/fake/fake_platform.hpp"
 #include "platform/page_channel.hpp"
+#include "program/program_commands.hpp"
+#include "program/setup.hpp"
 #include "tasks/task_events.hpp"
 
 using namespace vq;
@@ -24,7 +25,7 @@ namespace {
 struct TaskStoreBench {
   // `tasks` rows; every tenth has two attachments, every twentieth is a
   // weekly series with two exceptions.
-  explicit TaskStoreBench(std::int64_t tasks) : dir(make_dir()), app(fake, dir / "data") {
+  explicit TaskStoreBench(std::int64_t tasks) : dir(make_dir()), app(fake, dir / "data", program_commands()) {
     if (!setup_app(app)) std::abort();
     app.state().background.stop_and_join();  // no ticker under the stopwatch
     app.state().with_db([&](Database& db) { fill(db, tasks); });

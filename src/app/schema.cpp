@@ -7,10 +7,7 @@
 #include <fmt/format.h>
 
 #include "base/files.hpp"
-#include "base/json.hpp"
 #include "base/log.hpp"
-#include "settings/settings_store.hpp"
-#include "shell/hotkey_text.hpp"
 
 namespace vq {
 namespace {
@@ -127,20 +124,6 @@ constexpr std::array<const char*, 12> kColumnMigrations{
     "ALTER TABLE inspiration ADD COLUMN tags TEXT NOT NULL DEFAULT '[]'",
 };
 
-struct HotkeyDefault {
-  const char* key;
-  const char* former;
-  const char* current;
-};
-
-constexpr std::array<HotkeyDefault, 5> kHotkeyDefaults{{
-    {"hotkey_toggle", "ctrl+space", "alt+q"},
-    {"hotkey_new", "ctrl+n", "alt+t"},
-    {"hotkey_quick", "ctrl+m", "alt+c"},
-    {"hotkey_fragments", "ctrl+shift+m", "alt+g"},
-    {"hotkey_search", "alt+s", "alt+f"},
-}};
-
 void relativize_table(Database& db, const char* table, const std::filesystem::path& base) {
   std::vector<std::pair<std::string, std::string>> rows;
   {
@@ -185,43 +168,6 @@ Status prepare_schema(Database& db) {
       "UPDATE tasks SET category = 'other' WHERE category = 'family';"
       "UPDATE task_exceptions SET category = 'other' WHERE category = 'family';");
   return {};
-}
-
-void migrate_hotkey_defaults(Database& db) {
-  std::array<std::optional<std::string>, 5> stored;
-  {
-    auto stmt = db.prepare(
-        "SELECT key, value FROM settings WHERE key IN "
-        "('hotkey_toggle', 'hotkey_new', 'hotkey_quick', 'hotkey_fragments', 'hotkey_search')");
-    if (!stmt) return;
-    for (;;) {
-      auto r = stmt->step();
-      if (!r || !r.value()) break;
-      if (!stmt->is_text(0) || !stmt->is_text(1)) continue;
-      auto value = parse_json(stmt->text(1));
-      if (!value || !value->is_string()) continue;
-      for (size_t i = 0; i < kHotkeyDefaults.size(); ++i)
-        if (stmt->text(0) == kHotkeyDefaults[i].key) stored[i] = value->get<std::string>();
-    }
-  }
-  bool any = false;
-  std::array<std::string, 5> effective;
-  for (size_t i = 0; i < 5; ++i) {
-    any = any || stored[i].has_value();
-    effective[i] = stored[i].value_or(kHotkeyDefaults[i].current);
-  }
-  if (!any) return;
-  for (size_t i = 0; i < 5; ++i) {
-    if (normalize_hotkey(effective[i]) != kHotkeyDefaults[i].former) continue;
-    std::string target = normalize_hotkey(kHotkeyDefaults[i].current);
-    bool taken = false;
-    for (size_t j = 0; j < 5; ++j)
-      if (j != i && normalize_hotkey(effective[j]) == target) taken = true;
-    if (taken) continue;
-    auto upd = db.prepare(kSettingsUpsertSql);
-    if (upd) (void)upd->bind(1, kHotkeyDefaults[i].key).bind(2, to_compact(Json(kHotkeyDefaults[i].current))).run();
-    effective[i] = kHotkeyDefaults[i].current;
-  }
 }
 
 void relativize_attachment_paths(Database& db, const std::filesystem::path& data_dir) {

@@ -14,8 +14,6 @@ Result<Database> open_database(const std::filesystem::path& file);
 // retired "family" list (errors logged or ignored).
 Status prepare_schema(Database& db);
 
-// Stored shortcuts still on a former default move to the current default.
-void migrate_hotkey_defaults(Database& db);
 // Absolute attachment paths inside the data folder become relative.
 void relativize_attachment_paths(Database& db, const std::filesystem::path& data_dir);
 

@@ -8,8 +8,8 @@
 #include <set>
 #include <unordered_map>
 
-#include "shell/hotkey_text.hpp"
-#include "tasks/hhmm.hpp"
+#include "base/hhmm.hpp"
+#include "base/hotkey_text.hpp"
 
 namespace vq {
 
@@ -222,23 +222,39 @@ std::vector<double> clamp_decor_margins(const std::vector<double>& margins) {
 
 namespace {
 
-// The record from whatever rows could be read, and the error that ended the
-// reading early, if one did.
-AppSettings read_settings_rows(Database& db, std::optional<std::string>& failure) {
-  LoadState st;
+using SettingsRow = std::pair<std::string, std::string>;
+
+// The rows that could be read, and the error that ended the reading early, if
+// one did. A table that cannot be queried at all gives the plain defaults.
+struct StoredRows {
+  std::vector<SettingsRow> rows;
+  bool queried = false;
+  std::optional<std::string> failure;
+};
+
+StoredRows read_rows(Database& db) {
+  StoredRows out;
   auto stmt = db.prepare("SELECT key, value FROM settings");
   if (!stmt) {
-    failure = stmt.error();
-    return st.s;
+    out.failure = stmt.error();
+    return out;
   }
+  out.queried = true;
   for (;;) {
     auto row = stmt->step();
-    if (!row) failure = row.error();
+    if (!row) out.failure = row.error();
     if (!row || !row.value()) break;
     if (!stmt->is_text(0) || !stmt->is_text(1)) continue;
-    std::string key = stmt->text(0);
+    out.rows.emplace_back(stmt->text(0), stmt->text(1));
+  }
+  return out;
+}
+
+AppSettings settings_from_rows(const std::vector<SettingsRow>& rows) {
+  LoadState st;
+  for (const auto& [key, text] : rows) {
     if (key == "detail_pinned") st.saw_detail_pinned = true;
-    auto parsed = parse_json(stmt->text(1));
+    auto parsed = parse_json(text);
     if (key == "detail_collapsed") {
       if (parsed && parsed->is_boolean()) st.detail_collapsed = parsed->get<bool>();
       continue;
@@ -259,6 +275,10 @@ AppSettings read_settings_rows(Database& db, std::optional<std::string>& failure
   return s;
 }
 
+AppSettings settings_from(const StoredRows& stored) {
+  return stored.queried ? settings_from_rows(stored.rows) : AppSettings{};
+}
+
 // Writes inside the transaction; the guard rolls back when it is not committed.
 Status write_patch_rows(Database& db, const Json& patch) {
   auto tx = Transaction::begin(db, "BEGIN DEFERRED");
@@ -277,16 +297,27 @@ Status write_patch_rows(Database& db, const Json& patch) {
 
 }  // namespace
 
-AppSettings load_settings(Database& db) {
-  std::optional<std::string> failure;
-  return read_settings_rows(db, failure);
-}
+AppSettings load_settings(Database& db) { return settings_from(read_rows(db)); }
 
 Result<AppSettings> load_settings_complete(Database& db) {
-  std::optional<std::string> failure;
-  AppSettings s = read_settings_rows(db, failure);
-  if (failure) return err(*failure);
-  return s;
+  StoredRows stored = read_rows(db);
+  if (stored.failure) return err(*stored.failure);
+  return settings_from(stored);
+}
+
+AppSettings preview_settings_patch(Database& db, const Json& patch) {
+  StoredRows stored = read_rows(db);
+  if (patch.is_object() && stored.queried) {
+    for (auto key : kWhitelist) {
+      auto it = patch.find(key);
+      if (it == patch.end()) continue;
+      std::string text = to_compact(*it);
+      auto row = std::find_if(stored.rows.begin(), stored.rows.end(), [&](const auto& r) { return r.first == key; });
+      if (row != stored.rows.end()) row->second = std::move(text);
+      else stored.rows.emplace_back(std::string(key), std::move(text));
+    }
+  }
+  return settings_from(stored);
 }
 
 Result<AppSettings> write_settings_patch(Database& db, const Json& patch) {

@@ -22,6 +22,8 @@ Result<AppSettings> load_settings_complete(Database& db);
 // is the database's error (a patch that is not an object stores nothing and
 // succeeds).
 Result<AppSettings> write_settings_patch(Database& db, const Json& patch);
+// The record as write_settings_patch would leave it, without writing.
+AppSettings preview_settings_patch(Database& db, const Json& patch);
 
 std::string normalize_note_scope(std::string_view scope);
 std::vector<NoteWin> sanitize_note_windows(const std::vector<NoteWin>& notes);

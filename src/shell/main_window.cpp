@@ -8,9 +8,10 @@
 #include <fmt/format.h>
 
 #include "app/app.hpp"
+#include "app/event_names.hpp"
 #include "base/log.hpp"
 #include "settings/settings_store.hpp"
-#include "shell/widget_runtime.hpp"
+#include "shell/shell_state.hpp"
 
 namespace vq {
 namespace {
@@ -19,7 +20,7 @@ using widget::Actions;
 using widget::PxPoint;
 using widget::PxRect;
 
-widget::WidgetRuntime& runtime(App& app) { return app.state().widget; }
+widget::WidgetRuntime& runtime(App& app) { return shell_state(app).widget; }
 
 platform::Point center_of(const PxRect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
@@ -37,11 +38,11 @@ std::optional<PxRect> outer_of(const platform::WindowState& s) {
 
 widget::WidgetFacts read_facts(App& app) {
   widget::WidgetFacts f;
-  AppState& st = app.state();
+  ShellState& st = shell_state(app);
   f.now = app.platform().now();
   f.mode = st.mode.get();
   f.dock_side = st.dock.get();
-  f.settings = st.with_db([](Database& db) { return load_settings(db); });
+  f.settings = app.state().with_db([](Database& db) { return load_settings(db); });
   f.hold = st.hold.load();
   auto ws = app.platform().window_state(kMainWindowLabel);
   if (!ws) {
@@ -187,7 +188,7 @@ void carry_out_one(App& app, const widget::WidgetAction& action) {
         } else if constexpr (std::is_same_v<A, widget::act::FocusWindow>) {
           log_failure("focus", pf.focus_window(kMainWindowLabel));
         } else if constexpr (std::is_same_v<A, widget::act::EmitDock>) {
-          app.emit("win:dock", Json{{"hidden", a.hidden}});
+          app.emit(events::kWinDock, Json{{"hidden", a.hidden}});
         } else if constexpr (std::is_same_v<A, widget::act::StartHoverWatch>) {
           start_hover_watch(app);
         } else if constexpr (std::is_same_v<A, widget::act::StartSlide>) {
@@ -199,10 +200,10 @@ void carry_out_one(App& app, const widget::WidgetAction& action) {
             return false;
           });
         } else if constexpr (std::is_same_v<A, widget::act::SetHold>) {
-          app.state().hold = a.on;
+          shell_state(app).hold = a.on;
         } else if constexpr (std::is_same_v<A, widget::act::ReleaseHoldLater>) {
           pf.start_timer(widget::kRevealHold, [&app] {
-            app.state().hold = false;
+            shell_state(app).hold = false;
             return false;
           });
         } else if constexpr (std::is_same_v<A, widget::act::SaveSettings>) {
@@ -235,7 +236,7 @@ void queue_size_save(App& app) {
   auto ws = app.platform().window_state(kMainWindowLabel);
   if (!ws) return;
   auto& rt = runtime(app);
-  auto save = rt.parking.window_resized(app.state().mode.get(), ws->maximized,
+  auto save = rt.parking.window_resized(shell_state(app).mode.get(), ws->maximized,
                                         widget::PxSize{ws->size.width, ws->size.height}, 1.0);
   if (!save) return;
   rt.pending_size = *save;
@@ -268,9 +269,9 @@ bool drag_watch_tick(App& app) {
 void apply_main_window_layout(App& app) { carry_out(app, runtime(app).parking.layout(read_facts(app))); }
 
 void apply_mode(App& app, std::string mode) {
-  app.state().mode.set(mode);
+  shell_state(app).mode.set(mode);
   apply_main_window_layout(app);
-  app.emit("mode:changed", Json(mode));
+  app.emit(events::kModeChanged, Json(mode));
 }
 
 void show_main_window(App& app) { carry_out(app, runtime(app).parking.show(read_facts(app))); }

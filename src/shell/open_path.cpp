@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "base/text_trim.hpp"
 #include "base/utf8.hpp"
-#include "tasks/text_trim.hpp"
 
 namespace vq {
 namespace {

@@ -1,12 +1,13 @@
 #include "shell/shell_commands.hpp"
 
 #include "app/app.hpp"
+#include "app/event_names.hpp"
 #include "shell/main_window.hpp"
 #include "shell/open_path.hpp"
 
 namespace vq {
 
-void emit_command(App& app, const Json& payload) { app.emit("command", payload); }
+void emit_command(App& app, const Json& payload) { app.emit(events::kCommand, payload); }
 
 void register_shell_commands(CommandTable& table) {
   // Synchronous: the desktop launch happens on the main thread.

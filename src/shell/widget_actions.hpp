@@ -55,7 +55,7 @@ struct StartLeaveCheck {
   std::uint64_t generation = 0;
   bool operator==(const StartLeaveCheck&) const = default;
 };
-// Set the shared park hold (AppState), which the backup dialogs use too.
+// Set the shared park hold (ShellState), which the backup dialogs use too.
 struct SetHold {
   bool on = false;
   bool operator==(const SetHold&) const = default;

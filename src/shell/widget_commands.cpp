@@ -4,6 +4,7 @@
 #include "settings/settings_commands.hpp"
 #include "settings/settings_store.hpp"
 #include "shell/main_window.hpp"
+#include "shell/shell_state.hpp"
 
 namespace vq {
 namespace {
@@ -34,6 +35,12 @@ Result<bool> toggle_pin(App& app) {
 
 void register_widget_commands(CommandTable& table) {
   using K = CommandKind;
+  table.add("get_mode", K::Sync,
+            [](CommandContext& ctx) -> Result<Json> { return Json(shell_state(ctx.app).mode.get()); });
+  table.add("set_mode", K::Sync, arg_of<arg::Text>("mode"), [](CommandContext& ctx, std::string mode) -> Result<Json> {
+    apply_mode(ctx.app, std::move(mode));
+    return Json(nullptr);
+  });
   table.add("win_start_drag", K::Sync, [](CommandContext& ctx) -> Result<Json> {
     if (!main_exists(ctx.app)) return Json(nullptr);
     (void)ctx.app.platform().start_dragging(kMainWindowLabel);
@@ -45,7 +52,7 @@ void register_widget_commands(CommandTable& table) {
     return Json(nullptr);
   });
   table.add("win_modal_open", K::Sync, arg_of<arg::Flag>("open"), [](CommandContext& ctx, bool open) -> Result<Json> {
-    ctx.app.state().widget.parking.set_modal_open(open);
+    shell_state(ctx.app).widget.parking.set_modal_open(open);
     return Json(nullptr);
   });
   table.add("win_set_hover", K::Sync, arg_of<arg::Flag>("inside"), [](CommandContext& ctx, bool inside) -> Result<Json> {
@@ -70,7 +77,7 @@ void register_widget_commands(CommandTable& table) {
     return Json(nullptr);
   });
   table.add("get_dock_state", K::Sync, [](CommandContext& ctx) -> Result<Json> {
-    return Json(ctx.app.state().widget.parking.docked());
+    return Json(shell_state(ctx.app).widget.parking.docked());
   });
   table.add("win_toggle_pin", K::Sync, [](CommandContext& ctx) -> Result<bool> { return toggle_pin(ctx.app); });
   table.add("win_minimize", K::Sync, [](CommandContext& ctx) -> Result<Json> {

@@ -9,15 +9,6 @@ namespace vq::widget {
 
 namespace {
 
-std::int32_t saturate(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
-    return std::numeric_limits<std::int32_t>::max();
-  if (value <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
-    return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(value);
-}
-
 double bounded_margin(double value) {
   if (!(value > 0)) return 0;  // negative or not a number
   return std::min(value, kMarginBound);
@@ -27,9 +18,6 @@ PxSize physical_size(double w, double h, double scale) { return {round_px(w * sc
 
 }  // namespace
 
-std::int32_t round_px(double value) { return saturate(std::round(value)); }
-
-std::int32_t trunc_px(double value) { return saturate(std::trunc(value)); }
 
 double clamp_to_span(double value, double size, double start, double extent) {
   const double upper = std::max(start, start + extent - size);
@@ -43,12 +31,6 @@ bool is_expanded_mode(std::string_view mode) { return mode == "expanded"; }
 Margins read_decor_margins(const std::vector<double>& values) {
   auto at = [&](std::size_t i) { return i < values.size() ? bounded_margin(values[i]) : 0.0; };
   return Margins{at(0), at(1), at(2), at(3)};
-}
-
-PxPoint bottom_right_position(const WorkArea& work, double w, double h) {
-  const double s = work.scale;
-  return {trunc_px(work.left + work.width - w * s - kToastGap * s),
-          trunc_px(work.top + work.height - h * s - kToastGap * s)};
 }
 
 PxSize fit_to_limits(PxSize size, const SizeLimits& limits) {

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/pixels.hpp"
 #include "settings/settings_record.hpp"
 
 namespace vq::widget {
@@ -86,11 +87,6 @@ inline constexpr double kTabHeight = 110;
 inline constexpr double kTabHeightDecorated = 200;
 inline constexpr double kEdgeGap = 10;
 inline constexpr double kMarginBound = 160;
-inline constexpr double kToastGap = 12;
-
-// Rounded half away from zero / truncated, saturating; not-a-number gives 0.
-std::int32_t round_px(double value);
-std::int32_t trunc_px(double value);
 
 // Start of a span of `size` kept inside [start, start + extent]; a span larger
 // than the extent is pinned at `start`.
@@ -103,10 +99,6 @@ bool is_expanded_mode(std::string_view mode);
 
 // The first four entries as top, right, bottom, left, each limited to 0..160.
 Margins read_decor_margins(const std::vector<double>& values);
-
-// Top-left corner of a w x h (logical) box 12 logical pixels in from the
-// work area's bottom-right corner; used for the reminder toast.
-PxPoint bottom_right_position(const WorkArea& work, double w, double h);
 
 // Outer size limits, physical; none means unlimited.
 struct SizeLimits {

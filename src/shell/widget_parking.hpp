@@ -57,12 +57,12 @@ struct WindowFacts {
 
 struct WidgetFacts {
   Clock::time_point now;
-  std::string mode = "focus";       // AppState mode
-  std::string dock_side = "right";  // AppState copy of the "dock" setting
+  std::string mode = "focus";       // ShellState mode
+  std::string dock_side = "right";  // ShellState copy of the "dock" setting
   AppSettings settings;
   WorkArea work = kFallbackWorkArea;  // of the monitor under "main"
   WindowFacts window;
-  bool hold = false;  // AppState park hold
+  bool hold = false;  // ShellState park hold
 };
 
 struct HoverFacts {

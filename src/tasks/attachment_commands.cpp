@@ -1,4 +1,4 @@
-#include "inspiration/page_title.hpp"
+#include "base/page_title.hpp"
 #include "tasks/attachment_jobs.hpp"
 #include "tasks/attachment_store.hpp"
 #include "tasks/task_commands.hpp"

@@ -5,19 +5,12 @@
 #include <cctype>
 #include <system_error>
 
+#include "app/data_dir.hpp"
 #include "base/files.hpp"
-#include "settings/data_dir.hpp"
-#include "tasks/text_trim.hpp"
+#include "base/text_trim.hpp"
 
 namespace vq {
 namespace {
-
-bool iequals_prefix(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  return true;
-}
 
 bool strictly_inside(const fs::path& path, const fs::path& folder) {
   if (!starts_with_components(path, folder)) return false;
@@ -70,22 +63,6 @@ void remove_archived_copy(const fs::path& base, std::string_view local_path) {
   if (!path_is_within(file, base / "assets")) return;
   std::error_code ec;
   fs::remove(file, ec);
-}
-
-bool is_http_url(std::string_view text) {
-  auto url = trim_view(text);
-  if (url.size() < 8 || url.size() > 2048) return false;
-  if (!iequals_prefix(url, "http://") && !iequals_prefix(url, "https://")) return false;
-  for (size_t i = 0; i < url.size();) {
-    auto c = static_cast<unsigned char>(url[i]);
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
-    if (c < 0x20 || c == 0x7F) return false;
-    // C1 controls U+0080..U+009F.
-    if (c == 0xC2 && i + 1 < url.size() && static_cast<unsigned char>(url[i + 1]) <= 0x9F) return false;
-    if (trim_view(url.substr(i, len)).empty()) return false;
-    i += len;
-  }
-  return true;
 }
 
 }  // namespace vq

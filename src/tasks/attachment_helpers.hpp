@@ -31,8 +31,4 @@ void remove_owner_assets(const fs::path& base, std::string_view owner_id);
 // `<base>/assets`; failures are ignored.
 void remove_archived_copy(const fs::path& base, std::string_view local_path);
 
-// After trimming: 8 to 2048 bytes, no white space or control characters, and
-// "http://" or "https://" in any letter case.
-bool is_http_url(std::string_view text);
-
 }  // namespace vq

@@ -2,12 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "base/http_fetch.hpp"
 #include "base/ids.hpp"
+#include "base/row_reader.hpp"
+#include "base/text_trim.hpp"
 #include "base/time.hpp"
 #include "tasks/attachment_helpers.hpp"
-#include "tasks/row_reader.hpp"
 #include "tasks/task_store.hpp"
-#include "tasks/text_trim.hpp"
 
 namespace vq {
 namespace {

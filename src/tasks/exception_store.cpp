@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "tasks/row_reader.hpp"
+#include "base/row_reader.hpp"
+#include "base/text_trim.hpp"
 #include "tasks/task_store.hpp"
 #include "tasks/task_validate.hpp"
-#include "tasks/text_trim.hpp"
 
 namespace vq {
 namespace {

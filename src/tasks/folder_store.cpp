@@ -1,9 +1,9 @@
 #include "tasks/folder_store.hpp"
 
+#include "base/row_reader.hpp"
+#include "base/text_trim.hpp"
 #include "base/time.hpp"
 #include "tasks/attachment_helpers.hpp"
-#include "tasks/row_reader.hpp"
-#include "tasks/text_trim.hpp"
 
 namespace vq {
 namespace {

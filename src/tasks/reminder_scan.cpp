@@ -4,11 +4,11 @@
 #include <set>
 #include <unordered_map>
 
+#include "base/hhmm.hpp"
 #include "base/log.hpp"
 #include "settings/settings_store.hpp"
 #include "tasks/chime.hpp"
 #include "tasks/exception_store.hpp"
-#include "tasks/hhmm.hpp"
 #include "tasks/reminder_slots.hpp"
 #include "tasks/reminder_time.hpp"
 #include "tasks/reminder_toasts.hpp"
@@ -162,7 +162,7 @@ class Pass {
 int local_minutes(SysTime t) { return minutes_of_day(local_hhmm(t)); }
 
 // What leaves the held-back list at a scan outside quiet hours.
-std::vector<FiredReminder> take_deferred(AppState& state, bool notifications_enabled) {
+std::vector<FiredReminder> take_deferred(ReminderState& state, bool notifications_enabled) {
   return state.deferred_reminders.with([&](std::vector<FiredReminder>& list) {
     std::vector<FiredReminder> taken;
     if (notifications_enabled) {
@@ -203,13 +203,13 @@ void scan_reminders(App& app, bool gap, const ScanClock& clock) {
   if (gap && !settings.wake_missed_alert) return;
   if (quiet) {
     if (!fired.empty()) {
-      app.state().deferred_reminders.with([&](std::vector<FiredReminder>& list) {
+      reminder_state(app).deferred_reminders.with([&](std::vector<FiredReminder>& list) {
         list.insert(list.end(), std::make_move_iterator(fired.begin()), std::make_move_iterator(fired.end()));
       });
     }
     return;
   }
-  std::vector<FiredReminder> shown = take_deferred(app.state(), settings.notifications_enabled);
+  std::vector<FiredReminder> shown = take_deferred(reminder_state(app), settings.notifications_enabled);
   if (fired.empty() && shown.empty()) return;
   if (settings.sound_enabled) app.platform().play_wav(build_chime_wav());
   if (!settings.notifications_enabled) return;
@@ -218,7 +218,7 @@ void scan_reminders(App& app, bool gap, const ScanClock& clock) {
   std::stable_sort(shown.begin(), shown.end(), [](const FiredReminder& a, const FiredReminder& b) {
     return remind_sort_key(a) < remind_sort_key(b);
   });
-  add_reminder_toasts(app.state(), shown);
+  add_reminder_toasts(reminder_state(app), shown);
   present_reminder_toasts(app);
 }
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <ctime>
 
-#include "tasks/hhmm.hpp"
+#include "base/hhmm.hpp"
 
 namespace vq {
 namespace {

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "shell/widget_geometry.hpp"
+#include "app/event_names.hpp"
+#include "base/pixels.hpp"
 
 namespace vq {
 namespace {
@@ -23,12 +24,16 @@ void move_to_bottom_right(platform::Platform& p, double width, double height) {
   auto state = p.window_state(kReminderToastLabel);
   if (!state) return;
   platform::Point centre{state->position.x + state->size.width / 2, state->position.y + state->size.height / 2};
-  const platform::Rect& area = p.monitor_at(centre).work_area;
-  auto at = widget::bottom_right_position({area.x, area.y, area.width, area.height, 1.0}, width, height);
-  (void)p.move_window(kReminderToastLabel, {at.x, at.y});
+  auto at = toast_position(p.monitor_at(centre).work_area, 1.0, width, height);
+  (void)p.move_window(kReminderToastLabel, at);
 }
 
 }  // namespace
+
+platform::Point toast_position(const platform::Rect& work_area, double scale, double width, double height) {
+  return {trunc_px(work_area.x + work_area.width - width * scale - kToastGap * scale),
+          trunc_px(work_area.y + work_area.height - height * scale - kToastGap * scale)};
+}
 
 platform::WindowSpec reminder_toast_window_spec() {
   platform::WindowSpec window;
@@ -53,7 +58,7 @@ ReminderToast to_reminder_toast(const FiredReminder& r) {
   return ReminderToast{t.id, t.title, t.due_time, t.due_date, r.occurrence_date, t.priority, t.category, t.repeat_type};
 }
 
-void add_reminder_toasts(AppState& state, const std::vector<FiredReminder>& reminders) {
+void add_reminder_toasts(ReminderState& state, const std::vector<FiredReminder>& reminders) {
   state.toasts.with([&](std::vector<ReminderToast>& list) {
     // A first pass after a long absence may fire thousands at once.
     std::unordered_set<std::string> known;
@@ -65,9 +70,9 @@ void add_reminder_toasts(AppState& state, const std::vector<FiredReminder>& remi
   });
 }
 
-std::vector<ReminderToast> reminder_toasts(AppState& state) { return state.toasts.get(); }
+std::vector<ReminderToast> reminder_toasts(ReminderState& state) { return state.toasts.get(); }
 
-void emit_reminder_toasts(App& app) { app.emit("reminder:toast", reminder_toasts_json(reminder_toasts(app.state()))); }
+void emit_reminder_toasts(App& app) { app.emit(events::kReminderToast, reminder_toasts_json(reminder_toasts(reminder_state(app)))); }
 
 void place_reminder_toast(App& app) {
   auto& p = app.platform();
@@ -100,7 +105,7 @@ void resize_reminder_toast(App& app, double height) {
 
 void dismiss_reminder_toast(App& app, const std::string& id, const std::optional<std::string>& due_date,
                             const std::optional<std::string>& due_time) {
-  bool empty = app.state().toasts.with([&](std::vector<ReminderToast>& list) {
+  bool empty = reminder_state(app).toasts.with([&](std::vector<ReminderToast>& list) {
     std::erase_if(list, [&](const ReminderToast& c) {
       return c.id == id && c.due_date == due_date && c.due_time == due_time;
     });
@@ -110,13 +115,13 @@ void dismiss_reminder_toast(App& app, const std::string& id, const std::optional
 }
 
 void clear_reminder_toasts(App& app) {
-  app.state().toasts.with([](std::vector<ReminderToast>& list) { list.clear(); });
+  reminder_state(app).toasts.with([](std::vector<ReminderToast>& list) { list.clear(); });
   if (app.platform().has_window(kReminderToastLabel)) (void)app.platform().hide_window(kReminderToastLabel);
 }
 
 void register_reminder_toast_commands(CommandTable& table) {
   table.add("get_reminder_toasts", CommandKind::Sync, [](CommandContext& ctx) -> Result<Json> {
-    return reminder_toasts_json(reminder_toasts(ctx.app.state()));
+    return reminder_toasts_json(reminder_toasts(reminder_state(ctx.app)));
   });
   table.add("reminder_toast_resize", CommandKind::Sync, arg_of<arg::Number>("height"),
             [](CommandContext& ctx, double height) -> Status {

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
+#include "base/text_trim.hpp"
 #include "tasks/task_validate.hpp"
-#include "tasks/text_trim.hpp"
 
 namespace vq {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/event_names.hpp"
 #include "base/log.hpp"
 #include "tasks/exception_store.hpp"
 #include "tasks/folder_store.hpp"
@@ -44,8 +45,8 @@ void emit_read(App& app, std::string_view event, Result<T> payload) {
 
 }  // namespace
 
-void emit_tasks_updated(App& app) { emit_read(app, "tasks:updated", read_tasks_payload(app)); }
+void emit_tasks_updated(App& app) { emit_read(app, events::kTasksUpdated, read_tasks_payload(app)); }
 
-void emit_folders_updated(App& app) { emit_read(app, "folders:updated", read_folders_payload(app)); }
+void emit_folders_updated(App& app) { emit_read(app, events::kFoldersUpdated, read_folders_payload(app)); }
 
 }  // namespace vq

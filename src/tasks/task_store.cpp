@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <chrono>
 
+#include "base/row_reader.hpp"
+#include "base/text_trim.hpp"
 #include "base/time.hpp"
 #include "tasks/attachment_store.hpp"
-#include "tasks/row_reader.hpp"
 #include "tasks/task_columns.hpp"
 #include "tasks/task_validate.hpp"
-#include "tasks/text_trim.hpp"
 
 namespace vq {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/hhmm.hpp"
+#include "base/text_trim.hpp"
 #include "base/time.hpp"
-#include "tasks/hhmm.hpp"
-#include "tasks/text_trim.hpp"
 
 namespace vq {
 namespace {

@@ -10,8 +10,9 @@
 
 #include "app/app.hpp"
 #include "app/dispatcher.hpp"
-#include "app/setup.hpp"
 #include "platform/fake/fake_platform.hpp"
+#include "program/program_commands.hpp"
+#include "program/setup.hpp"
 
 using namespace vq;
 
@@ -61,7 +62,7 @@ Json command_list(const App& app) {
 int main(int argc, char** argv) {
   try {
     platform::FakePlatform fake;
-    App app(fake, platform_default_data_dir());
+    App app(fake, platform_default_data_dir(), program_commands());
     if (argc >= 2 && std::string(argv[1]) == "--commands") {
       std::cout << to_compact(command_list(app)) << std::endl;
       return 0;

@@ -5,6 +5,7 @@
 
 #include "app/app.hpp"
 #include "platform/fake/fake_platform.hpp"
+#include "program/program_commands.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace vq;
@@ -148,7 +149,7 @@ TEST(CommandRegistry, RegisteredCommandsBelongToTheSetAndProgressIsShown) {
   ASSERT_EQ(std::set<std::string>(all_command_names().begin(), all_command_names().end()).size(), 123u);
   test::TempDir tmp;
   platform::FakePlatform fake;
-  App app(fake, tmp.path());
+  App app(fake, tmp.path(), program_commands());
   auto registered = app.commands().names();
   for (const auto& name : registered)
     EXPECT_NE(std::find(all_command_names().begin(), all_command_names().end(), name), all_command_names().end())

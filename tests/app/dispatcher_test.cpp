@@ -5,6 +5,7 @@
 #include "app/app.hpp"
 #include "app/dispatcher.hpp"
 #include "platform/fake/fake_platform.hpp"
+#include "program/program_commands.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace vq;
@@ -25,7 +26,7 @@ struct Probe {
 
 class Readers : public ::testing::Test {
  protected:
-  Readers() : app(fake, tmp.path()) {
+  Readers() : app(fake, tmp.path(), CommandTable{}) {
     table.add("t_text", CommandKind::Sync, arg_of<arg::Text>("id"),
               [](CommandContext&, std::string id) -> Result<Json> { return Json(id); });
     table.add("t_opt_int", CommandKind::Sync, arg_of<arg::OptInteger>("minutes"),
@@ -111,7 +112,7 @@ TEST_F(Readers, BytesPayloadRefusedForEveryKind) {
 TEST(Dispatcher, MatchesNamesExactly) {
   test::TempDir tmp;
   platform::FakePlatform fake;
-  App app(fake, tmp.path());
+  App app(fake, tmp.path(), program_commands());
   int replies = 0;
   for (const char* name : {"Get_settings", "get_settings ", "get_setting", ""})
     EXPECT_FALSE(dispatch_command(app, name, Payload{Json::object()}, "main", [&](bool, JsonOut) { ++replies; })) << name;
@@ -122,13 +123,14 @@ TEST(Dispatcher, MatchesNamesExactly) {
 TEST(Dispatcher, AsyncBodiesAnswerOnTheMainThread) {
   test::TempDir tmp;
   platform::FakePlatform fake;
-  App app(fake, tmp.path());
   std::atomic<bool> ran_off_main{false};
-  app.commands().add("t_async", CommandKind::Async, arg_of<arg::Text>("v"), [&](CommandContext& ctx, std::string v) -> Result<Json> {
+  CommandTable table;
+  table.add("t_async", CommandKind::Async, arg_of<arg::Text>("v"), [&](CommandContext& ctx, std::string v) -> Result<Json> {
     ran_off_main = !ctx.app.platform().on_main_thread();
     if (v == "boom") throw std::runtime_error("boom happened");
     return Json(v);
   });
+  App app(fake, tmp.path(), std::move(table));
   std::vector<std::string> answers;
   auto reply = [&](bool ok, JsonOut value) {
     EXPECT_TRUE(fake.on_main_thread());
@@ -149,19 +151,20 @@ TEST(Dispatcher, AsyncBodiesAnswerOnTheMainThread) {
 TEST(Dispatcher, CallsWaitingForSomethingDoNotHoldUpLaterCalls) {
   test::TempDir tmp;
   platform::FakePlatform fake;
-  App app(fake, tmp.path());
   // Bodies that wait, like a file dialog or a download, each keep a thread.
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
-  app.commands().add("t_wait", CommandKind::Async, [released](CommandContext&) -> Status {
+  CommandTable table;
+  table.add("t_wait", CommandKind::Async, [released](CommandContext&) -> Status {
     released.wait();
     return {};
   });
   std::promise<void> quick_ran;
-  app.commands().add("t_quick", CommandKind::Async, [&quick_ran](CommandContext&) -> Status {
+  table.add("t_quick", CommandKind::Async, [&quick_ran](CommandContext&) -> Status {
     quick_ran.set_value();
     return {};
   });
+  App app(fake, tmp.path(), std::move(table));
   int answers = 0;
   auto reply = [&](bool ok, JsonOut) { answers += ok ? 1 : 0; };
   for (int i = 0; i < 12; ++i) ASSERT_TRUE(dispatch_command(app, "t_wait", Payload{Json::object()}, "main", reply));

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/schema.hpp"
+#include "settings/hotkey_defaults.hpp"
 #include "settings/settings_store.hpp"
 #include "support/temp_dir.hpp"
 

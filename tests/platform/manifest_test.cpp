@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/data_dir.hpp"
 #include "platform/manifest.hpp"
-#include "settings/data_dir.hpp"
 
 using namespace vq;
 using namespace vq::platform;

@@ -3,6 +3,7 @@
 
 #include "settings/settings_store.hpp"
 #include "shell/main_window.hpp"
+#include "shell/shell_state.hpp"
 #include "support/app_fixture.hpp"
 
 namespace vq {
@@ -56,7 +57,7 @@ TEST_F(SettingsCommands, AWriteTheDatabaseRefusesIsTheAnswer) {
   EXPECT_EQ(r.error(), "database or disk is full") << "not the old record with ok";
   EXPECT_TRUE(fx.take_events().empty());
   EXPECT_EQ(fx.call("get_settings").value, before);
-  EXPECT_EQ(fx.app().state().dock.get(), "right") << "no side effect of a change that was not stored";
+  EXPECT_EQ(shell_state(fx.app()).dock.get(), "right") << "no side effect of a change that was not stored";
 }
 
 TEST_F(SettingsCommands, ABadValueIsStoredAndRepairedOnLoad) {
@@ -76,7 +77,7 @@ TEST_F(SettingsCommands, DockLeavesTheParkedEdgeAndMovesTheWidget) {
   EXPECT_EQ(reply.at("parked_edge"), Json("none"));
   EXPECT_EQ(reply.at("pos_x"), Json(-1.0));
   EXPECT_EQ(reply.at("pos_y"), Json(-1.0));
-  EXPECT_EQ(fx.app().state().dock.get(), "left");
+  EXPECT_EQ(shell_state(fx.app()).dock.get(), "left");
   fx.platform().advance_time(1s);
   EXPECT_EQ(main().position.x, 10);
   EXPECT_EQ(main().outer_size.width, 320);
@@ -94,7 +95,7 @@ TEST_F(SettingsCommands, LockingPinsTheWidgetWhereItStands) {
   EXPECT_EQ(reply.at("pos_x"), Json(1920.0 - 320));
   EXPECT_EQ(reply.at("pos_y"), Json(200.0));
   EXPECT_EQ(main().outer_size.width, 320);
-  EXPECT_FALSE(fx.app().state().widget.parking.docked());
+  EXPECT_FALSE(shell_state(fx.app()).widget.parking.docked());
 
   store({{"parked_edge", "right"}});
   reply = update({{"locked", false}});

@@ -4,6 +4,7 @@
 
 #include "settings/settings_store.hpp"
 #include "shell/main_window.hpp"
+#include "shell/shell_state.hpp"
 #include "support/app_fixture.hpp"
 
 namespace vq {
@@ -36,7 +37,7 @@ class MainWindowTest : public ::testing::Test {
     store({{"parked_edge", "right"}, {"pos_y", 200.0}});
     layout();
     fx.platform().advance_time(1s);
-    ASSERT_TRUE(fx.app().state().widget.parking.docked());
+    ASSERT_TRUE(shell_state(fx.app()).widget.parking.docked());
   }
   std::vector<bool> dock_events() {
     std::vector<bool> out;
@@ -80,7 +81,7 @@ TEST_F(MainWindowTest, ParkedRightIsATabThatSlidesOutUnderThePointerAndBackAfter
 
   pointer(1915, tab.y + tab.height / 2);
   fx.platform().advance_time(60ms);
-  EXPECT_TRUE(fx.app().state().widget.parking.animating());
+  EXPECT_TRUE(shell_state(fx.app()).widget.parking.animating());
   fx.platform().advance_time(1s);
   EXPECT_EQ(rect().width, 320);
   EXPECT_EQ(rect().x + 320, 1920);
@@ -97,7 +98,7 @@ TEST_F(MainWindowTest, ParkedRightIsATabThatSlidesOutUnderThePointerAndBackAfter
   EXPECT_EQ(rect().width, 320);
   fx.platform().advance_time(1s);
   EXPECT_EQ(rect().width, 14);
-  EXPECT_TRUE(fx.app().state().widget.parking.docked());
+  EXPECT_TRUE(shell_state(fx.app()).widget.parking.docked());
 }
 
 TEST_F(MainWindowTest, PointerComingBackCancelsTheLeaveCheck) {
@@ -111,7 +112,7 @@ TEST_F(MainWindowTest, PointerComingBackCancelsTheLeaveCheck) {
   ASSERT_TRUE(fx.call("win_set_hover", {{"inside", true}}).ok);
   fx.platform().advance_time(2s);
   EXPECT_EQ(rect().width, 320);
-  EXPECT_FALSE(fx.app().state().widget.parking.docked());
+  EXPECT_FALSE(shell_state(fx.app()).widget.parking.docked());
 }
 
 TEST_F(MainWindowTest, LockedAndExpandedWidgetsNeverPark) {
@@ -119,13 +120,13 @@ TEST_F(MainWindowTest, LockedAndExpandedWidgetsNeverPark) {
   layout();
   fx.platform().advance_time(1s);
   EXPECT_EQ(rect().width, 320);
-  EXPECT_FALSE(fx.app().state().widget.parking.docked());
+  EXPECT_FALSE(shell_state(fx.app()).widget.parking.docked());
 
   store({{"locked", false}});
   ASSERT_TRUE(fx.call("set_mode", {{"mode", "expanded"}}).ok);
   fx.platform().advance_time(1s);
   EXPECT_GE(rect().width, 640);
-  EXPECT_FALSE(fx.app().state().widget.parking.docked());
+  EXPECT_FALSE(shell_state(fx.app()).widget.parking.docked());
 }
 
 struct DropCase {
@@ -218,7 +219,7 @@ TEST_F(MainWindowTest, ResizesAreSavedOnceAfterTheDebounce) {
   EXPECT_EQ(settings().exp_h, 700);
   // One quiet period later the saver has stopped.
   fx.platform().advance_time(1s);
-  EXPECT_FALSE(fx.app().state().widget.size_timer.has_value());
+  EXPECT_FALSE(shell_state(fx.app()).widget.size_timer.has_value());
 }
 
 // The window manager can answer a mode switch with the old size fitted into the
@@ -353,9 +354,9 @@ TEST_F(MainWindowTest, MaximizeCommandsAndArguments) {
 TEST_F(MainWindowTest, RevealHoldsReparkingOffForAMoment) {
   park_right();
   ASSERT_TRUE(fx.call("reveal_window").ok);
-  EXPECT_TRUE(fx.app().state().hold.load());
+  EXPECT_TRUE(shell_state(fx.app()).hold.load());
   fx.platform().advance_time(1s);
-  EXPECT_FALSE(fx.app().state().hold.load());
+  EXPECT_FALSE(shell_state(fx.app()).hold.load());
   EXPECT_EQ(rect().width, 320);
   EXPECT_TRUE(main().visible);
 }

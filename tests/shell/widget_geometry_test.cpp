@@ -50,12 +50,6 @@ TEST(WidgetGeometry, RoundingClampingAndMargins) {
   EXPECT_TRUE(read_decor_margins({0, 0, 0, 1}).any());
 }
 
-TEST(WidgetGeometry, ToastSitsInTheBottomRightCorner) {
-  EXPECT_EQ(bottom_right_position(kScreen, 336, 452), (PxPoint{1572, 576}));
-  // Offset monitor at 1.5: 1000 + 1500 - 504 - 18.
-  EXPECT_EQ(bottom_right_position({1000, 100, 1500, 900, 1.5}, 336, 452), (PxPoint{1978, 304}));
-}
-
 TEST(WidgetGeometry, FocusModePlacement) {
   struct Case {
     const char* name;

@@ -16,8 +16,9 @@
 
 #include "app/app.hpp"
 #include "app/dispatcher.hpp"
-#include "app/setup.hpp"
 #include "platform/fake/fake_platform.hpp"
+#include "program/program_commands.hpp"
+#include "program/setup.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vq::test {
@@ -37,7 +38,7 @@ class AppFixture {
     std::filesystem::create_directories(xdg);
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-    app_ = std::make_unique<App>(platform_, platform_default_data_dir());
+    app_ = std::make_unique<App>(platform_, platform_default_data_dir(), program_commands());
     if (auto s = setup_app(*app_); !s) throw std::runtime_error("setup failed: " + s.error());
   }
   ~AppFixture() { app_.reset(); }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "base/http_fetch.hpp"
 #include "support/app_fixture.hpp"
 #include "tasks/attachment_helpers.hpp"
 

@@ -5,10 +5,10 @@
 #include <set>
 
 #include "base/files.hpp"
+#include "base/http_fetch.hpp"
 #include "base/ids.hpp"
-#include "inspiration/http_fetch.hpp"
-#include "inspiration/local_page_server.hpp"
 #include "support/app_fixture.hpp"
+#include "support/local_page_server.hpp"
 #include "tasks/attachment_jobs.hpp"
 
 using namespace vq;

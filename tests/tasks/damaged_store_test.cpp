@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/files.hpp"
-#include "settings/daily_snapshot.hpp"
+#include "data/daily_snapshot.hpp"
 #include "support/app_fixture.hpp"
 #include "support/damaged_file.hpp"
 #include "tasks/task_events.hpp"

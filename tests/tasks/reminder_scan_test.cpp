@@ -76,7 +76,7 @@ class ReminderScanTest : public ::testing::TestWithParam<std::string> {
       r.toast_event |= e.event == "reminder:toast";
     }
     for (const auto& c : fx_->platform().take_calls()) r.chimed |= c.starts_with("play_wav");
-    for (const auto& t : reminder_toasts(fx_->app().state()))
+    for (const auto& t : reminder_toasts(reminder_state(fx_->app())))
       r.cards.push_back(fmt::format("{} {} {}{}", t.title, t.due_date.value_or("-"), t.due_time.value_or("-"),
                                     t.occurrence_date ? " from " + *t.occurrence_date : ""));
     return r;
@@ -86,7 +86,7 @@ class ReminderScanTest : public ::testing::TestWithParam<std::string> {
   std::string task_column(const std::string& id, const char* column) {
     return fx_->scalar(fmt::format("SELECT {} FROM tasks WHERE id = '{}'", column, id));
   }
-  size_t deferred() { return fx_->app().state().deferred_reminders.get().size(); }
+  size_t deferred() { return reminder_state(fx_->app()).deferred_reminders.get().size(); }
 
   std::unique_ptr<test::ScopedTimeZone> zone_;
   std::unique_ptr<test::AppFixture> fx_;
@@ -329,7 +329,7 @@ TEST(ReminderScanSilent, NotificationsOffChimesAndKeepsTheNewest500HeldBack) {
   test::ScopedTimeZone tz("Europe/Berlin");
   test::AppFixture fx;
   fx.app().state().background.stop_and_join();
-  fx.app().state().deferred_reminders.with([](std::vector<FiredReminder>& list) {
+  reminder_state(fx.app()).deferred_reminders.with([](std::vector<FiredReminder>& list) {
     for (int i = 0; i < 600; ++i) {
       FiredReminder r;
       r.task.id = fmt::format("r{}", i);
@@ -345,8 +345,8 @@ TEST(ReminderScanSilent, NotificationsOffChimesAndKeepsTheNewest500HeldBack) {
   auto calls = fx.platform().take_calls();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "play_wav 113822"), calls.end());
   EXPECT_FALSE(fx.platform().has_window(kReminderToastLabel));
-  EXPECT_TRUE(reminder_toasts(fx.app().state()).empty());
-  auto held = fx.app().state().deferred_reminders.get();
+  EXPECT_TRUE(reminder_toasts(reminder_state(fx.app())).empty());
+  auto held = reminder_state(fx.app()).deferred_reminders.get();
   ASSERT_EQ(held.size(), 500u);
   EXPECT_EQ(held.front().task.id, "r100");
 }

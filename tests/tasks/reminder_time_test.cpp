@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "base/hhmm.hpp"
 #include "base/time.hpp"
 #include "support/time_zone.hpp"
-#include "tasks/hhmm.hpp"
 #include "tasks/reminder_slots.hpp"
 #include "tasks/reminder_time.hpp"
 

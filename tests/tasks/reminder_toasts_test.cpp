@@ -25,12 +25,12 @@ class ReminderToasts : public ::testing::Test {
   void SetUp() override { fx.app().state().background.stop_and_join(); }
 
   void show(std::vector<ReminderToast> cards) {
-    fx.app().state().toasts.set(std::move(cards));
+    reminder_state(fx.app()).toasts.set(std::move(cards));
     present_reminder_toasts(fx.app());
     fx.platform().pump();
     fx.take_events();
   }
-  std::vector<ReminderToast> cards() { return reminder_toasts(fx.app().state()); }
+  std::vector<ReminderToast> cards() { return reminder_toasts(reminder_state(fx.app())); }
   bool visible() {
     auto s = fx.platform().window_state(kReminderToastLabel);
     return s.ok() && s->visible;
@@ -51,7 +51,7 @@ TEST_F(ReminderToasts, TheWindowIsBuiltOnFirstUseAtTheBottomRightAndHearsTheList
   EXPECT_EQ(s->size, (platform::Size{336, 452}));
   EXPECT_EQ(s->position, (platform::Point{1920 - 336 - 12, 1040 - 452 - 12}));
 
-  fx.app().state().toasts.with([](auto& list) { list.push_back(card("b", std::nullopt, std::nullopt)); });
+  reminder_state(fx.app()).toasts.with([](auto& list) { list.push_back(card("b", std::nullopt, std::nullopt)); });
   present_reminder_toasts(fx.app());
   fx.platform().pump();
   auto events = fx.take_events();
@@ -65,9 +65,9 @@ TEST_F(ReminderToasts, TheWindowIsBuiltOnFirstUseAtTheBottomRightAndHearsTheList
 }
 
 TEST_F(ReminderToasts, TheSameCardIsNeverListedTwice) {
-  add_reminder_toasts(fx.app().state(), {fired("a", "2024-07-10", "09:00"), fired("a", "2024-07-11", "09:00"),
+  add_reminder_toasts(reminder_state(fx.app()), {fired("a", "2024-07-10", "09:00"), fired("a", "2024-07-11", "09:00"),
                                          fired("a", std::nullopt, std::nullopt)});
-  add_reminder_toasts(fx.app().state(), {fired("a", "2024-07-10", "09:00"), fired("a", std::nullopt, std::nullopt),
+  add_reminder_toasts(reminder_state(fx.app()), {fired("a", "2024-07-10", "09:00"), fired("a", std::nullopt, std::nullopt),
                                          fired("b", "2024-07-10", "09:00")});
   EXPECT_EQ(cards().size(), 4u);
 }

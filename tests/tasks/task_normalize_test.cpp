@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "base/text_trim.hpp"
 #include "tasks/task_validate.hpp"
-#include "tasks/text_trim.hpp"
 
 using namespace vq;
 

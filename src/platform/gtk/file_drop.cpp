@@ -2,6 +2,7 @@
 
 #include "base/files.hpp"
 #include "base/json.hpp"
+#include "platform/window_events.hpp"
 
 namespace vq::platform::gtk {
 namespace {
@@ -48,7 +49,7 @@ void FileDropRelay::send(const char* type, bool with_paths, bool with_position) 
     int scale = gtk_widget_get_scale_factor(view_);
     payload["position"] = Json{{"x", position_.x * scale}, {"y", position_.y * scale}};
   }
-  send_("window:file-drag", to_compact(payload));
+  send_(window_events::kFileDrag, to_compact(payload));
 }
 
 gboolean FileDropRelay::on_motion(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time,

@@ -4,6 +4,7 @@
 // the pointer position in physical pixels.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gtk/gtk_common.hpp"
@@ -13,7 +14,7 @@ namespace vq::platform::gtk {
 
 class FileDropRelay {
  public:
-  using Send = std::function<void(const char* event, std::string payload_json)>;
+  using Send = std::function<void(std::string_view event, std::string payload_json)>;
   FileDropRelay(GtkWidget* view, Send send);
   ~FileDropRelay();
   FileDropRelay(const FileDropRelay&) = delete;

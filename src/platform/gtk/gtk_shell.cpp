@@ -273,7 +273,7 @@ Status GtkShell::create_window(const WindowSpec& window_spec) {
     if (hooks_.page_loaded) hooks_.page_loaded(w.label(), event);
   };
   hooks.event = [this](WebWindow& w, const WindowEvent& event) { return on_window_event(w, event); };
-  hooks.own_event = [](WebWindow& w, const char* event, std::string payload) {
+  hooks.own_event = [](WebWindow& w, std::string_view event, std::string payload) {
     w.deliver(event_message(event, JsonText{std::move(payload)}));
   };
   auto window = std::make_unique<WebWindow>(server_->context(), related, window_spec, app_page_uri(page, window_spec.route),

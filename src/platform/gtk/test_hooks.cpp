@@ -1,7 +1,7 @@
 #ifdef VQ_TEST_HOOKS
 #include <cstdlib>
 
-#include "inspiration/http_fetch.hpp"
+#include "base/http_fetch.hpp"
 // The desktop tests drive pages through these:
 //   VELQUIST_TEST_SCRIPT  a script run in every page once it has loaded
 //   VELQUIST_TEST_LOG     a file that gets "<label> <text>" lines

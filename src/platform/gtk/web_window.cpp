@@ -6,6 +6,7 @@
 #include "base/log.hpp"
 #include "platform/gtk/file_drop.hpp"
 #include "platform/page_channel.hpp"
+#include "platform/window_events.hpp"
 
 namespace vq::platform::gtk {
 namespace {
@@ -94,7 +95,7 @@ WebWindow::WebWindow(WebKitWebContext* context, WebKitWebView* related, const Wi
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
 
   if (window_spec.file_drop) {
-    file_drop_ = std::make_unique<FileDropRelay>(GTK_WIDGET(view_), [this](const char* event, std::string payload) {
+    file_drop_ = std::make_unique<FileDropRelay>(GTK_WIDGET(view_), [this](std::string_view event, std::string payload) {
       if (hooks_.own_event) hooks_.own_event(*this, event, std::move(payload));
     });
   }
@@ -147,13 +148,13 @@ gboolean WebWindow::on_configure(GtkWidget* widget, GdkEventConfigure* e, gpoint
     w->last_position_ = position;
     if (w->hooks_.event) (void)w->hooks_.event(*w, WindowEvent{WindowEventKind::Moved, position, size});
     if (w->hooks_.own_event)
-      w->hooks_.own_event(*w, "window:moved", fmt::format("{{\"x\":{},\"y\":{}}}", position.x * scale, position.y * scale));
+      w->hooks_.own_event(*w, window_events::kMoved, fmt::format("{{\"x\":{},\"y\":{}}}", position.x * scale, position.y * scale));
   }
   if (size != w->last_size_) {
     w->last_size_ = size;
     if (w->hooks_.event) (void)w->hooks_.event(*w, WindowEvent{WindowEventKind::Resized, position, size});
     if (w->hooks_.own_event)
-      w->hooks_.own_event(*w, "window:resized",
+      w->hooks_.own_event(*w, window_events::kResized,
                           fmt::format("{{\"width\":{},\"height\":{}}}", size.width * scale, size.height * scale));
   }
   return FALSE;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/gtk/gtk_common.hpp"
 #include "platform/windows.hpp"
@@ -22,7 +23,7 @@ class WebWindow {
     // Returns true to keep the window (CloseRequested only).
     std::function<bool(WebWindow&, const WindowEvent&)> event;
     // Page-facing events about this window alone ("window:moved", ...).
-    std::function<void(WebWindow&, const char* event, std::string payload_json)> own_event;
+    std::function<void(WebWindow&, std::string_view event, std::string payload_json)> own_event;
   };
 
   // `related` (may be null) shares its web process with the new view.

@@ -1,0 +1,161 @@
+#include "data/backup_document.hpp"
+
+#include <array>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "base/json_read.hpp"
+#include "tasks/task_records_read.hpp"
+
+namespace vq {
+namespace {
+
+// Member names in table order; the array form holds the values in this order.
+constexpr std::array<const char*, 11> kMembers{"version", "app",    "exported_at", "tasks",  "folders",   "settings",
+                                               "inspirations", "ideas", "canvases",   "assets", "exceptions"};
+constexpr size_t kRequiredMembers = 4;
+
+Json assets_json(const std::vector<BackupAsset>& assets) {
+  Json a = Json::array();
+  for (const auto& asset : assets) a.push_back(Json{{"id", asset.id}, {"entry", asset.entry}});
+  return a;
+}
+
+Result<std::int32_t> read_version(const Json& v) {
+  auto n = as_integer(v);
+  if (!n) {
+    if (v.is_number_unsigned()) return err(fmt::format("invalid value: integer `{}`, expected i32", v.get<std::uint64_t>()));
+    return err(invalid_type(v, "i32"));
+  }
+  if (n.value() < std::numeric_limits<std::int32_t>::min() || n.value() > std::numeric_limits<std::int32_t>::max())
+    return err(fmt::format("invalid value: integer `{}`, expected i32", n.value()));
+  return static_cast<std::int32_t>(n.value());
+}
+
+Result<BackupAsset> read_asset(const Json& v) {
+  BackupAsset a;
+  if (v.is_object()) {
+    FieldReader r(v);
+    r.required("id", as_text, a.id).required("entry", as_text, a.entry);
+    VQ_TRY(r.status());
+    return a;
+  }
+  if (v.is_array()) {
+    if (v.size() != 2) return err(fmt::format("invalid length {}, expected struct BackupAsset with 2 elements", v.size()));
+    auto id = as_text(v[0]);
+    if (!id) return id.take_error();
+    auto entry = as_text(v[1]);
+    if (!entry) return entry.take_error();
+    return BackupAsset{std::move(id).value(), std::move(entry).value()};
+  }
+  return err(invalid_type(v, "struct BackupAsset"));
+}
+
+Result<std::vector<BackupAsset>> read_assets(const Json& v) {
+  if (!v.is_array()) return err(invalid_type(v, "a sequence"));
+  std::vector<BackupAsset> out;
+  for (const auto& item : v) {
+    auto a = read_asset(item);
+    if (!a) return a.take_error();
+    out.push_back(std::move(a).value());
+  }
+  return out;
+}
+
+// An idea-library list: a sequence of records, kept as read.
+Result<std::optional<Json>> read_record_list(const Json& v) {
+  if (v.is_null()) return std::optional<Json>{};
+  if (!v.is_array()) return err(invalid_type(v, "a sequence"));
+  for (const auto& item : v)
+    if (!item.is_object() && !item.is_array()) return err(invalid_type(item, "a record"));
+  return std::optional<Json>{v};
+}
+
+// Reads member `index` of the table from its value.
+Status read_member(size_t index, const Json& v, BackupFile& doc) {
+  auto take = [](auto r, auto& out) -> Status {
+    if (!r) return r.take_error();
+    out = std::move(r).value();
+    return {};
+  };
+  switch (index) {
+    case 0: return take(read_version(v), doc.version);
+    case 1: return take(as_text(v), doc.app);
+    case 2: return take(as_text(v), doc.exported_at);
+    case 3: return take(deserialize_task(v), doc.tasks);
+    case 4: return take(deserialize_folder(v), doc.folders);
+    case 5:
+      if (v.is_null()) return {};
+      return take(settings_from_json(v), doc.settings);
+    case 6: return take(read_record_list(v), doc.inspirations);
+    case 7: return take(read_record_list(v), doc.ideas);
+    case 8: return take(read_record_list(v), doc.canvases);
+    case 9: return take(read_assets(v), doc.assets);
+    case 10:
+      if (v.is_null()) return {};
+      return take(deserialize_task_exception(v), doc.exceptions);
+  }
+  return {};
+}
+
+Result<BackupFile> read_object(const Json& obj) {
+  for (size_t i = 0; i < kRequiredMembers; ++i)
+    if (!obj.contains(kMembers[i])) return err(fmt::format("missing field `{}`", kMembers[i]));
+  BackupFile doc;
+  for (size_t i = 0; i < kMembers.size(); ++i) {
+    auto it = obj.find(kMembers[i]);
+    if (it != obj.end()) VQ_TRY(read_member(i, *it, doc));
+  }
+  return doc;
+}
+
+Result<BackupFile> read_array(const Json& arr) {
+  if (arr.size() < kRequiredMembers)
+    return err(fmt::format("invalid length {}, expected struct BackupFile with {} elements", arr.size(), kMembers.size()));
+  if (arr.size() > kMembers.size())
+    return err(fmt::format("invalid length {}, expected fewer elements in array", arr.size()));
+  BackupFile doc;
+  for (size_t i = 0; i < arr.size(); ++i) VQ_TRY(read_member(i, arr[i], doc));
+  return doc;
+}
+
+}  // namespace
+
+Result<std::string> write_backup_json(const BackupFile& doc) {
+  try {
+    Json j = Json::object();
+    j["version"] = doc.version;
+    j["app"] = doc.app;
+    j["exported_at"] = doc.exported_at;
+    j["tasks"] = doc.tasks;
+    j["folders"] = doc.folders;
+    j["settings"] = doc.settings ? settings_to_json_value(*doc.settings) : Json(nullptr);
+    if (doc.inspirations) j["inspirations"] = *doc.inspirations;
+    if (doc.ideas) j["ideas"] = *doc.ideas;
+    if (doc.canvases) j["canvases"] = *doc.canvases;
+    if (!doc.assets.empty()) j["assets"] = assets_json(doc.assets);
+    if (doc.exceptions) j["exceptions"] = *doc.exceptions;
+    return to_pretty(j);
+  } catch (const std::exception& e) {
+    return err(e.what());
+  }
+}
+
+Result<BackupFile> read_backup_file(std::string_view text) {
+  auto parsed = parse_json(text);
+  if (!parsed) return parsed.take_error();
+  const Json& v = parsed.value();
+  if (v.is_object()) return read_object(v);
+  if (v.is_array()) return read_array(v);
+  return err(invalid_type(v, "struct BackupFile"));
+}
+
+Status validate_backup(const BackupFile& doc) {
+  if (doc.app != kBackupApp || doc.version > kExportVersion) return err("备份文件格式不正确");
+  for (const auto& t : doc.tasks)
+    if (t.id.empty() || t.title.empty()) return err("备份文件数据不完整");
+  return {};
+}
+
+}  // namespace vq

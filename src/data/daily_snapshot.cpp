@@ -1,0 +1,112 @@
+#include "data/daily_snapshot.hpp"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/app.hpp"
+#include "base/files.hpp"
+#include "base/log.hpp"
+#include "settings/settings_store.hpp"
+#include "tasks/exception_store.hpp"
+#include "tasks/folder_store.hpp"
+#include "tasks/task_store.hpp"
+
+namespace vq {
+namespace {
+
+constexpr std::string_view kPrefix = "snapshot-";
+constexpr std::string_view kSuffix = ".json";
+
+// The start-up thread and the first tick of a new day may write the same
+// file; the atomic writer's temporary file must not be shared.
+std::mutex& snapshot_writer() {
+  static std::mutex m;
+  return m;
+}
+
+bool is_snapshot_name(std::string_view name) {
+  return name.size() >= kPrefix.size() + kSuffix.size() && name.starts_with(kPrefix) && name.ends_with(kSuffix);
+}
+
+// Every read must succeed: a document with a list missing would replace a
+// good snapshot.
+template <class T, class Out>
+Status read_into(Result<T> read, Out& out) {
+  if (!read) return read.take_error();
+  out = std::move(read).value();
+  return {};
+}
+
+}  // namespace
+
+std::string snapshot_file_name(SysTime t) {
+  std::string date = local_date(t);  // YYYY-MM-DD
+  date.erase(std::remove(date.begin(), date.end(), '-'), date.end());
+  return fmt::format("{}{}{}", kPrefix, date, kSuffix);
+}
+
+Result<BackupFile> snapshot_document(Database& db, std::string exported_at) {
+  BackupFile doc;
+  doc.version = kSnapshotVersion;
+  doc.app = std::string(kBackupApp);
+  doc.exported_at = std::move(exported_at);
+  VQ_TRY(read_into(load_tasks(db), doc.tasks));
+  VQ_TRY(read_into(load_settings_complete(db), doc.settings));
+  VQ_TRY(read_into(load_folders(db), doc.folders));
+  VQ_TRY(read_into(load_exceptions(db), doc.exceptions));
+  // Ideas and canvases join the document once the idea library can list
+  // them; until then the members stay absent, which an import reads as
+  // "leave them alone", never as "delete them".
+  return doc;
+}
+
+std::vector<fs::path> snapshots_newest_first(const fs::path& backups) {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(backups, ec);
+  if (ec) return {};
+  // Names as text decide; the entries' own paths are what is returned.
+  std::vector<std::pair<std::string, fs::path>> found;
+  for (const auto& entry : it) {
+    std::string name = path_text(entry.path().filename());
+    if (is_snapshot_name(name)) found.emplace_back(std::move(name), entry.path());
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<fs::path> out;
+  for (auto& f : found) out.push_back(std::move(f.second));
+  return out;
+}
+
+void prune_snapshots(const fs::path& backups, size_t keep) {
+  auto found = snapshots_newest_first(backups);
+  std::error_code ec;
+  for (size_t i = keep; i < found.size(); ++i) {
+    const auto& path = found[i];
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(path, ec))) continue;  // files only
+    std::filesystem::remove(path, ec);
+  }
+}
+
+void write_daily_snapshot(App& app) {
+  std::lock_guard writer(snapshot_writer());
+  auto backups = app.data_dir().backups_dir();
+  if (!backups) return;
+  auto doc = app.state().with_db([](Database& db) { return snapshot_document(db, now_timestamp()); });
+  if (!doc) {
+    // Today's file and the older ones are what is left of the data: neither
+    // overwritten by what could be read nor pruned.
+    log_line(fmt::format("[snapshot] not written, the data cannot be read: {}", doc.error()));
+    return;
+  }
+  auto target = backups.value() / snapshot_file_name(std::chrono::system_clock::now());
+  auto text = write_backup_json(doc.value());
+  if (!text) return;
+  std::error_code ec;
+  bool skip = doc->tasks.empty() && !std::filesystem::exists(std::filesystem::symlink_status(target, ec));
+  if (!skip && !write_file_atomic(target, text.value())) return;
+  prune_snapshots(backups.value());
+}
+
+}  // namespace vq

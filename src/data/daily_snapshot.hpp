@@ -1,0 +1,39 @@
+#pragma once
+// Daily snapshots: the day's data set as a backup document (without files) in
+// the data folder's `backups`, one file per local date, the seven newest
+// kept. Taken at start, on each new date and before an import.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/db.hpp"
+#include "base/time.hpp"
+#include "data/backup_document.hpp"
+
+namespace vq {
+
+class App;
+
+inline constexpr size_t kSnapshotsKept = 7;
+
+// "snapshot-YYYYMMDD.json" for the local date of `t`.
+std::string snapshot_file_name(SysTime t);
+
+// The document of the data set as it is now; any read that fails is the
+// error. The caller holds the database lock.
+Result<BackupFile> snapshot_document(Database& db, std::string exported_at);
+
+// The entries named "snapshot-*.json", greatest name (newest day) first.
+std::vector<std::filesystem::path> snapshots_newest_first(const std::filesystem::path& backups);
+
+// Keeps the `keep` greatest names of the form "snapshot-*.json"; deletes the
+// rest. Other files are never touched; failures are ignored.
+void prune_snapshots(const std::filesystem::path& backups, size_t keep = kSnapshotsKept);
+
+// Writes today's snapshot and prunes. Reports nothing: a failed step ends it
+// and leaves older snapshots in place (a failed read also leaves today's and
+// is logged). A data set without tasks makes no new file (it still replaces
+// a file of the same day).
+void write_daily_snapshot(App& app);
+
+}  // namespace vq

@@ -1,0 +1,30 @@
+#include "program/page_load.hpp"
+
+#include <fmt/format.h>
+
+#include "app/app.hpp"
+#include "base/log.hpp"
+#include "shell/main_window.hpp"
+
+namespace vq {
+
+void on_page_loaded(App& app, const std::string& label, platform::PageLoad event) {
+  if (event != platform::PageLoad::Finished) return;
+  if (label.starts_with("inspiration")) {
+    // Idea library: the library and canvas windows show only when a show was
+    // asked for while they loaded; the quick-capture window stays hidden.
+    return;
+  }
+  if (label == kMainWindowLabel && app.has_state()) {
+    // Shows the widget as its parking state says (a tab, or the full widget).
+    reapply_window_state(app, label);
+    return;
+  }
+  // Windows are made hidden so that no half-drawn page flashes: show this one
+  // now that its page is there.
+  auto state = app.platform().window_state(label);
+  if (!state || state->visible) return;
+  if (auto s = app.platform().show_window(label); !s) log_line(fmt::format("[window] cannot show {}: {}", label, s.error()));
+}
+
+}  // namespace vq

@@ -1,0 +1,25 @@
+#include "program/program_commands.hpp"
+
+#include "data/data_dir_commands.hpp"
+#include "inspiration/canvas_flush.hpp"
+#include "program/exit_commands.hpp"
+#include "settings/settings_commands.hpp"
+#include "shell/shell_commands.hpp"
+#include "shell/widget_commands.hpp"
+#include "tasks/task_commands.hpp"
+
+namespace vq {
+
+CommandTable program_commands() {
+  CommandTable table;
+  register_exit_commands(table);
+  register_canvas_flush_commands(table);
+  register_settings_commands(table);
+  register_data_dir_commands(table);
+  register_task_commands(table);
+  register_shell_commands(table);
+  register_widget_commands(table);
+  return table;
+}
+
+}  // namespace vq

@@ -1,0 +1,103 @@
+#include "program/run_app.hpp"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <climits>
+#include <cstdlib>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "app/app.hpp"
+#include "app/dispatcher.hpp"
+#include "base/log.hpp"
+#include "program/page_load.hpp"
+#include "program/program_commands.hpp"
+#include "program/second_instance.hpp"
+#include "program/setup.hpp"
+#include "program/single_instance.hpp"
+
+namespace vq {
+namespace {
+
+constexpr auto kHandOverPatience = std::chrono::seconds(5);
+constexpr auto kCloseLimit = std::chrono::seconds(5);
+
+int fail(std::string_view reason) {
+  log_line(fmt::format("Velquist启动失败: {}", reason));
+  return 1;
+}
+
+std::string working_directory() {
+  char buf[PATH_MAX];
+  return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
+}
+
+}  // namespace
+
+int run_app(int argc, char** argv, const ShellFactory& make_shell) {
+  std::vector<std::string> args(argv, argv + argc);
+  try {
+    const platform::Manifest& manifest = platform::embedded_manifest();
+    std::filesystem::path data_dir = platform_default_data_dir();
+
+    // Before any window or database: a later launch hands over and ends here.
+    auto claimed = claim_instance(instance_paths(data_dir), HandOver{working_directory(), args}, kHandOverPatience);
+    if (!claimed) return fail(claimed.error());
+    if (!claimed.value()) return 0;
+    std::unique_ptr<InstanceGuard> guard = std::move(claimed).value();
+
+    auto made = make_shell(manifest, data_dir);
+    if (!made) return fail(made.error());
+    std::unique_ptr<platform::Shell> shell = std::move(made).value();
+
+    auto app = std::make_unique<App>(*shell, data_dir, program_commands());
+    auto serving = std::make_shared<std::atomic<bool>>(true);
+    guard->listen([app = app.get(), &shell = *shell, serving](HandOver h) {
+      shell.post_to_main([app, serving, h = std::move(h)] {
+        if (*serving) on_second_instance(*app, h.args, h.cwd);
+      });
+    });
+
+    platform::ShellHooks hooks;
+    hooks.ready = [app = app.get(), &args]() -> Status {
+      Status s = setup_app(*app, args);
+      if (s) return s;
+      // Also what the shell shows the user before it ends.
+      std::string text = fmt::format("Velquist启动失败: {}", s.error());
+      log_line(text);
+      return err(text);
+    };
+    hooks.page_loaded = [app = app.get()](const std::string& label, platform::PageLoad event) {
+      on_page_loaded(*app, label, event);
+    };
+    hooks.command = [app = app.get()](const std::string& label, const std::string& command, Json args_json,
+                                      platform::ReplyFn reply) {
+      if (!dispatch_command(*app, command, Payload{std::move(args_json), false}, label, reply))
+        reply(false, Json(command_not_found_text(command)));
+    };
+    int code = shell->run(std::move(hooks));
+    guard->stop();
+    *serving = false;
+
+    // Closing joins the worker pools; a job may still wait for the main
+    // thread (a dialog, a window query), so keep serving it meanwhile.
+    std::atomic<bool> closed{false};
+    std::thread closer([&app, &closed] {
+      app.reset();
+      closed = true;
+    });
+    if (!shell->wind_down([&closed] { return closed.load(); }, kCloseLimit)) {
+      log_line("[shell] background work did not finish in time; ending anyway");
+      closer.detach();
+      std::_Exit(code);
+    }
+    closer.join();
+    return code;
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  }
+}
+
+}  // namespace vq

@@ -1,0 +1,45 @@
+#include "program/ticker.hpp"
+
+#include "app/app.hpp"
+#include "data/daily_snapshot.hpp"
+#include "tasks/reminder_scan.hpp"
+
+namespace vq {
+
+Tick TickerState::advance(SysTime now, const std::string& today) {
+  Tick tick;
+  auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - previous_);
+  tick.gap = elapsed >= kGapThreshold;
+  previous_ = now;
+  if (today != last_date_) {
+    last_date_ = today;
+    tick.new_date = true;
+  }
+  return tick;
+}
+
+void run_tick(App& app, const Tick& tick) {
+  if (tick.new_date) write_daily_snapshot(app);
+  scan_reminders(app, tick.gap);
+}
+
+void run_ticker(App& app, const StopSignal& stop) {
+  SysTime start = std::chrono::system_clock::now();
+  TickerState state(start, local_date(start));
+  while (stop.sleep_for(kTickInterval)) {
+    SysTime now = std::chrono::system_clock::now();
+    run_tick(app, state.advance(now, local_date(now)));
+  }
+}
+
+void run_startup_snapshot(App& app) { write_daily_snapshot(app); }
+
+void start_ticker(App& app) {
+  app.state().background.spawn([&app](const StopSignal& stop) { run_ticker(app, stop); });
+}
+
+void start_startup_snapshot(App& app) {
+  app.state().background.spawn([&app](const StopSignal&) { run_startup_snapshot(app); });
+}
+
+}  // namespace vq

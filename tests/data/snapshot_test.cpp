@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "base/files.hpp"
+#include "data/daily_snapshot.hpp"
+#include "support/app_fixture.hpp"
+
+using namespace vq;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Snapshots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The start-up snapshot has run (and the ticker is stopped) before a test looks.
+    fx.app().state().background.stop_and_join();
+    backups = fx.data_dir() / "backups";
+    fs::create_directories(backups);
+  }
+
+  fs::path today_file() { return backups / snapshot_file_name(std::chrono::system_clock::now()); }
+  void touch(const std::string& name) { std::ofstream(backups / name) << "{}"; }
+  std::vector<std::string> names() {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(backups)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  std::string add_series() {
+    auto r = fx.call("create_task",
+                     {{"input", {{"title", "gym"}, {"due_date", "2024-07-01"}, {"repeat_type", "daily"}}}});
+    EXPECT_TRUE(r.ok) << r.error();
+    std::string id = r.value["id"];
+    EXPECT_TRUE(fx.call("skip_occurrence", {{"id", id}, {"date", "2024-07-03"}}).ok);
+    return id;
+  }
+
+  test::AppFixture fx;
+  fs::path backups;
+};
+
+TEST_F(Snapshots, ASnapshotIsABackupDocumentThatReadsBack) {
+  auto id = add_series();
+  write_daily_snapshot(fx.app());
+  auto text = read_file(today_file());
+  ASSERT_TRUE(text.ok()) << text.error();
+  EXPECT_EQ(text->substr(0, 18), "{\n  \"version\": 2,\n");
+  EXPECT_EQ(text->find("\"assets\""), std::string::npos);
+  EXPECT_EQ(text->find("\"inspirations\""), std::string::npos);
+
+  auto doc = read_backup_file(*text);
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  EXPECT_TRUE(validate_backup(doc.value()).ok());
+  ASSERT_EQ(doc->tasks.size(), 1u);
+  EXPECT_EQ(doc->tasks[0].id, id);
+  ASSERT_TRUE(doc->settings);
+  // The skipped day survives a snapshot.
+  ASSERT_TRUE(doc->exceptions);
+  ASSERT_EQ(doc->exceptions->size(), 1u);
+  EXPECT_EQ((*doc->exceptions)[0].date, "2024-07-03");
+  EXPECT_TRUE((*doc->exceptions)[0].is_skipped);
+}
+
+TEST_F(Snapshots, NoTasksWritesNoNewFileButReplacesTodaysOne) {
+  write_daily_snapshot(fx.app());
+  EXPECT_FALSE(fs::exists(today_file()));
+
+  touch(today_file().filename().string());
+  write_daily_snapshot(fx.app());
+  auto doc = read_backup_file(read_file(today_file()).value());
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  EXPECT_TRUE(doc->tasks.empty());
+}
+
+TEST_F(Snapshots, OnlyTheSevenGreatestSnapshotNamesRemain) {
+  for (int day = 1; day <= 9; ++day) touch("snapshot-2024010" + std::to_string(day) + ".json");
+  touch("snapshot-old.json");                 // sorts after every date: always kept
+  touch("Snapshot-20000101.json");            // not ours
+  touch("snapshot-20000101.JSON");            // not ours
+  touch("notes.txt");
+  fs::create_directories(backups / "snapshot-19990101.json");  // a folder is never deleted
+  add_series();
+  write_daily_snapshot(fx.app());
+
+  std::string today = today_file().filename().string();
+  std::vector<std::string> expected{"Snapshot-20000101.json", "notes.txt",
+                                    "snapshot-19990101.json", "snapshot-20000101.JSON",
+                                    "snapshot-20240105.json", "snapshot-20240106.json",
+                                    "snapshot-20240107.json", "snapshot-20240108.json",
+                                    "snapshot-20240109.json", "snapshot-old.json", today};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names(), expected);
+}
+
+TEST_F(Snapshots, AFailedWriteLeavesOlderSnapshotsAlone) {
+  for (int day = 1; day <= 9; ++day) touch("snapshot-2024010" + std::to_string(day) + ".json");
+  add_series();
+  fs::create_directories(today_file().string() + ".tmp");  // the writer's temporary file cannot be made
+  write_daily_snapshot(fx.app());
+  EXPECT_EQ(names().size(), 10u);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/app.hpp"
+#include "platform/fake/fake_platform.hpp"
+#include "program/page_load.hpp"
+#include "program/program_commands.hpp"
+#include "program/setup.hpp"
+#include "settings/settings_store.hpp"
+#include "support/temp_dir.hpp"
+
+using namespace vq;
+
+namespace {
+
+bool contains(const std::vector<std::string>& calls, const std::string& call) {
+  return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+// Stores a settings patch the way an earlier run of the program would have.
+void store_settings(const std::filesystem::path& dir, const Json& patch) {
+  platform::FakePlatform fake;
+  App app(fake, dir, program_commands());
+  ASSERT_TRUE(setup_app(app));
+  app.state().with_db([&](Database& db) { (void)write_settings_patch(db, patch); });
+}
+
+}  // namespace
+
+TEST(ShellSetup, TheWidgetWindowMustExist) {
+  test::TempDir tmp;
+  platform::FakePlatform fake;
+  ASSERT_TRUE(fake.destroy_window("main"));
+  App app(fake, tmp.path(), program_commands());
+  auto s = setup_app(app);
+  ASSERT_FALSE(s);
+  EXPECT_EQ(s.error(), "window main not found");
+}
+
+TEST(ShellSetup, PinnedWidgetIsOnTopFromTheStart) {
+  test::TempDir tmp;
+  for (bool pinned : {false, true}) {
+    store_settings(tmp.path(), Json{{"win_pinned", pinned}});
+    platform::FakePlatform fake;
+    App app(fake, tmp.path(), program_commands());
+    ASSERT_TRUE(setup_app(app));
+    EXPECT_EQ(contains(fake.take_calls(), "set_always_on_top(true) main"), pinned);
+    EXPECT_EQ(fake.window_state("main")->always_on_top, pinned);
+  }
+}
+
+TEST(ShellSetup, HiddenNoteRecordsAreDroppedAtStart) {
+  test::TempDir tmp;
+  Json notes = Json::array();
+  for (auto [label, visible] : {std::pair{"note-1", true}, {"note-2", false}, {"note-3", true}})
+    notes.push_back(Json{{"label", label}, {"x", 1}, {"y", 2}, {"w", 200}, {"h", 300}, {"scope", "all"},
+                         {"anchor_date", nullptr}, {"visible", visible}});
+  store_settings(tmp.path(), Json{{"note_windows", notes}});
+
+  platform::FakePlatform fake;
+  App app(fake, tmp.path(), program_commands());
+  ASSERT_TRUE(setup_app(app));
+  auto kept = app.state().with_db([](Database& db) { return load_settings(db).note_windows; });
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].label, "note-1");
+  EXPECT_EQ(kept[1].label, "note-3");
+}
+
+TEST(PageLoad, AWindowIsShownOnceItsPageHasLoaded) {
+  test::TempDir tmp;
+  platform::FakePlatform fake;
+  App app(fake, tmp.path(), program_commands());
+  platform::WindowSpec quick;
+  quick.label = "inspiration-quick";
+  quick.visible = false;
+  ASSERT_TRUE(fake.create_window(quick));
+  fake.take_calls();
+
+  on_page_loaded(app, "main", platform::PageLoad::Started);
+  EXPECT_FALSE(fake.window_state("main")->visible);
+  on_page_loaded(app, "main", platform::PageLoad::Finished);
+  EXPECT_TRUE(fake.window_state("main")->visible);
+  // Already visible: nothing more to do.
+  on_page_loaded(app, "main", platform::PageLoad::Finished);
+  // The quick-capture window stays hidden until asked for.
+  on_page_loaded(app, "inspiration-quick", platform::PageLoad::Finished);
+  EXPECT_FALSE(fake.window_state("inspiration-quick")->visible);
+  on_page_loaded(app, "gone", platform::PageLoad::Finished);
+  EXPECT_EQ(fake.take_calls(), std::vector<std::string>{"show_window main"});
+}
