@@ -1,8 +1,24 @@
 #!/usr/bin/env bash
 # Builds the pages and the program into build/. Extra arguments go to cmake.
+# The pages are built again only when a file under web/ (outside
+# node_modules, dist and test-artifacts) has changed since the last build
+# into this build folder; the program embeds them only when their bytes
+# changed (see src/CMakeLists.txt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-if [ -f web/package.json ]; then (cd web && npm run --silent build); fi
+mkdir -p build
+if [ -f web/package.json ]; then
+  stamp=build/web-inputs.sha256
+  inputs="$(find web \( -path web/node_modules -o -path web/dist -o -path web/test-artifacts \) -prune \
+    -o -type f -print0 | sort -z | xargs -0 sha256sum | sha256sum | cut -d' ' -f1)"
+  if [ -f web/dist/index.html ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$inputs" ]; then
+    echo "[build] pages unchanged since the last build"
+  else
+    rm -f "$stamp"
+    (cd web && npm run --silent build)
+    echo "$inputs" >"$stamp"
+  fi
+fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 cmake --build build -j"$(nproc)"

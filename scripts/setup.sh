@@ -15,9 +15,14 @@ APT_PACKAGES=(
   fonts-noto-cjk fonts-noto-color-emoji
 )
 
+# One query for the whole list: a query per package takes seconds.
+declare -A installed=()
+while read -r name want ok state; do
+  if [ "$ok $state" = "ok installed" ]; then installed[$name]=1; fi
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${APT_PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${APT_PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 # The machines come with Node.js 20 and its npm; Debian's own only when it is absent.
 command -v node >/dev/null || missing+=(nodejs npm)
