@@ -42,6 +42,18 @@ Result<std::vector<std::string>> as_texts(const Json& v) {
   return out;
 }
 
+Result<std::vector<std::int64_t>> as_integers(const Json& v) {
+  if (!v.is_array()) return err(invalid_type(v, "a sequence"));
+  std::vector<std::int64_t> out;
+  out.reserve(v.size());
+  for (const auto& item : v) {
+    auto n = as_integer(item);
+    if (!n) return n.take_error();
+    out.push_back(n.value());
+  }
+  return out;
+}
+
 Result<std::vector<double>> as_numbers(const Json& v) {
   if (!v.is_array()) return err(invalid_type(v, "a sequence"));
   std::vector<double> out;

@@ -19,6 +19,7 @@ Result<bool> as_flag(const Json& v);
 Result<std::int64_t> as_integer(const Json& v);
 Result<double> as_number(const Json& v);
 Result<std::vector<std::string>> as_texts(const Json& v);
+Result<std::vector<std::int64_t>> as_integers(const Json& v);
 Result<std::vector<double>> as_numbers(const Json& v);
 
 // A JSON object, or "invalid type: ..., expected struct {name}".

@@ -4,20 +4,19 @@
 
 #include "base/http_fetch.hpp"
 #include "base/ids.hpp"
-#include "base/row_reader.hpp"
+#include "base/record_sql.hpp"
 #include "base/text_trim.hpp"
 #include "base/time.hpp"
 #include "tasks/attachment_helpers.hpp"
+#include "tasks/task_fields.hpp"
 #include "tasks/task_store.hpp"
 
 namespace vq {
 namespace {
 
-const std::string kListSql =
-    fmt::format("SELECT {} FROM task_attachment WHERE task_id = ?1 ORDER BY position ASC, rowid ASC", kAttachmentColumns);
-const std::string kListAllSql =
-    fmt::format("SELECT {} FROM task_attachment ORDER BY position ASC, rowid ASC", kAttachmentColumns);
-const std::string kGetSql = fmt::format("SELECT {} FROM task_attachment WHERE id = ?1", kAttachmentColumns);
+const std::string kListSql = select_sql<TaskAttachment>("WHERE task_id = ?1 ORDER BY position ASC, rowid ASC");
+const std::string kListAllSql = select_sql<TaskAttachment>("ORDER BY position ASC, rowid ASC");
+const std::string kGetSql = select_sql<TaskAttachment>("WHERE id = ?1");
 
 std::int64_t scalar_or_zero(Database& db, const std::string& sql, std::string_view task_id) {
   auto st = db.prepare_cached(sql);
@@ -30,21 +29,7 @@ std::int64_t scalar_or_zero(Database& db, const std::string& sql, std::string_vi
 
 }  // namespace
 
-Result<TaskAttachment> map_attachment_row(const Statement& row) {
-  RowReader r(row);
-  TaskAttachment a;
-  a.id = r.text(0, "id");
-  a.task_id = r.text(1, "task_id");
-  a.kind = r.text(2, "kind");
-  a.name = r.text(3, "name");
-  a.source_path = r.opt_text(4, "source_path");
-  a.local_path = r.opt_text(5, "local_path");
-  a.url = r.opt_text(6, "url");
-  a.position = r.integer(7, "position");
-  a.created_at = r.text(8, "created_at");
-  VQ_TRY(r.status());
-  return a;
-}
+Result<TaskAttachment> map_attachment_row(const Statement& row) { return read_row<TaskAttachment>(row); }
 
 Result<std::vector<TaskAttachment>> list_task_attachments(Database& db, std::string_view task_id) {
   std::vector<TaskAttachment> out;
@@ -97,20 +82,7 @@ std::int64_t next_task_attachment_position(Database& db, std::string_view task_i
 }
 
 Status insert_task_attachment(Database& db, const TaskAttachment& a) {
-  auto st = db.prepare_cached(
-      "INSERT INTO task_attachment (id, task_id, kind, name, source_path, local_path, url, position, created_at)\n"
-      "         VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-  if (!st) return st.take_error();
-  st->bind(1, a.id)
-      .bind(2, a.task_id)
-      .bind(3, a.kind)
-      .bind(4, a.name)
-      .bind(5, a.source_path)
-      .bind(6, a.local_path)
-      .bind(7, a.url)
-      .bind(8, a.position)
-      .bind(9, a.created_at);
-  return st->run();
+  return write_row(db, a, record_sql::Use::Insert);
 }
 
 Status rename_task_attachment(Database& db, std::string_view id, std::string_view name) {

@@ -14,10 +14,6 @@
 namespace vq {
 
 inline constexpr std::int64_t kMaxAttachments = 50;
-// The nine columns every attachment query selects, in record order.
-inline constexpr const char* kAttachmentColumns =
-    "id, task_id, kind, name, source_path, local_path, url, position, created_at";
-
 Result<TaskAttachment> map_attachment_row(const Statement& row);
 
 // In position order, then insertion order; a failed query is an error.

@@ -2,21 +2,16 @@
 
 #include <algorithm>
 
-#include "base/row_reader.hpp"
+#include "base/record_sql.hpp"
 #include "base/text_trim.hpp"
+#include "tasks/task_fields.hpp"
 #include "tasks/task_store.hpp"
 #include "tasks/task_validate.hpp"
 
 namespace vq {
 namespace {
 
-constexpr const char* kExceptionColumns =
-    "task_id, date, is_done, is_skipped, title, due_time, note, priority, category, remind_enabled, moved_to, "
-    "notified_at, snooze_until";
-
-std::string select_exceptions(const char* tail) {
-  return std::string("SELECT ") + kExceptionColumns + " FROM task_exceptions " + tail;
-}
+std::string select_exceptions(const char* tail) { return select_sql<TaskException>(tail); }
 
 // The shared shape: the task must be a series, then the row is changed and
 // written back.
@@ -31,25 +26,7 @@ Status change_occurrence(Database& db, std::string_view id, std::string_view dat
 
 }  // namespace
 
-Result<TaskException> map_exception_row(const Statement& row) {
-  RowReader r(row);
-  TaskException e;
-  e.task_id = r.text(0, "task_id");
-  e.date = r.text(1, "date");
-  e.is_done = r.flag(2, "is_done");
-  e.is_skipped = r.flag(3, "is_skipped");
-  e.title = r.opt_text(4, "title");
-  e.due_time = r.opt_text(5, "due_time");
-  e.note = r.opt_text(6, "note");
-  e.priority = r.opt_integer(7, "priority");
-  e.category = r.opt_text(8, "category");
-  e.remind_enabled = r.opt_flag(9, "remind_enabled");
-  e.moved_to = r.opt_text(10, "moved_to");
-  e.notified_at = r.opt_text(11, "notified_at");
-  e.snooze_until = r.opt_text(12, "snooze_until");
-  VQ_TRY(r.status());
-  return e;
-}
+Result<TaskException> map_exception_row(const Statement& row) { return read_row<TaskException>(row); }
 
 std::optional<TaskException> get_exception(Database& db, std::string_view task_id, std::string_view date) {
   auto st = db.prepare_cached(select_exceptions("WHERE task_id = ?1 AND date = ?2"));
@@ -80,28 +57,7 @@ Result<std::vector<TaskException>> load_exceptions(Database& db) {
 }
 
 Status upsert_exception(Database& db, const TaskException& e) {
-  auto st = db.prepare_cached(
-      "INSERT INTO task_exceptions (task_id, date, is_done, is_skipped, title, due_time, note, priority, category, "
-      "remind_enabled, moved_to, notified_at, snooze_until)\n"
-      "         VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)\n"
-      "         ON CONFLICT(task_id, date) DO UPDATE SET\n"
-      "           is_done = ?3, is_skipped = ?4, title = ?5, due_time = ?6, note = ?7, priority = ?8,\n"
-      "           category = ?9, remind_enabled = ?10, moved_to = ?11, notified_at = ?12, snooze_until = ?13");
-  if (!st) return st.take_error();
-  st->bind(1, e.task_id)
-      .bind(2, e.date)
-      .bind(3, e.is_done)
-      .bind(4, e.is_skipped)
-      .bind(5, e.title)
-      .bind(6, e.due_time)
-      .bind(7, e.note)
-      .bind(8, e.priority)
-      .bind(9, e.category)
-      .bind(10, e.remind_enabled)
-      .bind(11, e.moved_to)
-      .bind(12, e.notified_at)
-      .bind(13, e.snooze_until);
-  return st->run();
+  return write_row(db, e, record_sql::Use::Upsert);
 }
 
 TaskException fresh_exception(std::string_view task_id, std::string_view date) {

@@ -1,15 +1,15 @@
 #include "tasks/folder_store.hpp"
 
-#include "base/row_reader.hpp"
+#include "base/record_sql.hpp"
 #include "base/text_trim.hpp"
 #include "base/time.hpp"
 #include "tasks/attachment_helpers.hpp"
+#include "tasks/task_fields.hpp"
 
 namespace vq {
 namespace {
 
 constexpr size_t kMaxFolderNameBytes = 50;
-constexpr const char* kFolderColumns = "id, name, category, parent_id, sort_order, created_at";
 
 Result<std::string> checked_folder_name(std::string_view name) {
   auto trimmed = trim_view(name);
@@ -78,21 +78,10 @@ Result<std::int64_t> move_tree_tasks_to_parent(Database& db, std::int64_t id,
 
 }  // namespace
 
-Result<Folder> map_folder_row(const Statement& row) {
-  RowReader r(row);
-  Folder f;
-  f.id = r.integer(0, "id");
-  f.name = r.text(1, "name");
-  f.category = r.text(2, "category");
-  f.parent_id = r.opt_integer(3, "parent_id");
-  f.sort_order = r.integer(4, "sort_order");
-  f.created_at = r.text(5, "created_at");
-  VQ_TRY(r.status());
-  return f;
-}
+Result<Folder> map_folder_row(const Statement& row) { return read_row<Folder>(row); }
 
 std::optional<Folder> load_folder(Database& db, std::int64_t id) {
-  auto st = db.prepare_cached(std::string("SELECT ") + kFolderColumns + " FROM folders WHERE id = ?1");
+  auto st = db.prepare_cached(select_sql<Folder>("WHERE id = ?1"));
   if (!st) return std::nullopt;
   st->bind(1, id);
   auto row = st->step();
@@ -104,7 +93,7 @@ std::optional<Folder> load_folder(Database& db, std::int64_t id) {
 
 Result<std::vector<Folder>> load_folders(Database& db) {
   std::vector<Folder> out;
-  auto st = db.prepare_cached(std::string("SELECT ") + kFolderColumns + " FROM folders ORDER BY sort_order ASC, id ASC");
+  auto st = db.prepare_cached(select_sql<Folder>("ORDER BY sort_order ASC, id ASC"));
   if (!st) return st.take_error();
   for (;;) {
     auto row = st->step();
@@ -156,11 +145,12 @@ Result<Folder> create_folder_row(Database& db, const FolderInput& in) {
     if (parent->parent_id) return err("最多支持 2 层文件夹，不能在二级文件夹下再建子文件夹");
     if (parent->category != in.category) return err("子文件夹必须与父文件夹属于同一清单");
   }
-  auto st = db.prepare_cached(
-      "INSERT INTO folders (name, category, parent_id, sort_order, created_at) VALUES (?1, ?2, ?3, 0, ?4)");
-  if (!st) return st.take_error();
-  st->bind(1, name.value()).bind(2, in.category).bind(3, in.parent_id).bind(4, now_timestamp());
-  VQ_TRY(st->run());
+  Folder row;
+  row.name = name.value();
+  row.category = in.category;
+  row.parent_id = in.parent_id;
+  row.created_at = now_timestamp();
+  VQ_TRY(write_row(db, row, record_sql::Use::Insert));
   auto folder = load_folder(db, db.last_insert_rowid());
   if (!folder) return err("文件夹创建失败");
   return std::move(*folder);

@@ -22,18 +22,6 @@ Status clearable(const Json& obj, std::string_view key, F conv, Clearable<T>& ou
 
 }  // namespace
 
-Result<std::vector<std::int64_t>> as_integers(const Json& v) {
-  if (!v.is_array()) return err(invalid_type(v, "a sequence"));
-  std::vector<std::int64_t> out;
-  out.reserve(v.size());
-  for (const auto& item : v) {
-    auto n = as_integer(item);
-    if (!n) return n.take_error();
-    out.push_back(n.value());
-  }
-  return out;
-}
-
 Result<TaskInput> TaskInput::from_json(const Json& v) {
   VQ_TRY(expect_record(v, "TaskInput"));
   TaskInput in;

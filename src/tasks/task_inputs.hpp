@@ -78,7 +78,4 @@ struct FolderInput {
   static Result<FolderInput> from_json(const Json& v);
 };
 
-// Readers of list values shared with the record readers.
-Result<std::vector<std::int64_t>> as_integers(const Json& v);
-
 }  // namespace vq

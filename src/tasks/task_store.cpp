@@ -3,36 +3,19 @@
 #include <algorithm>
 #include <chrono>
 
-#include "base/row_reader.hpp"
+#include "base/record_sql.hpp"
 #include "base/text_trim.hpp"
 #include "base/time.hpp"
 #include "tasks/attachment_store.hpp"
-#include "tasks/task_columns.hpp"
+#include "tasks/task_fields.hpp"
 #include "tasks/task_validate.hpp"
 
 namespace vq {
 namespace {
 
-// Read by name: the list fixes which column is which, whatever the table's
-// column order after migrations.
-constexpr const char* kTaskColumns =
-    "id, title, due_date, end_date, due_time, note, is_completed, remind_enabled, notified_at, snooze_until, "
-    "repeat_type, repeat_weekdays, repeat_monthday, remind_times, priority, category, folder_id, created_at, "
-    "completed_at";
-
 constexpr std::int64_t kDefaultSnoozeMinutes = 15;
 // A year: far beyond any snooze a user means, and far inside the clock's range.
 constexpr std::int64_t kMaxSnoozeMinutes = 366 * 24 * 60;
-
-std::optional<std::string> joined_times(const Task& t) {
-  if (!t.remind_times) return std::nullopt;
-  return join_remind_times(*t.remind_times);
-}
-
-std::optional<std::string> joined_weekdays(const Task& t) {
-  if (!t.repeat_weekdays) return std::nullopt;
-  return join_weekdays(*t.repeat_weekdays);
-}
 
 // Applies a three-state patch field with a validator; a bad value is `error`.
 Status apply_checked_date(const Clearable<std::string>& field, std::optional<std::string>& target,
@@ -53,62 +36,14 @@ void apply_clearable(const Clearable<T>& field, std::optional<T>& target) {
   if (field) target = *field;
 }
 
-Status write_task(Database& db, const Task& t) {
-  auto st = db.prepare_cached(
-      "UPDATE tasks SET title = ?2, due_date = ?3, end_date = ?4, due_time = ?5, remind_times = ?6, note = ?7, "
-      "remind_enabled = ?8, notified_at = ?9, snooze_until = ?10, repeat_type = ?11, repeat_weekdays = ?12, "
-      "repeat_monthday = ?13, priority = ?14, category = ?15, folder_id = ?16 WHERE id = ?1");
-  if (!st) return st.take_error();
-  st->bind(1, t.id)
-      .bind(2, t.title)
-      .bind(3, t.due_date)
-      .bind(4, t.end_date)
-      .bind(5, t.due_time)
-      .bind(6, joined_times(t))
-      .bind(7, t.note)
-      .bind(8, t.remind_enabled)
-      .bind(9, t.notified_at)
-      .bind(10, t.snooze_until)
-      .bind(11, t.repeat_type)
-      .bind(12, joined_weekdays(t))
-      .bind(13, t.repeat_monthday)
-      .bind(14, t.priority)
-      .bind(15, t.category)
-      .bind(16, t.folder_id);
-  return st->run();
-}
+// Every column but the id and those only a new row or the completion sets.
+Status write_task(Database& db, const Task& t) { return write_row(db, t, record_sql::Use::Update); }
 
 }  // namespace
 
-std::string select_tasks(std::string_view tail) {
-  return std::string("SELECT ") + kTaskColumns + " FROM tasks " + std::string(tail);
-}
+std::string select_tasks(std::string_view tail) { return select_sql<Task>(tail); }
 
-Result<Task> map_task_row(const Statement& row) {
-  RowReader r(row);
-  Task t;
-  t.id = r.text(0, "id");
-  t.title = r.text(1, "title");
-  t.due_date = r.opt_text(2, "due_date");
-  t.end_date = r.opt_text(3, "end_date");
-  t.due_time = r.opt_text(4, "due_time");
-  t.note = r.text(5, "note");
-  t.is_completed = r.flag(6, "is_completed");
-  t.remind_enabled = r.flag(7, "remind_enabled");
-  t.notified_at = r.opt_text(8, "notified_at");
-  t.snooze_until = r.opt_text(9, "snooze_until");
-  t.repeat_type = r.opt_text(10, "repeat_type");
-  t.repeat_weekdays = split_weekdays(r.opt_text(11, "repeat_weekdays"));
-  t.repeat_monthday = r.opt_integer(12, "repeat_monthday");
-  t.remind_times = split_remind_times(r.opt_text(13, "remind_times"));
-  t.priority = std::clamp<std::int64_t>(r.integer(14, "priority"), 0, 2);
-  t.category = r.text(15, "category");
-  t.folder_id = r.opt_integer(16, "folder_id");
-  t.created_at = r.text(17, "created_at");
-  t.completed_at = r.opt_text(18, "completed_at");
-  VQ_TRY(r.status());
-  return t;
-}
+Result<Task> map_task_row(const Statement& row) { return read_row<Task>(row); }
 
 std::optional<Task> load_task(Database& db, std::string_view id) {
   std::optional<Task> task;
@@ -206,28 +141,7 @@ Result<Task> insert_task(Database& db, const std::string& id, const TaskInput& i
     VQ_TRY(check_task_folder(db, *in.folder_id, t.category));
     t.folder_id = in.folder_id;
   }
-  auto st = db.prepare_cached(
-      "INSERT INTO tasks (id, title, due_date, end_date, due_time, remind_times, note, is_completed, "
-      "remind_enabled, notified_at, snooze_until, repeat_type, repeat_weekdays, repeat_monthday, priority, category, "
-      "folder_id, created_at, completed_at)\n"
-      "         VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 0, ?8, NULL, NULL, ?9, ?10, ?11, ?12, ?13, ?14, ?15, NULL)");
-  if (!st) return st.take_error();
-  st->bind(1, t.id)
-      .bind(2, t.title)
-      .bind(3, t.due_date)
-      .bind(4, t.end_date)
-      .bind(5, t.due_time)
-      .bind(6, joined_times(t))
-      .bind(7, t.note)
-      .bind(8, t.remind_enabled)
-      .bind(9, t.repeat_type)
-      .bind(10, joined_weekdays(t))
-      .bind(11, t.repeat_monthday)
-      .bind(12, t.priority)
-      .bind(13, t.category)
-      .bind(14, t.folder_id)
-      .bind(15, t.created_at);
-  VQ_TRY(st->run());
+  VQ_TRY(write_row(db, t, record_sql::Use::Insert));
   return t;
 }
 

@@ -1,0 +1,133 @@
+#pragma once
+// Compact JSON written straight to text in one pass, without a document tree:
+// byte for byte what to_compact gives for the same values (invalid UTF-8
+// replaced as the tree writer does), at a fraction of the allocations. For
+// payloads as large as the store (see bench/README.md, "Tasks").
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/record_fields.hpp"
+
+namespace vq {
+
+class JsonTextWriter {
+ public:
+  explicit JsonTextWriter(std::string& out) : out_(out) {}
+
+  void key(std::string_view k) {
+    element();
+    out_ += '"';
+    out_.append(k);
+    out_.append("\":");
+  }
+  void open(char c) {
+    out_ += c;
+    first_ = true;
+  }
+  void close(char c) {
+    out_ += c;
+    first_ = false;
+  }
+  void element() {
+    if (!first_) out_ += ',';
+    first_ = false;
+  }
+
+  void value(std::string_view s) { escaped(s); }
+  void value(std::int64_t v) {
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    out_.append(buf, static_cast<size_t>(end - buf));
+  }
+  void value(bool v) { out_.append(v ? "true" : "false"); }
+  template <class T>
+  void value(const std::optional<T>& v) {
+    if (v) value(*v);
+    else out_.append("null");
+  }
+  template <class T>
+  void value(const std::vector<T>& items) {
+    open('[');
+    for (const auto& item : items) {
+      element();
+      value(item);
+    }
+    close(']');
+  }
+  // A record's object, its keys in field order.
+  template <FieldRecord R>
+  void value(const R& record) {
+    open('{');
+    for_each_field<R>([&](auto, const auto& f) { field(f.name, record.*(f.member)); });
+    close('}');
+  }
+  template <class T>
+  void field(std::string_view k, const T& v) {
+    key(k);
+    value(v);
+  }
+
+ private:
+  void escaped(std::string_view s) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out_ += '"';
+    size_t i = 0;
+    while (i < s.size()) {
+      auto c = static_cast<unsigned char>(s[i]);
+      if (c >= 0x80) {
+        size_t len = utf8_length(s, i);
+        if (len == 0) {
+          out_.append("\xEF\xBF\xBD");  // invalid byte, as the tree writer replaces it
+          ++i;
+        } else {
+          out_.append(s.substr(i, len));
+          i += len;
+        }
+        continue;
+      }
+      switch (c) {
+        case '"': out_.append("\\\""); break;
+        case '\\': out_.append("\\\\"); break;
+        case '\b': out_.append("\\b"); break;
+        case '\t': out_.append("\\t"); break;
+        case '\n': out_.append("\\n"); break;
+        case '\f': out_.append("\\f"); break;
+        case '\r': out_.append("\\r"); break;
+        default:
+          if (c < 0x20) {
+            out_.append("\\u00");
+            out_ += kHex[c >> 4];
+            out_ += kHex[c & 0xF];
+          } else {
+            out_ += static_cast<char>(c);
+          }
+      }
+      ++i;
+    }
+    out_ += '"';
+  }
+
+  // Length of the well-formed UTF-8 sequence at `i`, or 0.
+  static size_t utf8_length(std::string_view s, size_t i) {
+    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = b(i);
+    size_t len = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return 0;
+    for (size_t k = 1; k < len; ++k)
+      if ((b(i + k) & 0xC0) != 0x80) return 0;
+    if (len == 2 && c < 0xC2) return 0;
+    if (len == 3 && ((c == 0xE0 && b(i + 1) < 0xA0) || (c == 0xED && b(i + 1) >= 0xA0))) return 0;
+    if (len == 4 && (c > 0xF4 || (c == 0xF0 && b(i + 1) < 0x90) || (c == 0xF4 && b(i + 1) >= 0x90))) return 0;
+    return len;
+  }
+
+  std::string& out_;
+  bool first_ = true;
+};
+
+}  // namespace vq
