@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "base/json_read.hpp"
@@ -102,6 +104,11 @@ struct Records {
 
 template <class K>
 concept RawKind = requires { K::raw; };
+
+// The value a kind reads when the key is there (the inner value of an
+// optional kind).
+template <class K>
+using value_of = std::remove_cvref_t<decltype(K::read(std::declval<const Json&>()).value())>;
 
 }  // namespace arg
 

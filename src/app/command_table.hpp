@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/args.hpp"
+#include "base/ts_type.hpp"
 
 namespace vq {
 
@@ -25,10 +26,22 @@ struct CommandContext {
   std::string window;
 };
 
+// How the pages see one argument: its key, the TypeScript type of its value
+// and whether it may be left out (or null).
+struct ArgInfo {
+  std::string key;
+  std::string type;
+  bool optional = false;
+};
+
 struct CommandDef {
   std::string name;
   CommandKind kind;
   std::vector<std::string> keys;
+  std::vector<ArgInfo> args;
+  // The TypeScript type of the reply; "unknown" when the body answers JSON
+  // it does not describe.
+  std::string reply;
   // Reads the arguments in order and runs the body; the first failing reader's
   // text, or the body's, is the error.
   std::function<Result<JsonOut>(CommandContext&, const Payload&)> run;
@@ -50,6 +63,13 @@ JsonOut to_reply(T&& value) {
     Json j = std::forward<T>(value);
     return JsonOut(std::move(j));
   }
+}
+
+// The TypeScript type of what a body of return type R answers.
+template <class R>
+std::string reply_type() {
+  if constexpr (std::is_same_v<R, Status>) return "null";
+  else return ts_type<std::remove_cvref_t<decltype(std::declval<R>().value())>>();
 }
 
 template <class R>
@@ -86,11 +106,14 @@ class CommandTable {
   void add_impl(std::string_view name, CommandKind kind, Body& body, Tuple& all, std::index_sequence<I...>) {
     auto specs = std::make_tuple(std::get<I>(all)...);
     std::vector<std::string> keys{std::string(std::get<I>(specs).key)...};
+    std::vector<ArgInfo> args{arg_info(std::get<I>(specs))...};
+    using Reply = std::invoke_result_t<Body&, CommandContext&,
+                                       typename kind_of<std::tuple_element_t<I, decltype(specs)>>::type::type...>;
     std::string command(name);
     auto run = [command, specs, body](CommandContext& ctx, const Payload& payload) -> Result<JsonOut> {
       return invoke_with(command, specs, body, ctx, payload, std::index_sequence<I...>{});
     };
-    insert(CommandDef{command, kind, std::move(keys), std::move(run)});
+    insert(CommandDef{command, kind, std::move(keys), std::move(args), detail::reply_type<Reply>(), std::move(run)});
   }
 
   template <class Specs, class Body, size_t... I>
@@ -102,6 +125,11 @@ class CommandTable {
     bool ok = (read_into(command, std::get<I>(specs), payload, std::get<I>(values), error) && ...);
     if (!ok) return err(error);
     return detail::reply_of(body(ctx, std::move(*std::get<I>(values))...));
+  }
+
+  template <class K>
+  static ArgInfo arg_info(const ArgSpec<K>& spec) {
+    return ArgInfo{std::string(spec.key), ts_type<arg::value_of<K>>(), K::optional};
   }
 
   template <class S>

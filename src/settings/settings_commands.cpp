@@ -22,7 +22,7 @@ bool names_any(const Json& patch, const std::vector<std::string>& keys) {
 
 // The database lock is taken for each store access only, never across a
 // validator or subscriber: they work windows, shortcuts and desktop entries.
-Result<Json> update_settings(App& app, const Json& patch) {
+Result<AppSettings> update_settings(App& app, const Json& patch) {
   SettingsChanges& changes = settings_changes(app);
   AppSettings before = load(app);
 
@@ -52,7 +52,7 @@ Result<Json> update_settings(App& app, const Json& patch) {
   AppSettings answer = load(app);
   emit_settings_changed(app, answer);
   if (refused) return err(*refused);
-  return settings_to_json_value(answer);
+  return answer;
 }
 
 }  // namespace
@@ -62,12 +62,10 @@ void emit_settings_changed(App& app, const AppSettings& settings) {
 }
 
 void register_settings_commands(CommandTable& table) {
-  table.add("get_settings", CommandKind::Sync, [](CommandContext& ctx) -> Result<Json> {
-    return settings_to_json_value(load(ctx.app));
-  });
+  table.add("get_settings", CommandKind::Sync, [](CommandContext& ctx) -> Result<AppSettings> { return load(ctx.app); });
   table.add("update_settings", CommandKind::Sync, arg_of<arg::Raw>("patch"),
             [](CommandContext& ctx, Json patch) { return update_settings(ctx.app, patch); });
-  table.add("build_channel", CommandKind::Sync, [](CommandContext&) -> Result<Json> { return Json("default"); });
+  table.add("build_channel", CommandKind::Sync, [](CommandContext&) -> Result<std::string> { return std::string("default"); });
 }
 
 }  // namespace vq

@@ -89,6 +89,8 @@ Json settings_to_json_value(const AppSettings& s) {
   return o;
 }
 
+void to_json(Json& j, const AppSettings& s) { j = settings_to_json_value(s); }
+
 std::string settings_to_json(const AppSettings& s) { return to_compact(settings_to_json_value(s)); }
 
 Result<NoteWin> note_win_from_json(const Json& obj) {

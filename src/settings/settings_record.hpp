@@ -3,6 +3,7 @@
 // every JSON form).
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/json.hpp"
@@ -60,6 +61,8 @@ struct AppSettings {
   bool shell_menu = true;
   std::vector<double> decor_margins;
   std::string language = "system";
+
+  static constexpr std::string_view record_name = "AppSettings";
 };
 
 AppSettings default_settings();
@@ -69,6 +72,8 @@ Json note_windows_to_json_value(const std::vector<NoteWin>& notes);
 // The stored form of `note_windows`.
 std::string note_windows_to_json(const std::vector<NoteWin>& notes);
 Json settings_to_json_value(const AppSettings& s);
+// The same, for replies that carry the record.
+void to_json(Json& j, const AppSettings& s);
 // Compact form: one line, 38 members in field order.
 std::string settings_to_json(const AppSettings& s);
 

@@ -17,10 +17,10 @@ void register_shell_commands(CommandTable& table) {
   // The reminder toast's "open": the widget comes forward and opens the task.
   // The id is passed on unchecked; the page finds the task itself.
   table.add("open_task_detail", CommandKind::Sync, arg_of<arg::Text>("taskId"),
-            [](CommandContext& ctx, std::string task_id) -> Result<Json> {
+            [](CommandContext& ctx, std::string task_id) -> Status {
               reveal_main_window(ctx.app);
               emit_command(ctx.app, Json{{"type", "open-task"}, {"taskId", task_id}});
-              return Json(nullptr);
+              return {};
             });
 }
 

@@ -36,65 +36,60 @@ Result<bool> toggle_pin(App& app) {
 void register_widget_commands(CommandTable& table) {
   using K = CommandKind;
   table.add("get_mode", K::Sync,
-            [](CommandContext& ctx) -> Result<Json> { return Json(shell_state(ctx.app).mode.get()); });
-  table.add("set_mode", K::Sync, arg_of<arg::Text>("mode"), [](CommandContext& ctx, std::string mode) -> Result<Json> {
+            [](CommandContext& ctx) -> Result<std::string> { return shell_state(ctx.app).mode.get(); });
+  table.add("set_mode", K::Sync, arg_of<arg::Text>("mode"), [](CommandContext& ctx, std::string mode) -> Status {
     apply_mode(ctx.app, std::move(mode));
-    return Json(nullptr);
+    return {};
   });
-  table.add("win_start_drag", K::Sync, [](CommandContext& ctx) -> Result<Json> {
-    if (!main_exists(ctx.app)) return Json(nullptr);
+  table.add("win_start_drag", K::Sync, [](CommandContext& ctx) -> Status {
+    if (!main_exists(ctx.app)) return {};
     (void)ctx.app.platform().start_dragging(kMainWindowLabel);
     start_drag_end_watch(ctx.app);
-    return Json(nullptr);
+    return {};
   });
-  table.add("win_hover_expand", K::Sync, [](CommandContext& ctx) -> Result<Json> {
+  table.add("win_hover_expand", K::Sync, [](CommandContext& ctx) -> Status {
     main_window_hover_expand(ctx.app);
-    return Json(nullptr);
+    return {};
   });
-  table.add("win_modal_open", K::Sync, arg_of<arg::Flag>("open"), [](CommandContext& ctx, bool open) -> Result<Json> {
+  table.add("win_modal_open", K::Sync, arg_of<arg::Flag>("open"), [](CommandContext& ctx, bool open) -> Status {
     shell_state(ctx.app).widget.parking.set_modal_open(open);
-    return Json(nullptr);
+    return {};
   });
-  table.add("win_set_hover", K::Sync, arg_of<arg::Flag>("inside"), [](CommandContext& ctx, bool inside) -> Result<Json> {
+  table.add("win_set_hover", K::Sync, arg_of<arg::Flag>("inside"), [](CommandContext& ctx, bool inside) -> Status {
     main_window_pointer_report(ctx.app, inside);
-    return Json(nullptr);
+    return {};
   });
-  table.add("win_undock", K::Sync, [](CommandContext& ctx) -> Result<Json> {
+  table.add("win_undock", K::Sync, [](CommandContext& ctx) -> Status {
     undock_main_window(ctx.app);
-    return Json(nullptr);
+    return {};
   });
   table.add("win_drag_settled", K::Sync, arg_of<arg::Number>("x"), arg_of<arg::Number>("y"),
-            [](CommandContext& ctx, double x, double y) -> Result<Json> {
+            [](CommandContext& ctx, double x, double y) -> Status {
               main_window_drag_settled(ctx.app, x, y);
-              return Json(nullptr);
+              return {};
             });
-  table.add("reveal_window", K::Sync, [](CommandContext& ctx) -> Result<Json> {
+  table.add("reveal_window", K::Sync, [](CommandContext& ctx) -> Status {
     reveal_main_window(ctx.app);
-    return Json(nullptr);
+    return {};
   });
   // The page's backdrop follows its own theme; the window needs nothing.
-  table.add("set_backdrop", K::Sync, arg_of<arg::Flag>("dark"), [](CommandContext&, bool) -> Result<Json> {
-    return Json(nullptr);
-  });
-  table.add("get_dock_state", K::Sync, [](CommandContext& ctx) -> Result<Json> {
-    return Json(shell_state(ctx.app).widget.parking.docked());
-  });
+  table.add("set_backdrop", K::Sync, arg_of<arg::Flag>("dark"), [](CommandContext&, bool) -> Status { return {}; });
+  table.add("get_dock_state", K::Sync,
+            [](CommandContext& ctx) -> Result<bool> { return shell_state(ctx.app).widget.parking.docked(); });
   table.add("win_toggle_pin", K::Sync, [](CommandContext& ctx) -> Result<bool> { return toggle_pin(ctx.app); });
-  table.add("win_minimize", K::Sync, [](CommandContext& ctx) -> Result<Json> {
+  table.add("win_minimize", K::Sync, [](CommandContext& ctx) -> Status {
     if (main_exists(ctx.app)) (void)ctx.app.platform().minimize_window(kMainWindowLabel);
-    return Json(nullptr);
+    return {};
   });
-  table.add("win_is_maximized", K::Sync, [](CommandContext& ctx) -> Result<Json> {
-    return Json(main_maximized(ctx.app));
-  });
-  table.add("win_toggle_maximize", K::Sync, [](CommandContext& ctx) -> Result<Json> {
-    if (!main_exists(ctx.app)) return Json(false);
+  table.add("win_is_maximized", K::Sync, [](CommandContext& ctx) -> Result<bool> { return main_maximized(ctx.app); });
+  table.add("win_toggle_maximize", K::Sync, [](CommandContext& ctx) -> Result<bool> {
+    if (!main_exists(ctx.app)) return false;
     if (main_maximized(ctx.app)) {
       (void)ctx.app.platform().unmaximize_window(kMainWindowLabel);
-      return Json(false);
+      return false;
     }
     (void)ctx.app.platform().maximize_window(kMainWindowLabel);
-    return Json(true);
+    return true;
   });
 }
 

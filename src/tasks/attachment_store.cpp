@@ -8,7 +8,6 @@
 #include "base/text_trim.hpp"
 #include "base/time.hpp"
 #include "tasks/attachment_helpers.hpp"
-#include "tasks/task_fields.hpp"
 #include "tasks/task_store.hpp"
 
 namespace vq {

@@ -4,7 +4,7 @@
 
 #include "base/record_sql.hpp"
 #include "base/text_trim.hpp"
-#include "tasks/task_fields.hpp"
+#include "tasks/task_columns.hpp"
 #include "tasks/task_store.hpp"
 #include "tasks/task_validate.hpp"
 

@@ -4,7 +4,6 @@
 #include "base/text_trim.hpp"
 #include "base/time.hpp"
 #include "tasks/attachment_helpers.hpp"
-#include "tasks/task_fields.hpp"
 
 namespace vq {
 namespace {

@@ -120,8 +120,8 @@ void clear_reminder_toasts(App& app) {
 }
 
 void register_reminder_toast_commands(CommandTable& table) {
-  table.add("get_reminder_toasts", CommandKind::Sync, [](CommandContext& ctx) -> Result<Json> {
-    return reminder_toasts_json(reminder_toasts(reminder_state(ctx.app)));
+  table.add("get_reminder_toasts", CommandKind::Sync, [](CommandContext& ctx) -> Result<std::vector<ReminderToast>> {
+    return reminder_toasts(reminder_state(ctx.app));
   });
   table.add("reminder_toast_resize", CommandKind::Sync, arg_of<arg::Number>("height"),
             [](CommandContext& ctx, double height) -> Status {

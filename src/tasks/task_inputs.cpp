@@ -23,7 +23,7 @@ Status clearable(const Json& obj, std::string_view key, F conv, Clearable<T>& ou
 }  // namespace
 
 Result<TaskInput> TaskInput::from_json(const Json& v) {
-  VQ_TRY(expect_record(v, "TaskInput"));
+  VQ_TRY(expect_record(v, record_name));
   TaskInput in;
   FieldReader r(v);
   r.required("title", as_text, in.title)
@@ -44,7 +44,7 @@ Result<TaskInput> TaskInput::from_json(const Json& v) {
 }
 
 Result<TaskPatch> TaskPatch::from_json(const Json& v) {
-  VQ_TRY(expect_record(v, "TaskPatch"));
+  VQ_TRY(expect_record(v, record_name));
   TaskPatch p;
   // Keys in the record's field order, so the first bad one is reported.
   FieldReader r(v);
@@ -69,7 +69,7 @@ Result<TaskPatch> TaskPatch::from_json(const Json& v) {
 }
 
 Result<OccurrenceInput> OccurrenceInput::from_json(const Json& v) {
-  VQ_TRY(expect_record(v, "OccurrenceInput"));
+  VQ_TRY(expect_record(v, record_name));
   OccurrenceInput in;
   FieldReader r(v);
   r.required("title", as_text, in.title)
@@ -83,7 +83,7 @@ Result<OccurrenceInput> OccurrenceInput::from_json(const Json& v) {
 }
 
 Result<FolderInput> FolderInput::from_json(const Json& v) {
-  VQ_TRY(expect_record(v, "FolderInput"));
+  VQ_TRY(expect_record(v, record_name));
   FolderInput in;
   FieldReader r(v);
   r.required("name", as_text, in.name)

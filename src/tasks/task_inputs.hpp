@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/json.hpp"
@@ -27,6 +28,7 @@ struct TaskInput {
   std::optional<std::string> category;
   std::optional<std::int64_t> folder_id;
 
+  static constexpr std::string_view record_name = "TaskInput";
   static Result<TaskInput> from_json(const Json& v);
 };
 
@@ -55,6 +57,7 @@ struct TaskPatch {
   // reminder state starts afresh.
   bool touches_reminders = false;
 
+  static constexpr std::string_view record_name = "TaskPatch";
   static Result<TaskPatch> from_json(const Json& v);
 };
 
@@ -67,6 +70,7 @@ struct OccurrenceInput {
   std::optional<std::int64_t> priority;
   std::optional<std::string> category;
 
+  static constexpr std::string_view record_name = "OccurrenceInput";
   static Result<OccurrenceInput> from_json(const Json& v);
 };
 
@@ -75,6 +79,7 @@ struct FolderInput {
   std::string category;
   std::optional<std::int64_t> parent_id;
 
+  static constexpr std::string_view record_name = "FolderInput";
   static Result<FolderInput> from_json(const Json& v);
 };
 

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "base/record_json.hpp"
-#include "tasks/task_fields.hpp"
 
 namespace vq {
 

@@ -1,7 +1,6 @@
 #include "tasks/task_records_read.hpp"
 
 #include "base/record_json.hpp"
-#include "tasks/task_fields.hpp"
 
 namespace vq {
 

@@ -1,7 +1,6 @@
 #include "tasks/task_records_text.hpp"
 
 #include "base/json_text_writer.hpp"
-#include "tasks/task_fields.hpp"
 
 namespace vq {
 struct TasksPayloadWriter::Writer {

@@ -7,7 +7,7 @@
 #include "base/text_trim.hpp"
 #include "base/time.hpp"
 #include "tasks/attachment_store.hpp"
-#include "tasks/task_fields.hpp"
+#include "tasks/task_columns.hpp"
 #include "tasks/task_validate.hpp"
 
 namespace vq {

@@ -2,7 +2,8 @@
 // dispatcher on a headless platform.
 //   velquist-invoke COMMAND [JSON-ARGS]     one call
 //   velquist-invoke                         JSON lines {"cmd":..,"args":..} on stdin
-//   velquist-invoke --commands              the command table: {name: [keys]}
+//   velquist-invoke --commands              the contract with the pages: commands with their
+//                                           arguments and replies, events, records (JSON)
 // Each emitted event prints as {"event":..,"payload":..} before the call's
 // reply {"ok":true,"value":..} or {"ok":false,"error":".."}.
 #include <iostream>
@@ -11,6 +12,7 @@
 #include "app/app.hpp"
 #include "app/dispatcher.hpp"
 #include "platform/fake/fake_platform.hpp"
+#include "program/contract.hpp"
 #include "program/program_commands.hpp"
 #include "program/setup.hpp"
 
@@ -51,12 +53,6 @@ Json error_reply(const std::string& text) {
   return r;
 }
 
-Json command_list(const App& app) {
-  Json out = Json::object();
-  for (const auto& name : app.commands().names()) out[name] = app.commands().find(name)->keys;
-  return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,7 +60,7 @@ int main(int argc, char** argv) {
     platform::FakePlatform fake;
     App app(fake, platform_default_data_dir(), program_commands());
     if (argc >= 2 && std::string(argv[1]) == "--commands") {
-      std::cout << to_compact(command_list(app)) << std::endl;
+      std::cout << to_pretty(describe_contract(app.commands())) << std::endl;
       return 0;
     }
     if (auto s = setup_app(app); !s) {

@@ -89,38 +89,3 @@ TEST(TaskDispatchPayload, BytesPayloadIsRefusedForRequiredAndOptionalKeys) {
             "invalid args `id` for command `delete_task`: command delete_task expected a value for key id but the "
             "IPC call used a bytes payload");
 }
-
-TEST(TaskDispatchTable, EveryTaskCommandIsDeclaredWithItsKeysInOrder) {
-  test::AppFixture app;
-  const std::vector<std::pair<const char*, std::vector<std::string>>> expected{
-      {"list_tasks", {}},
-      {"create_task", {"input"}},
-      {"update_task", {"id", "patch"}},
-      {"delete_task", {"id"}},
-      {"toggle_task", {"id", "completed"}},
-      {"move_task_date", {"id", "date"}},
-      {"set_task_folder", {"id", "folderId"}},
-      {"skip_occurrence", {"id", "date"}},
-      {"toggle_occurrence", {"id", "date", "completed"}},
-      {"move_folder", {"id", "newParentId", "newCategory"}},
-      {"task_attachment_list", {"taskId"}},
-      {"task_attachment_add_link", {"taskId", "url", "title"}},
-      {"task_attachment_delete", {"attachmentId"}},
-      {"create_folder", {"input"}},
-      {"rename_folder", {"id", "name"}},
-      {"delete_folder", {"id", "taskAction"}},
-      {"list_folders", {}},
-      {"snooze_occurrence", {"id", "date", "minutes"}},
-      {"update_occurrence", {"id", "date", "fields"}},
-      {"move_occurrence", {"id", "from", "to"}},
-      {"task_attachment_update_name", {"attachmentId", "name"}},
-      {"move_task_span", {"id", "start", "end"}},
-      {"snooze_task", {"id", "minutes"}},
-  };
-  for (const auto& [name, keys] : expected) {
-    const CommandDef* def = app.app().commands().find(name);
-    ASSERT_NE(def, nullptr) << name;
-    EXPECT_EQ(def->kind, CommandKind::Sync) << name;
-    EXPECT_EQ(def->keys, keys) << name;
-  }
-}

@@ -1,0 +1,53 @@
+#include "program/contract.hpp"
+
+#include "app/event_names.hpp"
+#include "base/ts_type.hpp"
+#include "tasks/task_records.hpp"
+
+namespace vq {
+namespace {
+
+std::string_view source_name(events::EventSource source) {
+  switch (source) {
+    case events::EventSource::Host: return "host";
+    case events::EventSource::Page: return "page";
+    case events::EventSource::Window: return "window";
+  }
+  return "host";
+}
+
+template <FieldRecord R>
+Json describe_record() {
+  Json fields = Json::array();
+  for_each_field<R>([&](auto, const auto& f) {
+    using T = typename std::remove_cvref_t<decltype(f)>::value_type;
+    fields.push_back(Json{{"key", f.name}, {"type", ts_type<T>()}});
+  });
+  return fields;
+}
+
+}  // namespace
+
+Json describe_contract(const CommandTable& table) {
+  Json commands = Json::array();
+  for (const auto& name : table.names()) {
+    const CommandDef& def = *table.find(name);
+    Json args = Json::array();
+    for (const auto& a : def.args) args.push_back(Json{{"key", a.key}, {"type", a.type}, {"optional", a.optional}});
+    commands.push_back(Json{{"name", def.name},
+                            {"async", def.kind == CommandKind::Async},
+                            {"args", std::move(args)},
+                            {"reply", def.reply}});
+  }
+  Json events = Json::array();
+  for (const auto& e : events::kAllEvents) events.push_back(Json{{"name", e.name}, {"from", source_name(e.source)}});
+  Json records = Json::object();
+  records["Task"] = describe_record<Task>();
+  records["TaskAttachment"] = describe_record<TaskAttachment>();
+  records["TaskException"] = describe_record<TaskException>();
+  records["Folder"] = describe_record<Folder>();
+  records["ReminderToast"] = describe_record<ReminderToast>();
+  return Json{{"commands", std::move(commands)}, {"events", std::move(events)}, {"records", std::move(records)}};
+}
+
+}  // namespace vq
