@@ -28,56 +28,99 @@ Result<Json> done(Status s) {
   return Json(nullptr);
 }
 
+// One operation on the caller's own window, with its state read once.
+using WindowOpFn = Result<Json> (*)(Platform& p, std::string_view label, const WindowState& st, const Json& args);
+
+struct WindowOp {
+  std::string_view name;
+  WindowOpFn run;
+};
+
+Point centre_of(const WindowState& st) {
+  return {st.position.x + st.outer_size.width / 2, st.position.y + st.outer_size.height / 2};
+}
+
+// The window operations the shell offers; the manifest grants each page its own.
+constexpr WindowOp kWindowOps[] = {
+    {"start_dragging", [](Platform& p, std::string_view l, const WindowState&, const Json&) { return done(p.start_dragging(l)); }},
+    {"close", [](Platform& p, std::string_view l, const WindowState&, const Json&) { return done(p.close_window(l)); }},
+    {"minimize", [](Platform& p, std::string_view l, const WindowState&, const Json&) { return done(p.minimize_window(l)); }},
+    {"toggle_maximize",
+     [](Platform& p, std::string_view l, const WindowState& st, const Json&) {
+       return done(st.maximized ? p.unmaximize_window(l) : p.maximize_window(l));
+     }},
+    {"internal_toggle_maximize",
+     [](Platform& p, std::string_view l, const WindowState& st, const Json&) {
+       return done(st.maximized ? p.unmaximize_window(l) : p.maximize_window(l));
+     }},
+    {"set_title",
+     [](Platform& p, std::string_view l, const WindowState&, const Json& args) -> Result<Json> {
+       auto title = required_field(args, "value", as_text);
+       if (!title) return title.take_error();
+       return done(p.set_title(l, title.value()));
+     }},
+    {"is_maximized", [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> { return Json(st.maximized); }},
+    {"is_minimized", [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> { return Json(st.minimized); }},
+    {"is_visible", [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> { return Json(st.visible); }},
+    {"is_focused", [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> { return Json(st.focused); }},
+    {"is_decorated", [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> { return Json(st.decorated); }},
+    {"is_resizable", [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> { return Json(st.resizable); }},
+    {"is_always_on_top",
+     [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> { return Json(st.always_on_top); }},
+    {"scale_factor", [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> { return Json(st.scale); }},
+    {"title", [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> { return Json(st.title); }},
+    {"inner_size",
+     [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> { return physical_size(st.size, st.scale); }},
+    {"outer_size",
+     [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> {
+       return physical_size(st.outer_size, st.scale);
+     }},
+    {"inner_position",
+     [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> {
+       return physical_point(st.position, st.scale);
+     }},
+    {"outer_position",
+     [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> {
+       return physical_point(st.position, st.scale);
+     }},
+    {"cursor_position",
+     [](Platform& p, std::string_view, const WindowState& st, const Json&) -> Result<Json> {
+       return physical_point(p.pointer().position, st.scale);
+     }},
+    {"get_all_windows",
+     [](Platform& p, std::string_view, const WindowState&, const Json&) -> Result<Json> { return Json(p.window_labels()); }},
+    {"available_monitors",
+     [](Platform& p, std::string_view, const WindowState&, const Json&) -> Result<Json> {
+       Json out = Json::array();
+       for (const auto& m : p.monitors()) out.push_back(monitor_json(m));
+       return out;
+     }},
+    {"primary_monitor",
+     [](Platform& p, std::string_view, const WindowState&, const Json&) -> Result<Json> {
+       for (const auto& m : p.monitors())
+         if (m.primary) return monitor_json(m);
+       return Json(nullptr);
+     }},
+    {"current_monitor",
+     [](Platform& p, std::string_view, const WindowState& st, const Json&) -> Result<Json> {
+       return monitor_json(p.monitor_at(centre_of(st)));
+     }},
+    {"monitor_from_point",
+     [](Platform& p, std::string_view, const WindowState& st, const Json& args) -> Result<Json> {
+       auto x = required_field(args, "x", as_number);
+       if (!x) return x.take_error();
+       auto y = required_field(args, "y", as_number);
+       if (!y) return y.take_error();
+       int scale = st.scale > 0 ? st.scale : 1;
+       return monitor_json(p.monitor_at({static_cast<int>(x.value()) / scale, static_cast<int>(y.value()) / scale}));
+     }},
+};
+
 Result<Json> window_op(Platform& p, std::string_view label, std::string_view op, const Json& args) {
   auto state = p.window_state(label);
   if (!state) return state.take_error();
-  const WindowState& st = state.value();
-  if (op == "start_dragging") return done(p.start_dragging(label));
-  if (op == "close") return done(p.close_window(label));
-  if (op == "minimize") return done(p.minimize_window(label));
-  if (op == "toggle_maximize" || op == "internal_toggle_maximize")
-    return done(st.maximized ? p.unmaximize_window(label) : p.maximize_window(label));
-  if (op == "set_title") {
-    auto title = required_field(args, "value", as_text);
-    if (!title) return title.take_error();
-    return done(p.set_title(label, title.value()));
-  }
-  if (op == "is_maximized") return Json(st.maximized);
-  if (op == "is_minimized") return Json(st.minimized);
-  if (op == "is_visible") return Json(st.visible);
-  if (op == "is_focused") return Json(st.focused);
-  if (op == "is_decorated") return Json(st.decorated);
-  if (op == "is_resizable") return Json(st.resizable);
-  if (op == "is_always_on_top") return Json(st.always_on_top);
-  if (op == "scale_factor") return Json(st.scale);
-  if (op == "title") return Json(st.title);
-  if (op == "inner_size") return physical_size(st.size, st.scale);
-  if (op == "outer_size") return physical_size(st.outer_size, st.scale);
-  if (op == "inner_position" || op == "outer_position") return physical_point(st.position, st.scale);
-  if (op == "cursor_position") return physical_point(p.pointer().position, st.scale);
-  if (op == "get_all_windows") return Json(p.window_labels());
-  if (op == "available_monitors") {
-    Json out = Json::array();
-    for (const auto& m : p.monitors()) out.push_back(monitor_json(m));
-    return out;
-  }
-  if (op == "primary_monitor") {
-    for (const auto& m : p.monitors())
-      if (m.primary) return monitor_json(m);
-    return Json(nullptr);
-  }
-  if (op == "current_monitor") {
-    Point centre{st.position.x + st.outer_size.width / 2, st.position.y + st.outer_size.height / 2};
-    return monitor_json(p.monitor_at(centre));
-  }
-  if (op == "monitor_from_point") {
-    auto x = required_field(args, "x", as_number);
-    if (!x) return x.take_error();
-    auto y = required_field(args, "y", as_number);
-    if (!y) return y.take_error();
-    int scale = st.scale > 0 ? st.scale : 1;
-    return monitor_json(p.monitor_at({static_cast<int>(x.value()) / scale, static_cast<int>(y.value()) / scale}));
-  }
+  for (const auto& known : kWindowOps)
+    if (known.name == op) return known.run(p, label, state.value(), args);
   return err(fmt::format("shell operation window|{} is not available", op));
 }
 
@@ -94,8 +137,10 @@ Result<std::string> emit_target(const Json& args) {
   return err(invalid_type(*it, "a window label"));
 }
 
+constexpr std::string_view kEventOps[] = {"emit", "emit_to"};
+
 Result<Json> event_op(Platform& p, std::string_view op, const Json& args) {
-  if (op != "emit" && op != "emit_to") return err(fmt::format("shell operation event|{} is not available", op));
+  if (op != kEventOps[0] && op != kEventOps[1]) return err(fmt::format("shell operation event|{} is not available", op));
   auto event = required_field(args, "event", as_text);
   if (!event) return event.take_error();
   if (!is_valid_event_name(event.value())) return err(fmt::format("invalid event name: {}", event.value()));
@@ -110,16 +155,30 @@ Result<Json> event_op(Platform& p, std::string_view op, const Json& args) {
   return Json(nullptr);
 }
 
+struct AppOp {
+  std::string_view name;
+  std::string Manifest::*value;
+};
+constexpr AppOp kAppOps[] = {
+    {"name", &Manifest::product_name}, {"version", &Manifest::version}, {"identifier", &Manifest::identifier}};
+
 Result<Json> app_op(const Manifest& m, std::string_view op) {
-  if (op == "name") return Json(m.product_name);
-  if (op == "version") return Json(m.version);
-  if (op == "identifier") return Json(m.identifier);
+  for (const auto& known : kAppOps)
+    if (known.name == op) return Json(m.*(known.value));
   return err(fmt::format("shell operation app|{} is not available", op));
 }
 
 }  // namespace
 
 bool is_shell_op(std::string_view command) { return command.starts_with(kPrefix); }
+
+std::vector<std::string> shell_op_names() {
+  std::vector<std::string> names;
+  for (const auto& op : kWindowOps) names.push_back(fmt::format("window|{}", op.name));
+  for (std::string_view op : kEventOps) names.push_back(fmt::format("event|{}", op));
+  for (const auto& op : kAppOps) names.push_back(fmt::format("app|{}", op.name));
+  return names;
+}
 
 Result<Json> run_shell_op(Platform& platform, const Manifest& manifest, std::string_view caller,
                           std::string_view command, const Json& args) {

@@ -2,6 +2,7 @@
 
 #include "app/event_names.hpp"
 #include "base/ts_type.hpp"
+#include "platform/shell_ops.hpp"
 #include "tasks/task_records.hpp"
 
 namespace vq {
@@ -47,7 +48,10 @@ Json describe_contract(const CommandTable& table) {
   records["TaskException"] = describe_record<TaskException>();
   records["Folder"] = describe_record<Folder>();
   records["ReminderToast"] = describe_record<ReminderToast>();
-  return Json{{"commands", std::move(commands)}, {"events", std::move(events)}, {"records", std::move(records)}};
+  return Json{{"commands", std::move(commands)},
+              {"events", std::move(events)},
+              {"shell_ops", platform::shell_op_names()},
+              {"records", std::move(records)}};
 }
 
 }  // namespace vq

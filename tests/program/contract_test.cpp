@@ -44,13 +44,17 @@ TEST(Contract, CommandsCarryTheirArgumentsInOrderAndTheirReplies) {
   for (const auto& c : cases) EXPECT_EQ(find_named(contract.at("commands"), c.name), Json::parse(c.json)) << c.name;
 }
 
-TEST(Contract, EveryEventNameAndTheHostsRecords) {
+TEST(Contract, EveryEventNameShellOperationAndTheHostsRecords) {
   Json contract = describe_contract(program_commands());
   std::set<std::string> names;
   for (const auto& e : contract.at("events")) names.insert(e.at("name").get<std::string>());
   EXPECT_EQ(names.size(), events::kAllEvents.size()) << "each event once";
   EXPECT_EQ(find_named(contract.at("events"), "inspiration:external:added").at("from"), "page");
   EXPECT_EQ(find_named(contract.at("events"), "window:file-drag").at("from"), "window");
+
+  std::set<std::string> ops(contract.at("shell_ops").begin(), contract.at("shell_ops").end());
+  for (const char* op : {"window|start_dragging", "window|set_title", "event|emit_to", "app|version"})
+    EXPECT_TRUE(ops.count(op)) << op;
 
   const Json& task = contract.at("records").at("Task");
   EXPECT_EQ(task.size(), 20u);

@@ -95,6 +95,9 @@ export function renderContract(contract) {
   }
   out.push('export type EventName = HostEventName | PageEventName | WindowEventName;');
   out.push('');
+  out.push('/** The shell\'s own operations a page may be granted, called as "plugin:<module>|<operation>". */');
+  out.push(`export type ShellOpName = ${contract.shell_ops.map((op) => `'${op}'`).join(' | ')};`);
+  out.push('');
   out.push('/** Every event name of the system: from the host, from one page to another, about a page\'s own window. */');
   out.push('export const EVENT_NAMES: readonly EventName[] = [');
   for (const event of contract.events) out.push(`  '${event.name}',`);

@@ -413,6 +413,9 @@ export type PageEventName = 'inspiration:external:added';
 export type WindowEventName = 'window:moved' | 'window:resized' | 'window:file-drag';
 export type EventName = HostEventName | PageEventName | WindowEventName;
 
+/** The shell's own operations a page may be granted, called as "plugin:<module>|<operation>". */
+export type ShellOpName = 'window|start_dragging' | 'window|close' | 'window|minimize' | 'window|toggle_maximize' | 'window|internal_toggle_maximize' | 'window|set_title' | 'window|is_maximized' | 'window|is_minimized' | 'window|is_visible' | 'window|is_focused' | 'window|is_decorated' | 'window|is_resizable' | 'window|is_always_on_top' | 'window|scale_factor' | 'window|title' | 'window|inner_size' | 'window|outer_size' | 'window|inner_position' | 'window|outer_position' | 'window|cursor_position' | 'window|get_all_windows' | 'window|available_monitors' | 'window|primary_monitor' | 'window|current_monitor' | 'window|monitor_from_point' | 'event|emit' | 'event|emit_to' | 'app|name' | 'app|version' | 'app|identifier';
+
 /** Every event name of the system: from the host, from one page to another, about a page's own window. */
 export const EVENT_NAMES: readonly EventName[] = [
   'tasks:updated',
