@@ -65,9 +65,11 @@ export function renderContract(contract) {
   out.push('/** Every command the host has: its arguments, in the order it reads them, and its reply. */');
   out.push('export interface HostCommands {');
   for (const command of contract.commands) {
-    const args = command.args.map((a) => (a.optional ? `${key(a.key)}?: ${a.type} | null` : `${key(a.key)}: ${a.type}`));
+    const args = command.args.map((a) =>
+      a.optional ? `${key(a.key)}?: ${a.type} | null` : `${key(a.key)}: ${a.type}`,
+    );
     out.push(`  ${key(command.name)}: {`);
-    out.push(`    args: { ${args.join('; ')}${args.length ? ';' : ''} };`);
+    out.push(`    args: ${args.length ? `{ ${args.join('; ')}; }` : 'Record<never, never>'};`);
     out.push(`    reply: ${command.reply};`);
     out.push(`    async: ${command.async};`);
     out.push('  };');
@@ -98,7 +100,9 @@ export function renderContract(contract) {
   out.push('/** The shell\'s own operations a page may be granted, called as "plugin:<module>|<operation>". */');
   out.push(`export type ShellOpName = ${contract.shell_ops.map((op) => `'${op}'`).join(' | ')};`);
   out.push('');
-  out.push('/** Every event name of the system: from the host, from one page to another, about a page\'s own window. */');
+  out.push(
+    "/** Every event name of the system: from the host, from one page to another, about a page's own window. */",
+  );
   out.push('export const EVENT_NAMES: readonly EventName[] = [');
   for (const event of contract.events) out.push(`  '${event.name}',`);
   out.push('];');
@@ -106,8 +110,16 @@ export function renderContract(contract) {
   return out.join('\n');
 }
 
+// Laid out as the project's formatter lays out every other file.
+async function formatted(text) {
+  const prettier = await import('prettier');
+  const target = `${webDir}src/bridge/contract.gen.ts`;
+  const config = (await prettier.resolveConfig(target)) ?? {};
+  return prettier.format(text, { ...config, filepath: target });
+}
+
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
-  const module = renderContract(readContract());
+  const module = await formatted(renderContract(readContract()));
   const target = option('--out');
   if (target) writeFileSync(target, module);
   else process.stdout.write(module);

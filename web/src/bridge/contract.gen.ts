@@ -77,272 +77,272 @@ export interface ReminderToast {
 /** Every command the host has: its arguments, in the order it reads them, and its reply. */
 export interface HostCommands {
   app_exit: {
-    args: {  };
+    args: Record<never, never>;
     reply: null;
     async: true;
   };
   build_channel: {
-    args: {  };
+    args: Record<never, never>;
     reply: string;
     async: false;
   };
   canvas_flush_ack: {
-    args: {  };
+    args: Record<never, never>;
     reply: null;
     async: false;
   };
   create_folder: {
-    args: { input: FolderInput; };
+    args: { input: FolderInput };
     reply: Folder;
     async: false;
   };
   create_task: {
-    args: { input: TaskInput; };
+    args: { input: TaskInput };
     reply: Task;
     async: false;
   };
   delete_folder: {
-    args: { id: number; taskAction: string; };
+    args: { id: number; taskAction: string };
     reply: number;
     async: false;
   };
   delete_task: {
-    args: { id: string; };
+    args: { id: string };
     reply: null;
     async: false;
   };
   get_data_info: {
-    args: {  };
+    args: Record<never, never>;
     reply: unknown;
     async: true;
   };
   get_dock_state: {
-    args: {  };
+    args: Record<never, never>;
     reply: boolean;
     async: false;
   };
   get_mode: {
-    args: {  };
+    args: Record<never, never>;
     reply: string;
     async: false;
   };
   get_reminder_toasts: {
-    args: {  };
+    args: Record<never, never>;
     reply: ReminderToast[];
     async: false;
   };
   get_settings: {
-    args: {  };
+    args: Record<never, never>;
     reply: AppSettings;
     async: false;
   };
   list_folders: {
-    args: {  };
+    args: Record<never, never>;
     reply: unknown;
     async: false;
   };
   list_tasks: {
-    args: {  };
+    args: Record<never, never>;
     reply: unknown;
     async: false;
   };
   move_folder: {
-    args: { id: number; newParentId?: number | null; newCategory?: string | null; };
+    args: { id: number; newParentId?: number | null; newCategory?: string | null };
     reply: null;
     async: false;
   };
   move_occurrence: {
-    args: { id: string; from: string; to: string; };
+    args: { id: string; from: string; to: string };
     reply: null;
     async: false;
   };
   move_task_date: {
-    args: { id: string; date?: string | null; };
+    args: { id: string; date?: string | null };
     reply: Task;
     async: false;
   };
   move_task_span: {
-    args: { id: string; start: string; end: string; };
+    args: { id: string; start: string; end: string };
     reply: Task;
     async: false;
   };
   open_path: {
-    args: { raw: string; };
+    args: { raw: string };
     reply: null;
     async: false;
   };
   open_task_detail: {
-    args: { taskId: string; };
+    args: { taskId: string };
     reply: null;
     async: false;
   };
   pick_files: {
-    args: {  };
+    args: Record<never, never>;
     reply: string[];
     async: true;
   };
   reminder_toast_clear: {
-    args: {  };
+    args: Record<never, never>;
     reply: null;
     async: false;
   };
   reminder_toast_dismiss: {
-    args: { id: string; dueDate?: string | null; dueTime?: string | null; };
+    args: { id: string; dueDate?: string | null; dueTime?: string | null };
     reply: null;
     async: false;
   };
   reminder_toast_resize: {
-    args: { height: number; };
+    args: { height: number };
     reply: null;
     async: false;
   };
   rename_folder: {
-    args: { id: number; name: string; };
+    args: { id: number; name: string };
     reply: null;
     async: false;
   };
   reveal_window: {
-    args: {  };
+    args: Record<never, never>;
     reply: null;
     async: false;
   };
   set_backdrop: {
-    args: { dark: boolean; };
+    args: { dark: boolean };
     reply: null;
     async: false;
   };
   set_mode: {
-    args: { mode: string; };
+    args: { mode: string };
     reply: null;
     async: false;
   };
   set_task_folder: {
-    args: { id: string; folderId?: number | null; };
+    args: { id: string; folderId?: number | null };
     reply: Task;
     async: false;
   };
   skip_occurrence: {
-    args: { id: string; date: string; };
+    args: { id: string; date: string };
     reply: null;
     async: false;
   };
   snooze_occurrence: {
-    args: { id: string; date: string; minutes?: number | null; };
+    args: { id: string; date: string; minutes?: number | null };
     reply: null;
     async: false;
   };
   snooze_task: {
-    args: { id: string; minutes?: number | null; };
+    args: { id: string; minutes?: number | null };
     reply: null;
     async: false;
   };
   task_attachment_add_blob: {
-    args: { taskId: string; name: string; ext: string; dataBase64: string; };
+    args: { taskId: string; name: string; ext: string; dataBase64: string };
     reply: TaskAttachment;
     async: true;
   };
   task_attachment_add_files: {
-    args: { taskId: string; paths: string[]; };
+    args: { taskId: string; paths: string[] };
     reply: TaskAttachment[];
     async: true;
   };
   task_attachment_add_link: {
-    args: { taskId: string; url: string; title?: string | null; };
+    args: { taskId: string; url: string; title?: string | null };
     reply: TaskAttachment;
     async: false;
   };
   task_attachment_delete: {
-    args: { attachmentId: string; };
+    args: { attachmentId: string };
     reply: null;
     async: false;
   };
   task_attachment_fetch_title: {
-    args: { attachmentId: string; url: string; };
+    args: { attachmentId: string; url: string };
     reply: string;
     async: true;
   };
   task_attachment_list: {
-    args: { taskId: string; };
+    args: { taskId: string };
     reply: TaskAttachment[];
     async: false;
   };
   task_attachment_update_name: {
-    args: { attachmentId: string; name: string; };
+    args: { attachmentId: string; name: string };
     reply: null;
     async: false;
   };
   toggle_occurrence: {
-    args: { id: string; date: string; completed: boolean; };
+    args: { id: string; date: string; completed: boolean };
     reply: null;
     async: false;
   };
   toggle_task: {
-    args: { id: string; completed: boolean; };
+    args: { id: string; completed: boolean };
     reply: Task;
     async: false;
   };
   update_occurrence: {
-    args: { id: string; date: string; fields: OccurrenceInput; };
+    args: { id: string; date: string; fields: OccurrenceInput };
     reply: null;
     async: false;
   };
   update_settings: {
-    args: { patch: unknown; };
+    args: { patch: unknown };
     reply: AppSettings;
     async: false;
   };
   update_task: {
-    args: { id: string; patch: TaskPatch; };
+    args: { id: string; patch: TaskPatch };
     reply: Task;
     async: false;
   };
   win_drag_settled: {
-    args: { x: number; y: number; };
+    args: { x: number; y: number };
     reply: null;
     async: false;
   };
   win_hover_expand: {
-    args: {  };
+    args: Record<never, never>;
     reply: null;
     async: false;
   };
   win_is_maximized: {
-    args: {  };
+    args: Record<never, never>;
     reply: boolean;
     async: false;
   };
   win_minimize: {
-    args: {  };
+    args: Record<never, never>;
     reply: null;
     async: false;
   };
   win_modal_open: {
-    args: { open: boolean; };
+    args: { open: boolean };
     reply: null;
     async: false;
   };
   win_set_hover: {
-    args: { inside: boolean; };
+    args: { inside: boolean };
     reply: null;
     async: false;
   };
   win_start_drag: {
-    args: {  };
+    args: Record<never, never>;
     reply: null;
     async: false;
   };
   win_toggle_maximize: {
-    args: {  };
+    args: Record<never, never>;
     reply: boolean;
     async: false;
   };
   win_toggle_pin: {
-    args: {  };
+    args: Record<never, never>;
     reply: boolean;
     async: false;
   };
   win_undock: {
-    args: {  };
+    args: Record<never, never>;
     reply: null;
     async: false;
   };
@@ -408,13 +408,59 @@ export const HOST_COMMAND_KEYS: { readonly [C in HostCommandName]: readonly stri
   win_undock: [],
 };
 
-export type HostEventName = 'tasks:updated' | 'folders:updated' | 'settings:changed' | 'mode:changed' | 'win:dock' | 'command' | 'reminder:toast' | 'update:available' | 'inspiration:store:changed' | 'inspiration:main:visibility' | 'inspiration:quick:show' | 'inspiration:idea:locate' | 'inspiration:canvas:open' | 'inspiration:canvas:flush' | 'inspiration:drop' | 'inspiration:external:files';
+export type HostEventName =
+  | 'tasks:updated'
+  | 'folders:updated'
+  | 'settings:changed'
+  | 'mode:changed'
+  | 'win:dock'
+  | 'command'
+  | 'reminder:toast'
+  | 'update:available'
+  | 'inspiration:store:changed'
+  | 'inspiration:main:visibility'
+  | 'inspiration:quick:show'
+  | 'inspiration:idea:locate'
+  | 'inspiration:canvas:open'
+  | 'inspiration:canvas:flush'
+  | 'inspiration:drop'
+  | 'inspiration:external:files';
 export type PageEventName = 'inspiration:external:added';
 export type WindowEventName = 'window:moved' | 'window:resized' | 'window:file-drag';
 export type EventName = HostEventName | PageEventName | WindowEventName;
 
 /** The shell's own operations a page may be granted, called as "plugin:<module>|<operation>". */
-export type ShellOpName = 'window|start_dragging' | 'window|close' | 'window|minimize' | 'window|toggle_maximize' | 'window|internal_toggle_maximize' | 'window|set_title' | 'window|is_maximized' | 'window|is_minimized' | 'window|is_visible' | 'window|is_focused' | 'window|is_decorated' | 'window|is_resizable' | 'window|is_always_on_top' | 'window|scale_factor' | 'window|title' | 'window|inner_size' | 'window|outer_size' | 'window|inner_position' | 'window|outer_position' | 'window|cursor_position' | 'window|get_all_windows' | 'window|available_monitors' | 'window|primary_monitor' | 'window|current_monitor' | 'window|monitor_from_point' | 'event|emit' | 'event|emit_to' | 'app|name' | 'app|version' | 'app|identifier';
+export type ShellOpName =
+  | 'window|start_dragging'
+  | 'window|close'
+  | 'window|minimize'
+  | 'window|toggle_maximize'
+  | 'window|internal_toggle_maximize'
+  | 'window|set_title'
+  | 'window|is_maximized'
+  | 'window|is_minimized'
+  | 'window|is_visible'
+  | 'window|is_focused'
+  | 'window|is_decorated'
+  | 'window|is_resizable'
+  | 'window|is_always_on_top'
+  | 'window|scale_factor'
+  | 'window|title'
+  | 'window|inner_size'
+  | 'window|outer_size'
+  | 'window|inner_position'
+  | 'window|outer_position'
+  | 'window|cursor_position'
+  | 'window|get_all_windows'
+  | 'window|available_monitors'
+  | 'window|primary_monitor'
+  | 'window|current_monitor'
+  | 'window|monitor_from_point'
+  | 'event|emit'
+  | 'event|emit_to'
+  | 'app|name'
+  | 'app|version'
+  | 'app|identifier';
 
 /** Every event name of the system: from the host, from one page to another, about a page's own window. */
 export const EVENT_NAMES: readonly EventName[] = [

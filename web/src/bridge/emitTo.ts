@@ -1,4 +1,7 @@
 import type { Channel } from './channel';
+import type { ShellOpName } from './contract.gen';
+
+const EMIT_TO: ShellOpName = 'event|emit_to';
 
 /** Sends an event to the one window with that label, through the host. */
 export function emitTo(
@@ -7,7 +10,5 @@ export function emitTo(
   event: string,
   payload: unknown,
 ): Promise<void> {
-  return channel
-    .invoke<null>('plugin:event|emit_to', { target, event, payload: payload ?? null })
-    .then(() => undefined);
+  return channel.invoke<null>(`plugin:${EMIT_TO}`, { target, event, payload: payload ?? null }).then(() => undefined);
 }

@@ -1,4 +1,7 @@
-// Events the host sends to the pages (payloads are described where they are read).
+import type { HostEventName, PageEventName, WindowEventName } from './contract.gen';
+
+// Events the host sends to the pages (payloads are described where they are
+// read). The names are the host's own (contract.gen.ts).
 export const HostEvents = {
   tasksUpdated: 'tasks:updated',
   foldersUpdated: 'folders:updated',
@@ -9,7 +12,7 @@ export const HostEvents = {
   reminderToast: 'reminder:toast',
   updateAvailable: 'update:available',
   inspirationMainVisibility: 'inspiration:main:visibility',
-} as const;
+} as const satisfies Record<string, HostEventName>;
 
 // The idea-library event names, shared by its pages and the widget's importer.
 export const InspirationEvents = {
@@ -21,7 +24,7 @@ export const InspirationEvents = {
   drop: 'inspiration:drop',
   externalFiles: 'inspiration:external:files',
   externalAdded: 'inspiration:external:added',
-} as const;
+} as const satisfies Record<string, HostEventName | PageEventName>;
 
 // Events the host sends about the page's own window only.
 export const OwnWindowEvents = {
@@ -31,4 +34,4 @@ export const OwnWindowEvents = {
   moved: 'window:moved',
   /** payload {type, paths?, position?}: files from the desktop dragged over the web view. */
   fileDrag: 'window:file-drag',
-} as const;
+} as const satisfies Record<string, WindowEventName>;

@@ -1,4 +1,5 @@
 import type { Channel, Unlisten } from './channel';
+import type { ShellOpName } from './contract.gen';
 import { OwnWindowEvents } from './eventNames';
 
 // Shell operations on the page's own window. The host checks `label` against
@@ -11,8 +12,11 @@ export const OWN_WINDOW_OPS = [
   'is_maximized',
   'scale_factor',
   'set_title',
-] as const;
+] as const satisfies readonly WindowOpName[];
 export type OwnWindowOp = (typeof OWN_WINDOW_OPS)[number];
+
+/** The window operations the host's shell offers. */
+type WindowOpName = ShellOpName extends infer Op ? (Op extends `window|${infer Name}` ? Name : never) : never;
 
 export interface PhysicalPoint {
   x: number;

@@ -1,10 +1,10 @@
-import type { JsonObject, Lumbrook } from '../bridge';
+import type { JsonObject, Lumbrook, OccurrenceInput, TaskInput, TaskPatch } from '../bridge';
 import { translate } from '../i18n/translate';
 import { occurrenceId, parseOccurrenceId } from './occurrences';
 import type { InstanceIndex } from './occurrences';
 import { withDefaults, type AppSettings } from './settings';
 import type { ShowToast } from './store/taskStore';
-import type { Folder, Task, WidgetMode } from './types';
+import type { Task, WidgetMode } from './types';
 
 /** What the actions need of the store around them. */
 export interface ActionContext {
@@ -67,8 +67,8 @@ export function createTaskActions(ctx: ActionContext) {
   const applySettingsReply = (reply: unknown) => ctx.applySettings(withDefaults(reply));
 
   return {
-    create: (input: JsonObject) => afterTasks(api.createTask(input)) as Promise<Task>,
-    update: (id: string, patch: JsonObject) => afterTasks(api.updateTask(id, patch)) as Promise<Task>,
+    create: (input: TaskInput) => afterTasks(api.createTask(input)),
+    update: (id: string, patch: TaskPatch) => afterTasks(api.updateTask(id, patch)),
     remove: (id: string) => afterTasks(removeOne(id)),
 
     async removeMany(ids: readonly string[]): Promise<void> {
@@ -129,7 +129,7 @@ export function createTaskActions(ctx: ActionContext) {
     toggleOccurrence: (id: string, date: string, done: boolean) => afterTasks(api.toggleOccurrence(id, date, done)),
     skipOccurrence: (id: string, date: string) => afterTasks(api.skipOccurrence(id, date)),
     moveOccurrence: (id: string, from: string, to: string) => afterTasks(api.moveOccurrence(id, from, to)),
-    updateOccurrence: (id: string, date: string, fields: JsonObject) =>
+    updateOccurrence: (id: string, date: string, fields: OccurrenceInput) =>
       afterTasks(api.updateOccurrence(id, date, fields)),
 
     duplicate(task: Task) {
@@ -149,13 +149,13 @@ export function createTaskActions(ctx: ActionContext) {
           category: task.category,
           folder_id: task.folder_id,
         }),
-      ) as Promise<Task>;
+      );
     },
 
     setTaskFolder: (id: string, folderId: number | null) => afterTasks(api.setTaskFolder(id, folderId)),
 
     createFolder: (name: string, category: string, parentId: number | null) =>
-      afterFolders(api.createFolder({ name, category, parent_id: parentId })) as Promise<Folder>,
+      afterFolders(api.createFolder({ name, category, parent_id: parentId })),
     renameFolder: (id: number, name: string) => afterFolders(api.renameFolder(id, name)),
     deleteFolder: (id: number, taskAction: string) => afterFolders(api.deleteFolder(id, taskAction), true),
     moveFolder: (id: number, newParentId: number | null, newCategory: string | null) =>

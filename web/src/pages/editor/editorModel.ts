@@ -1,4 +1,4 @@
-import type { JsonObject } from '../../bridge';
+import type { OccurrenceInput, TaskInput, TaskPatch } from '../../bridge';
 import { relativeDayLabel, type Translate } from '../../i18n';
 import { dayNumber, isoWeekdayOfDay, type Task } from '../../model';
 import type { TaskEditorState, TaskPrefill } from './editorRequest';
@@ -159,7 +159,7 @@ export function setTimeEntry(entries: readonly string[], index: number, value: s
 export const removeTimeEntry = (entries: readonly string[], index: number) => entries.filter((_, at) => at !== index);
 
 /** The 13-key record that create and update send. */
-export function taskRecord(fields: EditorFields): JsonObject {
+export function taskRecord(fields: EditorFields): TaskInput {
   const times = effectiveTimes(fields.times, fields.date);
   const repeating = fields.repeatType !== 'none';
   return {
@@ -185,10 +185,10 @@ export function taskRecord(fields: EditorFields): JsonObject {
  * so those the user left alone keep the series' values instead of copying a
  * one-day override into every day. The end date is left out (kept).
  */
-export function seriesPatch(fields: EditorFields, start: EditorFields, when: SeriesWhen, series: Task): JsonObject {
+export function seriesPatch(fields: EditorFields, start: EditorFields, when: SeriesWhen, series: Task): TaskPatch {
   const kept = <K extends 'title' | 'note' | 'priority' | 'category'>(key: K, stored: EditorFields[K]) =>
     fields[key] === start[key] ? stored : fields[key];
-  const record = taskRecord({
+  const record: TaskPatch = taskRecord({
     ...fields,
     title: kept('title', series.title),
     note: kept('note', series.note ?? ''),
@@ -202,7 +202,7 @@ export function seriesPatch(fields: EditorFields, start: EditorFields, when: Ser
 }
 
 /** What "仅此一次" writes for the day. */
-export function occurrenceFields(fields: EditorFields): JsonObject {
+export function occurrenceFields(fields: EditorFields): OccurrenceInput {
   const first = fields.times[0] ?? '';
   return {
     title: fields.title.trim(),

@@ -1,18 +1,9 @@
 // The cards of the reminder toast window as the host sends them, and the
 // rules the page applies to them.
+import type { ReminderToast } from '../../bridge';
 
 /** One due reminder slot, as "get_reminder_toasts" and "reminder:toast" carry it. */
-export interface ReminderToast {
-  id: string;
-  title: string;
-  due_time: string | null;
-  due_date: string | null;
-  /** The series' own date of an occurrence moved onto the day shown. */
-  occurrence_date: string | null;
-  priority: number;
-  category: string;
-  repeat_type: string | null;
-}
+export type { ReminderToast } from '../../bridge';
 
 export const MAX_CARDS = 4;
 export const AUTO_CLEAR_MS = 14_000;

@@ -12,14 +12,13 @@ export interface IdeaLink {
   url: string;
 }
 
-export const addFiles = (taskId: string, paths: string[]) =>
-  lumbrook.taskAttachmentAddFiles(taskId, paths) as Promise<TaskAttachment[]>;
+export const addFiles = (taskId: string, paths: string[]) => lumbrook.taskAttachmentAddFiles(taskId, paths);
 
 export const addBlob = (taskId: string, name: string, mime: string, base64: string) =>
-  lumbrook.taskAttachmentAddBlob(taskId, name, blobExtension(name, mime), base64) as Promise<TaskAttachment>;
+  lumbrook.taskAttachmentAddBlob(taskId, name, blobExtension(name, mime), base64);
 
 export const addLink = (taskId: string, url: string, title: string | null) =>
-  lumbrook.taskAttachmentAddLink(taskId, url, title) as Promise<TaskAttachment>;
+  lumbrook.taskAttachmentAddLink(taskId, url, title);
 
 export const deleteAttachment = (attachmentId: string) => lumbrook.taskAttachmentDelete(attachmentId);
 

@@ -1,0 +1,140 @@
+// The commands the pages may call, typed from the host's own contract
+// (contract.gen.ts, generated from `velquist-invoke --commands`). Written here
+// by hand, once each: the replies the host sends as JSON it does not describe,
+// and the commands the pages call that the host does not have yet.
+import type { Channel, CommandArgs } from './channel';
+import type { Folder, HostCommandName, HostCommands, Task, TaskException } from './contract.gen';
+import type { TaskInput } from './hostTypes';
+
+type NoArgs = Record<never, never>;
+
+export interface TasksPayload {
+  tasks: Task[];
+  exceptions: TaskException[];
+}
+
+export interface FoldersPayload {
+  folders: Folder[];
+}
+
+export interface DataDirInfo {
+  current: string;
+  default: string;
+  isCustom: boolean;
+}
+
+/** Replies the host answers as JSON it does not describe ("unknown" in the contract). */
+interface DescribedReplies {
+  list_tasks: TasksPayload;
+  list_folders: FoldersPayload;
+  get_data_info: DataDirInfo;
+}
+
+export interface LinkInput {
+  url: string;
+  title?: string | null;
+}
+
+export interface HotkeyConflict {
+  combo: string;
+  action: string;
+}
+
+/**
+ * Commands the pages call that the host does not have yet, as the pages send
+ * them. When the host gains one, the generated contract describes it and the
+ * entry here must go (the check below fails until it does).
+ */
+interface PendingCommands {
+  attachment_add_blob: { args: { ideaId: string; name: string; ext: string; dataBase64: string }; reply: unknown };
+  attachment_add_files: { args: { ideaId: string; paths: string[] }; reply: unknown };
+  attachment_add_link: { args: { ideaId: string; url: string; title: string | null }; reply: unknown };
+  attachment_delete: { args: { attachmentId: string }; reply: unknown };
+  attachment_fetch_link_image: { args: { attachmentId: string }; reply: string | null };
+  attachment_relink: { args: { attachmentId: string; newPath: string }; reply: unknown };
+  attachment_reorder: { args: { ideaId: string; orderedIds: string[] }; reply: unknown };
+  attachment_update_name: { args: { attachmentId: string; name: string }; reply: unknown };
+  backup_export: { args: NoArgs; reply: unknown };
+  backup_import: { args: NoArgs; reply: unknown };
+  canvas_asset_save: { args: { canvasId: string; name: string; dataBase64: string }; reply: string };
+  canvas_create: { args: { title: string }; reply: unknown };
+  canvas_delete: { args: { id: string }; reply: unknown };
+  canvas_duplicate: { args: { id: string }; reply: unknown };
+  canvas_export_png: { args: { fileName: string; dataBase64: string }; reply: string | null };
+  canvas_get: { args: { id: string }; reply: unknown };
+  canvas_list: { args: NoArgs; reply: unknown[] };
+  canvas_pick_files: { args: NoArgs; reply: string[] };
+  canvas_rename: { args: { id: string; title: string }; reply: unknown };
+  canvas_save_json: { args: { id: string; canvasJson: string }; reply: unknown };
+  change_data_dir: { args: { path: string | null }; reply: unknown };
+  create_task_from_idea: { args: { input: TaskInput; ideaId: string }; reply: unknown };
+  hotkey_conflicts: { args: NoArgs; reply: HotkeyConflict[] };
+  hotkey_suspend: { args: { suspend: boolean }; reply: unknown };
+  idea_create: { args: { title: string | null; content: string }; reply: unknown };
+  idea_create_composite: {
+    args: { title: string; content: string; paths: string[]; urls: LinkInput[] };
+    reply: unknown;
+  };
+  idea_delete: { args: { id: string }; reply: unknown };
+  idea_external_route: { args: NoArgs; reply: string | null };
+  idea_get: { args: { id: string }; reply: unknown };
+  idea_list: { args: { query: string | null }; reply: unknown[] };
+  idea_merge: { args: { targetId: string; sourceIds: string[] }; reply: unknown };
+  idea_open_in_main: { args: { id: string }; reply: unknown };
+  idea_report_selection: { args: { id: string | null }; reply: unknown };
+  idea_update: { args: { id: string; title: string; content: string; tags: string[] | null }; reply: unknown };
+  inspiration_check_paths: { args: { paths: string[] }; reply: boolean[] };
+  inspiration_drop_install: { args: { label: string | null }; reply: unknown };
+  inspiration_fetch_link_title: { args: { url: string }; reply: string };
+  inspiration_main_visible: { args: NoArgs; reply: unknown };
+  inspiration_open_canvas: { args: { id: string }; reply: unknown };
+  inspiration_open_main: { args: NoArgs; reply: unknown };
+  inspiration_open_target: { args: { target: string }; reply: unknown };
+  inspiration_pin_state: { args: NoArgs; reply: boolean };
+  inspiration_quick_cancel: { args: NoArgs; reply: unknown };
+  inspiration_quick_resize: { args: { height: number }; reply: unknown };
+  inspiration_read_file_base64: { args: { path: string }; reply: string };
+  inspiration_take_external_files: { args: NoArgs; reply: string[] };
+  inspiration_take_pending_canvas: { args: NoArgs; reply: string | null };
+  inspiration_toggle_pin: { args: NoArgs; reply: boolean };
+  note_close: { args: { label: string }; reply: unknown };
+  note_drag: { args: { label: string }; reply: unknown };
+  note_open: { args: { scope: string | null; anchor: string | null }; reply: unknown };
+  note_patch: { args: { label: string; patch: Record<string, unknown> }; reply: unknown };
+  open_backup_dir: { args: NoArgs; reply: unknown };
+  open_skin_store: { args: NoArgs; reply: unknown };
+  path_is_dir: { args: { path: string }; reply: boolean };
+  pick_data_dir: { args: NoArgs; reply: string | null };
+  reveal_in_explorer: { args: { path: string }; reply: unknown };
+  update_check: { args: NoArgs; reply: unknown };
+}
+
+// A command the host has now must leave the pending list.
+type NowOnTheHost = Extract<keyof PendingCommands, HostCommandName>;
+const pendingListIsCurrent: [NowOnTheHost] extends [never] ? true : NowOnTheHost = true;
+void pendingListIsCurrent;
+
+type HostCommandTypes = {
+  [C in HostCommandName]: {
+    args: HostCommands[C]['args'];
+    reply: C extends keyof DescribedReplies ? DescribedReplies[C] : HostCommands[C]['reply'];
+  };
+};
+
+type Commands = HostCommandTypes & PendingCommands;
+
+export type CommandName = keyof Commands;
+export type CommandArgsOf<C extends CommandName> = Commands[C]['args'];
+export type CommandReply<C extends CommandName> = Commands[C]['reply'];
+
+type ArgsParam<C extends CommandName> = keyof CommandArgsOf<C> extends never ? [] : [args: CommandArgsOf<C>];
+
+/** A call by name: its arguments are checked against the host's, its reply typed. */
+export type CommandCall = <C extends CommandName>(cmd: C, ...args: ArgsParam<C>) => Promise<CommandReply<C>>;
+
+export function commandCaller(channel: Pick<Channel, 'invoke'>): CommandCall {
+  return function call<C extends CommandName>(cmd: C, ...args: ArgsParam<C>): Promise<CommandReply<C>> {
+    const sent: CommandArgs = args[0] ?? {};
+    return channel.invoke<CommandReply<C>>(cmd, sent);
+  };
+}
