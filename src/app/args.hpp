@@ -84,16 +84,7 @@ template <class R>
 struct OptRecords {
   using type = std::optional<std::vector<R>>;
   static constexpr bool optional = true;
-  static Result<std::vector<R>> read(const Json& v) {
-    if (!v.is_array()) return err(invalid_type(v, "a sequence"));
-    std::vector<R> out;
-    for (const auto& item : v) {
-      auto r = R::from_json(item);
-      if (!r) return r.take_error();
-      out.push_back(std::move(r).value());
-    }
-    return out;
-  }
+  static Result<std::vector<R>> read(const Json& v) { return as_sequence(v, R::from_json); }
 };
 template <class R>
 struct Records {

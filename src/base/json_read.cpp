@@ -30,40 +30,11 @@ Result<double> as_number(const Json& v) {
   return v.get<double>();
 }
 
-Result<std::vector<std::string>> as_texts(const Json& v) {
-  if (!v.is_array()) return err(invalid_type(v, "a sequence"));
-  std::vector<std::string> out;
-  out.reserve(v.size());
-  for (const auto& item : v) {
-    auto t = as_text(item);
-    if (!t) return t.take_error();
-    out.push_back(std::move(t).value());
-  }
-  return out;
-}
+Result<std::vector<std::string>> as_texts(const Json& v) { return as_sequence(v, as_text); }
 
-Result<std::vector<std::int64_t>> as_integers(const Json& v) {
-  if (!v.is_array()) return err(invalid_type(v, "a sequence"));
-  std::vector<std::int64_t> out;
-  out.reserve(v.size());
-  for (const auto& item : v) {
-    auto n = as_integer(item);
-    if (!n) return n.take_error();
-    out.push_back(n.value());
-  }
-  return out;
-}
+Result<std::vector<std::int64_t>> as_integers(const Json& v) { return as_sequence(v, as_integer); }
 
-Result<std::vector<double>> as_numbers(const Json& v) {
-  if (!v.is_array()) return err(invalid_type(v, "a sequence"));
-  std::vector<double> out;
-  for (const auto& item : v) {
-    auto n = as_number(item);
-    if (!n) return n.take_error();
-    out.push_back(n.value());
-  }
-  return out;
-}
+Result<std::vector<double>> as_numbers(const Json& v) { return as_sequence(v, as_number); }
 
 Status expect_record(const Json& v, std::string_view record_name) {
   if (!v.is_object()) return err(invalid_type(v, fmt::format("struct {}", record_name)));

@@ -28,6 +28,21 @@ Status expect_record(const Json& v, std::string_view record_name);
 template <class F>
 using read_value_t = std::remove_cvref_t<decltype(std::declval<F>()(std::declval<const Json&>()).value())>;
 
+// A JSON array read element by element with `read`; the first element that
+// fails is the error.
+template <class F>
+Result<std::vector<read_value_t<F>>> as_sequence(const Json& v, F read) {
+  if (!v.is_array()) return err(invalid_type(v, "a sequence"));
+  std::vector<read_value_t<F>> out;
+  out.reserve(v.size());
+  for (const auto& item : v) {
+    auto r = read(item);
+    if (!r) return r.take_error();
+    out.push_back(std::move(r).value());
+  }
+  return out;
+}
+
 // A field that must be present (null goes to the converter, which refuses it).
 template <class F>
 Result<read_value_t<F>> required_field(const Json& obj, std::string_view key, F conv) {

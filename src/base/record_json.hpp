@@ -56,17 +56,7 @@ struct JsonField<std::optional<T>> {
 };
 template <class T>
 struct JsonField<std::vector<T>> {
-  static Result<std::vector<T>> read(const Json& v) {
-    if (!v.is_array()) return err(invalid_type(v, "a sequence"));
-    std::vector<T> out;
-    out.reserve(v.size());
-    for (const auto& item : v) {
-      auto r = JsonField<T>::read(item);
-      if (!r) return r.take_error();
-      out.push_back(std::move(r).value());
-    }
-    return out;
-  }
+  static Result<std::vector<T>> read(const Json& v) { return as_sequence(v, JsonField<T>::read); }
 };
 
 template <FieldRecord R>

@@ -52,16 +52,7 @@ Result<BackupAsset> read_asset(const Json& v) {
   return err(invalid_type(v, "struct BackupAsset"));
 }
 
-Result<std::vector<BackupAsset>> read_assets(const Json& v) {
-  if (!v.is_array()) return err(invalid_type(v, "a sequence"));
-  std::vector<BackupAsset> out;
-  for (const auto& item : v) {
-    auto a = read_asset(item);
-    if (!a) return a.take_error();
-    out.push_back(std::move(a).value());
-  }
-  return out;
-}
+Result<std::vector<BackupAsset>> read_assets(const Json& v) { return as_sequence(v, read_asset); }
 
 // An idea-library list: a sequence of records, kept as read.
 Result<std::optional<Json>> read_record_list(const Json& v) {

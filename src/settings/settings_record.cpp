@@ -109,16 +109,7 @@ Result<NoteWin> note_win_from_json(const Json& obj) {
   return n;
 }
 
-Result<std::vector<NoteWin>> note_windows_from_json(const Json& value) {
-  if (!value.is_array()) return err(invalid_type(value, "a sequence"));
-  std::vector<NoteWin> out;
-  for (const auto& item : value) {
-    auto n = note_win_from_json(item);
-    if (!n) return n.take_error();
-    out.push_back(std::move(n).value());
-  }
-  return out;
-}
+Result<std::vector<NoteWin>> note_windows_from_json(const Json& value) { return as_sequence(value, note_win_from_json); }
 
 Result<AppSettings> settings_from_json(const Json& obj) {
   VQ_TRY(expect_record(obj, "AppSettings"));
