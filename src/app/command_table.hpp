@@ -37,7 +37,7 @@ struct ArgInfo {
 struct CommandDef {
   std::string name;
   CommandKind kind;
-  std::vector<std::string> keys;
+  // In the order they are read.
   std::vector<ArgInfo> args;
   // The TypeScript type of the reply; "unknown" when the body answers JSON
   // it does not describe.
@@ -105,7 +105,6 @@ class CommandTable {
   template <class Body, class Tuple, size_t... I>
   void add_impl(std::string_view name, CommandKind kind, Body& body, Tuple& all, std::index_sequence<I...>) {
     auto specs = std::make_tuple(std::get<I>(all)...);
-    std::vector<std::string> keys{std::string(std::get<I>(specs).key)...};
     std::vector<ArgInfo> args{arg_info(std::get<I>(specs))...};
     using Reply = std::invoke_result_t<Body&, CommandContext&,
                                        typename kind_of<std::tuple_element_t<I, decltype(specs)>>::type::type...>;
@@ -113,7 +112,7 @@ class CommandTable {
     auto run = [command, specs, body](CommandContext& ctx, const Payload& payload) -> Result<JsonOut> {
       return invoke_with(command, specs, body, ctx, payload, std::index_sequence<I...>{});
     };
-    insert(CommandDef{command, kind, std::move(keys), std::move(args), detail::reply_type<Reply>(), std::move(run)});
+    insert(CommandDef{command, kind, std::move(args), detail::reply_type<Reply>(), std::move(run)});
   }
 
   template <class Specs, class Body, size_t... I>
