@@ -17,6 +17,7 @@
 #include "platform/fake/fake_platform.hpp"
 #include "program/program_commands.hpp"
 #include "program/setup.hpp"
+#include "tasks/occurrence_rule.hpp"
 #include "tasks/reminder_scan.hpp"
 #include "tasks/reminder_toasts.hpp"
 
@@ -90,10 +91,18 @@ struct ScanBench {
         Text time;
         Text moved_to;
       };
+      // Only an own date of the rule can be moved; the other rows lie whole weeks before today.
+      Task rule;
+      rule.due_date = due;
+      rule.repeat_type = type;
+      if (weekdays) rule.repeat_weekdays = std::vector<std::int64_t>{1, 3, 5};
+      rule.repeat_monthday = monthday;
+      long moved_from = today - 2 - i % 5;
+      while (!series_occurs_on(rule, moved_from) || moved_from % 7 == today % 7) --moved_from;
       const Row rows[] = {{today - 7, 1, 0, std::nullopt, std::nullopt},
                           {today - 14, 0, 1, std::nullopt, std::nullopt},
                           {i % 2 ? today : today - 21, 0, 0, Text("10:15"), std::nullopt},
-                          {today - 2 - i % 5, 0, 0, std::nullopt, i % 4 == 1 ? Text(kToday) : Text("2024-07-20")}};
+                          {moved_from, 0, 0, std::nullopt, i % 4 == 1 ? Text(kToday) : Text("2024-07-20")}};
       for (const auto& r : rows) {
         auto ex = db.prepare_cached(
                         "INSERT OR REPLACE INTO task_exceptions (task_id, date, is_done, is_skipped, due_time, "

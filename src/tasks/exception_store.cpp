@@ -4,14 +4,13 @@
 
 #include "base/record_sql.hpp"
 #include "base/text_trim.hpp"
+#include "tasks/occurrence_rule.hpp"
 #include "tasks/task_columns.hpp"
 #include "tasks/task_store.hpp"
 #include "tasks/task_validate.hpp"
 
 namespace vq {
 namespace {
-
-std::string select_exceptions(const char* tail) { return select_sql<TaskException>(tail); }
 
 // The shared shape: the task must be a series, then the row is changed and
 // written back.
@@ -25,6 +24,8 @@ Status change_occurrence(Database& db, std::string_view id, std::string_view dat
 }
 
 }  // namespace
+
+std::string select_exceptions(std::string_view tail) { return select_sql<TaskException>(tail); }
 
 Result<TaskException> map_exception_row(const Statement& row) { return read_row<TaskException>(row); }
 
@@ -70,7 +71,8 @@ TaskException fresh_exception(std::string_view task_id, std::string_view date) {
 Result<Task> load_recurring_task(Database& db, std::string_view id) {
   auto task = load_task(db, id);
   if (!task) return err("任务不存在");
-  if (!task->repeat_type) return err("该任务不是循环任务");
+  // A repeat type the store would not have written reads as a one-off task.
+  if (!is_series(*task)) return err("该任务不是循环任务");
   return std::move(*task);
 }
 

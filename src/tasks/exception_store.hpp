@@ -16,6 +16,8 @@
 
 namespace vq {
 
+// "SELECT <the columns map_exception_row reads> FROM task_exceptions <tail>".
+std::string select_exceptions(std::string_view tail);
 Result<TaskException> map_exception_row(const Statement& row);
 std::optional<TaskException> get_exception(Database& db, std::string_view task_id, std::string_view date);
 // Every exception by date; a query that fails is an error (a row that

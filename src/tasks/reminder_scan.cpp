@@ -1,7 +1,6 @@
 #include "tasks/reminder_scan.hpp"
 
 #include <algorithm>
-#include <set>
 #include <unordered_map>
 
 #include "base/hhmm.hpp"
@@ -9,6 +8,7 @@
 #include "settings/settings_store.hpp"
 #include "tasks/chime.hpp"
 #include "tasks/exception_store.hpp"
+#include "tasks/occurrence_rule.hpp"
 #include "tasks/reminder_slots.hpp"
 #include "tasks/reminder_time.hpp"
 #include "tasks/reminder_toasts.hpp"
@@ -21,14 +21,20 @@ namespace {
 // Released while notifications are off, the held-back list keeps its newest.
 constexpr size_t kDeferredKeepWhenSilent = 500;
 
-// Tasks that can have a slot due today: open ones due by today, and series
-// with an occurrence moved onto today. The subquery runs once per pass, not
-// once per row.
+// Tasks that can have a slot due today: those due by today, and series with
+// an occurrence moved onto today. A completed one-off task is done with; a
+// series keeps its done state per occurrence, so a completed template holds
+// nothing back (the types listed are those of `is_series`). Each half walks
+// the completion index; the subquery runs once per pass, not once per row.
 std::vector<Task> load_candidates(Database& db, const std::string& today) {
+  constexpr const char* kDueByToday =
+      "(due_date IS NOT NULL AND due_date <= ?1 OR id IN (SELECT task_id FROM task_exceptions WHERE moved_to = ?1))";
+  static const std::string sql =
+      select_tasks(std::string("WHERE is_completed = 0 AND ") + kDueByToday) + " UNION ALL " +
+      select_tasks(std::string("WHERE is_completed = 1 AND repeat_type IN ('daily', 'weekly', 'monthly') AND ") +
+                   kDueByToday);
   std::vector<Task> tasks;
-  auto st = db.prepare_cached(select_tasks(
-      "WHERE is_completed = 0 AND (due_date IS NOT NULL AND due_date <= ?1 OR "
-      "id IN (SELECT task_id FROM task_exceptions WHERE moved_to = ?1))"));
+  auto st = db.prepare_cached(sql);
   if (!st) return tasks;
   st->bind(1, today);
   for (;;) {
@@ -39,18 +45,17 @@ std::vector<Task> load_candidates(Database& db, const std::string& today) {
   return tasks;
 }
 
-// Own dates of the occurrences moved onto `today` that are still open, by
-// series: one indexed query for the whole pass.
-std::unordered_map<std::string, std::vector<std::string>> dates_moved_to(Database& db, const std::string& today) {
-  std::unordered_map<std::string, std::vector<std::string>> out;
-  auto st = db.prepare_cached(
-      "SELECT task_id, date FROM task_exceptions WHERE moved_to = ?1 AND is_done = 0 AND is_skipped = 0");
+// The open occurrences moved onto `today`, by series: one indexed query for
+// the whole pass.
+std::unordered_map<std::string, std::vector<TaskException>> rows_moved_to(Database& db, const std::string& today) {
+  std::unordered_map<std::string, std::vector<TaskException>> out;
+  auto st = db.prepare_cached(select_exceptions("WHERE moved_to = ?1 AND is_done = 0 AND is_skipped = 0"));
   if (!st) return out;
   st->bind(1, today);
   for (;;) {
     auto row = st->step();
     if (!row || !row.value()) break;
-    if (st->is_text(0) && st->is_text(1)) out[st->text(0)].push_back(st->text(1));
+    if (auto e = map_exception_row(*st)) out[e->task_id].push_back(std::move(e).value());
   }
   return out;
 }
@@ -83,17 +88,15 @@ FiredReminder fired_copy(const Task& task, std::string due_date, std::string due
 
 class Pass {
  public:
-  Pass(Database& db, SysTime now) : db_(db), now_ms_(to_epoch_ms(now)), today_(local_date(now)) {
-    today_days_ = parse_date_days(today_).value_or(0);
-  }
+  Pass(Database& db, SysTime now)
+      : db_(db), now_ms_(to_epoch_ms(now)), today_(local_date(now)), today_days_(parse_date_days(today_).value_or(0)) {}
 
   std::vector<FiredReminder> run() {
     std::vector<Task> tasks = load_candidates(db_, today_);
-    moved_ = dates_moved_to(db_, today_);
+    moved_ = rows_moved_to(db_, today_);
     for (const auto& task : tasks) {
-      if (task.is_completed) continue;
-      if (!task.repeat_type) one_off(task);
-      else recurring(task);
+      if (is_series(task)) recurring(task);
+      else if (!task.is_completed) one_off(task);
     }
     return std::move(fired_);
   }
@@ -113,31 +116,21 @@ class Pass {
   }
 
   void recurring(const Task& task) {
-    std::vector<std::string> dates;
-    if (series_occurs_on(task, today_days_)) dates.push_back(today_);
-    if (auto it = moved_.find(task.id); it != moved_.end())
-      dates.insert(dates.end(), it->second.begin(), it->second.end());
-    std::set<std::string> seen;
-    for (const auto& date : dates)
-      if (seen.insert(date).second) occurrence(task, date);
+    static const std::vector<TaskException> kNone;
+    auto moved = moved_.find(task.id);
+    // Most series have no day today and nothing moved onto it.
+    if (moved == moved_.end() && !series_occurs_on(task, today_days_)) return;
+    auto row_of = [&](const std::string& date) { return get_exception(db_, task.id, date); };
+    for (auto& occurrence : occurrences_shown_on(task, today_, row_of, moved == moved_.end() ? kNone : moved->second))
+      remind(task, occurrence);
   }
 
-  void occurrence(const Task& task, const std::string& date) {
-    auto exception = get_exception(db_, task.id, date);
-    std::vector<std::string> times;
-    if (exception) {
-      if (exception->is_done || exception->is_skipped) return;
-      if (exception->moved_to && *exception->moved_to != today_) return;
-      if (!exception->remind_enabled.value_or(task.remind_enabled)) return;
-      if (exception->due_time && exception->due_time->empty()) return;
-      times = exception->due_time ? std::vector<std::string>{*exception->due_time} : effective_remind_times(task);
-    } else {
-      if (!task.remind_enabled) return;
-      times = effective_remind_times(task);
-    }
+  void remind(const Task& task, const Occurrence& occurrence) {
+    if (occurrence.done() || !occurrence.remind_enabled(task)) return;
+    const std::string& date = occurrence.own_date;
     SlotMemory memory;
-    if (exception) memory = SlotMemory{exception->notified_at, exception->snooze_until};
-    auto slots = slots_of(times, today_, date, memory);
+    if (occurrence.row) memory = SlotMemory{occurrence.row->notified_at, occurrence.row->snooze_until};
+    auto slots = slots_of(occurrence.times(task), today_, date, memory);
     for (size_t i : firing_slots(slots, memory, now_ms_)) {
       auto row = get_exception(db_, task.id, date).value_or(fresh_exception(task.id, date));
       row.notified_at = advanced_notified_at(memory.notified_at, slots[i].key);
@@ -154,8 +147,8 @@ class Pass {
   Database& db_;
   std::int64_t now_ms_;
   std::string today_;
-  long today_days_ = 0;
-  std::unordered_map<std::string, std::vector<std::string>> moved_;
+  long today_days_;
+  std::unordered_map<std::string, std::vector<TaskException>> moved_;
   std::vector<FiredReminder> fired_;
 };
 

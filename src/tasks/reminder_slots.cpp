@@ -1,7 +1,5 @@
 #include "tasks/reminder_slots.hpp"
 
-#include <chrono>
-
 #include "base/time.hpp"
 #include "tasks/reminder_time.hpp"
 
@@ -21,32 +19,6 @@ bool is_slot_notified(const std::optional<std::string>& notified_at, std::string
 
 std::string remind_sort_key(const FiredReminder& r) {
   return r.task.due_date.value_or("9999") + " " + r.task.due_time.value_or("99:99");
-}
-
-bool series_occurs_on(const Task& task, long day) {
-  if (!task.due_date || !task.repeat_type) return false;
-  auto start = parse_date_days(*task.due_date);
-  if (!start || day < *start) return false;
-  const std::string& type = *task.repeat_type;
-  if (type == "daily") return true;
-  if (type == "weekly") {
-    if (!task.repeat_weekdays) return false;
-    int wd = weekday_of_days(day);
-    std::int64_t iso = wd == 0 ? 7 : wd;
-    for (auto d : *task.repeat_weekdays)
-      if (d == iso) return true;
-    return false;
-  }
-  if (type == "monthly") {
-    if (!task.repeat_monthday) return false;
-    using namespace std::chrono;
-    year_month_day ymd{sys_days{days{day}}};
-    auto last = year_month_day_last{ymd.year(), month_day_last{ymd.month()}};
-    std::int64_t month_length = static_cast<unsigned>(last.day());
-    std::int64_t wanted = std::min(*task.repeat_monthday, month_length);
-    return static_cast<std::int64_t>(static_cast<unsigned>(ymd.day())) == wanted;
-  }
-  return false;
 }
 
 namespace {

@@ -24,12 +24,6 @@ bool is_slot_notified(const std::optional<std::string>& notified_at, std::string
 // "date time" with "9999" and "99:99" standing in for missing parts.
 std::string remind_sort_key(const FiredReminder& reminder);
 
-// Whether a series produces an occurrence on `day` (days since the epoch):
-// daily always; weekly on its weekdays (1 = Monday .. 7 = Sunday); monthly on
-// its day of the month, or the month's last day when the month is shorter.
-// Never before the series starts.
-bool series_occurs_on(const Task& task, long day);
-
 struct Slot {
   std::string key;
   std::optional<std::int64_t> instant_ms;  // none: the time cannot be placed

@@ -62,8 +62,12 @@ TEST_F(OccurrenceCommands, EveryCommandRefusesOneOffAndUnknownTasks) {
     const char* name;
     Json args;
   };
-  for (const auto& id : {std::string("nope"), one_off}) {
-    std::string text = id == one_off ? "该任务不是循环任务" : "任务不存在";
+  // A repeat type the store never writes reads as a one-off task.
+  const std::string odd_type = app.call("create_task", {{"input", {{"title", "odd"}, {"due_date", "2024-05-13"}}}})
+                                   .value.value("id", "");
+  app.exec("UPDATE tasks SET repeat_type = 'Daily' WHERE id = '" + odd_type + "'");
+  for (const auto& id : {std::string("nope"), one_off, odd_type}) {
+    std::string text = id == "nope" ? "任务不存在" : "该任务不是循环任务";
     for (const auto& c : std::vector<Case>{
              {"skip_occurrence", {{"id", id}, {"date", "2024-05-13"}}},
              {"toggle_occurrence", {{"id", id}, {"date", "2024-05-13"}, {"completed", true}}},

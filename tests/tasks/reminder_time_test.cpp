@@ -3,6 +3,7 @@
 #include "base/hhmm.hpp"
 #include "base/time.hpp"
 #include "support/time_zone.hpp"
+#include "tasks/occurrence_rule.hpp"
 #include "tasks/reminder_slots.hpp"
 #include "tasks/reminder_time.hpp"
 
