@@ -1,6 +1,6 @@
 import type { JsonObject, Lumbrook, OccurrenceInput, TaskInput, TaskPatch } from '../bridge';
 import { translate } from '../i18n/translate';
-import { occurrenceId, parseOccurrenceId } from './occurrences';
+import { isSeries, occurrenceId, parseOccurrenceId } from './occurrences';
 import type { InstanceIndex } from './occurrences';
 import { withDefaults, type AppSettings } from './settings';
 import type { ShowToast } from './store/taskStore';
@@ -91,7 +91,7 @@ export function createTaskActions(ctx: ActionContext) {
       if (occurrence) {
         done = !task.is_completed;
         await api.toggleOccurrence(occurrence.templateId, occurrence.date, done);
-      } else if (task.repeat_type) {
+      } else if (isSeries(task)) {
         const today = ctx.getToday();
         const todays = ctx.getInstances().byId.get(occurrenceId(task.id, today));
         if (!todays) {

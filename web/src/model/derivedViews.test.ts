@@ -58,6 +58,29 @@ describe("today's list", () => {
   });
 });
 
+describe('list-page buckets', () => {
+  it.each<[string, Partial<Task>, string]>([
+    [
+      'a series is grouped by its day, even with its template completed',
+      { repeat_type: 'daily', due_date: '2025-01-01', is_completed: true },
+      'today',
+    ],
+    [
+      'a completed weekly series off today is still ahead',
+      { repeat_type: 'weekly', repeat_weekdays: [3], due_date: '2025-01-01', is_completed: true },
+      'future',
+    ],
+    [
+      'a repeat type the host never writes is a one-off task',
+      { repeat_type: 'Daily', due_date: '2025-06-01' },
+      'overdue',
+    ],
+    ['a completed one-off task is done', { due_date: TODAY, is_completed: true }, 'done'],
+  ])('%s', (_name, fields, bucket) => {
+    expect(taskBucket(makeTask(fields), TODAY)).toBe(bucket);
+  });
+});
+
 describe('upcoming preview', () => {
   it('shows three, counts the rest, and takes the next open occurrence of a series', () => {
     const tasks = [

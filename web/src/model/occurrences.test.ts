@@ -140,7 +140,7 @@ describe('exceptions', () => {
 
   it.each([
     ['a time of its own replaces the reminder times', { due_time: '10:30' }, '10:30', null],
-    ['the empty time clears the time, keeps the reminder times', { due_time: '' }, null, ['09:00', '18:00']],
+    ['the empty time leaves the day without a time or reminder times', { due_time: '' }, null, null],
     ['no time value inherits both', { title: 'Other' }, '09:00', ['09:00', '18:00']],
   ] as [string, Partial<TaskException>, string | null, string[] | null][])(
     '%s',

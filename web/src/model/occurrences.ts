@@ -1,6 +1,9 @@
 import { dateTextOfDay, dayNumber, daysInMonth, isDateText, isoWeekdayOfDay, shiftDate } from './dates';
 import type { Task, TaskException, TaskInstance } from './types';
 
+// The host holds the same rule (src/tasks/occurrence_rule.hpp); both are held
+// to the cases in tests/data/recurrence_cases.json.
+
 // Recurring series unfold 366 days either side of today, never around the viewed month.
 export const UNFOLD_DAYS = 366;
 const SEPARATOR = '~';
@@ -16,7 +19,20 @@ export function parseOccurrenceId(id: string): { templateId: string; date: strin
   return { templateId: id.slice(0, at), date: id.slice(at + 1) };
 }
 
-export const isSeries = (task: Pick<Task, 'repeat_type'>) => !!task.repeat_type;
+/** The three repeat types; the host's task store writes no other. */
+export function isRepeatType(type: string | null | undefined): type is 'daily' | 'weekly' | 'monthly' {
+  return type === 'daily' || type === 'weekly' || type === 'monthly';
+}
+
+/** A dated task with one of the repeat types; anything else reads as a one-off task, as the host stores it. */
+export const isSeries = (task: Pick<Task, 'repeat_type' | 'due_date'>) =>
+  isRepeatType(task.repeat_type) && !!task.due_date;
+
+/** The day an occurrence was moved to: a real date other than its own; anything else ("" included) is no move. */
+export function movedTarget(exception: Pick<TaskException, 'date' | 'moved_to'> | null | undefined): string | null {
+  const target = exception?.moved_to;
+  return target && target !== exception.date && isDateText(target) ? target : null;
+}
 
 /** What the series rules need to know of one calendar day. */
 interface DayFacts {
@@ -45,6 +61,7 @@ interface Rule {
 }
 
 function ruleOf(task: Task): Rule {
+  if (!isSeries(task)) return { kind: 'never', weekdays: 0, monthday: 0 };
   if (task.repeat_type === 'monthly') {
     const monthday = task.repeat_monthday;
     return monthday === null || monthday === undefined
@@ -74,7 +91,7 @@ function ruleFallsOn(rule: Rule, facts: DayFacts): boolean {
 }
 
 export function occursOn(task: Task, date: string): boolean {
-  if (!task.repeat_type || !task.due_date || date < task.due_date) return false;
+  if (!isSeries(task) || date < task.due_date!) return false;
   const day = dayNumber(date);
   return !Number.isNaN(day) && ruleFallsOn(ruleOf(task), dayFacts(day));
 }
@@ -91,7 +108,9 @@ export function applyException(
   let remindTimes = task.remind_times;
   if (ex && ex.due_time !== null && ex.due_time !== undefined) {
     if (ex.due_time === '') {
+      // No time that day: no reminder times either, as the host's scan sees it.
       dueTime = null;
+      remindTimes = null;
     } else {
       dueTime = ex.due_time;
       remindTimes = null;
@@ -101,7 +120,7 @@ export function applyException(
   return {
     id: occurrenceId(task.id, date),
     title: ex?.title ?? task.title,
-    due_date: ex?.moved_to ? ex.moved_to : date,
+    due_date: (ex?.moved_to && movedTarget(ex)) || date,
     end_date: null,
     due_time: dueTime,
     note: ex?.note ?? task.note,
@@ -157,7 +176,7 @@ export interface InstanceIndex {
 interface SeriesEntry {
   task: Task;
   rule: Rule;
-  firstDay: number;
+  dueDay: number;
   exceptions: Map<string, TaskException> | undefined;
   /** Occurrences made so far, by their own date (null: skipped). */
   made: Map<string, TaskInstance | null>;
@@ -187,14 +206,8 @@ export function expandOccurrences(
     if (!task.due_date) continue;
     const due = dayNumber(task.due_date);
     if (Number.isNaN(due)) continue;
-    if (task.repeat_type) {
-      const entry = {
-        task,
-        rule: ruleOf(task),
-        firstDay: Math.max(due, startDay),
-        exceptions: exceptionIndex.get(task.id),
-        made: new Map(),
-      };
+    if (isSeries(task)) {
+      const entry = { task, rule: ruleOf(task), dueDay: due, exceptions: exceptionIndex.get(task.id), made: new Map() };
       series.push(entry);
       seriesById.set(task.id, entry);
       continue;
@@ -208,8 +221,8 @@ export function expandOccurrences(
     }
   }
 
-  const isCandidate = (entry: SeriesEntry, facts: DayFacts) =>
-    facts.day >= entry.firstDay && facts.day <= endDay && ruleFallsOn(entry.rule, facts);
+  // An own date of the series, wherever it lies: an occurrence moved into the window from beyond it still shows.
+  const isOwnDay = (entry: SeriesEntry, facts: DayFacts) => facts.day >= entry.dueDay && ruleFallsOn(entry.rule, facts);
 
   // Made once, so a day and byId hand out the same object.
   const occurrenceOf = (entry: SeriesEntry, date: string): TaskInstance | null => {
@@ -221,15 +234,16 @@ export function expandOccurrences(
     return occurrence;
   };
 
-  // Occurrences moved onto another day, filed under that day.
+  // Occurrences moved onto another day, filed under that day. A row whose own
+  // date the rule no longer gives (it was changed since) moves nothing.
   const movedInto = new Map<string, { entry: SeriesEntry; from: string }[]>();
   for (const entry of series) {
     if (!entry.exceptions) continue;
     for (const exception of entry.exceptions.values()) {
-      const target = exception.moved_to;
-      if (!target || target === exception.date || exception.is_skipped || !inWindow(target)) continue;
-      const from = dayNumber(exception.date);
-      if (Number.isNaN(from) || !isCandidate(entry, dayFacts(from))) continue;
+      const target = exception.moved_to && movedTarget(exception);
+      if (!target || exception.is_skipped || target < windowStart || target > windowEnd || !isDateText(exception.date))
+        continue;
+      if (!isOwnDay(entry, dayFacts(dayNumber(exception.date)))) continue;
       const list = movedInto.get(target);
       if (list) list.push({ entry, from: exception.date });
       else movedInto.set(target, [{ entry, from: exception.date }]);
@@ -246,9 +260,9 @@ export function expandOccurrences(
       const facts = dayFacts(day);
       list = plainByDate.get(date)?.slice() ?? [];
       for (const entry of series) {
-        if (!isCandidate(entry, facts)) continue;
-        const moved = entry.exceptions?.get(date)?.moved_to;
-        if (moved && moved !== date) continue;
+        if (!isOwnDay(entry, facts)) continue;
+        const exception = entry.exceptions?.get(date);
+        if (exception?.moved_to && movedTarget(exception)) continue;
         const occurrence = occurrenceOf(entry, date);
         if (occurrence) list.push(occurrence);
       }
@@ -283,7 +297,7 @@ export function expandOccurrences(
         const parsed = parseOccurrenceId(id);
         const entry = parsed && seriesById.get(parsed.templateId);
         if (!parsed || !entry || !isDateText(parsed.date)) return undefined;
-        if (!isCandidate(entry, dayFacts(dayNumber(parsed.date)))) return undefined;
+        if (!isOwnDay(entry, dayFacts(dayNumber(parsed.date)))) return undefined;
         const occurrence = occurrenceOf(entry, parsed.date);
         return occurrence && inWindow(occurrence.due_date) ? occurrence : undefined;
       },
@@ -297,7 +311,7 @@ export function nextOccurrence(
   exceptions: readonly TaskException[] | ExceptionIndex,
   today: string,
 ): TaskInstance | null {
-  if (!task.repeat_type || !isDateText(task.due_date)) return null;
+  if (!isSeries(task) || !isDateText(task.due_date)) return null;
   const own =
     exceptions instanceof Map
       ? exceptions.get(task.id)

@@ -1,5 +1,5 @@
 import { compareOptional } from './dates';
-import { occursOn } from './occurrences';
+import { isSeries, occursOn } from './occurrences';
 import type { Task } from './types';
 
 /** Not completed and its last day (end date, else due date) before today; undated tasks never are. */
@@ -14,6 +14,12 @@ export function isInFuture(instant: string | null | undefined, now: number): boo
   if (!instant) return false;
   const at = Date.parse(instant);
   return !Number.isNaN(at) && at > now;
+}
+
+/** The reminder times of a task or occurrence: its list, else its single time. */
+export function reminderTimes(task: Pick<Task, 'remind_times' | 'due_time'>): string[] {
+  if (task.remind_times && task.remind_times.length > 0) return task.remind_times;
+  return task.due_time ? [task.due_time] : [];
 }
 
 /** The host marked the reminder fired, and it is neither done, later, nor snoozed. */
@@ -31,10 +37,11 @@ export function isPendingReminder(task: Task, today: string, now: number = Date.
 export type TaskBucket = 'overdue' | 'today' | 'future' | 'nodate' | 'done';
 export const BUCKET_ORDER: readonly TaskBucket[] = ['overdue', 'today', 'future', 'nodate', 'done'];
 
+/** A series is done day by day, never as a whole: its template's completion does not make it "done". */
 export function taskBucket(task: Task, today: string): TaskBucket {
+  if (isSeries(task)) return occursOn(task, today) ? 'today' : 'future';
   if (task.is_completed) return 'done';
   if (!task.due_date) return 'nodate';
-  if (task.repeat_type) return occursOn(task, today) ? 'today' : 'future';
   const last = task.end_date || task.due_date;
   if (last < today) return 'overdue';
   if (task.due_date <= today) return 'today';

@@ -1,6 +1,6 @@
 import type { MouseEvent } from 'react';
 import { translateError, useTranslate } from '../../i18n';
-import { useShowToast, useTaskActions, useToday, useViews, type Task } from '../../model';
+import { isSeries, useShowToast, useTaskActions, useToday, useViews, type Task } from '../../model';
 import { AttachmentStrip, TaskNote } from './attachments';
 import { isSpanTask, rowDoneState, rowIsOverdue, rowTimes } from './taskRowState';
 import { CategoryDot } from './CategoryDot';
@@ -24,7 +24,7 @@ export function TaskRow({ task, showNote = false, onOpen }: TaskRowProps) {
   const actions = useTaskActions();
   const showToast = useShowToast();
   const overdue = rowIsOverdue(task, today);
-  const repeating = !!task.repeat_type;
+  const repeating = isSeries(task);
   const times = rowTimes(task);
   const classes = ['task-row', `cat-${task.category}`];
   if (done) classes.push('done');

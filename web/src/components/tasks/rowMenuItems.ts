@@ -1,6 +1,6 @@
 import type { LocateView } from '../../bridge';
 import type { Translate } from '../../i18n';
-import { CATEGORIES, parseOccurrenceId, type Folder, type Task } from '../../model';
+import { CATEGORIES, isSeries, parseOccurrenceId, type Folder, type Task } from '../../model';
 import type { FloatMenuItem } from './FloatMenu';
 import { childFolders, firstLevelFolders, folderTrail, listLabelKey } from './folderTree';
 import { rowTimes } from './taskRowState';
@@ -45,7 +45,7 @@ const LOCATE_ENTRIES: Record<RowMenuView, { view: LocateView; icon: string; labe
 };
 
 /** An occurrence of a series shown as its own row (not the series template). */
-export const isOccurrenceRow = (task: Task) => !!task.repeat_type && parseOccurrenceId(task.id) !== null;
+export const isOccurrenceRow = (task: Task) => isSeries(task) && parseOccurrenceId(task.id) !== null;
 
 /** Where the task sits: "list/parent/folder", or the list's root. */
 export function taskPlace(task: Task, folders: readonly Folder[], t: Translate): string {

@@ -20,6 +20,7 @@ import {
 import { shortDate, translateError, useTranslate, weekdayLabel } from '../../i18n';
 import {
   findTask,
+  isSeries,
   parseOccurrenceId,
   shiftDate,
   useTaskStore,
@@ -93,7 +94,7 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
   const [linkMaterials] = useState(() => (mode === 'new' ? readLinkMaterials(state.prefill) : []));
   const [copyLinks, setCopyLinks] = useState(false);
   const [openTime, setOpenTime] = useState<number | null>(null);
-  const [repeatOpen, setRepeatOpen] = useState(mode === 'occurrence' || (mode === 'edit' && !!state.task.repeat_type));
+  const [repeatOpen, setRepeatOpen] = useState(mode === 'occurrence' || (mode === 'edit' && isSeries(state.task)));
   const [armed, setArmed] = useState(false);
   const [saving, setSaving] = useState(false);
   const savingRef = useRef(false);

@@ -1,6 +1,6 @@
 import type { OccurrenceInput, TaskInput, TaskPatch } from '../../bridge';
 import { relativeDayLabel, type Translate } from '../../i18n';
-import { dayNumber, isoWeekdayOfDay, type Task } from '../../model';
+import { dayNumber, isoWeekdayOfDay, reminderTimes, type Task } from '../../model';
 import type { TaskEditorState, TaskPrefill } from './editorRequest';
 
 // The task editor's working fields and what they turn into.
@@ -62,8 +62,7 @@ export const asRepeatType = (value: unknown): RepeatType =>
 
 /** A task's reminder times as the editor lists them: its list, else its single time. */
 export function taskTimes(task: Pick<Task, 'remind_times' | 'due_time'>): string[] {
-  if (task.remind_times && task.remind_times.length > 0) return [...task.remind_times];
-  return task.due_time ? [task.due_time] : [];
+  return [...reminderTimes(task)];
 }
 
 const prefillNumber = (value: unknown, fallback: number) =>

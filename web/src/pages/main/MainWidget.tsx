@@ -2,6 +2,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { lumbrook } from '../../bridge';
 import { useTranslate } from '../../i18n';
 import {
+  isSeries,
   parseOccurrenceId,
   useDockHidden,
   useLoaded,
@@ -80,7 +81,7 @@ export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {
     (task: Task) => {
       const stored = store.lists.get().tasks.find((candidate) => candidate.id === task.id);
       if (stored) openEditor({ mode: 'edit', task: stored });
-      else if (parseOccurrenceId(task.id) && task.repeat_type) openEditor({ mode: 'occurrence', task });
+      else if (parseOccurrenceId(task.id) && isSeries(task)) openEditor({ mode: 'occurrence', task });
     },
     [store, openEditor],
   );

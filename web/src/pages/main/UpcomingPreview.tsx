@@ -1,5 +1,5 @@
 import { nearDayLabel, useTranslate } from '../../i18n';
-import { mmdd, parseDateText, useToday, useViews, type Task } from '../../model';
+import { isSeries, mmdd, parseDateText, useToday, useViews, type Task } from '../../model';
 import { CategoryDot, isSpanTask, RecurMark } from '../../components/tasks';
 import { FocusSection, FocusSectionEmpty } from './FocusSection';
 import './UpcomingPreview.css';
@@ -30,7 +30,7 @@ export function UpcomingPreview({ onOpen, onMore }: { onOpen(task: Task): void; 
           >
             <CategoryDot category={task.category} />
             <span className="upcoming-date">
-              {task.repeat_type && <RecurMark />}
+              {isSeries(task) && <RecurMark />}
               {isSpanTask(task)
                 ? `${dayText(task.due_date!, today)}–${mmdd(task.end_date!)}`
                 : dayText(task.due_date!, today)}

@@ -100,12 +100,18 @@ describe('reminder toast page', () => {
     await mount([
       toast({ id: 'series', repeat_type: 'daily', occurrence_date: '2024-07-03' }),
       toast({ id: 'single' }),
+      // A repeat type the host never writes: the scan reminded it as a one-off task.
+      toast({ id: 'odd', repeat_type: 'Daily' }),
     ]);
     await press(cards()[0].querySelector('.rt-done')!);
     expect(argsOf('toggle_occurrence')).toEqual([{ id: 'series', date: '2024-07-03', completed: true }]);
     expect(argsOf('reminder_toast_dismiss')).toEqual([{ id: 'series', dueDate: '2024-07-10', dueTime: '09:00' }]);
     await press(cards()[0].querySelector('.rt-done')!);
-    expect(argsOf('toggle_task')).toEqual([{ id: 'single', completed: true }]);
+    await press(cards()[0].querySelector('.rt-done')!);
+    expect(argsOf('toggle_task')).toEqual([
+      { id: 'single', completed: true },
+      { id: 'odd', completed: true },
+    ]);
     expect(cards()).toHaveLength(0);
   });
 

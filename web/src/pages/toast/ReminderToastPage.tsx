@@ -2,6 +2,7 @@ import { useRef } from 'react';
 import { lumbrook } from '../../bridge';
 import { PageFrame } from '../../components';
 import { useTranslate } from '../../i18n';
+import { isRepeatType } from '../../model';
 import { ReminderToastCard } from './ReminderToastCard';
 import { MAX_CARDS, cardKey, occurrenceDateOf, sameCard, type ReminderToast } from './reminderToasts';
 import { useAutoClear, useToastList, useWindowHeight } from './useToastWindow';
@@ -25,13 +26,17 @@ export function ReminderToastPage({ label }: { label: string }) {
   const complete = (toast: ReminderToast) => {
     const date = occurrenceDateOf(toast);
     const done =
-      toast.repeat_type && date ? lumbrook.toggleOccurrence(toast.id, date, true) : lumbrook.toggleTask(toast.id, true);
+      isRepeatType(toast.repeat_type) && date
+        ? lumbrook.toggleOccurrence(toast.id, date, true)
+        : lumbrook.toggleTask(toast.id, true);
     done.then(() => dismiss(toast), logFailure('complete'));
   };
   const postpone = (toast: ReminderToast) => {
     const date = occurrenceDateOf(toast);
     const later =
-      toast.repeat_type && date ? lumbrook.snoozeOccurrence(toast.id, date, 15) : lumbrook.snoozeTask(toast.id, 15);
+      isRepeatType(toast.repeat_type) && date
+        ? lumbrook.snoozeOccurrence(toast.id, date, 15)
+        : lumbrook.snoozeTask(toast.id, 15);
     later.then(() => dismiss(toast), logFailure('postpone'));
   };
   const open = (toast: ReminderToast) => {
