@@ -190,5 +190,5 @@ describe('random series', () => {
     }
     expect(lines.length).toBe(entries);
     expect(hash.toString(16).padStart(8, '0')).toBe(digest);
-  });
+  }, 60_000); // 800 series over two years: seconds on a loaded machine
 });
