@@ -14,4 +14,12 @@ export { TimePicker, type TimePickerProps } from './TimePicker';
 export { TimeWheel, type TimeWheelProps } from './TimeWheel';
 export { isImeComposing } from './keys';
 export { useLatest } from './useLatest';
+export { useEscapeFirst, type EscapeFirstOptions } from './useEscapeFirst';
+export {
+  usePointerDrag,
+  DRAG_THRESHOLD_PX,
+  type DragPoint,
+  type PointerDrag,
+  type PointerDragHandlers,
+} from './usePointerDrag';
 export * from './icons';

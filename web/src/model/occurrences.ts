@@ -330,3 +330,43 @@ export function nextOccurrence(
   }
   return null;
 }
+
+/**
+ * The earliest occurrence of a series from today on that is not done, where
+ * the month view files it (a moved one at its new day), or null when the
+ * window holds none. Ties on a day go to an occurrence moved onto it.
+ */
+export function firstOpenOccurrence(
+  task: Task,
+  exceptions: ExceptionIndex,
+  instances: InstanceIndex,
+  today: string,
+): TaskInstance | null {
+  if (!task.repeat_type || !isDateText(task.due_date)) return null;
+  const rule = ruleOf(task);
+  if (rule.kind === 'never') return null;
+  const own = exceptions.get(task.id);
+  let best: TaskInstance | null = null;
+  // byId checks that the day is the series' own and lies in the window, and drops skipped days.
+  const consider = (ownDate: string) => {
+    const occurrence = instances.byId.get(occurrenceId(task.id, ownDate));
+    if (!occurrence || occurrence.is_completed || occurrence.due_date! < today) return;
+    if (!best || occurrence.due_date! < best.due_date!) best = occurrence;
+  };
+  for (const exception of own?.values() ?? []) {
+    if (exception.moved_to && exception.moved_to !== exception.date && exception.moved_to >= today) {
+      consider(exception.date);
+    }
+  }
+  const todayDay = dayNumber(today);
+  for (let day = Math.max(todayDay, dayNumber(task.due_date)), last = todayDay + UNFOLD_DAYS; day <= last; day++) {
+    const date = dateTextOfDay(day);
+    if (best && date >= (best as TaskInstance).due_date!) break;
+    if (!ruleFallsOn(rule, dayFacts(day))) continue;
+    const moved = own?.get(date)?.moved_to;
+    if (moved && moved !== date) continue;
+    const occurrence = instances.byId.get(occurrenceId(task.id, date));
+    if (occurrence && !occurrence.is_completed) return occurrence;
+  }
+  return best;
+}

@@ -87,3 +87,17 @@ export const QuadrantIcon = defineIcon('QuadrantIcon', () => (
     <rect x="8.9" y="8.9" width="4.6" height="4.6" rx="1" />
   </>
 ));
+
+export const EyeIcon = defineIcon('EyeIcon', () => (
+  <>
+    <path d="M1.8 8s2.3-4.2 6.2-4.2S14.2 8 14.2 8s-2.3 4.2-6.2 4.2S1.8 8 1.8 8z" />
+    <circle cx="8" cy="8" r="1.9" />
+  </>
+));
+
+export const EyeOffIcon = defineIcon('EyeOffIcon', () => (
+  <>
+    <path d="M6.2 4.1A6.6 6.6 0 0 1 8 3.8c3.9 0 6.2 4.2 6.2 4.2a11 11 0 0 1-1.7 2.2M9.9 11.9a6.3 6.3 0 0 1-1.9.3C4.1 12.2 1.8 8 1.8 8a10.8 10.8 0 0 1 2.3-2.8" />
+    <path d="M2.5 2.5l11 11" />
+  </>
+));

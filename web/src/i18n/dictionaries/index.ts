@@ -4,6 +4,7 @@ import { hostErrorsIdeas } from './hostErrorsIdeas';
 import { hostErrorHeads } from './hostErrorHeads';
 import { hostErrorsTasks } from './hostErrorsTasks';
 import { mainWidgetRows } from './mainWidget';
+import { plannerRows } from './planner';
 import { reminderToastRows } from './reminderToast';
 import type { DictionaryRows, Translations } from './rows';
 import { skinRows } from './skins';
@@ -33,6 +34,7 @@ export function allRows(platform: string): DictionaryRows {
     ...skinRows,
     ...taskModelRows,
     ...mainWidgetRows,
+    ...plannerRows,
     ...reminderToastRows,
     ...taskEditingRows,
     [AUTOSTART_KEY]: autostartWording(platform),

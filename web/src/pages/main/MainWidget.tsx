@@ -1,6 +1,6 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { lumbrook } from '../../bridge';
-import { useTranslate } from '../../i18n';
+import { translateError, useTranslate } from '../../i18n';
 import {
   isSeries,
   parseOccurrenceId,
@@ -11,6 +11,7 @@ import {
   useTaskStore,
   whenTaskPresent,
   type AppSettings,
+  type Folder,
   type Task,
 } from '../../model';
 import { DockSliver } from './DockSliver';
@@ -18,7 +19,7 @@ import { editorKey, type TaskEditorState, type TaskPrefill } from './editorReque
 import { dateAt, titleFromPath, useFileDrops } from './fileDrops';
 import { FocusView } from './FocusView';
 import { AboutBox, UpdateBox, type UpdateInfo } from './InfoBoxes';
-import type { MainWidgetViews } from './mainViews';
+import type { MainWidgetViews, PlannerPageProps } from './mainViews';
 import { PlanningView } from './PlanningView';
 import { ReminderCard } from './ReminderCard';
 import { TitleBar } from './TitleBar';
@@ -58,7 +59,7 @@ export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {
   const [dismissed, setDismissed] = useState<ReadonlySet<string>>(() => new Set());
   const navigation = usePlannerNavigation(showToast);
   const [maximized, setMaximized] = useMaximized(mode);
-  const { TaskEditor, SearchDialog, SettingsPanel, SkinMenu, plannerPages = {} } = views;
+  const { TaskEditor, SearchDialog, SettingsPanel, SkinMenu, plannerPages = {}, noteWindows = false } = views;
 
   const anyModal = editor !== null || searchOpen || settingsOpen || aboutOpen || update !== null;
   useModalReport(anyModal);
@@ -117,6 +118,23 @@ export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {
     setSettingsOpen(true);
     if (mode === 'focus') void actions.setMode('expanded');
   }, [SettingsPanel, mode, actions]);
+  // Entries that would open a page not built yet are offered disabled.
+  const settingsEntry = SettingsPanel ? openSettings : undefined;
+  const openFolderNote = useCallback(
+    (folder: Folder) =>
+      void lumbrook.noteOpen(`folder:${folder.id}`, 'all').catch((error) => showToast(translateError(error), 'error')),
+    [showToast],
+  );
+  const pageProps = useMemo<PlannerPageProps>(
+    () => ({
+      navigation,
+      onOpenTask: openTask,
+      onNewTaskAt: newTaskAt,
+      onNewTask: newTask,
+      onOpenFolderNote: noteWindows ? openFolderNote : undefined,
+    }),
+    [navigation, openTask, newTaskAt, newTask, noteWindows, openFolderNote],
+  );
   const openSearch = useCallback(() => {
     if (SearchDialog) setSearchOpen(true);
   }, [SearchDialog]);
@@ -175,11 +193,10 @@ export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {
     <TitleBar
       maximized={maximized}
       onToggleMaximize={toggleMaximize}
-      onOpenSettings={openSettings}
+      onOpenSettings={settingsEntry}
       onSkinButton={SkinMenu ? (anchor) => setSkinAnchor((open) => (open ? null : anchor)) : undefined}
     />
   );
-  const pageProps = { navigation, onOpenTask: openTask, onNewTaskAt: newTaskAt };
   const pages = Object.fromEntries(
     Object.entries(plannerPages).map(([page, Page]) => [page, Page ? <Page {...pageProps} /> : null]),
   );
@@ -221,7 +238,7 @@ export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {
           x={menu.x}
           y={menu.y}
           onClose={() => setMenu(null)}
-          onOpenSettings={openSettings}
+          onOpenSettings={settingsEntry}
           onTogglePlanner={() => (mode === 'expanded' ? backToFocus() : openPlanner())}
           onNewTask={() => newTask()}
           onOpenSearch={SearchDialog ? openSearch : undefined}

@@ -1,12 +1,20 @@
 import { PageFrame } from '../../components';
 import { StoreProvider } from '../../model';
 import { TaskEditor } from '../editor';
+import { CalendarPage } from './calendar/CalendarPage';
+import { ListPage } from './list/ListPage';
 import { MainWidget } from './MainWidget';
+import { MatrixPage } from './matrix/MatrixPage';
+import { SearchDialog } from './search/SearchDialog';
 import type { MainWidgetViews } from './mainViews';
 import './MainWidgetPage.css';
 
 // The dialogs and planner pages built so far; each is added here as it arrives.
-const VIEWS: MainWidgetViews = { TaskEditor };
+const VIEWS: MainWidgetViews = {
+  TaskEditor,
+  SearchDialog,
+  plannerPages: { calendar: CalendarPage, list: ListPage, matrix: MatrixPage },
+};
 
 /** The widget window's page with its own task store. */
 export function MainWidgetPage({ label }: { label: string }) {

@@ -24,7 +24,8 @@ type IconComponent = (props: IconProps) => ReactNode;
 export interface TitleBarProps {
   maximized: boolean;
   onToggleMaximize(): void;
-  onOpenSettings(): void;
+  /** Absent while there is no settings panel: the gear is then disabled. */
+  onOpenSettings?: () => void;
   /** Opens or closes the skin menu under the given button rectangle; absent while there is none. */
   onSkinButton?: (anchor: DOMRect) => void;
 }
@@ -122,7 +123,12 @@ export function TitleBar({ maximized, onToggleMaximize, onOpenSettings, onSkinBu
             void actions.updateSettings({ locked: !locked }).catch((error) => showToast(translateError(error), 'error'))
           }
         />
-        <BarButton icon={GearIcon} title={t('打开设置')} onClick={onOpenSettings} />
+        <BarButton
+          icon={GearIcon}
+          title={t('打开设置')}
+          disabled={!onOpenSettings}
+          onClick={() => onOpenSettings?.()}
+        />
         {expanded && (
           <BarButton icon={MinimizeIcon} title={t('最小化窗口')} onClick={() => quietly(lumbrook.minimizeWindow())} />
         )}

@@ -11,7 +11,8 @@ export interface WidgetMenuProps {
   x: number;
   y: number;
   onClose(): void;
-  onOpenSettings(): void;
+  /** Absent while there is no settings panel: its entry is then disabled. */
+  onOpenSettings?: () => void;
   onTogglePlanner(): void;
   onNewTask(): void;
   onOpenSearch?: () => void;
@@ -79,7 +80,7 @@ export function WidgetMenu({
 
   return (
     <div ref={menuRef} className="widget-menu" role="menu" style={{ left: place.x, top: place.y }}>
-      <MenuItem icon="⚙" label={t('打开设置')} onSelect={then(onOpenSettings)} />
+      <MenuItem icon="⚙" label={t('打开设置')} disabled={!onOpenSettings} onSelect={then(() => onOpenSettings?.())} />
       <MenuItem icon="⇔" label={t('切换到规划态')} hint={formatCombo(hotkeys[0])} onSelect={then(onTogglePlanner)} />
       <MenuItem icon="＋" label={t('新建任务')} hint={formatCombo(hotkeys[1])} onSelect={then(onNewTask)} />
       <MenuItem

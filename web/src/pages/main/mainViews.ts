@@ -1,5 +1,6 @@
 import type { ComponentType } from 'react';
-import type { ShowToast, Task } from '../../model';
+import type { Folder, ShowToast, Task } from '../../model';
+import type { TaskPrefill } from '../editor/editorRequest';
 import type { TaskEditorProps } from '../editor/TaskEditor';
 import type { PlannerPage } from './PlanningView';
 import type { PlannerNavigation } from './usePlannerNavigation';
@@ -25,6 +26,9 @@ export interface PlannerPageProps {
   navigation: PlannerNavigation;
   onOpenTask(task: Task): void;
   onNewTaskAt(date: string): void;
+  onNewTask(prefill: TaskPrefill): void;
+  /** Opens a sticky note showing the folder; absent while there are no note windows. */
+  onOpenFolderNote?: (folder: Folder) => void;
 }
 
 /**
@@ -37,4 +41,6 @@ export interface MainWidgetViews {
   SettingsPanel?: ComponentType<SettingsPanelProps>;
   SkinMenu?: ComponentType<SkinMenuProps>;
   plannerPages?: Partial<Record<PlannerPage, ComponentType<PlannerPageProps>>>;
+  /** Whether sticky-note windows can be opened (the folder menu offers one per folder). */
+  noteWindows?: boolean;
 }

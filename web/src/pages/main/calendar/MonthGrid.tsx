@@ -1,0 +1,88 @@
+import { forwardRef, useMemo } from 'react';
+import { useTranslate, weekdayHeaders } from '../../../i18n';
+import { useInstances, type Task } from '../../../model';
+import { CalendarCell } from './CalendarCell';
+import { chipsOf, weekBars } from './calendarLayout';
+import type { CalendarHandlers } from './calendarHandlers';
+import { SpanBar } from './SpanBar';
+import './MonthGrid.css';
+
+export interface MonthGridProps {
+  /** The weeks of the month as date texts, Monday first. */
+  weeks: readonly (readonly string[])[];
+  /** The shown month, "YYYY-MM". */
+  month: string;
+  today: string;
+  selected: string | null;
+  dragOver: string | null;
+  hideText: boolean;
+  /** The multi-day tasks, by start date; one being resized carries its provisional range. */
+  spans: readonly Task[];
+  spanIds: ReadonlySet<string>;
+  resizingId: string | null;
+  on: CalendarHandlers;
+}
+
+/** The weekday row and the weeks of the month: cells with chips, bars over the rows. */
+export const MonthGrid = forwardRef<HTMLDivElement, MonthGridProps>(function MonthGrid(props, weeksRef) {
+  const t = useTranslate();
+  const instances = useInstances();
+  const { weeks, month, today, selected, dragOver, hideText, spans, spanIds, resizingId, on } = props;
+  const bars = useMemo(() => weeks.map((week) => weekBars(week[0], spans)), [weeks, spans]);
+  // Made once per change of the data, so a cell redraws only when its own state changes.
+  const chips = useMemo(
+    () => new Map(weeks.flat().map((date) => [date, chipsOf(instances, date, spanIds)])),
+    [weeks, instances, spanIds],
+  );
+
+  return (
+    <div className="month-grid">
+      <div className="month-grid-weekdays">
+        {weekdayHeaders().map((label, column) => (
+          <span key={column} className={column >= 5 ? 'weekend' : undefined}>
+            {label}
+          </span>
+        ))}
+      </div>
+      <div className="month-grid-weeks" ref={weeksRef}>
+        {weeks.map((week, row) => {
+          const rowBars = bars[row];
+          const lanes = rowBars.reduce((most, bar) => Math.max(most, bar.lane + 1), 0);
+          return (
+            <div key={week[0]} className={lanes > 0 ? 'month-grid-week has-spans' : 'month-grid-week'}>
+              {week.map((date, column) => (
+                <CalendarCell
+                  key={date}
+                  date={date}
+                  dayOfMonth={Number(date.slice(8))}
+                  weekend={column >= 5}
+                  dim={!date.startsWith(month)}
+                  today={today}
+                  selected={date === selected}
+                  dragOver={date === dragOver}
+                  chips={chips.get(date) ?? []}
+                  hideText={hideText}
+                  lanes={lanes}
+                  on={on}
+                />
+              ))}
+              {rowBars.map((bar) => (
+                <SpanBar
+                  key={bar.task.id}
+                  bar={bar}
+                  today={today}
+                  hideText={hideText}
+                  resizing={bar.task.id === resizingId}
+                  on={on}
+                />
+              ))}
+            </div>
+          );
+        })}
+      </div>
+      <div className="month-grid-hint">
+        {`💡 ${t('双击空白日期格新建任务 · 拖拽任务改期 · 跨天任务拖色块整体移动、拖两端调整起止')}`}
+      </div>
+    </div>
+  );
+});
