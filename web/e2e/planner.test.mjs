@@ -66,3 +66,56 @@ for (const look of LOOKS) {
     }
   });
 }
+
+/** Presses the mouse on one element, moves in steps and lets go on another. */
+async function mouseDrag(page, from, to) {
+  const a = await from.boundingBox();
+  const b = await to.boundingBox();
+  await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(b.x + b.width / 2, b.y + b.height / 2, { steps: 8 });
+  await page.mouse.up();
+}
+const callsOf = (page, cmd) => page.evaluate((name) => window.__fakeHost.callsOf(name).map((call) => call.args), cmd);
+
+test('a chip dragged with the mouse moves to the day it is dropped on; a click opens the editor', async () => {
+  const { page, problems } = await openTaskPage(h, fixture({ theme: 'light' }), '.calendar-page .chip', VIEWPORT);
+  const target = await page.evaluate(() => window.__fixtureDay(5));
+  const chip = page.locator('.chip', { hasText: '读完一本书' });
+  const cell = page.locator(`.cell[data-date="${target}"]`);
+  await mouseDrag(page, chip, cell);
+  await page.locator(`.cell[data-date="${target}"] .chip`, { hasText: '读完一本书' }).waitFor();
+  assert.deepEqual(await callsOf(page, 'move_task_date'), [{ id: 'fixture-9', date: target }]);
+  assert.equal(await page.locator('.cell.selected').getAttribute('data-date'), target);
+
+  // The drop brought out the drawer; Escape puts it away. A press that stays put is a click.
+  await page.keyboard.press('Escape');
+  await page.locator('.detail-drawer').waitFor({ state: 'detached' });
+  await page.locator(`.cell[data-date="${target}"] .chip`, { hasText: '读完一本书' }).click();
+  await page.locator('[data-testid="task-editor"]').waitFor();
+  assert.equal((await callsOf(page, 'move_task_date')).length, 1);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a task dragged onto a folder of another list goes into that folder', async () => {
+  const { page, problems } = await openTaskPage(
+    h,
+    fixture({ theme: 'light', nav_page: 'list' }),
+    '.list-view .list-row',
+    VIEWPORT,
+  );
+  await mouseDrag(
+    page,
+    page.locator('.list-row', { hasText: '读完一本书' }),
+    page.locator('.fs-folder', { hasText: '家务' }),
+  );
+  await page.waitForFunction(() => window.__fakeHost.callsOf('update_task').length > 0);
+  assert.deepEqual(await callsOf(page, 'update_task'), [
+    { id: 'fixture-9', patch: { folder_id: 3, category: 'personal' } },
+  ]);
+  await page.locator('.fs-folder', { hasText: '家务' }).click();
+  await page.locator('.list-row', { hasText: '读完一本书' }).waitFor();
+  assert.deepEqual(problems, []);
+  await page.close();
+});

@@ -4,94 +4,23 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
 import { useHarness } from './support/harness.mjs';
+import { openTaskPage } from './support/taskHost.mjs';
 
 const h = useHarness('widget');
 
-/** Runs in the page before its scripts: a store of tasks around the page's own today. */
-function installFixture(settings) {
-  const pad = (n) => String(n).padStart(2, '0');
-  const day = (offset) => {
-    const d = new Date();
-    d.setDate(d.getDate() + offset);
-    return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
-  };
-  let serial = 0;
-  const task = (fields) => ({
-    id: `fixture-${++serial}`,
-    title: '',
-    due_date: null,
-    end_date: null,
-    due_time: null,
-    note: '',
-    is_completed: false,
-    remind_enabled: false,
-    notified_at: null,
-    snooze_until: null,
-    repeat_type: null,
-    repeat_weekdays: null,
-    repeat_monthday: null,
-    remind_times: null,
-    priority: 0,
-    category: 'work',
-    folder_id: null,
-    created_at: `2026-01-01T08:00:0${serial}.000Z`,
-    completed_at: null,
-    attachments: [],
-    ...fields,
-  });
-  const tasks = [
-    task({ title: '提交季度报告', due_date: day(-2), priority: 1 }),
-    task({ title: '团队周会', due_date: day(0), due_time: '10:00', priority: 2 }),
-    task({ title: '回复客户邮件', due_date: day(0), due_time: '15:30', category: 'personal' }),
-    task({ title: '整理桌面', due_date: day(0), is_completed: true, category: 'other' }),
-    task({ title: '晨跑', due_date: day(-30), due_time: '07:00', repeat_type: 'daily', category: 'personal' }),
-    task({ title: '出差', due_date: day(1), end_date: day(3) }),
-    task({ title: '牙医预约', due_date: day(2), due_time: '09:00', category: 'personal' }),
-    task({ title: '读完一本书', due_date: day(6) }),
-    task({ title: '想法清单', category: 'other' }),
-  ];
-  const host = window.__fakeHost;
-  host.handle('get_data_info', () => ({ current: '/home/tester/.local/share/velquist', isCustom: false }));
-  host.handle('get_settings', () => settings);
-  host.handle('get_mode', () => settings.mode ?? 'focus');
-  host.handle('get_dock_state', () => settings.docked === true);
-  host.handle('list_tasks', () => ({ tasks, exceptions: [] }));
-  host.handle('list_folders', () => ({ folders: [] }));
-  host.handle('create_task', ({ input }) => {
-    const created = task({ ...input, title: input.title });
-    tasks.push(created);
-    setTimeout(() => host.emit('tasks:updated', { tasks, exceptions: [] }), 10);
-    return created;
-  });
-  for (const cmd of [
-    'win_set_hover',
-    'win_modal_open',
-    'set_backdrop',
-    'win_drag_settled',
-    'update_settings',
-    'set_mode',
-  ]) {
-    host.handle(cmd, () => null);
-  }
-  host.handle('inspiration_main_visible', () => false);
-}
+const TASKS = [
+  { title: '提交季度报告', due: -2, priority: 1 },
+  { title: '团队周会', due: 0, due_time: '10:00', priority: 2 },
+  { title: '回复客户邮件', due: 0, due_time: '15:30', category: 'personal' },
+  { title: '整理桌面', due: 0, is_completed: true, category: 'other' },
+  { title: '晨跑', due: -30, due_time: '07:00', repeat_type: 'daily', category: 'personal' },
+  { title: '出差', due: 1, end: 3 },
+  { title: '牙医预约', due: 2, due_time: '09:00', category: 'personal' },
+  { title: '读完一本书', due: 6 },
+  { title: '想法清单', category: 'other' },
+];
 
-async function openWidget(settings, ready = '[data-testid="task-row"]') {
-  const page = await h.browser.context.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  await page.addInitScript(
-    (value) => {
-      window.__fakeHostOptions = value;
-    },
-    { label: 'main', token: 'e2e-token' },
-  );
-  await page.addInitScript({ path: h.fakeHostScript });
-  await page.addInitScript(installFixture, settings);
-  await page.goto(`${h.server.origin}/index.html`);
-  await page.locator(ready).first().waitFor();
-  return { page, problems };
-}
+const openWidget = (settings, ready = '[data-testid="task-row"]') => openTaskPage(h, { settings, tasks: TASKS }, ready);
 
 const LOOKS = [
   { name: 'light', theme: 'light', base: 'light' },
