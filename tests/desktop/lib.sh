@@ -157,3 +157,17 @@ drag_files() {  # drag_files x y file...: drags the files from another program's
   wait "$source_pid" 2>/dev/null
   return 0
 }
+
+drag_mouse() {  # drag_mouse x1 y1 x2 y2: presses at (x1, y1) on the screen, moves in steps, lets go at (x2, y2)
+  local x1="$1" y1="$2" x2="$3" y2="$4" step
+  xdotool mousemove "$x1" "$y1"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.15
+  for step in $(seq 1 12); do
+    xdotool mousemove $((x1 + (x2 - x1) * step / 12)) $((y1 + (y2 - y1) * step / 12))
+    sleep 0.05
+  done
+  sleep 0.3
+  xdotool mouseup 1
+}

@@ -262,6 +262,12 @@ export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {
           onClose={() => setSearchOpen(false)}
           onJump={(task, date) => {
             setSearchOpen(false);
+            // The hit's day is shown on the calendar, whichever planner page was open.
+            if (store.settings.get().nav_page !== 'calendar') {
+              actions
+                .updateSettings({ nav_page: 'calendar' })
+                .catch((error) => showToast(translateError(error), 'error'));
+            }
             openPlanner(date ?? undefined);
             setTimeout(() => openTask(task), SEARCH_JUMP_OPEN_MS);
           }}

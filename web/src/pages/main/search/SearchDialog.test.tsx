@@ -44,6 +44,8 @@ async function mount() {
 }
 
 it('Ctrl+F, a word and Enter: the planner opens at the hit’s day and the editor on the task', async () => {
+  // The list page was the planner's last page: the jump shows the day on the calendar.
+  state.settings.nav_page = 'list';
   const later = shiftDate(today, 40);
   state.tasks = [
     makeTask({ id: 'far', title: 'Quarterly review', due_date: shiftDate(today, 90) }),
@@ -68,6 +70,7 @@ it('Ctrl+F, a word and Enter: the planner opens at the hit’s day and the edito
   expect(editorRequests.at(-1)).toMatchObject({ mode: 'edit', task: { id: 'near' } });
   vi.useRealTimers();
   await act(() => host.settle());
+  expect(host.callsOf('update_settings').map((call) => call.args)).toEqual([{ patch: { nav_page: 'calendar' } }]);
   expect(document.querySelector('.cell.selected')?.getAttribute('data-date')).toBe(later);
 });
 

@@ -1,0 +1,111 @@
+// Page script of planner.sh: opens the planner, reports where to press for
+// each drag the test makes with xdotool, and reports what came of it as
+// "<label> <text>" lines. A second widget window only watches for the redraw.
+(function probe() {
+  if (!window.lumbrook || !window.__VELQUIST__ || !document.querySelector('.shell')) return setTimeout(probe, 50);
+  const api = window.lumbrook;
+  const label = window.__VELQUIST__.label;
+  const report = (text) => window.webkit.messageHandlers.velquistTest.postMessage(JSON.stringify({ log: text }));
+  const tell = (message) => window.webkit.messageHandlers.velquistTest.postMessage(JSON.stringify(message));
+  const $ = (selector) => document.querySelector(selector);
+  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  async function until(what, find, seconds = 20) {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+      const found = await find();
+      if (found) return found;
+      if (Date.now() > end) throw new Error(`no ${what}`);
+      await sleep(100);
+    }
+  }
+  const centre = (element) => {
+    const r = element.getBoundingClientRect();
+    return `${Math.round(r.left + r.width / 2)} ${Math.round(r.top + r.height / 2)}`;
+  };
+  const stored = () => api.listTasks();
+  const taskNamed = async (title) => (await stored()).tasks.find((task) => task.title === title);
+  const cell = (date) => $(`.cell[data-date="${date}"]`);
+  const chipIn = (date, id) => $(`.cell[data-date="${date}"] .chip[data-task-id="${id}"]`);
+
+  // The other window: it only has to redraw from the host's event.
+  async function watchRedraw({ chipTo }) {
+    await until('calendar in the second window', () => $('.calendar-page'), 30);
+    report('ready');
+    const task = await until('task', () => taskNamed('Move me'));
+    await until('redrawn chip', () => chipIn(chipTo, task.id), 60);
+    report(`chip redrawn at ${chipTo}`);
+  }
+
+  async function firstRun({ chipFrom, chipTo, tripTo, seriesFrom, seriesTo }) {
+    await api.setMode('expanded');
+    await until('calendar page', () => $('.calendar-page .chip'));
+    tell({ open: 'planner-2', route: '#/', width: 320, height: 400 });
+    await sleep(1000); // the window settles at its expanded size
+
+    // A chip moved to another day.
+    const move = await until('task', () => taskNamed('Move me'));
+    const chip = await until('chip', () => chipIn(chipFrom, move.id));
+    report(`drag chip ${centre(chip)} ${centre(cell(chipTo))}`);
+    await until('moved task', async () => (await taskNamed('Move me')).due_date === chipTo, 30);
+    report('chip moved');
+
+    // A bar stretched at its right end.
+    const trip = await taskNamed('Trip');
+    const handle = await until('right handle', () => $(`.span-bar[data-task-id="${trip.id}"] .span-bar-handle.r`));
+    const at = handle.getBoundingClientRect();
+    report(`drag handle ${Math.round(at.left + at.width / 2)} ${Math.round(at.top + at.height / 2)} ${centre(cell(tripTo))}`);
+    await until('stretched bar', async () => (await taskNamed('Trip')).end_date === tripTo, 30);
+    report('bar stretched');
+
+    // One day of a weekly series.
+    const series = await taskNamed('Weekly sync');
+    const day = await until('occurrence chip', () => chipIn(seriesFrom, `${series.id}~${seriesFrom}`));
+    report(`drag occurrence ${centre(day)} ${centre(cell(seriesTo))}`);
+    await until('moved occurrence', () => chipIn(seriesTo, `${series.id}~${seriesFrom}`), 30);
+    report('occurrence moved');
+
+    // The list page from the rail.
+    const rail = [...document.querySelectorAll('.nav-rail-entry')][1];
+    report(`rail list at ${centre(rail)}`);
+    await until('list page', () => $('.list-view .list-row'), 30);
+    report('list page shown');
+
+    // A task dropped on a folder, then a folder moved under another.
+    const file = await taskNamed('File me');
+    const alpha = await until('folder row', () =>
+      [...document.querySelectorAll('.fs-folder')].find((row) => row.textContent.includes('Alpha')),
+    );
+    report(`drag task ${centre($(`.list-row[data-task-id="${file.id}"]`))} ${centre(alpha)}`);
+    const filed = await until('filed task', async () => (await taskNamed('File me')).folder_id, 30);
+    report(`task filed ${filed}`);
+    const beta = [...document.querySelectorAll('.fs-folder')].find((row) => row.textContent.includes('Beta'));
+    report(`drag folder ${centre(beta.querySelector('.fs-name'))} ${centre(alpha)}`);
+    await until('moved folder', async () => {
+      const { folders } = await api.listFolders();
+      return folders.find((folder) => folder.name === 'Beta').parent_id === filed;
+    }, 30);
+    report('folder moved');
+    await sleep(500);
+    report('exiting');
+    await api.exitApp();
+  }
+
+  async function secondRun({ hitDate }) {
+    await api.setMode('expanded');
+    const active = await until('rail', () => $('.nav-rail-entry.active'));
+    await until('list page', () => $('.list-view'), 10);
+    report(`rail shows ${active.textContent}`);
+    report('ready for search');
+    const editor = await until('editor', () => $('[data-testid="task-editor"]'), 60);
+    const selected = await until('selected day', () => $('.cell.selected'), 10);
+    report(`search jumped ${selected.getAttribute('data-date')} ${editor.querySelector('[data-testid="editor-title"]').value}`);
+    await sleep(500);
+    report('exiting');
+    await api.exitApp();
+  }
+
+  // Filled in by planner.sh.
+  const params = @PARAMS@;
+  const run = label === 'main' ? (params.phase === 1 ? firstRun : secondRun) : watchRedraw;
+  run(params).catch((error) => report(`failed ${error && error.message ? error.message : error}`));
+})();
