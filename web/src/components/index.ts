@@ -7,6 +7,7 @@ export { PageFrame, type PageFrameProps } from './PageFrame';
 export { PickerBackdrop, PickerPill, type PickerPillProps } from './Picker';
 export { TextArea, TextInput } from './TextField';
 export { MonthPicker, type MonthPickerProps } from './MonthPicker';
+export { MonthTitleButton, type MonthTitleButtonProps } from './MonthTitleButton';
 export { useWheelMonthStep, wheelMonthStep, WHEEL_STEP_GAP_MS } from './wheelMonthStep';
 export { HolidayBadge } from './HolidayBadge';
 export { DatePicker, type DatePickerProps } from './DatePicker';

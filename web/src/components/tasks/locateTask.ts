@@ -1,4 +1,6 @@
-import { sendLocateTask, type LocateView } from '../../bridge';
+import { useEffect, type RefObject } from 'react';
+import { onLocateTask, sendLocateTask, type LocateView } from '../../bridge';
+import { useLatest } from '../useLatest';
 import './locateTask.css';
 
 export const FLASH_MS = 1800;
@@ -25,4 +27,27 @@ export function flashTaskRow(taskId: string, root: ParentNode = document): boole
   row.classList.add(FLASH_CLASS);
   setTimeout(() => row.classList.remove(FLASH_CLASS), FLASH_MS);
   return true;
+}
+
+/** A page waits this long after the locate request before it flashes the row. */
+export const LOCATE_FLASH_DELAY_MS = 100;
+
+/**
+ * A planner page's side of the hand-over: on a locate request for its view it
+ * first does what shows the row (`onLocate`), then flashes it inside `root`.
+ */
+export function useLocateFlash(view: LocateView, root: RefObject<HTMLElement | null>, onLocate?: () => void): void {
+  const before = useLatest(onLocate);
+  useEffect(() => {
+    const timers: ReturnType<typeof setTimeout>[] = [];
+    const stop = onLocateTask((detail) => {
+      if (detail.view !== view) return;
+      before.current?.();
+      timers.push(setTimeout(() => flashTaskRow(detail.taskId, root.current ?? document), LOCATE_FLASH_DELAY_MS));
+    });
+    return () => {
+      stop();
+      timers.forEach(clearTimeout);
+    };
+  }, [view, root, before]);
 }

@@ -1,7 +1,7 @@
-import { useRef, useState, type MouseEvent } from 'react';
+import { useRef, type MouseEvent } from 'react';
 import { lumbrook } from '../../bridge';
-import { HolidayBadge, MonthPicker, useWheelMonthStep } from '../../components';
-import { monthTitle, useTranslate, weekdayHeaders } from '../../i18n';
+import { HolidayBadge, MonthTitleButton, useWheelMonthStep } from '../../components';
+import { useTranslate, weekdayHeaders } from '../../i18n';
 import { addMonths, clampMonth, monthGrid, toDateText, useSettings, useToday, useViews } from '../../model';
 import './MiniCalendar.css';
 
@@ -19,7 +19,6 @@ export function MiniCalendar({ cursor, onCursor, picked, onPick, onNewAt }: Mini
   const today = useToday();
   const dotsByDate = useViews((views) => views.dotsByDate);
   const locked = useSettings((settings) => settings.locked === true);
-  const [pickerOpen, setPickerOpen] = useState(false);
   const change = (month: Date) => onCursor(clampMonth(month));
   const sectionRef = useRef<HTMLElement>(null);
   useWheelMonthStep(sectionRef, cursor, change);
@@ -37,26 +36,7 @@ export function MiniCalendar({ cursor, onCursor, picked, onPick, onNewAt }: Mini
         <button type="button" className="mini-cal-step" onClick={() => change(addMonths(cursor, -1))}>
           ‹
         </button>
-        <span className="month-pop-anchor">
-          <button
-            type="button"
-            className="mini-cal-title"
-            title={t('选择年月')}
-            onClick={() => setPickerOpen((open) => !open)}
-          >
-            {monthTitle(cursor)}
-          </button>
-          {pickerOpen && (
-            <MonthPicker
-              cursor={cursor}
-              onPick={(picked) => {
-                change(picked);
-                setPickerOpen(false);
-              }}
-              onClose={() => setPickerOpen(false)}
-            />
-          )}
-        </span>
+        <MonthTitleButton cursor={cursor} onPick={change} className="mini-cal-title" />
         <button type="button" className="mini-cal-step" onClick={() => change(addMonths(cursor, 1))}>
           ›
         </button>

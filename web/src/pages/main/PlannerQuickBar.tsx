@@ -1,7 +1,7 @@
-import { useRef, useState, type FormEvent, type KeyboardEvent } from 'react';
-import { isImeComposing, PlusIcon } from '../../components';
+import { PlusIcon } from '../../components';
 import { translateError, useTranslate } from '../../i18n';
 import { useShowToast } from '../../model';
+import { useQuickAdd } from './useQuickAdd';
 import './PlannerQuickBar.css';
 
 export interface PlannerQuickBarProps {
@@ -16,39 +16,19 @@ export interface PlannerQuickBarProps {
 export function PlannerQuickBar({ placeholder, onCreate, failureLog }: PlannerQuickBarProps) {
   const t = useTranslate();
   const showToast = useShowToast();
-  const [text, setText] = useState('');
-  const pending = useRef(false);
-
-  const submit = async () => {
-    const title = text.trim();
-    if (!title || pending.current) return;
-    pending.current = true;
-    try {
-      await onCreate(title);
-      setText('');
-    } catch (error) {
-      if (failureLog) console.error(failureLog, error);
-      showToast(translateError(error), 'error');
-    } finally {
-      pending.current = false;
-    }
-  };
-  const onSubmit = (event: FormEvent) => {
-    event.preventDefault();
-    void submit();
-  };
-  const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
-    if (event.key === 'Enter' && isImeComposing(event)) event.preventDefault();
-  };
+  const add = useQuickAdd(onCreate, (error) => {
+    if (failureLog) console.error(failureLog, error);
+    showToast(translateError(error), 'error');
+  });
 
   return (
-    <form className="planner-quick-bar" onSubmit={onSubmit}>
+    <form className="planner-quick-bar" onSubmit={add.onSubmit}>
       <input
         data-testid="planner-quick-add"
-        value={text}
+        value={add.text}
         placeholder={placeholder}
-        onChange={(event) => setText(event.target.value)}
-        onKeyDown={onKeyDown}
+        onChange={(event) => add.setText(event.target.value)}
+        onKeyDown={add.onKeyDown}
       />
       <button type="submit" className="planner-quick-bar-add" title={t('保存（回车）')} aria-label={t('保存（回车）')}>
         <PlusIcon />

@@ -1,6 +1,5 @@
-import { useState } from 'react';
-import { EyeIcon, EyeOffIcon, MonthPicker } from '../../../components';
-import { monthTitle, useTranslate } from '../../../i18n';
+import { EyeIcon, EyeOffIcon, MonthTitleButton } from '../../../components';
+import { useTranslate } from '../../../i18n';
 import { addMonths } from '../../../model';
 import './CalendarHead.css';
 
@@ -15,33 +14,12 @@ export interface CalendarHeadProps {
 /** Month steps, the year-and-month picker, back to today and the dots-only switch. */
 export function CalendarHead({ cursor, onMonth, onToday, hideText, onHideText }: CalendarHeadProps) {
   const t = useTranslate();
-  const [pickerOpen, setPickerOpen] = useState(false);
   return (
     <div className="calendar-head">
       <button type="button" className="calendar-head-step" onClick={() => onMonth(addMonths(cursor, -1))}>
         ‹
       </button>
-      <span className="month-pop-anchor">
-        <button
-          type="button"
-          className="calendar-head-title"
-          title={t('选择年月')}
-          onClick={() => setPickerOpen((open) => !open)}
-        >
-          {monthTitle(cursor)}
-        </button>
-        {pickerOpen && (
-          <MonthPicker
-            cursor={cursor}
-            align="left"
-            onPick={(month) => {
-              onMonth(month);
-              setPickerOpen(false);
-            }}
-            onClose={() => setPickerOpen(false)}
-          />
-        )}
-      </span>
+      <MonthTitleButton cursor={cursor} onPick={onMonth} className="calendar-head-title" align="left" />
       <button type="button" className="calendar-head-step" onClick={() => onMonth(addMonths(cursor, 1))}>
         ›
       </button>

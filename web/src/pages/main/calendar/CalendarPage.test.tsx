@@ -1,12 +1,13 @@
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { FakeHost } from '../../../bridge/fakeHost';
 import { applyLanguageSetting } from '../../../i18n/translate';
-import { StoreProvider, monthGrid, toDateText, todayText, type Task } from '../../../model';
+import { monthGrid, toDateText, todayText, type Task } from '../../../model';
 import { installTaskHost, type TaskHostState } from '../../../model/testing/fakeTaskHost';
 import { makeException, makeTask } from '../../../model/testing/taskFixtures';
-import { MainWidget } from '../MainWidget';
-import type { MainWidgetViews, TaskEditorProps } from '../mainViews';
+import type { MainWidgetViews } from '../mainViews';
+import type { TaskEditorState } from '../editorRequest';
+import { recordingEditor, renderWidget } from '../testing/widgetHarness';
 import { CalendarPage } from './CalendarPage';
 
 let host: FakeHost;
@@ -23,12 +24,9 @@ const cellOf = (date: string) => {
 const todayRow = grid.find((week) => week.includes(today))!;
 const [dayA, dayB] = todayRow.filter((date) => date !== today);
 
-const editorRequests: TaskEditorProps['state'][] = [];
+const editorRequests: TaskEditorState[] = [];
 const VIEWS: MainWidgetViews = {
-  TaskEditor: ({ state: request }) => {
-    editorRequests.push(request);
-    return <div data-testid="editor" aria-modal="true" />;
-  },
+  TaskEditor: recordingEditor(editorRequests),
   plannerPages: { calendar: CalendarPage },
 };
 
@@ -48,12 +46,7 @@ function layOutGrid() {
 async function mount(tasks: Task[], settings: Record<string, unknown> = {}) {
   state.tasks = tasks;
   state.settings = { ...state.settings, ...settings };
-  render(
-    <StoreProvider>
-      <MainWidget views={VIEWS} />
-    </StoreProvider>,
-  );
-  await act(() => host.settle());
+  await renderWidget(host, VIEWS);
 }
 
 const nextFrame = () => act(() => new Promise<void>((resolve) => requestAnimationFrame(() => resolve())));

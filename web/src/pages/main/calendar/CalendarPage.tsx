@@ -1,7 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { onLocateTask } from '../../../bridge';
 import { useEscapeFirst, useLatest, useWheelMonthStep, type DragPoint } from '../../../components';
-import { flashTaskRow, useTaskRowMenu } from '../../../components/tasks';
+import { useLocateFlash, useTaskRowMenu } from '../../../components/tasks';
 import { translateError } from '../../../i18n';
 import {
   daysInMonth,
@@ -25,8 +24,6 @@ import { MonthGrid } from './MonthGrid';
 import { useCalendarDrags, withProvisionalRange } from './useCalendarDrags';
 import { useCellPop } from './useCellPop';
 import './CalendarPage.css';
-
-const LOCATE_FLASH_DELAY_MS = 100;
 
 const pad2 = (n: number) => String(n).padStart(2, '0');
 
@@ -162,17 +159,7 @@ export function CalendarPage({ navigation, onOpenTask, onNewTaskAt }: PlannerPag
     return () => window.removeEventListener('blur', closePopup);
   }, [closePopup]);
 
-  useEffect(() => {
-    const timers: ReturnType<typeof setTimeout>[] = [];
-    const stop = onLocateTask((detail) => {
-      if (detail.view !== 'calendar') return;
-      timers.push(setTimeout(() => flashTaskRow(detail.taskId, pageRef.current ?? document), LOCATE_FLASH_DELAY_MS));
-    });
-    return () => {
-      stop();
-      timers.forEach(clearTimeout);
-    };
-  }, []);
+  useLocateFlash('calendar', pageRef);
 
   const drawer = !pinned && drawerOpen;
   useEscapeFirst(drawer, () => setDrawerOpen(false), { unlessModalOpen: true });

@@ -1,4 +1,6 @@
 import { useTranslate } from '../../../i18n';
+import { HeadButton, HeadChip } from '../PlannerHead';
+import './ListHead.css';
 
 export interface ListHeadProps {
   title: string;
@@ -20,39 +22,25 @@ export function ListHead(props: ListHeadProps) {
   return (
     <div className="list-head">
       <span className="list-head-title">{props.title}</span>
-      <span className="list-head-chip">{t('{n} 项未完成', { n: props.openCount })}</span>
+      <HeadChip>{t('{n} 项未完成', { n: props.openCount })}</HeadChip>
       <span className="list-head-gap" />
       {batch ? (
         <>
-          <span className="list-head-chip accent">{t('已选 {n} 条', { n: props.selectedCount })}</span>
-          <button type="button" className="list-head-button" onClick={() => props.onSelectAll(!props.allSelected)}>
+          <HeadChip accent>{t('已选 {n} 条', { n: props.selectedCount })}</HeadChip>
+          <HeadButton onClick={() => props.onSelectAll(!props.allSelected)}>
             {props.allSelected ? t('取消全选') : t('全选')}
-          </button>
-          <button
-            type="button"
-            className="list-head-button danger"
-            disabled={props.selectedCount === 0}
-            onClick={props.onDeleteSelected}
-          >
+          </HeadButton>
+          <HeadButton danger disabled={props.selectedCount === 0} onClick={props.onDeleteSelected}>
             {t('删除所选')}
-          </button>
-          <button type="button" className="list-head-button" onClick={() => props.onBatch(false)}>
-            {t('退出批量选择')}
-          </button>
+          </HeadButton>
+          <HeadButton onClick={() => props.onBatch(false)}>{t('退出批量选择')}</HeadButton>
         </>
       ) : (
         <>
-          <button
-            type="button"
-            className={props.showDone ? 'list-head-button lit' : 'list-head-button'}
-            aria-pressed={props.showDone}
-            onClick={() => props.onShowDone(!props.showDone)}
-          >
+          <HeadButton lit={props.showDone} onClick={() => props.onShowDone(!props.showDone)}>
             {props.showDone ? t('隐藏已完成') : t('显示已完成')}
-          </button>
-          <button type="button" className="list-head-button" onClick={() => props.onBatch(true)}>
-            {t('批量选择')}
-          </button>
+          </HeadButton>
+          <HeadButton onClick={() => props.onBatch(true)}>{t('批量选择')}</HeadButton>
         </>
       )}
     </div>

@@ -1,23 +1,21 @@
-import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { FakeHost } from '../../../bridge/fakeHost';
 import { applyLanguageSetting } from '../../../i18n/translate';
-import { StoreProvider, todayText, type Folder, type Task } from '../../../model';
+import { todayText, type Folder, type Task } from '../../../model';
 import { installTaskHost, type TaskHostState } from '../../../model/testing/fakeTaskHost';
 import { makeTask } from '../../../model/testing/taskFixtures';
-import { MainWidget } from '../MainWidget';
-import type { MainWidgetViews, TaskEditorProps } from '../mainViews';
+import type { MainWidgetViews } from '../mainViews';
+import type { TaskEditorState } from '../editorRequest';
+import { recordingEditor, renderWidget } from '../testing/widgetHarness';
 import { ListPage } from './ListPage';
 
 let host: FakeHost;
 let state: TaskHostState;
 const today = todayText();
-const editorRequests: TaskEditorProps['state'][] = [];
+const editorRequests: TaskEditorState[] = [];
 const VIEWS: MainWidgetViews = {
-  TaskEditor: ({ state: request }) => {
-    editorRequests.push(request);
-    return <div data-testid="editor" />;
-  },
+  TaskEditor: recordingEditor(editorRequests),
   plannerPages: { list: ListPage },
 };
 
@@ -34,12 +32,7 @@ const FOLDERS = [folder(1, 'Alpha', 'work'), folder(2, 'Beta', 'work', 1), folde
 async function mount(tasks: Task[], folders: Folder[] = FOLDERS) {
   state.tasks = tasks;
   state.folders = folders;
-  render(
-    <StoreProvider>
-      <MainWidget views={VIEWS} />
-    </StoreProvider>,
-  );
-  await act(() => host.settle());
+  await renderWidget(host, VIEWS);
 }
 
 const row = (id: string) => document.querySelector<HTMLElement>(`.list-row[data-task-id="${id}"]`)!;
@@ -68,6 +61,7 @@ beforeEach(() => {
 afterEach(() => {
   cleanup();
   host.uninstall();
+  vi.useRealTimers();
   Reflect.deleteProperty(document, 'elementFromPoint');
 });
 
@@ -170,6 +164,23 @@ describe('scopes and folders', () => {
     // Escape stopped at the field: the planner is still open.
     expect(host.callsOf('set_mode')).toEqual([]);
   });
+});
+
+it('widens the scope to everything for a locate request and flashes the row', async () => {
+  vi.useFakeTimers();
+  await mount([makeTask({ id: 'a', due_date: today }), makeTask({ id: 'b', folder_id: 3, due_date: today })]);
+  fireEvent.click(folderRow(3));
+  expect(shownIds()).toEqual(['b']);
+  act(() => {
+    window.dispatchEvent(
+      new CustomEvent('lumbrook:locate-task', { detail: { taskId: 'a', view: 'list', date: today } }),
+    );
+  });
+  expect(shownIds()).toEqual(['a', 'b']);
+  act(() => {
+    vi.advanceTimersByTime(100);
+  });
+  expect(row('a').classList.contains('locate-flash')).toBe(true);
 });
 
 describe('batch mode', () => {

@@ -1,7 +1,6 @@
-import { useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
-import { onLocateTask } from '../../../bridge';
+import { useMemo, useRef, useState, type MouseEvent } from 'react';
 import { Button, ConfirmModal, useEscapeFirst, usePointerDrag, type DragPoint } from '../../../components';
-import { flashTaskRow, useTaskRowMenu } from '../../../components/tasks';
+import { useLocateFlash, useTaskRowMenu } from '../../../components/tasks';
 import { translateError, useTranslate } from '../../../i18n';
 import {
   filterByScope,
@@ -32,8 +31,6 @@ import {
 } from './listModel';
 import { ListRow } from './ListRow';
 import './ListPage.css';
-
-const LOCATE_FLASH_DELAY_MS = 100;
 
 type Dragged = { kind: 'task'; task: Task } | { kind: 'folder'; folder: Folder };
 
@@ -106,18 +103,7 @@ export function ListPage({ onOpenTask, onNewTask, onOpenFolderNote }: PlannerPag
 
   useEscapeFirst(batch, () => setBatchMode(false));
 
-  useEffect(() => {
-    const timers: ReturnType<typeof setTimeout>[] = [];
-    const stop = onLocateTask((detail) => {
-      if (detail.view !== 'list') return;
-      setScopeState({ kind: 'all' });
-      timers.push(setTimeout(() => flashTaskRow(detail.taskId, pageRef.current ?? document), LOCATE_FLASH_DELAY_MS));
-    });
-    return () => {
-      stop();
-      timers.forEach(clearTimeout);
-    };
-  }, []);
+  useLocateFlash('list', pageRef, () => setScopeState({ kind: 'all' }));
 
   const deleteChosen = () => {
     setConfirming(false);

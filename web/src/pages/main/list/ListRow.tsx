@@ -2,6 +2,7 @@ import type { MouseEvent } from 'react';
 import { TaskRow } from '../../../components/tasks';
 import { useTranslate } from '../../../i18n';
 import type { Task } from '../../../model';
+import './ListRow.css';
 
 export interface ListRowProps {
   task: Task;

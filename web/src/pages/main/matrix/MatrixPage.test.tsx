@@ -1,23 +1,21 @@
-import { act, cleanup, fireEvent, render } from '@testing-library/react';
+import { cleanup, fireEvent } from '@testing-library/react';
 import { afterEach, beforeEach, expect, it, vi } from 'vitest';
 import type { FakeHost } from '../../../bridge/fakeHost';
 import { applyLanguageSetting } from '../../../i18n/translate';
-import { StoreProvider, todayText } from '../../../model';
+import { todayText } from '../../../model';
 import { installTaskHost, type TaskHostState } from '../../../model/testing/fakeTaskHost';
 import { makeTask } from '../../../model/testing/taskFixtures';
-import { MainWidget } from '../MainWidget';
-import type { MainWidgetViews, TaskEditorProps } from '../mainViews';
+import type { MainWidgetViews } from '../mainViews';
+import type { TaskEditorState } from '../editorRequest';
+import { recordingEditor, renderWidget } from '../testing/widgetHarness';
 import { MatrixPage } from './MatrixPage';
 
 let host: FakeHost;
 let state: TaskHostState;
 const today = todayText();
-const editorRequests: TaskEditorProps['state'][] = [];
+const editorRequests: TaskEditorState[] = [];
 const VIEWS: MainWidgetViews = {
-  TaskEditor: ({ state: request }) => {
-    editorRequests.push(request);
-    return <div data-testid="editor" />;
-  },
+  TaskEditor: recordingEditor(editorRequests),
   plannerPages: { matrix: MatrixPage },
 };
 
@@ -34,12 +32,7 @@ afterEach(() => {
 
 it('opens a new task by double-click with the quadrant’s priority and date; rows open their task', async () => {
   state.tasks = [makeTask({ id: 'late', due_date: '2020-01-01' })];
-  render(
-    <StoreProvider>
-      <MainWidget views={VIEWS} />
-    </StoreProvider>,
-  );
-  await act(() => host.settle());
+  await renderWidget(host, VIEWS);
   const quadrant = (key: string) => document.querySelector(`.quadrant-cell.${key}`)!;
   fireEvent.doubleClick(quadrant('q1'));
   fireEvent.doubleClick(quadrant('q4').querySelector('.quadrant-cell-empty')!);

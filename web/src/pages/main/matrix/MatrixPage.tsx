@@ -1,13 +1,11 @@
-import { useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
-import { onLocateTask } from '../../../bridge';
-import { flashTaskRow, TaskRow, useTaskRowMenu } from '../../../components/tasks';
+import { useMemo, useRef, useState, type MouseEvent } from 'react';
+import { TaskRow, useLocateFlash, useTaskRowMenu } from '../../../components/tasks';
 import { useTranslate } from '../../../i18n';
 import { indexExceptions, useInstances, useLists, useToday, type Task } from '../../../model';
 import type { PlannerPageProps } from '../mainViews';
+import { HeadButton, HeadChip } from '../PlannerHead';
 import { matrixQuadrants, openItems, QUADRANTS, type QuadrantKey } from './matrixModel';
 import './MatrixPage.css';
-
-const LOCATE_FLASH_DELAY_MS = 100;
 
 /** The open tasks by importance and urgency, both read from their priority and date. */
 export function MatrixPage({ onOpenTask, onNewTask }: PlannerPageProps) {
@@ -29,17 +27,7 @@ export function MatrixPage({ onOpenTask, onNewTask }: PlannerPageProps) {
     [open, tasks, showDone, today],
   );
 
-  useEffect(() => {
-    const timers: ReturnType<typeof setTimeout>[] = [];
-    const stop = onLocateTask((detail) => {
-      if (detail.view !== 'matrix') return;
-      timers.push(setTimeout(() => flashTaskRow(detail.taskId, pageRef.current ?? document), LOCATE_FLASH_DELAY_MS));
-    });
-    return () => {
-      stop();
-      timers.forEach(clearTimeout);
-    };
-  }, []);
+  useLocateFlash('matrix', pageRef);
 
   const newIn = (key: QuadrantKey) => (event: MouseEvent) => {
     if ((event.target as Element).closest('.quadrant-cell-row, button, input, textarea, a')) return;
@@ -52,16 +40,11 @@ export function MatrixPage({ onOpenTask, onNewTask }: PlannerPageProps) {
     <div className="quadrant-view" ref={pageRef}>
       <div className="quadrant-view-head">
         <span className="quadrant-view-title">{t('四象限')}</span>
-        <span className="quadrant-view-chip">{t('{n} 项未完成', { n: open.length })}</span>
+        <HeadChip>{t('{n} 项未完成', { n: open.length })}</HeadChip>
         <span className="quadrant-view-gap" />
-        <button
-          type="button"
-          className={showDone ? 'quadrant-view-toggle lit' : 'quadrant-view-toggle'}
-          aria-pressed={showDone}
-          onClick={() => setShowDone((shown) => !shown)}
-        >
+        <HeadButton lit={showDone} onClick={() => setShowDone((shown) => !shown)}>
           {showDone ? t('隐藏已完成') : t('显示已完成')}
-        </button>
+        </HeadButton>
       </div>
       <div className="quadrant-view-rule">
         {t('由现有字段自动归类：重要 = 中/高优先级 · 紧急 = 截止日期在今天及之前')}

@@ -1,24 +1,22 @@
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, screen } from '@testing-library/react';
 import { afterEach, beforeEach, expect, it, vi } from 'vitest';
 import type { FakeHost } from '../../../bridge/fakeHost';
 import { applyLanguageSetting } from '../../../i18n/translate';
-import { StoreProvider, shiftDate, todayText } from '../../../model';
+import { shiftDate, todayText } from '../../../model';
 import { installTaskHost, type TaskHostState } from '../../../model/testing/fakeTaskHost';
 import { makeTask } from '../../../model/testing/taskFixtures';
 import { CalendarPage } from '../calendar/CalendarPage';
-import { MainWidget } from '../MainWidget';
-import type { MainWidgetViews, TaskEditorProps } from '../mainViews';
+import type { MainWidgetViews } from '../mainViews';
+import type { TaskEditorState } from '../editorRequest';
+import { recordingEditor, renderWidget } from '../testing/widgetHarness';
 import { SearchDialog } from './SearchDialog';
 
 let host: FakeHost;
 let state: TaskHostState;
 const today = todayText();
-const editorRequests: TaskEditorProps['state'][] = [];
+const editorRequests: TaskEditorState[] = [];
 const VIEWS: MainWidgetViews = {
-  TaskEditor: ({ state: request }) => {
-    editorRequests.push(request);
-    return <div data-testid="editor" />;
-  },
+  TaskEditor: recordingEditor(editorRequests),
   SearchDialog,
   plannerPages: { calendar: CalendarPage },
 };
@@ -35,12 +33,7 @@ afterEach(() => {
 });
 
 async function mount() {
-  render(
-    <StoreProvider>
-      <MainWidget views={VIEWS} />
-    </StoreProvider>,
-  );
-  await act(() => host.settle());
+  await renderWidget(host, VIEWS);
 }
 
 it('Ctrl+F, a word and Enter: the planner opens at the hit’s day and the editor on the task', async () => {
