@@ -87,6 +87,13 @@ describe('calendar drags', () => {
     expect(document.querySelector('.detail-drawer')).not.toBeNull();
   });
 
+  it('moves a one-day task that carries an end date together with its end', async () => {
+    await mount([makeTask({ id: 'a', due_date: today, end_date: today })]);
+    await drag(chip('a'), cellOf(today), cellOf(dayA));
+    expect(host.callsOf('move_task_date')).toEqual([]);
+    expect(host.callsOf('move_task_span').map((call) => call.args)).toEqual([{ id: 'a', start: dayA, end: dayA }]);
+  });
+
   it('moves one occurrence of a series from its own date, and the chip keeps its id', async () => {
     const series = makeTask({ id: 's', due_date: grid[0][0], repeat_type: 'daily' });
     await mount([series]);

@@ -5,6 +5,7 @@ import { translateError } from '../../../i18n';
 import {
   daysInMonth,
   monthGrid,
+  parseOccurrenceId,
   shiftDate,
   toDateText,
   useSetting,
@@ -85,7 +86,14 @@ export function CalendarPage({ navigation, onOpenTask, onNewTaskAt }: PlannerPag
       // An occurrence is no stored task: it keeps the instance.
       const stored = storedOr(task) ?? task;
       if (kind === 'chip') {
-        if (date !== stored.due_date) actions.moveDate(stored.id, date).catch(fail);
+        if (date === stored.due_date) {
+          // Nothing to move.
+        } else if (stored.end_date && !parseOccurrenceId(stored.id)) {
+          // A one-day task that carries an end date takes it along: left behind, it would end before it starts.
+          actions.moveSpan(stored.id, date, date).catch(fail);
+        } else {
+          actions.moveDate(stored.id, date).catch(fail);
+        }
       } else if (date !== stored.due_date) {
         actions.moveSpan(stored.id, date, shiftDate(date, length - 1)).catch(fail);
       }
