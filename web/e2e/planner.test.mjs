@@ -67,12 +67,13 @@ for (const look of LOOKS) {
   });
 }
 
-/** Presses the mouse on one element, moves in steps and lets go on another. */
+/** Presses the mouse on one element, moves in steps and lets go on another, aiming at where it is then. */
 async function mouseDrag(page, from, to) {
   const a = await from.boundingBox();
-  const b = await to.boundingBox();
   await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);
   await page.mouse.down();
+  await page.mouse.move(a.x + a.width / 2 + 20, a.y + a.height / 2, { steps: 4 });
+  const b = await to.boundingBox();
   await page.mouse.move(b.x + b.width / 2, b.y + b.height / 2, { steps: 8 });
   await page.mouse.up();
 }

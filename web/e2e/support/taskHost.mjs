@@ -108,5 +108,7 @@ export async function openTaskPage(h, fixture, ready, viewport) {
   await page.addInitScript(installTaskHost, fixture);
   await page.goto(`${h.server.origin}/index.html`);
   await page.locator(ready).first().waitFor();
+  // Webfonts arriving later would move what a test is about to press.
+  await page.evaluate(() => document.fonts.ready);
   return { page, problems };
 }
