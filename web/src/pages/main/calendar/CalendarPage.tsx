@@ -17,7 +17,7 @@ import {
 import { DragGhost } from '../DragGhost';
 import type { PlannerPageProps } from '../mainViews';
 import { CalendarHead } from './CalendarHead';
-import { dateAtPoint, spanTasksOf } from './calendarLayout';
+import { dateAtPoint, provisionalRange, spanTasksOf } from './calendarLayout';
 import type { CalendarHandlers } from './calendarHandlers';
 import { CellPop } from './CellPop';
 import { DetailPanel } from './DetailPanel';
@@ -62,7 +62,7 @@ export function CalendarPage({ navigation, onOpenTask, onNewTaskAt }: PlannerPag
   const spanIds = useMemo(() => new Set(spans.map((task) => task.id)), [spans]);
 
   const fail = (error: unknown) => showToast(translateError(error), 'error');
-  const storedOr = (task: Task) => store.lists.get().tasks.find((candidate) => candidate.id === task.id);
+  const storedTask = (task: Task) => store.lists.get().tasks.find((candidate) => candidate.id === task.id);
 
   const dateAt = (point: DragPoint): string | null => {
     const weeksElement = weeksRef.current;
@@ -84,32 +84,21 @@ export function CalendarPage({ navigation, onOpenTask, onNewTaskAt }: PlannerPag
     dateAt,
     dropTask(task, kind, length, date) {
       // An occurrence is no stored task: it keeps the instance.
-      const stored = storedOr(task) ?? task;
-      if (kind === 'chip') {
-        if (date === stored.due_date) {
-          // Nothing to move.
-        } else if (stored.end_date && !parseOccurrenceId(stored.id)) {
-          // A one-day task that carries an end date takes it along: left behind, it would end before it starts.
-          actions.moveSpan(stored.id, date, date).catch(fail);
-        } else {
-          actions.moveDate(stored.id, date).catch(fail);
-        }
-      } else if (date !== stored.due_date) {
-        actions.moveSpan(stored.id, date, shiftDate(date, length - 1)).catch(fail);
+      const stored = storedTask(task) ?? task;
+      if (date !== stored.due_date) {
+        if (kind === 'bar') actions.moveSpan(stored.id, date, shiftDate(date, length - 1)).catch(fail);
+        // A one-day task that carries an end date takes it along: left behind, it would end before it starts.
+        else if (stored.end_date && !parseOccurrenceId(stored.id)) actions.moveSpan(stored.id, date, date).catch(fail);
+        else actions.moveDate(stored.id, date).catch(fail);
       }
       selectDate(date);
     },
     dropEnd(task, end, date) {
-      const stored = storedOr(task);
+      const stored = storedTask(task);
       if (!stored?.due_date || !stored.end_date) return;
-      const start = stored.due_date;
-      const last = stored.end_date;
-      if (end === 'l') {
-        const newStart = date < last ? date : last;
-        if (newStart !== start) actions.moveSpan(stored.id, newStart, last).catch(fail);
-      } else {
-        const newEnd = date > start ? date : start;
-        if (newEnd !== last) actions.moveSpan(stored.id, start, newEnd).catch(fail);
+      const range = provisionalRange(stored, end, date);
+      if (range.start !== stored.due_date || range.end !== stored.end_date) {
+        actions.moveSpan(stored.id, range.start, range.end).catch(fail);
       }
     },
   });

@@ -56,21 +56,21 @@ export function useCalendarDrags(on: CalendarDropHandlers) {
     onCancel: () => setGhost(null),
   });
 
-  // The end follows the pointer from the first move on: no distance to cover first.
-  const provisionalAt = (task: Task, end: 'l' | 'r', point: DragPoint, current: string) => {
-    const date = on.dateAt(point) ?? current;
-    return { taskId: task.id, end, provisional: date };
-  };
+  // The end follows the pointer from the first move on, and stays put outside the grid.
+  const ownEnd = (task: Task, end: 'l' | 'r') => (end === 'l' ? task.due_date! : task.end_date!);
+  const heldAt = (task: Task, end: 'l' | 'r', point: DragPoint): EndDrag => ({
+    taskId: task.id,
+    end,
+    provisional: on.dateAt(point) ?? lastEnd.current?.provisional ?? ownEnd(task, end),
+  });
   const stretch = usePointerDrag<{ task: Task; end: 'l' | 'r' }>(
     {
-      onStart: ({ task, end }, point) =>
-        setEndDrag(provisionalAt(task, end, point, end === 'l' ? task.due_date! : task.end_date!)),
-      onMove: ({ task, end }, point) =>
-        setEndDrag((current) => provisionalAt(task, end, point, current?.provisional ?? task.due_date!)),
+      onStart: ({ task, end }, point) => setEndDrag(heldAt(task, end, point)),
+      onMove: ({ task, end }, point) => setEndDrag(heldAt(task, end, point)),
       onDrop({ task, end }, point) {
-        const date = on.dateAt(point) ?? lastEnd.current?.provisional;
+        const date = heldAt(task, end, point).provisional;
         setEndDrag(null);
-        if (date) on.dropEnd(task, end, date);
+        on.dropEnd(task, end, date);
       },
       onCancel: () => setEndDrag(null),
     },
@@ -88,11 +88,6 @@ export function useCalendarDrags(on: CalendarDropHandlers) {
     },
     pressHandle(task: Task, end: 'l' | 'r', event: { button: number; clientX: number; clientY: number }) {
       if (!task.is_completed) stretch.begin(event, { task, end });
-    },
-    /** The window lost the focus: everything in flight is dropped without a change. */
-    cancel() {
-      move.cancel();
-      stretch.cancel();
     },
   };
 }
