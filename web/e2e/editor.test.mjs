@@ -4,80 +4,35 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
 import { useHarness } from './support/harness.mjs';
+import { openTaskPage } from './support/taskHost.mjs';
 
 const h = useHarness('editor');
 
-/** Runs in the page before its scripts: a few tasks and folders around the page's own today. */
-function installFixture() {
-  const pad = (n) => String(n).padStart(2, '0');
-  const day = (offset) => {
-    const d = new Date();
-    d.setDate(d.getDate() + offset);
-    return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
-  };
-  let serial = 0;
-  const task = (fields) => ({
-    id: `fixture-${++serial}`,
-    title: '',
-    due_date: null,
-    end_date: null,
-    due_time: null,
-    note: '',
-    is_completed: false,
-    remind_enabled: false,
-    notified_at: null,
-    snooze_until: null,
-    repeat_type: null,
-    repeat_weekdays: null,
-    repeat_monthday: null,
-    remind_times: null,
-    priority: 0,
-    category: 'work',
-    folder_id: null,
-    created_at: `2026-01-01T08:00:0${serial}.000Z`,
-    completed_at: null,
-    attachments: [],
-    ...fields,
-  });
-  const tasks = [
-    task({ title: '团队周会', due_date: day(0), due_time: '10:00', priority: 2, folder_id: 1 }),
-    task({ title: '回复客户邮件', due_date: day(0), due_time: '15:30', category: 'personal' }),
-    task({
+const FIXTURE = {
+  settings: { language: 'zh', theme: 'light', opacity: 0.85 },
+  tasks: [
+    { title: '团队周会', due: 0, due_time: '10:00', priority: 2, folder_id: 1 },
+    { title: '回复客户邮件', due: 0, due_time: '15:30', category: 'personal' },
+    {
       id: 'daily-run',
       title: '晨跑',
-      due_date: day(-30),
+      due: -30,
       due_time: '07:00',
       remind_times: ['07:00', '21:00'],
       remind_enabled: true,
       repeat_type: 'daily',
       category: 'personal',
-    }),
-  ];
-  const folders = [
-    { id: 1, name: '项目', category: 'work', parent_id: null, sort_order: 1, created_at: '2026-01-01T00:00:00.000Z' },
-    {
-      id: 2,
-      name: '阅读',
-      category: 'personal',
-      parent_id: null,
-      sort_order: 2,
-      created_at: '2026-01-01T00:00:00.000Z',
     },
-  ];
+  ],
+  folders: [
+    { id: 1, name: '项目', category: 'work', sort_order: 1 },
+    { id: 2, name: '阅读', category: 'personal', sort_order: 2 },
+  ],
+};
+
+/** Runs in the page after the task host: the attachment and occurrence commands of these tests. */
+function installAttachmentCommands() {
   const host = window.__fakeHost;
-  const broadcast = () => setTimeout(() => host.emit('tasks:updated', { tasks, exceptions: [] }), 10);
-  host.handle('get_data_info', () => ({ current: '/home/tester/.local/share/velquist', isCustom: false }));
-  host.handle('get_settings', () => ({ language: 'zh', theme: 'light', opacity: 0.85 }));
-  host.handle('get_mode', () => 'focus');
-  host.handle('get_dock_state', () => false);
-  host.handle('list_tasks', () => ({ tasks, exceptions: [] }));
-  host.handle('list_folders', () => ({ folders }));
-  host.handle('create_task', ({ input }) => {
-    const created = task(input);
-    tasks.push(created);
-    broadcast();
-    return created;
-  });
   host.handle('pick_files', () => ['/home/tester/文档/季度计划.pdf']);
   host.handle('task_attachment_add_files', ({ taskId, paths }) =>
     paths.map((source, i) => ({
@@ -105,36 +60,9 @@ function installFixture() {
   }));
   host.handle('task_attachment_fetch_title', () => '示例页面');
   host.handle('update_occurrence', () => null);
-  for (const cmd of [
-    'win_set_hover',
-    'win_modal_open',
-    'set_backdrop',
-    'win_drag_settled',
-    'update_settings',
-    'set_mode',
-  ]) {
-    host.handle(cmd, () => null);
-  }
-  host.handle('inspiration_main_visible', () => false);
 }
 
-async function openWidget() {
-  const page = await h.browser.context.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  await page.addInitScript(
-    (value) => {
-      window.__fakeHostOptions = value;
-    },
-    { label: 'main', token: 'e2e-token' },
-  );
-  await page.addInitScript({ path: h.fakeHostScript });
-  await page.addInitScript(installFixture);
-  await page.goto(`${h.server.origin}/index.html`);
-  await page.locator('[data-testid="task-row"]').first().waitFor();
-  await page.evaluate(() => document.fonts.ready);
-  return { page, problems };
-}
+const openWidget = () => openTaskPage(h, FIXTURE, '[data-testid="task-row"]', undefined, installAttachmentCommands);
 
 /** Picks a time on the open reminder wheels and confirms it. */
 // The wheels scroll to the current time when the picker opens and settle 150 ms

@@ -92,8 +92,11 @@ export function installTaskHost(fixture) {
   window.__fixtureDay = day;
 }
 
-/** Opens the widget page with the fixture; resolves once `ready` is on the page. */
-export async function openTaskPage(h, fixture, ready, viewport) {
+/**
+ * Opens the widget page with the fixture; resolves once `ready` is on the page.
+ * `extra` runs in the page after the task host, for a test's own commands.
+ */
+export async function openTaskPage(h, fixture, ready, viewport, extra) {
   const page = await h.browser.context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
@@ -106,6 +109,7 @@ export async function openTaskPage(h, fixture, ready, viewport) {
   );
   await page.addInitScript({ path: h.fakeHostScript });
   await page.addInitScript(installTaskHost, fixture);
+  if (extra) await page.addInitScript(extra);
   await page.goto(`${h.server.origin}/index.html`);
   await page.locator(ready).first().waitFor();
   // Webfonts arriving later would move what a test is about to press.
