@@ -1,4 +1,5 @@
 import { shiftDate } from '../src/model/dates';
+import { makeException, makeTask } from '../src/model/testing/taskFixtures';
 import type { Task, TaskException } from '../src/model/types';
 
 // A deterministic store: 2,000 tasks, a quarter of them recurring, around one today.
@@ -13,29 +14,15 @@ function random(seed: number) {
 }
 
 function task(i: number, fields: Partial<Task>): Task {
-  return {
+  return makeTask({
     id: `bench-${i}`,
     title: `Task ${i}`,
-    due_date: null,
-    end_date: null,
-    due_time: null,
-    note: '',
-    is_completed: false,
     remind_enabled: true,
-    notified_at: null,
-    snooze_until: null,
-    repeat_type: null,
-    repeat_weekdays: null,
-    repeat_monthday: null,
-    remind_times: null,
     priority: i % 3,
     category: ['work', 'personal', 'other'][i % 3],
-    folder_id: null,
     created_at: `2025-01-01T08:00:00.${String(i % 1000).padStart(3, '0')}Z`,
-    completed_at: null,
-    attachments: [],
     ...fields,
-  };
+  });
 }
 
 export function makeBenchStore(count = 2000, recurringShare = 0.25): { tasks: Task[]; exceptions: TaskException[] } {
@@ -61,21 +48,14 @@ export function makeBenchStore(count = 2000, recurringShare = 0.25): { tasks: Ta
       // A few per-date changes on each series, near today.
       for (let k = 0; k < 4; k++) {
         const date = shiftDate(BENCH_TODAY, Math.floor(next() * 60) - 30);
-        exceptions.push({
-          task_id: `bench-${i}`,
-          date,
-          is_done: k === 0,
-          is_skipped: k === 1,
-          title: k === 2 ? 'Changed' : null,
-          due_time: null,
-          note: null,
-          priority: null,
-          category: null,
-          remind_enabled: null,
-          moved_to: k === 3 ? shiftDate(date, 2) : null,
-          notified_at: null,
-          snooze_until: null,
-        });
+        exceptions.push(
+          makeException(`bench-${i}`, date, {
+            is_done: k === 0,
+            is_skipped: k === 1,
+            title: k === 2 ? 'Changed' : null,
+            moved_to: k === 3 ? shiftDate(date, 2) : null,
+          }),
+        );
       }
     } else {
       const span = next() < 0.1 ? Math.floor(next() * 5) + 1 : 0;

@@ -7,6 +7,7 @@ import tableFile from '../../../tests/data/recurrence_cases.json';
 import { dateTextOfDay, dayNumber, shiftDate } from './dates';
 import { expandOccurrences, parseOccurrenceId } from './occurrences';
 import { reminderTimes } from './taskRules';
+import { makeException, makeTask } from './testing/taskFixtures';
 import type { Task, TaskException, TaskInstance } from './types';
 
 interface Entry {
@@ -35,45 +36,15 @@ const table = tableFile as unknown as {
 
 /** The rows as the host sends them: every column, its defaults where the table says nothing. */
 function storedRows(c: Pick<RecurrenceCase, 'series' | 'exceptions'>): { task: Task; exceptions: TaskException[] } {
-  const task: Task = {
+  const task = makeTask({
     id: 'series',
     title: 'series',
-    due_date: null,
-    end_date: null,
-    due_time: null,
-    note: '',
-    is_completed: false,
     remind_enabled: true,
-    notified_at: null,
-    snooze_until: null,
-    repeat_type: null,
-    repeat_weekdays: null,
-    repeat_monthday: null,
-    remind_times: null,
-    priority: 0,
     category: 'other',
-    folder_id: null,
     created_at: '2024-01-01T00:00:00.000Z',
-    completed_at: null,
-    attachments: [],
     ...c.series,
-  };
-  const exceptions = c.exceptions.map((row) => ({
-    task_id: c.series.id ?? 'series',
-    date: '',
-    is_done: false,
-    is_skipped: false,
-    title: null,
-    due_time: null,
-    note: null,
-    priority: null,
-    category: null,
-    remind_enabled: null,
-    moved_to: null,
-    notified_at: null,
-    snooze_until: null,
-    ...row,
-  }));
+  });
+  const exceptions = c.exceptions.map((row) => makeException(c.series.id ?? 'series', '', row));
   return { task, exceptions };
 }
 
