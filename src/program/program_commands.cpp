@@ -4,6 +4,7 @@
 #include "inspiration/canvas_flush.hpp"
 #include "program/exit_commands.hpp"
 #include "settings/settings_commands.hpp"
+#include "shell/note_commands.hpp"
 #include "shell/shell_commands.hpp"
 #include "shell/widget_commands.hpp"
 #include "tasks/task_commands.hpp"
@@ -19,6 +20,7 @@ CommandTable program_commands() {
   register_task_commands(table);
   register_shell_commands(table);
   register_widget_commands(table);
+  register_note_commands(table);
   return table;
 }
 

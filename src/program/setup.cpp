@@ -15,6 +15,7 @@
 #include "settings/settings_record.hpp"
 #include "settings/settings_store.hpp"
 #include "shell/main_window.hpp"
+#include "shell/note_windows.hpp"
 #include "shell/shell_settings.hpp"
 #include "shell/shell_state.hpp"
 #include "tasks/reminder_state.hpp"
@@ -23,20 +24,6 @@ namespace vq {
 namespace {
 
 constexpr std::string_view kMainWindow = "main";
-
-// Hidden note windows are not kept: their records go at start.
-void drop_hidden_note_records(App& app) {
-  app.state().with_db([](Database& db) {
-    AppSettings s = load_settings(db);
-    std::vector<NoteWin> visible;
-    for (const auto& n : s.note_windows)
-      if (n.visible) visible.push_back(n);
-    if (visible.size() == s.note_windows.size()) return;
-    Json patch = Json::object();
-    patch["note_windows"] = note_windows_to_json_value(visible);
-    (void)write_settings_patch(db, patch);
-  });
-}
 
 }  // namespace
 
@@ -67,6 +54,7 @@ Status setup_app(App& app, const std::vector<std::string>& own_args) {
   app.install_part<SettingsChanges>();
   app.install_part<ReminderState>();
   app.install_part<ShellState>(settings.dock);
+  app.install_part<NoteState>();
   subscribe_shell_to_settings(app);
 
   // Idea library: backfill_legacy and then the title backfill, both under one
@@ -99,9 +87,7 @@ Status setup_app(App& app, const std::vector<std::string>& own_args) {
     return false;
   });
 
-  drop_hidden_note_records(app);
-  // Desktop shell: spawn_note_window(app, label) for each visible record of
-  // `settings.note_windows`, in list order.
+  reopen_notes(app);
 
   // Idea library: precreate_quick_capture(app).
 

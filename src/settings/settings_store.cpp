@@ -320,6 +320,17 @@ AppSettings preview_settings_patch(Database& db, const Json& patch) {
   return settings_from(stored);
 }
 
+std::vector<NoteWin> stored_note_windows(Database& db) {
+  for (const auto& [key, text] : read_rows(db).rows) {
+    if (key != "note_windows") continue;
+    auto parsed = parse_json(text);
+    if (!parsed) return {};
+    auto notes = note_windows_from_json(parsed.value());
+    return notes ? sanitize_note_windows(notes.value()) : std::vector<NoteWin>{};
+  }
+  return {};
+}
+
 Result<AppSettings> write_settings_patch(Database& db, const Json& patch) {
   VQ_TRY(write_patch_rows(db, patch));
   return load_settings(db);

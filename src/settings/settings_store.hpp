@@ -25,6 +25,10 @@ Result<AppSettings> write_settings_patch(Database& db, const Json& patch);
 // The record as write_settings_patch would leave it, without writing.
 AppSettings preview_settings_patch(Database& db, const Json& patch);
 
+// The cleaned `note_windows` list as stored, without the record a load makes
+// from the legacy single-note keys when the list is empty.
+std::vector<NoteWin> stored_note_windows(Database& db);
+
 std::string normalize_note_scope(std::string_view scope);
 std::vector<NoteWin> sanitize_note_windows(const std::vector<NoteWin>& notes);
 std::vector<double> clamp_decor_margins(const std::vector<double>& margins);

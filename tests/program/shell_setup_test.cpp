@@ -8,6 +8,7 @@
 #include "program/program_commands.hpp"
 #include "program/setup.hpp"
 #include "settings/settings_store.hpp"
+#include "shell/note_windows.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace vq;
@@ -50,7 +51,7 @@ TEST(ShellSetup, PinnedWidgetIsOnTopFromTheStart) {
   }
 }
 
-TEST(ShellSetup, HiddenNoteRecordsAreDroppedAtStart) {
+TEST(ShellSetup, VisibleNotesReopenAndNotesPutAwayStayPutAway) {
   test::TempDir tmp;
   Json notes = Json::array();
   for (auto [label, visible] : {std::pair{"note-1", true}, {"note-2", false}, {"note-3", true}})
@@ -61,10 +62,14 @@ TEST(ShellSetup, HiddenNoteRecordsAreDroppedAtStart) {
   platform::FakePlatform fake;
   App app(fake, tmp.path(), program_commands());
   ASSERT_TRUE(setup_app(app));
+  fake.pump();
+  EXPECT_TRUE(fake.has_window("note-1"));
+  EXPECT_FALSE(fake.has_window("note-2"));
+  EXPECT_TRUE(fake.has_window("note-3"));
+  EXPECT_EQ(count_note_windows(app).stashed, 1);
   auto kept = app.state().with_db([](Database& db) { return load_settings(db).note_windows; });
-  ASSERT_EQ(kept.size(), 2u);
-  EXPECT_EQ(kept[0].label, "note-1");
-  EXPECT_EQ(kept[1].label, "note-3");
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_FALSE(kept[1].visible);
 }
 
 TEST(PageLoad, AWindowIsShownOnceItsPageHasLoaded) {

@@ -38,10 +38,17 @@ class AppFixture {
     std::filesystem::create_directories(xdg);
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-    app_ = std::make_unique<App>(platform_, platform_default_data_dir(), program_commands());
-    if (auto s = setup_app(*app_); !s) throw std::runtime_error("setup failed: " + s.error());
+    start();
   }
   ~AppFixture() { app_.reset(); }
+
+  // Ends the program and starts it again on the same data folder, with a
+  // fresh platform (no windows but "main").
+  void restart() {
+    app_.reset();
+    platform_ = std::make_unique<platform::FakePlatform>();
+    start();
+  }
   AppFixture(const AppFixture&) = delete;
   AppFixture& operator=(const AppFixture&) = delete;
 
@@ -63,11 +70,11 @@ class AppFixture {
     if (!dispatch_command(*app_, name, std::move(payload), "main", reply)) {
       return CallResult{false, Json(command_not_found_text(name))};
     }
-    platform_.pump_until([&] { return done; });
+    platform_->pump_until([&] { return done; });
     return result;
   }
 
-  std::vector<platform::RecordedEvent> take_events() { return platform_.take_events(); }
+  std::vector<platform::RecordedEvent> take_events() { return platform_->take_events(); }
   // Names of the events emitted since the last take, in order.
   std::vector<std::string> take_event_names() {
     std::vector<std::string> names;
@@ -76,7 +83,7 @@ class AppFixture {
   }
 
   App& app() { return *app_; }
-  platform::FakePlatform& platform() { return platform_; }
+  platform::FakePlatform& platform() { return *platform_; }
   std::filesystem::path data_dir() { return app_->data_dir().current(); }
 
   // Runs `fn(Database&)` under the database lock.
@@ -102,8 +109,13 @@ class AppFixture {
   }
 
  private:
+  void start() {
+    app_ = std::make_unique<App>(*platform_, platform_default_data_dir(), program_commands());
+    if (auto s = setup_app(*app_); !s) throw std::runtime_error("setup failed: " + s.error());
+  }
+
   TempDir dir_;
-  platform::FakePlatform platform_;
+  std::unique_ptr<platform::FakePlatform> platform_ = std::make_unique<platform::FakePlatform>();
   std::unique_ptr<App> app_;
 };
 
