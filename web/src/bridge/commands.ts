@@ -97,10 +97,6 @@ interface PendingCommands {
   inspiration_take_external_files: { args: NoArgs; reply: string[] };
   inspiration_take_pending_canvas: { args: NoArgs; reply: string | null };
   inspiration_toggle_pin: { args: NoArgs; reply: boolean };
-  note_close: { args: { label: string }; reply: unknown };
-  note_drag: { args: { label: string }; reply: unknown };
-  note_open: { args: { scope: string | null; anchor: string | null }; reply: unknown };
-  note_patch: { args: { label: string; patch: Record<string, unknown> }; reply: unknown };
   open_backup_dir: { args: NoArgs; reply: unknown };
   open_skin_store: { args: NoArgs; reply: unknown };
   path_is_dir: { args: { path: string }; reply: boolean };

@@ -166,6 +166,26 @@ export interface HostCommands {
     reply: Task;
     async: false;
   };
+  note_close: {
+    args: { label: string };
+    reply: null;
+    async: false;
+  };
+  note_drag: {
+    args: { label: string };
+    reply: null;
+    async: false;
+  };
+  note_open: {
+    args: { scope?: string | null; anchor?: string | null };
+    reply: null;
+    async: false;
+  };
+  note_patch: {
+    args: { label: string; patch: unknown };
+    reply: AppSettings;
+    async: false;
+  };
   open_path: {
     args: { raw: string };
     reply: null;
@@ -370,6 +390,10 @@ export const HOST_COMMAND_KEYS: { readonly [C in HostCommandName]: readonly stri
   move_occurrence: ['id', 'from', 'to'],
   move_task_date: ['id', 'date'],
   move_task_span: ['id', 'start', 'end'],
+  note_close: ['label'],
+  note_drag: ['label'],
+  note_open: ['scope', 'anchor'],
+  note_patch: ['label', 'patch'],
   open_path: ['raw'],
   open_task_detail: ['taskId'],
   pick_files: [],

@@ -5,6 +5,7 @@ import { hostErrorHeads } from './hostErrorHeads';
 import { hostErrorsTasks } from './hostErrorsTasks';
 import { mainWidgetRows } from './mainWidget';
 import { plannerRows } from './planner';
+import { noteWindowRows } from './noteWindow';
 import { reminderToastRows } from './reminderToast';
 import type { DictionaryRows, Translations } from './rows';
 import { skinRows } from './skins';
@@ -35,6 +36,7 @@ export function allRows(platform: string): DictionaryRows {
     ...taskModelRows,
     ...mainWidgetRows,
     ...plannerRows,
+    ...noteWindowRows,
     ...reminderToastRows,
     ...taskEditingRows,
     [AUTOSTART_KEY]: autostartWording(platform),

@@ -1,0 +1,126 @@
+import { useCallback, useState } from 'react';
+import { lumbrook } from '../../bridge';
+import { rowDoneState } from '../../components/tasks';
+import { useTranslate } from '../../i18n';
+import {
+  parseOccurrenceId,
+  parseScope,
+  useFolders,
+  useInstances,
+  useLists,
+  useLoaded,
+  useSettings,
+  useTaskStore,
+  useToday,
+  useViews,
+  type Task,
+} from '../../model';
+import { useAppliedTheme } from '../../theme';
+import { TaskEditor, type TaskEditorState } from '../editor';
+import { ToastView } from '../main/ToastView';
+import { NoteHead } from './NoteHead';
+import { NoteDateMenu, NoteScopeMenu } from './NoteMenus';
+import { anchorOf, noteEntryOf, noteTasks, quickAddInput } from './noteModel';
+import { emptyListText, noteDateLabel, noteScopeLabel } from './noteLabels';
+import { NoteQuickAdd } from './NoteQuickAdd';
+import { NoteRow } from './NoteRow';
+import './Note.css';
+
+type OpenMenu = 'date' | 'scope' | null;
+
+/** The page of a sticky-note window: the tasks of its date and scope, ticked and added in place. */
+export function Note({ label }: { label: string }) {
+  const t = useTranslate();
+  const store = useTaskStore();
+  const { actions, showToast } = store;
+  const loaded = useLoaded();
+  const today = useToday();
+  const entry = useSettings((settings) => noteEntryOf(settings, label), sameEntry);
+  const theme = useSettings((settings) => (typeof settings.theme === 'string' ? settings.theme : 'system'));
+  const opacity = useSettings((settings) => (typeof settings.opacity === 'number' ? settings.opacity : 0.6));
+  const tasks = useLists((lists) => lists.tasks);
+  const todayAll = useViews((views) => views.todayAll);
+  const instances = useInstances();
+  const folders = useFolders();
+  const [hovered, setHovered] = useState(false);
+  const [menu, setMenu] = useState<OpenMenu>(null);
+  const [editor, setEditor] = useState<TaskEditorState | null>(null);
+  // "system" is resolved when the theme or opacity changes, not as the desktop changes.
+  useAppliedTheme(loaded ? theme : null, opacity, { followSystem: false });
+
+  const scope = parseScope(entry.scope);
+  const anchor = anchorOf(entry.anchor_date);
+  const rows = noteTasks({ tasks, folders, instances, todayAll, today }, scope, anchor);
+
+  const patch = (change: Record<string, string | null>) => {
+    setMenu(null);
+    // A refused change leaves the note as it was.
+    void actions.patchNote(label, change).catch((error) => console.error('note_patch failed', error));
+  };
+  const toggle = useCallback(
+    (task: Task) => {
+      actions.toggle(task).catch((error) => {
+        console.error('note toggle failed', error);
+        showToast(t('操作失败，请重试'), 'error');
+      });
+    },
+    [actions, showToast, t],
+  );
+  const open = useCallback(
+    (task: Task) => {
+      const stored = store.lists.get().tasks.find((candidate) => candidate.id === task.id);
+      if (stored) setEditor({ mode: 'edit', task: stored });
+      else if (parseOccurrenceId(task.id)) setEditor({ mode: 'occurrence', task });
+    },
+    [store],
+  );
+
+  if (!loaded) return <div className="note note-empty" />;
+  const dateLabel = noteDateLabel(anchor, today, t);
+  return (
+    <div
+      className="note"
+      onMouseEnter={() => setHovered(true)}
+      onMouseLeave={() => {
+        setHovered(false);
+        setMenu(null);
+      }}
+    >
+      <NoteHead
+        hovered={hovered}
+        dateLabel={dateLabel}
+        showDate={anchor.kind !== 'all'}
+        scopeLabel={noteScopeLabel(scope, folders, t)}
+        showScope={scope.kind !== 'all'}
+        onDrag={() => void lumbrook.noteDrag(label).catch(() => undefined)}
+        onDateButton={() => setMenu(menu === 'date' ? null : 'date')}
+        onScopeButton={() => setMenu(menu === 'scope' ? null : 'scope')}
+        onClose={() => void lumbrook.noteClose(label).catch(() => undefined)}
+      />
+      {menu === 'date' && <NoteDateMenu anchor={anchor} onPick={(anchorDate) => patch({ anchor_date: anchorDate })} />}
+      {menu === 'scope' && <NoteScopeMenu scope={scope} folders={folders} onPick={(text) => patch({ scope: text })} />}
+      <div className="note-list" data-testid="note-list">
+        {rows.length === 0 ? (
+          <div className="note-list-empty">{t(emptyListText(anchor, today))}</div>
+        ) : (
+          rows.map((task) => (
+            <NoteRow
+              key={task.id}
+              task={task}
+              done={rowDoneState(task, instances, today) === true}
+              onToggle={toggle}
+              onOpen={open}
+            />
+          ))
+        )}
+      </div>
+      <NoteQuickAdd hovered={hovered} inputFor={(title) => quickAddInput(title, scope, anchor, folders, today)} />
+      {editor && <TaskEditor state={editor} onClose={() => setEditor(null)} onSaved={() => setEditor(null)} />}
+      <ToastView />
+    </div>
+  );
+}
+
+function sameEntry(a: { scope: string; anchor_date: string | null }, b: { scope: string; anchor_date: string | null }) {
+  return a.scope === b.scope && a.anchor_date === b.anchor_date;
+}

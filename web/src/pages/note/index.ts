@@ -1,0 +1,2 @@
+export { NotePage } from './NotePage';
+export { Note } from './Note';
