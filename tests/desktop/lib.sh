@@ -1,6 +1,6 @@
 # Shared by the desktop tests: source it after setting `name`. Starts its own
 # D-Bus session, a fresh data home, Xvfb and openbox; gives check/finish,
-# wait_for_log and start_program. Every script prints "N passed, M failed".
+# wait_for_log, wait_until and start_program. Every script prints "N passed, M failed".
 #   VELQUIST_TEST_SHELL  the binary (default build/velquist-test-shell)
 
 if [ -z "${VQ_DESKTOP_SESSION:-}" ]; then
@@ -79,6 +79,16 @@ wait_for_log() {  # wait_for_log pattern [seconds]
   local limit=$(( ${2:-10} * 20 ))
   for _ in $(seq "$limit"); do
     grep -q -- "$1" "$VELQUIST_TEST_LOG" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+wait_until() {  # wait_until seconds command...
+  local limit=$(( $1 * 20 ))
+  shift
+  for _ in $(seq "$limit"); do
+    "$@" && return 0
     sleep 0.05
   done
   return 1

@@ -11,15 +11,6 @@ today="$(date +%F)"
 "$invoke_bin" create_task "{\"input\":{\"title\":\"Ticked in a note\",\"due_date\":\"$today\",\"category\":\"personal\"}}" \
   >/dev/null
 
-wait_until() {  # wait_until seconds command...
-  local limit=$(( $1 * 20 ))
-  shift
-  for _ in $(seq "$limit"); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
 note_windows() { xdotool search --onlyvisible --name '^轻便签$' 2>/dev/null; }
 notes_on_screen() { [ "$(note_windows | wc -l)" -eq "$1" ]; }
 geometry_of() { eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)"; echo "$X $Y $WIDTH $HEIGHT"; }

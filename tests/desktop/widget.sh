@@ -33,15 +33,6 @@ wait_wlog() {  # wait_wlog pattern [seconds]
   done
   return 1
 }
-wait_until() {  # wait_until seconds command...
-  local limit=$(( $1 * 20 ))
-  shift
-  for _ in $(seq "$limit"); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
 start_widget() {
   started_at=$(date +%s%N)
   "$shell_bin" >>"$work/widget-stdout.log" 2>>"$work/widget-stderr.log" &
