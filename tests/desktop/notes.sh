@@ -90,6 +90,7 @@ xdotool key --clearmodifiers ctrl+shift+F12
 wait_for_exit 10
 check "the program ends with code 0 (got ${code:-still running})" test "$code" = "0"
 
+cp "$work/stderr.log" "$artifacts/notes-first-run-stderr.log" 2>/dev/null
 : >"$VELQUIST_TEST_LOG"
 start_program "$here/notes_probe.js"
 win="$(wait_for_window '^Velquist$')"
