@@ -69,6 +69,8 @@ class GtkShell final : public Shell {
   void play_wav(std::span<const std::uint8_t> wav) override;  // pulse_sound.cpp
 
   // timers.cpp
+  // Set once the loop has ended: the program's state is being taken down.
+  bool closing() const { return closing_; }
   TimerId start_timer(std::chrono::milliseconds interval, std::function<bool()> tick) override;
   void cancel_timer(TimerId id) override;
   std::chrono::steady_clock::time_point now() const override;

@@ -15,6 +15,9 @@ struct TimerJob {
 
 gboolean run_timer(gpointer data) {
   auto* job = static_cast<TimerJob*>(data);
+  // While the program winds down, its state goes on another thread: a tick
+  // would reach into it.
+  if (job->shell->closing()) return G_SOURCE_REMOVE;
   // A copy: the tick may cancel its own timer, which frees the job.
   auto tick = job->tick;
   return tick() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
