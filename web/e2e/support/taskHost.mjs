@@ -95,8 +95,9 @@ export function installTaskHost(fixture) {
 /**
  * Opens the widget page with the fixture; resolves once `ready` is on the page.
  * `extra` runs in the page after the task host, for a test's own commands.
+ * `window` names another window's page: its label and the route after "#".
  */
-export async function openTaskPage(h, fixture, ready, viewport, extra) {
+export async function openTaskPage(h, fixture, ready, viewport, extra, window = { label: 'main', route: '' }) {
   const page = await h.browser.context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
@@ -105,12 +106,12 @@ export async function openTaskPage(h, fixture, ready, viewport, extra) {
     (value) => {
       window.__fakeHostOptions = value;
     },
-    { label: 'main', token: 'e2e-token' },
+    { label: window.label, token: 'e2e-token' },
   );
   await page.addInitScript({ path: h.fakeHostScript });
   await page.addInitScript(installTaskHost, fixture);
   if (extra) await page.addInitScript(extra);
-  await page.goto(`${h.server.origin}/index.html`);
+  await page.goto(`${h.server.origin}/index.html${window.route}`);
   await page.locator(ready).first().waitFor();
   // Webfonts arriving later would move what a test is about to press.
   await page.evaluate(() => document.fonts.ready);

@@ -2,7 +2,6 @@ import type { DictionaryRows } from './rows';
 
 // The sticky-note window and the host's note errors.
 export const noteWindowRows: DictionaryRows = {
-  全部: { en: 'All', de: 'Alle', ja: 'すべて', fr: 'Tout', es: 'Todo', ko: '전체' },
   '今天 {m}/{d}': {
     en: 'Today {m}/{d}',
     de: 'Heute {d}.{m}.',

@@ -14,6 +14,7 @@ const VIEWS: MainWidgetViews = {
   TaskEditor,
   SearchDialog,
   plannerPages: { calendar: CalendarPage, list: ListPage, matrix: MatrixPage },
+  noteWindows: true,
 };
 
 /** The widget window's page with its own task store. */

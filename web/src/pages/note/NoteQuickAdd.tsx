@@ -1,8 +1,8 @@
-import { useRef, useState, type FormEvent, type KeyboardEvent } from 'react';
-import { isImeComposing } from '../../components';
+import { useState } from 'react';
 import type { TaskInput } from '../../bridge';
 import { useTranslate } from '../../i18n';
 import { useShowToast, useTaskActions } from '../../model';
+import { useQuickAdd } from '../main/useQuickAdd';
 
 export interface NoteQuickAddProps {
   /** Shown while the pointer is over the note; it stays while it has the focus or holds text. */
@@ -15,41 +15,24 @@ export function NoteQuickAdd({ hovered, inputFor }: NoteQuickAddProps) {
   const t = useTranslate();
   const actions = useTaskActions();
   const showToast = useShowToast();
-  const [text, setText] = useState('');
   const [focused, setFocused] = useState(false);
-  const pending = useRef(false);
-
-  const submit = async () => {
-    const title = text.trim();
-    if (!title || pending.current) return;
-    pending.current = true;
-    try {
-      await actions.create(inputFor(title));
-      setText('');
-    } catch (error) {
+  const add = useQuickAdd(
+    (title) => actions.create(inputFor(title)),
+    (error) => {
       console.error('note quick add failed', error);
       showToast(t('创建失败，请重试'), 'error');
-    } finally {
-      pending.current = false;
-    }
-  };
-  const onSubmit = (event: FormEvent) => {
-    event.preventDefault();
-    void submit();
-  };
-  const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
-    if (event.key === 'Enter' && isImeComposing(event)) event.preventDefault();
-  };
+    },
+  );
 
-  if (!hovered && !focused && text === '') return null;
+  if (!hovered && !focused && add.text === '') return null;
   return (
-    <form className="note-quick-add" onSubmit={onSubmit}>
+    <form className="note-quick-add" onSubmit={add.onSubmit}>
       <input
         data-testid="note-quick-add"
-        value={text}
+        value={add.text}
         placeholder={t('+ 添加任务…')}
-        onChange={(event) => setText(event.target.value)}
-        onKeyDown={onKeyDown}
+        onChange={(event) => add.setText(event.target.value)}
+        onKeyDown={add.onKeyDown}
         onFocus={() => setFocused(true)}
         onBlur={() => setFocused(false)}
       />

@@ -166,6 +166,19 @@ describe('scopes and folders', () => {
   });
 });
 
+it("opens a sticky note of a folder from the folder's menu; the host's refusal shows", async () => {
+  host.handle('note_open', () => {
+    throw '便签最多同时开 5 个，请先关闭部分便签';
+  });
+  state.folders = FOLDERS;
+  await renderWidget(host, { ...VIEWS, noteWindows: true });
+  fireEvent.contextMenu(folderRow(3), { clientX: 40, clientY: 40 });
+  fireEvent.click(screen.getByText('打开该文件夹的桌面便签'));
+  await act(() => host.settle());
+  expect(host.callsOf('note_open').map((call) => call.args)).toEqual([{ scope: 'folder:3', anchor: 'all' }]);
+  expect(screen.getByTestId('toast').textContent).toBe('便签最多同时开 5 个，请先关闭部分便签');
+});
+
 it('widens the scope to everything for a locate request and flashes the row', async () => {
   vi.useFakeTimers();
   await mount([makeTask({ id: 'a', due_date: today }), makeTask({ id: 'b', folder_id: 3, due_date: today })]);
