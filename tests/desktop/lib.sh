@@ -1,6 +1,6 @@
 # Shared by the desktop tests: source it after setting `name`. Starts its own
 # D-Bus session, a fresh data home, Xvfb and openbox; gives check/finish,
-# wait_for_log, wait_until and start_program. Every script prints "N passed, M failed".
+# wait_for_log, wait_until, screenshot and start_program. Every script prints "N passed, M failed".
 #   VELQUIST_TEST_SHELL  the binary (default build/velquist-test-shell)
 
 if [ -z "${VQ_DESKTOP_SESSION:-}" ]; then
@@ -115,6 +115,16 @@ wait_for_exit() {  # wait_for_exit [seconds]: sets $code to the program's exit c
       return
     fi
     sleep 0.05
+  done
+}
+
+colours_of() { convert "$1" -format %k info: 2>/dev/null || echo 0; }
+# The screen into a file, once it shows a painted page: pages paint a moment after they have loaded.
+screenshot() {  # screenshot file
+  for _ in $(seq 40); do
+    import -window root "$1" 2>/dev/null
+    [ "$(colours_of "$1")" -gt 16 ] && return
+    sleep 0.25
   done
 }
 

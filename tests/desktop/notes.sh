@@ -24,15 +24,6 @@ note_record() {  # note_record label: its stored record
 }
 record_field_is() { [ "$(note_record "$1" | node -e 'let s="";process.stdin.on("data",d=>s+=d).on("end",()=>console.log(JSON.parse(s)[process.argv[1]]))' "$2")" = "$3" ]; }
 
-# The pages paint a moment after they have loaded.
-shot() {  # shot file
-  for _ in $(seq 40); do
-    import -window root "$1" 2>/dev/null
-    [ "$(convert "$1" -format %k info: 2>/dev/null || echo 0)" -gt 16 ] && return
-    sleep 0.25
-  done
-}
-
 start_program "$here/notes_probe.js"
 win="$(wait_for_window '^Velquist$')"
 check "the widget appears" test -n "$win"
@@ -51,7 +42,7 @@ check "... and is stored as done" \
   test "$(sql "SELECT is_completed FROM tasks WHERE title = 'Ticked in a note'")" = "1"
 check "note-1 narrows itself to the personal list" wait_for_log '^note-1 scope personal$' 15
 check "... stored in its record" wait_until 5 record_field_is note-1 scope cat:personal
-shot "$artifacts/notes-five.png"
+screenshot "$artifacts/notes-five.png"
 
 # Resize and move note-1 by its head, as a user does.
 n1="$(rightmost_note)"
@@ -102,7 +93,7 @@ at_its_place() {
 }
 check "note-1 reopens at its place and size ($gx $gy $gw $gh)" wait_until 10 at_its_place
 check "... with its list" wait_for_log '^note-1 note ready head 今天 [0-9]*/[0-9]*|个人$' 15
-shot "$artifacts/notes-restart.png"
+screenshot "$artifacts/notes-restart.png"
 
 cp "$work/stderr.log" "$artifacts/notes-stderr.log" 2>/dev/null
 cp "$VELQUIST_TEST_LOG" "$artifacts/notes-page.log" 2>/dev/null

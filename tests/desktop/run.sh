@@ -107,13 +107,9 @@ check "no other window was opened (second launch, new-window attempt): $(visible
 check "the page loaded once only (after the drop as well)" test "$(grep -c '^main page-loaded$' "$VELQUIST_TEST_LOG")" -eq 1
 
 # The page paints a moment after it has loaded.
-colours() { convert "$artifacts/main-window.png" -format %k info: 2>/dev/null || echo 0; }
-for _ in $(seq 40); do
-  import -window root "$artifacts/main-window.png" 2>/dev/null
-  [ "$(colours)" -gt 16 ] && break
-  sleep 0.25
-done
-check "a screenshot is saved and shows the page ($(colours) colours)" test "$(colours)" -gt 16
+screenshot "$artifacts/main-window.png"
+colours="$(colours_of "$artifacts/main-window.png")"
+check "a screenshot is saved and shows the page ($colours colours)" test "$colours" -gt 16
 
 # Quit from the page: app_exit ends the process with code 0.
 if [ -n "$win" ]; then
