@@ -36,6 +36,19 @@ struct OptText {
   static constexpr bool optional = true;
   static Result<std::string> read(const Json& v) { return as_text(v); }
 };
+// An id of the store (a task, an idea, an attachment): UUID text. Anything
+// else is refused here, before a body can turn it into a path or a query.
+Result<std::string> as_store_id(const Json& v);
+struct Id {
+  using type = std::string;
+  static constexpr bool optional = false;
+  static Result<type> read(const Json& v) { return as_store_id(v); }
+};
+struct Ids {
+  using type = std::vector<std::string>;
+  static constexpr bool optional = false;
+  static Result<type> read(const Json& v) { return as_sequence(v, as_store_id); }
+};
 struct Flag {
   using type = bool;
   static constexpr bool optional = false;

@@ -88,7 +88,7 @@ Result<JsonOut> reply_of(R&& result) {
 
 class CommandTable {
  public:
-  // add("update_task", CommandKind::Sync, arg_of<arg::Text>("id"), arg_of<arg::Record<TaskPatch>>("patch"),
+  // add("update_task", CommandKind::Sync, arg_of<arg::Id>("id"), arg_of<arg::Record<TaskPatch>>("patch"),
   //     [](CommandContext& ctx, std::string id, TaskPatch patch) -> Result<Task> { ... });
   template <class... Rest>
   void add(std::string_view name, CommandKind kind, Rest&&... rest) {

@@ -130,6 +130,15 @@ Result<CopyEnd> copy_regular_file(const fs::path& source, const fs::path& target
   return copied;
 }
 
+Status move_file(const fs::path& source, const fs::path& target) {
+  if (::rename(source.c_str(), target.c_str()) == 0) return {};
+  std::error_code ec;
+  fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
+  if (ec) return err(os_error_text(ec));
+  fs::remove(source, ec);
+  return {};
+}
+
 Status sync_folder(const fs::path& folder) {
   Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd.ok()) return err(os_error_text(errno));

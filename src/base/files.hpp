@@ -34,6 +34,12 @@ enum class CopyEnd { Copied, TooLarge };
 // target is removed after any failure and after TooLarge.
 Result<CopyEnd> copy_regular_file(const fs::path& source, const fs::path& target, std::uintmax_t max_bytes);
 
+// Moves a file to `target`, replacing a file there: a rename, or where that
+// cannot work (another file system, EXDEV) a copy followed by deleting the
+// source. A failed delete after a good copy is ignored; the copy's failure is
+// the error.
+Status move_file(const fs::path& source, const fs::path& target);
+
 // Flushes a folder's entries (a file just created in it) to disk.
 Status sync_folder(const fs::path& folder);
 

@@ -54,6 +54,27 @@ std::string encode_utf8(std::u32string_view chars) {
   return out;
 }
 
+namespace {
+bool continues_sequence(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+}  // namespace
+
+std::size_t utf8_length(std::string_view text) {
+  std::size_t n = 0;
+  for (char c : text)
+    if (!continues_sequence(c)) ++n;
+  return n;
+}
+
+std::string_view utf8_prefix(std::string_view text, std::size_t n) {
+  std::size_t seen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (continues_sequence(text[i])) continue;
+    if (seen == n) return text.substr(0, i);
+    ++seen;
+  }
+  return text;
+}
+
 bool is_white_space(char32_t c) {
   switch (c) {
     case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:

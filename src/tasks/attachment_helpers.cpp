@@ -37,13 +37,17 @@ bool is_image_path(const fs::path& path) {
 }
 
 bool path_is_within(const fs::path& path, const fs::path& folder) {
-  if (strictly_inside(path.lexically_normal(), folder.lexically_normal())) return true;
+  // The entry itself: its folder with links and ".." resolved, then its own
+  // name, so a link there is judged as the link a delete or rename acts on.
+  auto absolute = path.is_absolute() ? path : fs::absolute(path);
+  auto name = absolute.filename();
+  if (name.empty() || name == "." || name == "..") return false;
   std::error_code ec;
-  auto real_path = fs::canonical(path, ec);
+  auto real_parent = fs::canonical(absolute.parent_path(), ec);
   if (ec) return false;
-  auto real_folder = fs::weakly_canonical(folder, ec);
+  auto real_folder = fs::canonical(folder, ec);
   if (ec) return false;
-  return strictly_inside(real_path, real_folder);
+  return strictly_inside(real_parent / name, real_folder);
 }
 
 bool is_plain_component(std::string_view id) {

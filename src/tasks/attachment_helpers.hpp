@@ -15,8 +15,11 @@ std::string lowercase_extension(const fs::path& path);
 // png, jpg, jpeg, gif, webp, bmp, avif, svg or ico, in any letter case.
 bool is_image_path(const fs::path& path);
 
-// True when `path` lies strictly inside `folder` by whole components, either
-// after lexical normalisation ("a/../b" resolved) or after resolving links.
+// True when the entry `path` lies strictly inside `folder` by whole
+// components once both are canonical: ".." and links in the folders on the
+// way are resolved, so neither can lead out. The entry's own name is not
+// followed (deleting or moving a link touches the link). A path whose folder
+// does not exist is never inside.
 bool path_is_within(const fs::path& path, const fs::path& folder);
 
 // An owner id usable as a folder name: not empty, not "." or "..", and free

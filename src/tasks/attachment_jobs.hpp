@@ -27,5 +27,7 @@ Result<std::vector<TaskAttachment>> add_task_files(App& app, std::string_view ta
 // letters or digits; when the page could only say "bin", the extension of
 // `name` if it has a usable one. None: refused.
 std::optional<std::string> blob_extension(std::string_view ext, std::string_view name);
+// "image" when a file of that extension is shown as a picture, else "file".
+std::string blob_kind(std::string_view ext);
 
 }  // namespace vq

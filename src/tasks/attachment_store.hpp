@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "base/db.hpp"
+#include "tasks/attachment_rows.hpp"
 #include "tasks/task_records.hpp"
 
 namespace vq {
 
-inline constexpr std::int64_t kMaxAttachments = 50;
 Result<TaskAttachment> map_attachment_row(const Statement& row);
 
 // In position order, then insertion order; a failed query is an error.

@@ -54,35 +54,35 @@ void register_task_record_commands(CommandTable& table) {
               return change_tasks(ctx.app, [&](Database& db) { return insert_task(db, new_uuid(), input); });
             });
 
-  table.add("update_task", CommandKind::Sync, arg_of<arg::Text>("id"), arg_of<arg::Record<TaskPatch>>("patch"),
+  table.add("update_task", CommandKind::Sync, arg_of<arg::Id>("id"), arg_of<arg::Record<TaskPatch>>("patch"),
             [](CommandContext& ctx, std::string id, TaskPatch patch) { return apply_patch(ctx.app, id, patch); });
 
-  table.add("move_task_date", CommandKind::Sync, arg_of<arg::Text>("id"), arg_of<arg::OptText>("date"),
+  table.add("move_task_date", CommandKind::Sync, arg_of<arg::Id>("id"), arg_of<arg::OptText>("date"),
             [](CommandContext& ctx, std::string id, std::optional<std::string> date) {
               return apply_patch(ctx.app, id, due_date_patch(std::move(date)));
             });
 
-  table.add("set_task_folder", CommandKind::Sync, arg_of<arg::Text>("id"), arg_of<arg::OptInteger>("folderId"),
+  table.add("set_task_folder", CommandKind::Sync, arg_of<arg::Id>("id"), arg_of<arg::OptInteger>("folderId"),
             [](CommandContext& ctx, std::string id, std::optional<std::int64_t> folder_id) {
               return apply_patch(ctx.app, id, folder_patch(folder_id));
             });
 
-  table.add("move_task_span", CommandKind::Sync, arg_of<arg::Text>("id"), arg_of<arg::Text>("start"),
+  table.add("move_task_span", CommandKind::Sync, arg_of<arg::Id>("id"), arg_of<arg::Text>("start"),
             arg_of<arg::Text>("end"), [](CommandContext& ctx, std::string id, std::string start, std::string end) {
               return apply_patch(ctx.app, id, span_patch(std::move(start), std::move(end)));
             });
 
-  table.add("toggle_task", CommandKind::Sync, arg_of<arg::Text>("id"), arg_of<arg::Flag>("completed"),
+  table.add("toggle_task", CommandKind::Sync, arg_of<arg::Id>("id"), arg_of<arg::Flag>("completed"),
             [](CommandContext& ctx, std::string id, bool completed) {
               return change_tasks(ctx.app, [&](Database& db) { return set_task_completed(db, id, completed); });
             });
 
-  table.add("snooze_task", CommandKind::Sync, arg_of<arg::Text>("id"), arg_of<arg::OptInteger>("minutes"),
+  table.add("snooze_task", CommandKind::Sync, arg_of<arg::Id>("id"), arg_of<arg::OptInteger>("minutes"),
             [](CommandContext& ctx, std::string id, std::optional<std::int64_t> minutes) {
               return change_tasks(ctx.app, [&](Database& db) { return snooze_task_row(db, id, minutes); });
             });
 
-  table.add("delete_task", CommandKind::Sync, arg_of<arg::Text>("id"),
+  table.add("delete_task", CommandKind::Sync, arg_of<arg::Id>("id"),
             [](CommandContext& ctx, std::string id) -> Status {
               auto tasks_dir = ctx.app.data_dir().tasks_dir();
               if (!tasks_dir) return tasks_dir.take_error();

@@ -104,6 +104,8 @@ template <>
 struct RecordFields<TaskAttachment> {
   static constexpr std::string_view name = "TaskAttachment";
   static constexpr std::string_view table = "task_attachment";
+  static constexpr std::string_view owner_column = "task_id";
+  static constexpr auto owner = &TaskAttachment::task_id;
   static constexpr auto fields = std::make_tuple(
       field("id", &TaskAttachment::id, kRequired | kKey),
       field("task_id", &TaskAttachment::task_id, kRequired),

@@ -82,3 +82,25 @@ TEST(CopyRegularFile, ReadsToTheEndAndRefusesWhatItCannotCopyWhole) {
   EXPECT_FALSE(copy_regular_file(plain, taken, 100).ok());
   EXPECT_EQ(read_file(taken).value(), "mine");
 }
+
+TEST(MoveFile, RenamesOrCopiesAcrossFileSystemsAndReplaces) {
+  test::TempDir dir;
+  auto target = dir.path() / "moved";
+  std::ofstream(target) << "old";
+  std::ofstream(dir.path() / "here") << "same fs";
+  ASSERT_TRUE(move_file(dir.path() / "here", target).ok());
+  EXPECT_EQ(read_file(target).value(), "same fs");
+  EXPECT_FALSE(fs::exists(dir.path() / "here"));
+
+  // /dev/shm is another file system here: the rename meets EXDEV.
+  auto other = fs::path("/dev/shm") / ("velquist-move-" + dir.path().filename().string());
+  std::ofstream(other) << "across";
+  if (!fs::exists(other)) GTEST_SKIP() << "no second file system to move from";
+  ASSERT_TRUE(move_file(other, target).ok());
+  EXPECT_EQ(read_file(target).value(), "across");
+  EXPECT_FALSE(fs::exists(other));
+
+  auto r = move_file(dir.path() / "missing", target);
+  EXPECT_EQ(r.error().rfind("No such file or directory", 0), 0u) << r.error();
+  EXPECT_EQ(read_file(target).value(), "across");
+}

@@ -23,6 +23,9 @@
 
 namespace vq::test {
 
+// An id of the store's form that names nothing.
+inline constexpr const char* kUnknownId = "00000000-0000-4000-8000-000000000000";
+
 struct CallResult {
   bool ok = false;
   Json value;  // the reply, or the error text as a JSON string

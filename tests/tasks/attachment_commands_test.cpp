@@ -4,6 +4,7 @@
 
 #include "base/http_fetch.hpp"
 #include "support/app_fixture.hpp"
+#include "support/temp_dir.hpp"
 #include "tasks/attachment_helpers.hpp"
 
 using namespace vq;
@@ -64,7 +65,7 @@ TEST_F(AttachmentCommands, AddLinkRefusals) {
     const char* text;
   };
   for (const auto& c : std::vector<Case>{
-           {{{"taskId", "nope"}, {"url", "ftp://x"}}, "任务不存在"},
+           {{{"taskId", test::kUnknownId}, {"url", "ftp://x"}}, "任务不存在"},
            {{{"taskId", task}, {"url", "ftp://example.org"}}, "仅支持 http(s) 链接"},
            {{{"taskId", task}, {"url", "https://a b.example"}}, "仅支持 http(s) 链接"},
            {{{"taskId", task}, {"url", "http://"}}, "仅支持 http(s) 链接"}}) {
@@ -88,7 +89,7 @@ TEST_F(AttachmentCommands, ListsKeepPositionThenInsertionOrder) {
   insert_row("a", task, 0);
   insert_row("c", task, 1);
   EXPECT_EQ(ids_of(app.call("task_attachment_list", {{"taskId", task}}).value), Json::parse(R"(["a","b","c"])"));
-  EXPECT_EQ(app.call("task_attachment_list", {{"taskId", "nope"}}).value, Json::array());
+  EXPECT_EQ(app.call("task_attachment_list", {{"taskId", test::kUnknownId}}).value, Json::array());
   auto listed = app.call("list_tasks").value;
   for (const auto& t : listed["tasks"])
     EXPECT_EQ(ids_of(t["attachments"]), t["id"] == task ? Json::parse(R"(["a","b","c"])") : Json::parse(R"(["x"])"));
@@ -100,12 +101,12 @@ TEST_F(AttachmentCommands, DeleteRemovesOnlyCopiesInsideTheAssetsFolder) {
   std::ofstream(tasks_dir / "outside.txt") << "x";
   auto mine = app.data_dir().parent_path() / "user-file.txt";
   std::ofstream(mine) << "x";
-  insert_row("archived", task, 0, "assets/" + task + "/copy.png");
-  insert_row("absolute", task, 1, mine.string());
-  insert_row("escape", task, 2, "assets/" + task + "/../../outside.txt");
-  insert_row("bare", task, 3);
+  insert_row("10000000-0000-4000-8000-000000000001", task, 0, "assets/" + task + "/copy.png");
+  insert_row("10000000-0000-4000-8000-000000000002", task, 1, mine.string());
+  insert_row("10000000-0000-4000-8000-000000000003", task, 2, "assets/" + task + "/../../outside.txt");
+  insert_row("10000000-0000-4000-8000-000000000004", task, 3);
 
-  for (const char* id : {"archived", "absolute", "escape", "bare"}) {
+  for (const char* id : {"10000000-0000-4000-8000-000000000001", "10000000-0000-4000-8000-000000000002", "10000000-0000-4000-8000-000000000003", "10000000-0000-4000-8000-000000000004"}) {
     auto r = app.call("task_attachment_delete", {{"attachmentId", id}});
     ASSERT_TRUE(r.ok) << id << ": " << r.error();
     EXPECT_EQ(app.take_event_names(), std::vector<std::string>{"tasks:updated"});
@@ -115,7 +116,7 @@ TEST_F(AttachmentCommands, DeleteRemovesOnlyCopiesInsideTheAssetsFolder) {
   EXPECT_TRUE(fs::exists(mine));
   EXPECT_TRUE(fs::exists(tasks_dir / "outside.txt"));
 
-  auto r = app.call("task_attachment_delete", {{"attachmentId", "archived"}});
+  auto r = app.call("task_attachment_delete", {{"attachmentId", "10000000-0000-4000-8000-000000000001"}});
   EXPECT_EQ(r.error(), "附件不存在");
   EXPECT_TRUE(app.take_events().empty());
 }
@@ -128,10 +129,22 @@ TEST(AttachmentHelpers, ExtensionsImagesAndContainment) {
   EXPECT_EQ(lowercase_extension("a.tar.GZ"), "gz");
   EXPECT_FALSE(is_image_path("a.pdf"));
 
-  EXPECT_TRUE(path_is_within("/d/tasks/assets/t/f.png", "/d/tasks/assets"));
-  EXPECT_FALSE(path_is_within("/d/tasks/assets2/f.png", "/d/tasks/assets"));
-  EXPECT_FALSE(path_is_within("/d/tasks/assets/../f.png", "/d/tasks/assets"));
-  EXPECT_FALSE(path_is_within("/d/tasks/assets", "/d/tasks/assets"));
+  // Canonical paths by whole components: neither ".." nor a link leads out.
+  test::TempDir tmp;
+  auto assets = tmp.path() / "tasks" / "assets";
+  fs::create_directories(assets / "t");
+  fs::create_directories(tmp.path() / "tasks" / "assets2");
+  fs::create_directories(tmp.path() / "outside");
+  fs::create_directory_symlink(tmp.path() / "outside", assets / "escape");
+  fs::create_symlink(tmp.path() / "outside" / "f.png", assets / "t" / "link.png");
+  EXPECT_TRUE(path_is_within(assets / "t" / "f.png", assets));
+  EXPECT_TRUE(path_is_within(assets / "t" / "link.png", assets)) << "the link itself, not its target";
+  EXPECT_FALSE(path_is_within(tmp.path() / "tasks" / "assets2" / "f.png", assets));
+  EXPECT_FALSE(path_is_within(assets / ".." / "f.png", assets));
+  EXPECT_FALSE(path_is_within(assets / "t" / ".." / ".." / "assets2" / "f.png", assets));
+  EXPECT_FALSE(path_is_within(assets / "escape" / "f.png", assets));
+  EXPECT_FALSE(path_is_within(assets, assets));
+  EXPECT_FALSE(path_is_within(assets / "missing" / "f.png", assets));
 
   for (const char* bad : {"", ".", "..", "a/b", "a\\b", "c:"}) EXPECT_FALSE(is_plain_component(bad)) << bad;
   EXPECT_FALSE(is_plain_component(std::string("a\0b", 3)));

@@ -211,7 +211,7 @@ TEST_F(AttachmentJobs, AddBlobChecksDataThenExtension) {
   for (const char* ext : {"tar.gz", "", "abcdefghi", "p g"})
     refused([&] { return add_blob(task, "x", ext, "data"); }, "不支持的文件扩展名");
   refused([&] { return add_blob(task, "x", "txt", ""); }, "文件数据为空");
-  refused([&] { return add_blob("nope", "x", "txt", "data"); }, "任务不存在");
+  refused([&] { return add_blob(test::kUnknownId, "x", "txt", "data"); }, "任务不存在");
   auto bad = app.call("task_attachment_add_blob",
                       {{"taskId", task}, {"name", "x"}, {"ext", "txt"}, {"dataBase64", "@@@@"}});
   EXPECT_EQ(bad.error().rfind("图片数据解码失败: ", 0), 0u) << bad.error();
@@ -271,7 +271,7 @@ TEST_F(AttachmentJobs, FetchTitleRenamesTheLinkWithThePageTitle) {
   EXPECT_EQ(app.scalar("SELECT name FROM task_attachment"), "周报 & 计划");
   EXPECT_EQ(app.take_event_names(), std::vector<std::string>{"tasks:updated"});
 
-  r = app.call("task_attachment_fetch_title", {{"attachmentId", "gone"}, {"url", server.url("/page")}});
+  r = app.call("task_attachment_fetch_title", {{"attachmentId", test::kUnknownId}, {"url", server.url("/page")}});
   EXPECT_EQ(r.error(), "附件不存在");
   EXPECT_TRUE(app.take_events().empty());
   EXPECT_EQ(server.requests().size(), 2u) << "the page was fetched before the row was looked up";

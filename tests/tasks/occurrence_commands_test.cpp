@@ -66,8 +66,8 @@ TEST_F(OccurrenceCommands, EveryCommandRefusesOneOffAndUnknownTasks) {
   const std::string odd_type = app.call("create_task", {{"input", {{"title", "odd"}, {"due_date", "2024-05-13"}}}})
                                    .value.value("id", "");
   app.exec("UPDATE tasks SET repeat_type = 'Daily' WHERE id = '" + odd_type + "'");
-  for (const auto& id : {std::string("nope"), one_off, odd_type}) {
-    std::string text = id == "nope" ? "任务不存在" : "该任务不是循环任务";
+  for (const auto& id : {std::string(test::kUnknownId), one_off, odd_type}) {
+    std::string text = id == test::kUnknownId ? "任务不存在" : "该任务不是循环任务";
     for (const auto& c : std::vector<Case>{
              {"skip_occurrence", {{"id", id}, {"date", "2024-05-13"}}},
              {"toggle_occurrence", {{"id", id}, {"date", "2024-05-13"}, {"completed", true}}},
@@ -174,5 +174,5 @@ TEST_F(OccurrenceCommands, RenameAttachment) {
   ok("task_attachment_update_name", {{"attachmentId", id}, {"name", "  议程 "}});
   EXPECT_EQ(app.scalar("SELECT name FROM task_attachment"), "议程");
   refused("task_attachment_update_name", {{"attachmentId", id}, {"name", " \t"}}, "附件名不能为空");
-  refused("task_attachment_update_name", {{"attachmentId", "nope"}, {"name", "n"}}, "附件不存在");
+  refused("task_attachment_update_name", {{"attachmentId", test::kUnknownId}, {"name", "n"}}, "附件不存在");
 }

@@ -117,7 +117,7 @@ TEST_F(TaskCommands, UpdateRefusesBadDatesAndTimesWithoutChangingAnything) {
   expect_refused("update_task", {{"id", id}, {"patch", {{"due_date", "2024-02-30"}}}}, "日期无效，应为 YYYY-MM-DD");
   expect_refused("update_task", {{"id", id}, {"patch", {{"end_date", "x"}}}}, "结束日期无效，应为 YYYY-MM-DD");
   expect_refused("update_task", {{"id", id}, {"patch", {{"due_time", "24:00"}}}}, "时间无效，应为 HH:MM");
-  expect_refused("update_task", {{"id", "nope"}, {"patch", Json::object()}}, "任务不存在");
+  expect_refused("update_task", {{"id", test::kUnknownId}, {"patch", Json::object()}}, "任务不存在");
 }
 
 TEST_F(TaskCommands, UpdateClearsReminderStateOnlyForDateTimeAndReminderKeys) {
@@ -200,7 +200,7 @@ TEST_F(TaskCommands, ToggleSetsAndClearsTheCompletionTime) {
   EXPECT_EQ(r.value["is_completed"], false);
   EXPECT_TRUE(r.value["completed_at"].is_null());
   app.take_events();
-  expect_refused("toggle_task", {{"id", "nope"}, {"completed", true}}, "任务不存在");
+  expect_refused("toggle_task", {{"id", test::kUnknownId}, {"completed", true}}, "任务不存在");
 }
 
 TEST_F(TaskCommands, SnoozeDefaultsClampsAndRefusesUnknownTasks) {
@@ -221,7 +221,7 @@ TEST_F(TaskCommands, SnoozeDefaultsClampsAndRefusesUnknownTasks) {
     EXPECT_NEAR(minutes_from_now(until), c.expected, 0.2) << c.minutes;
     EXPECT_EQ(app.take_event_names(), std::vector<std::string>{"tasks:updated"});
   }
-  expect_refused("snooze_task", {{"id", "nope"}, {"minutes", 5}}, "任务不存在");
+  expect_refused("snooze_task", {{"id", test::kUnknownId}, {"minutes", 5}}, "任务不存在");
 }
 
 TEST_F(TaskCommands, DeleteRemovesRowsExceptionsAttachmentsAndArchivedCopies) {
@@ -245,7 +245,7 @@ TEST_F(TaskCommands, DeleteRemovesRowsExceptionsAttachmentsAndArchivedCopies) {
   EXPECT_FALSE(std::filesystem::exists(assets / id));
   EXPECT_TRUE(std::filesystem::exists(assets / keep));
 
-  r = app.call("delete_task", {{"id", "nope"}});
+  r = app.call("delete_task", {{"id", test::kUnknownId}});
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(app.take_event_names(), std::vector<std::string>{"tasks:updated"});
 }
@@ -260,21 +260,22 @@ TEST_F(TaskCommands, DeleteNeverTurnsAnOddIdIntoAPath) {
       ASSERT_TRUE(st.bind(1, id).run().ok());
     });
     auto r = app.call("delete_task", {{"id", id}});
-    ASSERT_TRUE(r.ok) << r.error();
-    EXPECT_EQ(app.scalar("SELECT COUNT(*) FROM tasks"), "0");
+    EXPECT_EQ(r.error().rfind("invalid args `id` for command `delete_task`", 0), 0u) << r.error();
+    EXPECT_EQ(app.scalar("SELECT COUNT(*) FROM tasks"), "1");
     EXPECT_TRUE(std::filesystem::exists(tasks_dir / "keep.txt")) << id;
     EXPECT_TRUE(std::filesystem::exists(tasks_dir / "assets")) << id;
+    app.exec("DELETE FROM tasks");
   }
 }
 
 TEST_F(TaskCommands, ListSkipsUnreadableRowsAndClampsPriority) {
   create({{"title", "a"}});
-  app.exec("INSERT INTO tasks (id, title, priority, created_at) VALUES ('nine', 'n', 9, 'z1')");
-  app.exec("INSERT INTO tasks (id, title, priority, created_at) VALUES ('text', 't', 'high', 'z2')");
+  app.exec("INSERT INTO tasks (id, title, priority, created_at) VALUES ('20000000-0000-4000-8000-000000000009', 'n', 9, 'z1')");
+  app.exec("INSERT INTO tasks (id, title, priority, created_at) VALUES ('20000000-0000-4000-8000-00000000000a', 't', 'high', 'z2')");
   auto tasks = app.call("list_tasks").value["tasks"];
   ASSERT_EQ(tasks.size(), 2u);
-  EXPECT_EQ(tasks[1]["id"], "nine");
+  EXPECT_EQ(tasks[1]["id"], "20000000-0000-4000-8000-000000000009");
   EXPECT_EQ(tasks[1]["priority"], 2);
-  auto r = app.call("update_task", {{"id", "text"}, {"patch", Json::object()}});
+  auto r = app.call("update_task", {{"id", "20000000-0000-4000-8000-00000000000a"}, {"patch", Json::object()}});
   EXPECT_EQ(r.error(), "任务不存在");
 }
