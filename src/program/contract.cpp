@@ -3,6 +3,7 @@
 #include "app/event_names.hpp"
 #include "base/ts_type.hpp"
 #include "platform/shell_ops.hpp"
+#include "inspiration/idea_records.hpp"
 #include "tasks/task_records.hpp"
 
 namespace vq {
@@ -48,6 +49,10 @@ Json describe_contract(const CommandTable& table) {
   records["TaskException"] = describe_record<TaskException>();
   records["Folder"] = describe_record<Folder>();
   records["ReminderToast"] = describe_record<ReminderToast>();
+  records["Idea"] = describe_record<Idea>();
+  records["Attachment"] = describe_record<Attachment>();
+  records["LinkInput"] = describe_record<LinkInput>();
+  records["TaskLinkMaterial"] = describe_record<TaskLinkMaterial>();
   return Json{{"commands", std::move(commands)},
               {"events", std::move(events)},
               {"shell_ops", platform::shell_op_names()},

@@ -2,6 +2,7 @@
 
 #include "data/data_dir_commands.hpp"
 #include "inspiration/canvas_flush.hpp"
+#include "inspiration/idea_commands.hpp"
 #include "program/exit_commands.hpp"
 #include "settings/settings_commands.hpp"
 #include "shell/note_commands.hpp"
@@ -21,6 +22,7 @@ CommandTable program_commands() {
   register_shell_commands(table);
   register_widget_commands(table);
   register_note_commands(table);
+  register_idea_commands(table);
   return table;
 }
 

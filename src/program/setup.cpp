@@ -7,6 +7,7 @@
 #include "app/app.hpp"
 #include "app/schema.hpp"
 #include "base/log.hpp"
+#include "inspiration/idea_backfill.hpp"
 #include "program/instance_handover.hpp"
 #include "program/integrity_check.hpp"
 #include "program/ticker.hpp"
@@ -18,6 +19,7 @@
 #include "shell/note_windows.hpp"
 #include "shell/shell_settings.hpp"
 #include "shell/shell_state.hpp"
+#include "shell/user_given_paths.hpp"
 #include "tasks/reminder_state.hpp"
 
 namespace vq {
@@ -55,10 +57,10 @@ Status setup_app(App& app, const std::vector<std::string>& own_args) {
   app.install_part<ReminderState>();
   app.install_part<ShellState>(settings.dock);
   app.install_part<NoteState>();
+  app.install_part<UserGivenPaths>();
   subscribe_shell_to_settings(app);
 
-  // Idea library: backfill_legacy and then the title backfill, both under one
-  // hold of the database lock.
+  backfill_ideas(app);
 
   // Settings and data: run_startup_update_check on the worker pool, not waited for.
 
@@ -95,8 +97,9 @@ Status setup_app(App& app, const std::vector<std::string>& own_args) {
 
   if (has_idea_add(own_args)) {
     std::vector<std::string> paths = args_after_idea_add(own_args);
+    // Handed over by the user: the pages may read these files.
+    remember_user_given_paths(app, paths);
     // Desktop shell: deliver_external_files(app, paths).
-    (void)paths;
   }
   return {};
 }

@@ -4,7 +4,6 @@
 // and the commands the pages call that the host does not have yet.
 import type { Channel, CommandArgs } from './channel';
 import type { Folder, HostCommandName, HostCommands, Task, TaskException } from './contract.gen';
-import type { TaskInput } from './hostTypes';
 
 type NoArgs = Record<never, never>;
 
@@ -30,10 +29,7 @@ interface DescribedReplies {
   get_data_info: DataDirInfo;
 }
 
-export interface LinkInput {
-  url: string;
-  title?: string | null;
-}
+export type { LinkInput } from './contract.gen';
 
 export interface HotkeyConflict {
   combo: string;
@@ -46,14 +42,7 @@ export interface HotkeyConflict {
  * entry here must go (the check below fails until it does).
  */
 interface PendingCommands {
-  attachment_add_blob: { args: { ideaId: string; name: string; ext: string; dataBase64: string }; reply: unknown };
-  attachment_add_files: { args: { ideaId: string; paths: string[] }; reply: unknown };
-  attachment_add_link: { args: { ideaId: string; url: string; title: string | null }; reply: unknown };
-  attachment_delete: { args: { attachmentId: string }; reply: unknown };
   attachment_fetch_link_image: { args: { attachmentId: string }; reply: string | null };
-  attachment_relink: { args: { attachmentId: string; newPath: string }; reply: unknown };
-  attachment_reorder: { args: { ideaId: string; orderedIds: string[] }; reply: unknown };
-  attachment_update_name: { args: { attachmentId: string; name: string }; reply: unknown };
   backup_export: { args: NoArgs; reply: unknown };
   backup_import: { args: NoArgs; reply: unknown };
   canvas_asset_save: { args: { canvasId: string; name: string; dataBase64: string }; reply: string };
@@ -67,23 +56,11 @@ interface PendingCommands {
   canvas_rename: { args: { id: string; title: string }; reply: unknown };
   canvas_save_json: { args: { id: string; canvasJson: string }; reply: unknown };
   change_data_dir: { args: { path: string | null }; reply: unknown };
-  create_task_from_idea: { args: { input: TaskInput; ideaId: string }; reply: unknown };
   hotkey_conflicts: { args: NoArgs; reply: HotkeyConflict[] };
   hotkey_suspend: { args: { suspend: boolean }; reply: unknown };
-  idea_create: { args: { title: string | null; content: string }; reply: unknown };
-  idea_create_composite: {
-    args: { title: string; content: string; paths: string[]; urls: LinkInput[] };
-    reply: unknown;
-  };
-  idea_delete: { args: { id: string }; reply: unknown };
   idea_external_route: { args: NoArgs; reply: string | null };
-  idea_get: { args: { id: string }; reply: unknown };
-  idea_list: { args: { query: string | null }; reply: unknown[] };
-  idea_merge: { args: { targetId: string; sourceIds: string[] }; reply: unknown };
   idea_open_in_main: { args: { id: string }; reply: unknown };
   idea_report_selection: { args: { id: string | null }; reply: unknown };
-  idea_update: { args: { id: string; title: string; content: string; tags: string[] | null }; reply: unknown };
-  inspiration_check_paths: { args: { paths: string[] }; reply: boolean[] };
   inspiration_drop_install: { args: { label: string | null }; reply: unknown };
   inspiration_fetch_link_title: { args: { url: string }; reply: string };
   inspiration_main_visible: { args: NoArgs; reply: unknown };
@@ -93,7 +70,6 @@ interface PendingCommands {
   inspiration_pin_state: { args: NoArgs; reply: boolean };
   inspiration_quick_cancel: { args: NoArgs; reply: unknown };
   inspiration_quick_resize: { args: { height: number }; reply: unknown };
-  inspiration_read_file_base64: { args: { path: string }; reply: string };
   inspiration_take_external_files: { args: NoArgs; reply: string[] };
   inspiration_take_pending_canvas: { args: NoArgs; reply: string | null };
   inspiration_toggle_pin: { args: NoArgs; reply: boolean };

@@ -74,12 +74,79 @@ export interface ReminderToast {
   repeat_type: string | null;
 }
 
+export interface Idea {
+  id: string;
+  title: string;
+  content: string;
+  tags: string[];
+  created_at: string;
+  updated_at: string;
+  attachments: Attachment[];
+}
+
+export interface Attachment {
+  id: string;
+  idea_id: string;
+  kind: string;
+  name: string;
+  source_path: string | null;
+  local_path: string | null;
+  url: string | null;
+  position: number;
+  created_at: string;
+}
+
+export interface LinkInput {
+  url: string;
+  title: string | null;
+}
+
+export interface TaskLinkMaterial {
+  title: string;
+  url: string;
+}
+
 /** Every command the host has: its arguments, in the order it reads them, and its reply. */
 export interface HostCommands {
   app_exit: {
     args: Record<never, never>;
     reply: null;
     async: true;
+  };
+  attachment_add_blob: {
+    args: { ideaId: string; name: string; ext: string; dataBase64: string };
+    reply: Attachment;
+    async: true;
+  };
+  attachment_add_files: {
+    args: { ideaId: string; paths: string[] };
+    reply: Attachment[];
+    async: true;
+  };
+  attachment_add_link: {
+    args: { ideaId: string; url: string; title?: string | null };
+    reply: Attachment;
+    async: false;
+  };
+  attachment_delete: {
+    args: { attachmentId: string };
+    reply: null;
+    async: false;
+  };
+  attachment_relink: {
+    args: { attachmentId: string; newPath: string };
+    reply: Attachment;
+    async: true;
+  };
+  attachment_reorder: {
+    args: { ideaId: string; orderedIds: string[] };
+    reply: null;
+    async: false;
+  };
+  attachment_update_name: {
+    args: { attachmentId: string; name: string };
+    reply: null;
+    async: false;
   };
   build_channel: {
     args: Record<never, never>;
@@ -100,6 +167,11 @@ export interface HostCommands {
     args: { input: TaskInput };
     reply: Task;
     async: false;
+  };
+  create_task_from_idea: {
+    args: { input: TaskInput; ideaId: string };
+    reply: Task;
+    async: true;
   };
   delete_folder: {
     args: { id: number; taskAction: string };
@@ -134,6 +206,56 @@ export interface HostCommands {
   get_settings: {
     args: Record<never, never>;
     reply: AppSettings;
+    async: false;
+  };
+  idea_create: {
+    args: { title?: string | null; content: string };
+    reply: Idea;
+    async: false;
+  };
+  idea_create_composite: {
+    args: { title: string; content: string; paths?: string[] | null; urls?: LinkInput[] | null };
+    reply: Idea;
+    async: true;
+  };
+  idea_delete: {
+    args: { id: string };
+    reply: null;
+    async: false;
+  };
+  idea_get: {
+    args: { id: string };
+    reply: Idea;
+    async: false;
+  };
+  idea_list: {
+    args: { query?: string | null };
+    reply: Idea[];
+    async: false;
+  };
+  idea_merge: {
+    args: { targetId: string; sourceIds: string[] };
+    reply: Idea;
+    async: true;
+  };
+  idea_update: {
+    args: { id: string; title: string; content: string; tags?: string[] | null };
+    reply: Idea;
+    async: false;
+  };
+  inspiration_check_paths: {
+    args: { paths: string[] };
+    reply: boolean[];
+    async: true;
+  };
+  inspiration_read_file_base64: {
+    args: { path: string };
+    reply: string;
+    async: true;
+  };
+  inspiration_request_task: {
+    args: { title: string; links: TaskLinkMaterial[] };
+    reply: null;
     async: false;
   };
   list_folders: {
@@ -373,10 +495,18 @@ export type HostCommandName = keyof HostCommands;
 /** Argument keys of every host command, in the order the host reads them. */
 export const HOST_COMMAND_KEYS: { readonly [C in HostCommandName]: readonly string[] } = {
   app_exit: [],
+  attachment_add_blob: ['ideaId', 'name', 'ext', 'dataBase64'],
+  attachment_add_files: ['ideaId', 'paths'],
+  attachment_add_link: ['ideaId', 'url', 'title'],
+  attachment_delete: ['attachmentId'],
+  attachment_relink: ['attachmentId', 'newPath'],
+  attachment_reorder: ['ideaId', 'orderedIds'],
+  attachment_update_name: ['attachmentId', 'name'],
   build_channel: [],
   canvas_flush_ack: [],
   create_folder: ['input'],
   create_task: ['input'],
+  create_task_from_idea: ['input', 'ideaId'],
   delete_folder: ['id', 'taskAction'],
   delete_task: ['id'],
   get_data_info: [],
@@ -384,6 +514,16 @@ export const HOST_COMMAND_KEYS: { readonly [C in HostCommandName]: readonly stri
   get_mode: [],
   get_reminder_toasts: [],
   get_settings: [],
+  idea_create: ['title', 'content'],
+  idea_create_composite: ['title', 'content', 'paths', 'urls'],
+  idea_delete: ['id'],
+  idea_get: ['id'],
+  idea_list: ['query'],
+  idea_merge: ['targetId', 'sourceIds'],
+  idea_update: ['id', 'title', 'content', 'tags'],
+  inspiration_check_paths: ['paths'],
+  inspiration_read_file_base64: ['path'],
+  inspiration_request_task: ['title', 'links'],
   list_folders: [],
   list_tasks: [],
   move_folder: ['id', 'newParentId', 'newCategory'],

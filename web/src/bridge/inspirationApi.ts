@@ -1,8 +1,14 @@
 import type { Channel, JsonObject, Unlisten } from './channel';
-import { commandCaller, type LinkInput } from './commands';
+import { commandCaller } from './commands';
 import { HostEvents, InspirationEvents } from './eventNames';
 
 export type { LinkInput } from './commands';
+
+/** A link as the pages gather it; a missing title is sent as null. */
+export interface LinkDraft {
+  url: string;
+  title?: string | null;
+}
 
 export interface TaskFolder extends JsonObject {
   category: 'work' | 'personal' | 'other';
@@ -30,8 +36,13 @@ export function createInspirationApi(channel: Pick<Channel, 'invoke' | 'onEvent'
     ideaUpdate: (id: string, title: string, content: string, tags: string[] | null) =>
       call('idea_update', { id, title, content, tags }),
     ideaDelete: (id: string) => call('idea_delete', { id }),
-    ideaCreateComposite: (title: string, content: string, paths?: string[], urls?: LinkInput[]) =>
-      call('idea_create_composite', { title, content, paths: paths ?? [], urls: urls ?? [] }),
+    ideaCreateComposite: (title: string, content: string, paths?: string[], urls?: LinkDraft[]) =>
+      call('idea_create_composite', {
+        title,
+        content,
+        paths: paths ?? [],
+        urls: Array.isArray(urls) ? urls.map((link) => ({ url: link.url, title: link.title ?? null })) : [],
+      }),
     attachmentAddFiles: (ideaId: string, paths: string[]) => call('attachment_add_files', { ideaId, paths }),
     attachmentAddBlob: (ideaId: string, name: string, ext: string, dataBase64: string) =>
       call('attachment_add_blob', { ideaId, name, ext, dataBase64 }),

@@ -1,0 +1,222 @@
+#include "inspiration/idea_file_jobs.hpp"
+
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "base/files.hpp"
+#include "base/ids.hpp"
+#include "base/text_trim.hpp"
+#include "base/utf8.hpp"
+#include "inspiration/idea_attachments.hpp"
+#include "inspiration/idea_store.hpp"
+#include "shell/user_given_paths.hpp"
+#include "tasks/attachment_helpers.hpp"
+#include "tasks/attachment_jobs.hpp"
+#include "tasks/attachment_rows.hpp"
+
+namespace vq {
+namespace {
+
+// The idea exists and has room for one more attachment.
+Status check_room_for_one(Database& db, std::string_view idea_id) {
+  VQ_TRY(get_idea(db, idea_id));
+  if (count_idea_attachments(db, idea_id) >= kMaxAttachments) return err(attachment_limit_text());
+  return {};
+}
+
+Status delete_idea_row(Database& db, std::string_view id) {
+  auto st = db.prepare_cached("DELETE FROM inspiration WHERE id = ?1");
+  if (!st) return st.take_error();
+  return st->bind(1, id).run();
+}
+
+bool has_control_char(std::string_view text) {
+  for (char32_t c : decode_utf8_lossy(text))
+    if (is_control_char(c)) return true;
+  return false;
+}
+
+// Inside the attachment archives of the folder in use or the default one.
+bool in_attachment_archives(App& app, const fs::path& canonical) {
+  const fs::path roots[] = {app.data_dir().current(), app.data_dir().default_dir()};
+  for (const auto& root : roots)
+    for (const char* area : {"inspiration", "tasks"})
+      if (is_within(root / area / "assets", canonical)) return true;
+  return false;
+}
+
+bool is_attachment_source(App& app, std::string_view path) {
+  return app.state().with_db([&](Database& db) {
+    auto st = db.prepare_cached("SELECT 1 FROM inspiration_attachment WHERE source_path = ?1 LIMIT 1");
+    if (!st) return false;
+    st->bind(1, path);
+    auto row = st->step();
+    return row && row.value();
+  });
+}
+
+}  // namespace
+
+Result<Attachment> store_idea_blob(App& app, std::string_view idea_id, std::string_view name, std::string_view ext,
+                                   std::string_view data_base64) {
+  auto data = base64_decode(data_base64);
+  if (!data) return err("图片数据解码失败: invalid Base64 (length, symbol or padding)");
+  auto dir = app.data_dir().inspiration_dir();
+  if (!dir) return dir.take_error();
+  if (data->empty()) return err("文件数据为空");
+  if (data->size() > kMaxAttachmentBytes) return err("文件超过 32MB，无法添加");
+  auto stored_ext = blob_extension(ext, name);
+  if (!stored_ext) return err("不支持的文件扩展名");
+  // No file is written for an idea that is not there.
+  VQ_TRY(app.state().with_db([&](Database& db) { return check_room_for_one(db, idea_id); }));
+
+  auto local_path = write_idea_asset(dir.value(), idea_id, *stored_ext, *data);
+  if (!local_path) return local_path.take_error();
+  auto stored = app.state().with_db([&](Database& db) -> Result<Attachment> {
+    VQ_TRY(check_room_for_one(db, idea_id));  // it may have gone meanwhile
+    auto a = new_attachment<Attachment>(db, idea_id, blob_kind(*stored_ext), std::string(name));
+    a.local_path = local_path.value();
+    VQ_TRY(insert_idea_attachment(db, a));
+    return a;
+  });
+  if (!stored) {
+    remove_archived_copies(dir.value(), {local_path.value()});
+    return stored;
+  }
+  emit_store_changed(app, "idea");
+  return stored;
+}
+
+Result<std::vector<Attachment>> attach_idea_files(App& app, std::string_view idea_id,
+                                                  const std::vector<std::string>& paths) {
+  auto dir = app.data_dir().inspiration_dir();
+  if (!dir) return dir.take_error();
+  auto prepared = add_idea_files(dir.value(), idea_id, paths);
+  if (!prepared) return prepared.take_error();
+  auto stored = app.state().with_db([&](Database& db) -> Result<std::vector<Attachment>> {
+    if (auto idea = get_idea(db, idea_id); !idea) {
+      // Only this call's copies: the idea's archive may hold files of rows
+      // that a failed read just could not see.
+      remove_archived_copies(dir.value(), prepared.value());
+      return idea.take_error();
+    }
+    return insert_idea_attachments(dir.value(), db, idea_id, prepared.value());
+  });
+  if (stored) emit_store_changed(app, "idea");
+  return stored;
+}
+
+Result<Idea> create_composite_idea(App& app, std::string_view title, std::string_view content,
+                                   const std::vector<std::string>& paths, const std::vector<LinkInput>& urls) {
+  auto dir = app.data_dir().inspiration_dir();
+  if (!dir) return dir.take_error();
+  const std::string id = new_uuid();
+  std::vector<PreparedAttachment> prepared;
+  if (!paths.empty()) {
+    auto files = add_idea_files(dir.value(), id, paths);
+    if (!files) return files.take_error();
+    prepared = std::move(files).value();
+  }
+  auto created = app.state().with_db([&](Database& db) -> Result<Idea> {
+    if (auto idea = insert_idea(db, id, title, content); !idea) {
+      delete_idea_attachments(dir.value(), db, id);
+      return idea.take_error();
+    }
+    if (auto rows = insert_idea_attachments(dir.value(), db, id, prepared); !rows) {
+      (void)delete_idea_row(db, id);
+      return rows.take_error();
+    }
+    for (const auto& link : urls) {
+      if (auto added = add_idea_link_attachment(db, id, link.url, link.title); !added) {
+        (void)delete_idea_row(db, id);
+        delete_idea_attachments(dir.value(), db, id);
+        return added.take_error();
+      }
+    }
+    return get_idea(db, id);
+  });
+  if (created) emit_store_changed(app, "idea");
+  return created;
+}
+
+Result<Attachment> relink_idea_attachment(App& app, std::string_view attachment_id, std::string_view new_path) {
+  auto dir = app.data_dir().inspiration_dir();
+  if (!dir) return dir.take_error();
+  auto before = app.state().with_db([&](Database& db) { return get_idea_attachment(db, attachment_id); });
+  if (!before) return before.take_error();
+
+  fs::path source{std::string(new_path)};
+  std::error_code ec;
+  auto status = fs::status(source, ec);
+  if (ec || !fs::exists(status)) return err("新文件不存在");
+  if (!fs::is_regular_file(status)) return err("目标不是文件");
+  auto size = fs::file_size(source, ec);
+  if (ec) return err("新文件不存在");
+  if (size > kMaxAttachmentBytes) return err("文件超过 32MB，无法关联");
+
+  std::optional<std::string> copy;
+  if (before->kind == "image") {
+    auto archived = copy_idea_asset(dir.value(), before->idea_id, source, lowercase_extension(source));
+    if (!archived) return archived.take_error();
+    copy = std::move(archived).value();
+  }
+  auto drop_copy = [&] {
+    if (copy) remove_archived_copies(dir.value(), {*copy});
+  };
+  auto relinked = app.state().with_db([&](Database& db) -> Result<Attachment> {
+    // Read again: the row may have changed while the file was copied.
+    auto row = get_idea_attachment(db, attachment_id);
+    if (!row) {
+      drop_copy();
+      return row.take_error();
+    }
+    if (row->kind == "image" && !copy) return err("图片附件缺少新存档");
+    if (auto s = set_idea_attachment_paths(db, attachment_id, std::string(new_path), copy); !s) {
+      drop_copy();
+      return s.take_error();
+    }
+    if (row->local_path) {
+      fs::path old_file = resolve_data_path(dir.value(), *row->local_path);
+      bool same = copy && resolve_data_path(dir.value(), *copy).lexically_normal() == old_file.lexically_normal();
+      if (!same) remove_archived_copy(dir.value(), *row->local_path);
+    }
+    return get_idea_attachment(db, attachment_id);
+  });
+  if (relinked) emit_store_changed(app, "idea");
+  return relinked;
+}
+
+std::vector<bool> check_paths_exist(const std::vector<std::string>& paths) {
+  std::vector<bool> out;
+  out.reserve(paths.size());
+  for (const auto& p : paths) {
+    std::error_code ec;
+    out.push_back(!p.empty() && fs::exists(fs::status(fs::path(p), ec)) && !ec);
+  }
+  return out;
+}
+
+Result<std::string> read_file_as_base64(App& app, std::string_view path) {
+  std::string trimmed = trim_text(path);
+  if (trimmed.empty() || trimmed.size() > 2048 || has_control_char(trimmed)) return err("无效的文件路径");
+  std::error_code ec;
+  fs::path canonical = fs::canonical(fs::path(trimmed), ec);
+  if (ec) return err("文件不存在或已被移动");
+  if (!in_attachment_archives(app, canonical) && !user_given_paths(app).contains(canonical) &&
+      !is_attachment_source(app, trimmed))
+    return err("无权读取该文件");
+
+  auto status = fs::status(canonical, ec);
+  if (ec) return err("文件不存在或已被移动");
+  if (!fs::is_regular_file(status)) return err("目标不是文件");
+  auto size = fs::file_size(canonical, ec);
+  if (ec) return err("文件不存在或已被移动");
+  if (size > kMaxAttachmentBytes) return err("文件超过 32MB，无法内嵌到白板");
+  auto bytes = read_file(canonical);
+  if (!bytes) return err(fmt::format("读取文件失败: {}", bytes.error()));
+  if (bytes->size() > kMaxAttachmentBytes) return err("文件超过 32MB，无法内嵌到白板");
+  return base64_encode(bytes.value());
+}
+
+}  // namespace vq

@@ -1,0 +1,198 @@
+#include "inspiration/idea_merge.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "base/files.hpp"
+#include "base/text_trim.hpp"
+#include "base/time.hpp"
+#include "base/utf8.hpp"
+#include "inspiration/idea_attachments.hpp"
+#include "inspiration/idea_store.hpp"
+#include "inspiration/idea_text.hpp"
+#include "tasks/attachment_helpers.hpp"
+#include "tasks/attachment_rows.hpp"
+
+namespace vq {
+namespace {
+
+// Object members in ascending key order (byte order), at every depth.
+Json with_sorted_keys(const Json& v) {
+  if (v.is_array()) {
+    Json out = Json::array();
+    for (const auto& item : v) out.push_back(with_sorted_keys(item));
+    return out;
+  }
+  if (!v.is_object()) return v;
+  std::vector<std::string> keys;
+  for (auto it = v.begin(); it != v.end(); ++it) keys.push_back(it.key());
+  std::sort(keys.begin(), keys.end());
+  Json out = Json::object();
+  for (const auto& k : keys) out[k] = with_sorted_keys(v.at(k));
+  return out;
+}
+
+Status repoint_canvases(Database& db, std::string_view source_id, std::string_view target_id) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  {
+    auto st = db.prepare("SELECT id, canvas_json FROM project_canvas WHERE canvas_json LIKE '%\"ideaId\"%'");
+    if (!st) return st.take_error();
+    for (;;) {
+      auto row = st->step();
+      if (!row) return row.take_error();
+      if (!row.value()) break;
+      if (st->is_text(0) && st->is_text(1)) rows.emplace_back(st->text(0), st->text(1));
+    }
+  }
+  for (const auto& [id, text] : rows) {
+    auto scene = parse_json(text);
+    if (!scene || !repoint_idea_refs(*scene, source_id, target_id)) continue;
+    auto st = db.prepare("UPDATE project_canvas SET canvas_json = ?1 WHERE id = ?2");
+    if (!st) return st.take_error();
+    VQ_TRY(st->bind(1, to_compact(with_sorted_keys(*scene))).bind(2, id).run());
+  }
+  return {};
+}
+
+// The row's new local path; an archived copy inside the archive moves into
+// the target's folder under its own name.
+Result<std::optional<std::string>> move_into_target(const fs::path& inspiration_dir, std::string_view target_id,
+                                                    const std::optional<std::string>& local_path,
+                                                    MovedFiles& moved_files) {
+  if (!local_path) return std::optional<std::string>{};
+  fs::path resolved = resolve_data_path(inspiration_dir, *local_path);
+  if (!path_is_within(resolved, inspiration_dir / "assets")) return local_path;
+  fs::path target_folder = inspiration_dir / "assets" / fs::path(std::string(target_id));
+  std::error_code ec;
+  fs::create_directories(target_folder, ec);
+  if (ec) return err(os_error_text(ec));
+  fs::path name = resolved.filename();
+  if (name.empty()) return err("存档路径异常");
+  fs::path new_place = target_folder / name;
+  if (new_place.lexically_normal() != resolved.lexically_normal()) {
+    if (auto moved = move_file(resolved, new_place); !moved) return err(fmt::format("存档迁移失败: {}", moved.error()));
+    moved_files.emplace_back(new_place, resolved);
+  }
+  return std::optional<std::string>(fmt::format("assets/{}/{}", target_id, path_text(name)));
+}
+
+Status run_with_id(Database& db, const char* sql, std::string_view id) {
+  auto st = db.prepare(sql);
+  if (!st) return st.take_error();
+  return st->bind(1, id).run();
+}
+
+// Best effort, newest first; what cannot go back stays where it is.
+void move_back(const MovedFiles& moved_files) {
+  for (auto it = moved_files.rbegin(); it != moved_files.rend(); ++it) (void)move_file(it->first, it->second);
+}
+
+std::vector<std::string> distinct(const std::vector<std::string>& ids) {
+  std::vector<std::string> out;
+  for (const auto& id : ids)
+    if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
+  return out;
+}
+
+}  // namespace
+
+bool repoint_idea_refs(Json& value, std::string_view old_id, std::string_view new_id) {
+  bool changed = false;
+  if (value.is_array()) {
+    for (auto& item : value) changed = repoint_idea_refs(item, old_id, new_id) || changed;
+  } else if (value.is_object()) {
+    auto data = value.find("customData");
+    if (data != value.end() && data->is_object()) {
+      auto ref = data->find("ideaId");
+      if (ref != data->end() && ref->is_string() && ref->get_ref<const std::string&>() == old_id) {
+        *ref = std::string(new_id);
+        changed = true;
+      }
+    }
+    for (auto& [key, member] : value.items()) changed = repoint_idea_refs(member, old_id, new_id) || changed;
+  }
+  return changed;
+}
+
+Status apply_idea_merge(Database& db, const std::vector<std::string>& source_ids, std::string_view target_id,
+                        const fs::path& inspiration_dir, std::string_view merged_text,
+                        const std::vector<std::string>& merged_tags, MovedFiles& moved_files,
+                        std::vector<std::string>& merged_source_ids) {
+  for (const auto& source_id : source_ids) {
+    VQ_TRY(repoint_canvases(db, source_id, target_id));
+    auto position = next_idea_attachment_position(db, target_id);
+    for (const auto& a : list_idea_attachments(db, source_id)) {
+      auto local_path = move_into_target(inspiration_dir, target_id, a.local_path, moved_files);
+      if (!local_path) return local_path.take_error();
+      auto st = db.prepare_cached(
+          "UPDATE inspiration_attachment SET idea_id = ?1, position = ?2, local_path = ?3 WHERE id = ?4");
+      if (!st) return st.take_error();
+      VQ_TRY(st->bind(1, target_id).bind(2, position++).bind(3, local_path.value()).bind(4, a.id).run());
+    }
+    VQ_TRY(run_with_id(db, "DELETE FROM inspiration WHERE id = ?1", source_id));
+    VQ_TRY(run_with_id(db, "DELETE FROM inspiration_attachment WHERE idea_id = ?1", source_id));
+    merged_source_ids.push_back(source_id);
+  }
+  auto st = db.prepare("UPDATE inspiration SET content = ?1, tags = ?2, updated_at = ?3 WHERE id = ?4");
+  if (!st) return st.take_error();
+  return st->bind(1, normalize_idea_content(merged_text))
+      .bind(2, tags_to_json(normalize_tags(merged_tags)))
+      .bind(3, now_timestamp())
+      .bind(4, target_id)
+      .run();
+}
+
+Result<Idea> merge_ideas(App& app, const std::string& target_id, const std::vector<std::string>& source_ids) {
+  auto merged = app.state().with_db([&](Database& db) -> Result<Idea> {
+    auto dir = app.data_dir().inspiration_dir();
+    if (!dir) return dir.take_error();
+    if (source_ids.empty()) return err("没有要合并的灵感");
+    const std::vector<std::string> sources = distinct(source_ids);
+    auto tx = Transaction::begin(db, "BEGIN DEFERRED");
+    if (!tx) return tx.take_error();
+    auto target = get_idea(db, target_id);
+    if (!target) return target.take_error();
+
+    std::string text = target->content;
+    std::vector<std::string> tags = target->tags;
+    std::int64_t total = next_idea_attachment_position(db, target_id);
+    for (const auto& source_id : sources) {
+      if (source_id == target_id) return err("不能与自身合并");
+      auto source = get_idea(db, source_id);
+      if (!source) return source.take_error();
+      total += count_idea_attachments(db, source_id);
+      if (total > kMaxAttachments) return err(fmt::format("合并后附件总数超过上限 {}", kMaxAttachments));
+      if (!is_blank(source->content)) {
+        if (!is_blank(text)) text += "\n\n";
+        text += fmt::format("—— 来自「{}」 ——\n\n", source->title);
+        text += source->content;
+      }
+      for (const auto& tag : source->tags)
+        if (std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
+    }
+    if (utf8_length(text) > kMaxIdeaContentChars)
+      return err(fmt::format("合并后文本超过上限 {} 字，请先精简后再合并", kMaxIdeaContentChars));
+    if (tags.size() > kMaxIdeaTags)
+      return err(fmt::format("合并后标签超过上限 {} 个，请先整理标签再合并", kMaxIdeaTags));
+
+    MovedFiles moved;
+    std::vector<std::string> merged_ids;
+    if (auto applied = apply_idea_merge(db, sources, target_id, dir.value(), text, tags, moved, merged_ids);
+        !applied) {
+      move_back(moved);
+      return applied.take_error();  // the transaction rolls back as it goes
+    }
+    if (auto committed = tx->commit(); !committed) {
+      move_back(moved);
+      return committed.take_error();
+    }
+    for (const auto& id : merged_ids) remove_owner_assets(dir.value(), id);
+    return get_idea(db, target_id);
+  });
+  if (merged) emit_store_changed(app, "idea");
+  return merged;
+}
+
+}  // namespace vq
