@@ -59,6 +59,8 @@ JsonOut to_reply(T&& value) {
   using V = std::remove_cvref_t<T>;
   if constexpr (std::is_same_v<V, Json> || std::is_same_v<V, JsonText>) {
     return JsonOut(std::forward<T>(value));
+  } else if constexpr (std::is_base_of_v<JsonText, V>) {
+    return JsonOut(JsonText{std::forward<T>(value).compact});
   } else {
     Json j = std::forward<T>(value);
     return JsonOut(std::move(j));

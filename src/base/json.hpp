@@ -33,6 +33,13 @@ struct JsonText {
   std::string compact;
 };
 
+// Text already written for a value of type T: the pages' contract describes
+// the reply as T (base/ts_type.hpp).
+template <class T>
+struct JsonTextOf : JsonText {
+  using described_type = T;
+};
+
 // What a command answers or an event carries: a tree, or text already written.
 using JsonOut = std::variant<Json, JsonText>;
 std::string to_compact(const JsonOut& value);

@@ -53,6 +53,11 @@ struct TsType<std::vector<T>> {
 };
 
 template <class T>
+struct TsType<JsonTextOf<T>> {
+  static std::string name() { return TsType<T>::name(); }
+};
+
+template <class T>
 std::string ts_type() {
   return TsType<T>::name();
 }

@@ -2,6 +2,7 @@
 
 #include "app/app.hpp"
 #include "base/ids.hpp"
+#include "base/json_text_writer.hpp"
 #include "inspiration/idea_attachments.hpp"
 #include "inspiration/idea_file_jobs.hpp"
 #include "inspiration/idea_merge.hpp"
@@ -34,9 +35,14 @@ void register_idea_record_commands(CommandTable& table) {
     return ctx.app.state().with_db([&](Database& db) { return get_idea(db, id); });
   });
 
+  // Written straight to text: the reply is as large as the library.
   table.add("idea_list", CommandKind::Sync, arg_of<arg::OptText>("query"),
-            [](CommandContext& ctx, std::optional<std::string> query) -> Result<std::vector<Idea>> {
-              return ctx.app.state().with_db([&](Database& db) { return list_ideas(db, query); });
+            [](CommandContext& ctx, std::optional<std::string> query) -> Result<JsonTextOf<std::vector<Idea>>> {
+              auto ideas = ctx.app.state().with_db([&](Database& db) { return list_ideas(db, query); });
+              JsonTextOf<std::vector<Idea>> text;
+              text.compact.reserve(256 + ideas.size() * 512);
+              JsonTextWriter(text.compact).value(ideas);
+              return text;
             });
 
   table.add("idea_update", CommandKind::Sync, arg_of<arg::Id>("id"), arg_of<arg::Text>("title"),

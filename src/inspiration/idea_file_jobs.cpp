@@ -60,22 +60,18 @@ bool is_attachment_source(App& app, std::string_view path) {
 
 Result<Attachment> store_idea_blob(App& app, std::string_view idea_id, std::string_view name, std::string_view ext,
                                    std::string_view data_base64) {
-  auto data = base64_decode(data_base64);
-  if (!data) return err("图片数据解码失败: invalid Base64 (length, symbol or padding)");
   auto dir = app.data_dir().inspiration_dir();
   if (!dir) return dir.take_error();
-  if (data->empty()) return err("文件数据为空");
-  if (data->size() > kMaxAttachmentBytes) return err("文件超过 32MB，无法添加");
-  auto stored_ext = blob_extension(ext, name);
-  if (!stored_ext) return err("不支持的文件扩展名");
+  auto blob = decode_blob(data_base64, ext, name);
+  if (!blob) return blob.take_error();
   // No file is written for an idea that is not there.
   VQ_TRY(app.state().with_db([&](Database& db) { return check_room_for_one(db, idea_id); }));
 
-  auto local_path = write_idea_asset(dir.value(), idea_id, *stored_ext, *data);
+  auto local_path = write_idea_asset(dir.value(), idea_id, blob->ext, blob->data);
   if (!local_path) return local_path.take_error();
   auto stored = app.state().with_db([&](Database& db) -> Result<Attachment> {
     VQ_TRY(check_room_for_one(db, idea_id));  // it may have gone meanwhile
-    auto a = new_attachment<Attachment>(db, idea_id, blob_kind(*stored_ext), std::string(name));
+    auto a = new_attachment<Attachment>(db, idea_id, blob_kind(blob->ext), std::string(name));
     a.local_path = local_path.value();
     VQ_TRY(insert_idea_attachment(db, a));
     return a;

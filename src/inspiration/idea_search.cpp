@@ -37,20 +37,30 @@ std::string batch_sql(std::size_t n) {
   return select_sql<Attachment>(fmt::format("WHERE idea_id IN ({}) ORDER BY position ASC, rowid ASC", marks));
 }
 
+// Each row of the statement goes to its idea; unreadable rows are skipped.
+void gather(Statement& st, const std::unordered_map<std::string_view, Idea*>& by_id) {
+  for (;;) {
+    auto row = st.step();
+    if (!row || !row.value()) return;
+    auto a = read_row<Attachment>(st);
+    if (!a) continue;
+    auto it = by_id.find(a->idea_id);
+    if (it != by_id.end()) it->second->attachments.push_back(std::move(a).value());
+  }
+}
+
 void attach_batch(Database& db, std::vector<Idea>& ideas, std::size_t from, std::size_t to,
                   const std::unordered_map<std::string_view, Idea*>& by_id) {
   auto st = to - from == kAttachmentBatch ? db.prepare_cached(batch_sql(kAttachmentBatch))
                                           : db.prepare(batch_sql(to - from));
   if (!st) return;
   for (std::size_t i = from; i < to; ++i) st->bind(static_cast<int>(i - from + 1), ideas[i].id);
-  for (;;) {
-    auto row = st->step();
-    if (!row || !row.value()) return;
-    auto a = read_row<Attachment>(*st);
-    if (!a) continue;
-    auto it = by_id.find(a->idea_id);
-    if (it != by_id.end()) it->second->attachments.push_back(std::move(a).value());
-  }
+  gather(*st, by_id);
+}
+
+void attach_all(Database& db, const std::unordered_map<std::string_view, Idea*>& by_id) {
+  static const std::string sql = select_sql<Attachment>("ORDER BY position ASC, rowid ASC");
+  if (auto st = db.prepare_cached(sql)) gather(*st, by_id);
 }
 
 }  // namespace
@@ -73,6 +83,12 @@ std::vector<Idea> list_ideas(Database& db, const std::optional<std::string>& que
   std::unordered_map<std::string_view, Idea*> by_id;
   by_id.reserve(ideas.size());
   for (auto& idea : ideas) by_id.emplace(idea.id, &idea);
+  if (text.empty()) {
+    // Every idea is listed: one pass over every attachment row gives the same
+    // lists as the batches, without 500 parameters per statement.
+    attach_all(db, by_id);
+    return ideas;
+  }
   for (std::size_t from = 0; from < ideas.size(); from += kAttachmentBatch)
     attach_batch(db, ideas, from, std::min(ideas.size(), from + kAttachmentBatch), by_id);
   return ideas;

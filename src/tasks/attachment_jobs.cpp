@@ -59,18 +59,24 @@ std::optional<std::string> blob_extension(std::string_view ext, std::string_view
   return lower;
 }
 
-Result<TaskAttachment> add_task_blob(App& app, std::string_view task_id, std::string_view name, std::string_view ext,
-                                     std::string_view data_base64) {
+Result<DecodedBlob> decode_blob(std::string_view data_base64, std::string_view ext, std::string_view name) {
   auto data = base64_decode(data_base64);
   if (!data) return err("图片数据解码失败: invalid Base64 (length, symbol or padding)");
-  auto tasks_dir = app.data_dir().tasks_dir();
-  if (!tasks_dir) return tasks_dir.take_error();
   if (data->empty()) return err("文件数据为空");
   if (data->size() > kMaxAttachmentBytes) return err("文件超过 32MB，无法添加");
   auto stored_ext = blob_extension(ext, name);
   if (!stored_ext) return err("不支持的文件扩展名");
+  return DecodedBlob{std::move(*data), std::move(*stored_ext)};
+}
 
-  auto local_path = write_archived_blob(tasks_dir.value(), task_id, *data, *stored_ext);
+Result<TaskAttachment> add_task_blob(App& app, std::string_view task_id, std::string_view name, std::string_view ext,
+                                     std::string_view data_base64) {
+  auto tasks_dir = app.data_dir().tasks_dir();
+  if (!tasks_dir) return tasks_dir.take_error();
+  auto blob = decode_blob(data_base64, ext, name);
+  if (!blob) return blob.take_error();
+
+  auto local_path = write_archived_blob(tasks_dir.value(), task_id, blob->data, blob->ext);
   if (!local_path) return local_path.take_error();
   if (auto synced = sync_owner_archive(tasks_dir.value(), task_id); !synced) {
     remove_archived_copies(tasks_dir.value(), {local_path.value()});
@@ -80,7 +86,7 @@ Result<TaskAttachment> add_task_blob(App& app, std::string_view task_id, std::st
   auto stored = app.state().with_db([&](Database& db) -> Result<TaskAttachment> {
     if (!task_exists(db, task_id)) return err("任务不存在");
     if (count_task_attachments(db, task_id) >= kMaxAttachments) return err(attachment_limit_text());
-    auto a = new_attachment<TaskAttachment>(db, task_id, blob_kind(*stored_ext), std::string(name));
+    auto a = new_attachment<TaskAttachment>(db, task_id, blob_kind(blob->ext), std::string(name));
     a.local_path = local_path.value();
     VQ_TRY(insert_task_attachment(db, a));
     return a;

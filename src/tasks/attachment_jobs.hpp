@@ -15,6 +15,15 @@ namespace vq {
 // The multi-file dialog; [] when cancelled. Blocks until the user answers.
 std::vector<std::string> run_pick_files_dialog(platform::Platform& platform);
 
+// Pasted or dropped data, checked as every attachment blob is: Base64
+// ("图片数据解码失败: ..."), not empty ("文件数据为空"), at most 32 MiB
+// ("文件超过 32MB，无法添加") and a usable extension ("不支持的文件扩展名").
+struct DecodedBlob {
+  std::string data;
+  std::string ext;
+};
+Result<DecodedBlob> decode_blob(std::string_view data_base64, std::string_view ext, std::string_view name);
+
 // Pasted or dropped data as a new archived file of the task.
 Result<TaskAttachment> add_task_blob(App& app, std::string_view task_id, std::string_view name, std::string_view ext,
                                      std::string_view data_base64);
