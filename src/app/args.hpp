@@ -118,7 +118,7 @@ using value_of = std::remove_cvref_t<decltype(K::read(std::declval<const Json&>(
 
 // A declared argument: its key and kind.
 template <class K>
-struct ArgSpec {
+struct ArgDecl {
   std::string_view key;
 };
 

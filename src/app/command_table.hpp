@@ -48,8 +48,8 @@ struct CommandDef {
 };
 
 template <class K>
-constexpr ArgSpec<K> arg_of(std::string_view key) {
-  return ArgSpec<K>{key};
+constexpr ArgDecl<K> arg_of(std::string_view key) {
+  return ArgDecl<K>{key};
 }
 
 namespace detail {
@@ -106,44 +106,44 @@ class CommandTable {
  private:
   template <class Body, class Tuple, size_t... I>
   void add_impl(std::string_view name, CommandKind kind, Body& body, Tuple& all, std::index_sequence<I...>) {
-    auto specs = std::make_tuple(std::get<I>(all)...);
-    std::vector<ArgInfo> args{arg_info(std::get<I>(specs))...};
+    auto decls = std::make_tuple(std::get<I>(all)...);
+    std::vector<ArgInfo> args{arg_info(std::get<I>(decls))...};
     using Reply = std::invoke_result_t<Body&, CommandContext&,
-                                       typename kind_of<std::tuple_element_t<I, decltype(specs)>>::type::type...>;
+                                       typename kind_of<std::tuple_element_t<I, decltype(decls)>>::type::type...>;
     std::string command(name);
-    auto run = [command, specs, body](CommandContext& ctx, const Payload& payload) -> Result<JsonOut> {
-      return invoke_with(command, specs, body, ctx, payload, std::index_sequence<I...>{});
+    auto run = [command, decls, body](CommandContext& ctx, const Payload& payload) -> Result<JsonOut> {
+      return invoke_with(command, decls, body, ctx, payload, std::index_sequence<I...>{});
     };
     insert(CommandDef{command, kind, std::move(args), detail::reply_type<Reply>(), std::move(run)});
   }
 
-  template <class Specs, class Body, size_t... I>
-  static Result<JsonOut> invoke_with(const std::string& command, const Specs& specs, const Body& body,
+  template <class Decls, class Body, size_t... I>
+  static Result<JsonOut> invoke_with(const std::string& command, const Decls& decls, const Body& body,
                                   CommandContext& ctx, const Payload& payload, std::index_sequence<I...>) {
-    std::tuple<std::optional<typename kind_of<std::tuple_element_t<I, Specs>>::type::type>...> values;
+    std::tuple<std::optional<typename kind_of<std::tuple_element_t<I, Decls>>::type::type>...> values;
     std::string error;
     // Left to right, stopping at the first failure.
-    bool ok = (read_into(command, std::get<I>(specs), payload, std::get<I>(values), error) && ...);
+    bool ok = (read_into(command, std::get<I>(decls), payload, std::get<I>(values), error) && ...);
     if (!ok) return err(error);
     return detail::reply_of(body(ctx, std::move(*std::get<I>(values))...));
   }
 
   template <class K>
-  static ArgInfo arg_info(const ArgSpec<K>& spec) {
-    return ArgInfo{std::string(spec.key), ts_type<arg::value_of<K>>(), K::optional};
+  static ArgInfo arg_info(const ArgDecl<K>& decl) {
+    return ArgInfo{std::string(decl.key), ts_type<arg::value_of<K>>(), K::optional};
   }
 
   template <class S>
   struct kind_of;
   template <class K>
-  struct kind_of<ArgSpec<K>> {
+  struct kind_of<ArgDecl<K>> {
     using type = K;
   };
 
   template <class K, class Out>
-  static bool read_into(const std::string& command, const ArgSpec<K>& arg_spec, const Payload& payload, Out& out,
+  static bool read_into(const std::string& command, const ArgDecl<K>& arg_decl, const Payload& payload, Out& out,
                         std::string& error) {
-    auto r = read_arg<K>(command, arg_spec.key, payload);
+    auto r = read_arg<K>(command, arg_decl.key, payload);
     if (!r) {
       error = r.error();
       return false;

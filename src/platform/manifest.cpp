@@ -18,7 +18,7 @@ Result<int> read_dimension(const Json& obj, std::string_view key) {
 Result<ManifestWindow> read_window(const Json& obj) {
   VQ_TRY(expect_record(obj, "ManifestWindow"));
   ManifestWindow w;
-  WindowSpec& s = w.window_spec;
+  WindowOptions& s = w.window_options;
   FieldReader r(obj);
   r.required("label", as_text, s.label)
       .required("url", as_text, w.url)

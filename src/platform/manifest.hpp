@@ -14,7 +14,7 @@
 namespace vq::platform {
 
 struct ManifestWindow {
-  WindowSpec window_spec;
+  WindowOptions window_options;
   std::string url;  // the page, "index.html"
   bool create = true;
 };

@@ -33,7 +33,7 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-struct WindowSpec {
+struct WindowOptions {
   std::string label;
   // Appended to the page address: "" for the widget, "#/note?w=note-2", ...
   std::string route;
@@ -86,7 +86,7 @@ class Windows {
   virtual ~Windows() = default;
 
   // Fails when the label is taken.
-  virtual Status create_window(const WindowSpec& window_spec) = 0;
+  virtual Status create_window(const WindowOptions& window_options) = 0;
   virtual bool has_window(std::string_view label) const = 0;
   virtual std::vector<std::string> window_labels() const = 0;
   virtual Result<WindowState> window_state(std::string_view label) const = 0;

@@ -106,25 +106,25 @@ void build_note_window(App& app, const std::string& label, const std::optional<s
     return n;
   });
 
-  platform::WindowSpec spec;
-  spec.label = label;
-  spec.route = note::route_of(label);
-  spec.title = std::string(note::kTitle);
-  spec.size = {static_cast<int>(note::kWidth), round_px(note::opening_height(note))};
-  spec.min_size = platform::Size{static_cast<int>(note::kWidth), static_cast<int>(note::kMinHeight)};
-  spec.max_size = platform::Size{static_cast<int>(note::kWidth), static_cast<int>(note::kMaxHeight)};
-  spec.decorated = false;
-  spec.transparent = true;
-  spec.always_on_top = true;
-  spec.skip_taskbar = true;
-  spec.visible = false;  // shown once its page has loaded
+  platform::WindowOptions options;
+  options.label = label;
+  options.route = note::route_of(label);
+  options.title = std::string(note::kTitle);
+  options.size = {static_cast<int>(note::kWidth), round_px(note::opening_height(note))};
+  options.min_size = platform::Size{static_cast<int>(note::kWidth), static_cast<int>(note::kMinHeight)};
+  options.max_size = platform::Size{static_cast<int>(note::kWidth), static_cast<int>(note::kMaxHeight)};
+  options.decorated = false;
+  options.transparent = true;
+  options.always_on_top = true;
+  options.skip_taskbar = true;
+  options.visible = false;  // shown once its page has loaded
   if (note::has_place(note)) {
-    spec.position = platform::Point{trunc_px(note.x), trunc_px(note.y)};
+    options.position = platform::Point{trunc_px(note.x), trunc_px(note.y)};
   } else {
     widget::PxPoint at = note::default_position(label, primary_work_area(app));
-    spec.position = platform::Point{at.x, at.y};
+    options.position = platform::Point{at.x, at.y};
   }
-  if (auto made = app.platform().create_window(spec); !made) {
+  if (auto made = app.platform().create_window(options); !made) {
     log_line(fmt::format("[notes] cannot open {}: {}", label, made.error()));
   } else {
     (void)app.platform().set_window_event_handler(

@@ -35,8 +35,8 @@ platform::Point toast_position(const platform::Rect& work_area, double scale, do
           trunc_px(work_area.y + work_area.height - height * scale - kToastGap * scale)};
 }
 
-platform::WindowSpec reminder_toast_window_spec() {
-  platform::WindowSpec window;
+platform::WindowOptions reminder_toast_window_options() {
+  platform::WindowOptions window;
   window.label = std::string(kReminderToastLabel);
   window.route = "#/reminder-toast";
   window.title = "任务提醒";
@@ -84,7 +84,7 @@ void place_reminder_toast(App& app) {
 void present_reminder_toasts(App& app) {
   app.platform().post_to_main([&app] {
     auto& p = app.platform();
-    if (!p.has_window(kReminderToastLabel)) (void)p.create_window(reminder_toast_window_spec());
+    if (!p.has_window(kReminderToastLabel)) (void)p.create_window(reminder_toast_window_options());
     if (p.has_window(kReminderToastLabel)) {
       place_reminder_toast(app);
       (void)p.show_window(kReminderToastLabel);

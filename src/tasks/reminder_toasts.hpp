@@ -22,7 +22,7 @@ inline constexpr int kToastMaxHeight = 452;
 // Logical pixels between the toast and the work area's bottom right corner.
 inline constexpr double kToastGap = 12;
 
-platform::WindowSpec reminder_toast_window_spec();
+platform::WindowOptions reminder_toast_window_options();
 
 // Top-left corner of a width x height (logical) toast kToastGap logical
 // pixels in from the work area's bottom right corner; the work area is

@@ -75,7 +75,7 @@ TEST_F(IdeaCommands, SearchMatchesTitleTextAndAttachmentsLiterally) {
   create_idea("Alpha report", "plain");
   create_idea("second", "has 100% and a_b and C:\\dir");
   auto linked = create_idea("third", "");
-  ASSERT_TRUE(app.call("attachment_add_link", {{"ideaId", linked}, {"url", "https://docs.example/Specs"}}).ok);
+  ASSERT_TRUE(app.call("attachment_add_link", {{"ideaId", linked}, {"url", "https://docs.example/Guides"}}).ok);
   ASSERT_TRUE(add_files(linked, {source("季度计划.pdf"), source("x.png")}).ok);
   auto tagged = create_idea("fourth", "");
   ASSERT_TRUE(app.call("idea_update", {{"id", tagged}, {"title", "fourth"}, {"content", ""}, {"tags", {"tagonly"}}}).ok);

@@ -14,18 +14,18 @@ TEST(Manifest, DefinesTheWidgetWindowAsData) {
   EXPECT_EQ(m.identifier, kAppIdentifier);
   ASSERT_EQ(m.windows.size(), 1u);
   const ManifestWindow& main = m.windows[0];
-  EXPECT_EQ(main.window_spec.label, "main");
+  EXPECT_EQ(main.window_options.label, "main");
   EXPECT_EQ(main.url, "index.html");
-  EXPECT_EQ(main.window_spec.route, "");
-  EXPECT_EQ(main.window_spec.size, (Size{320, 620}));
+  EXPECT_EQ(main.window_options.route, "");
+  EXPECT_EQ(main.window_options.size, (Size{320, 620}));
   EXPECT_TRUE(main.create);
-  EXPECT_FALSE(main.window_spec.visible);
-  EXPECT_FALSE(main.window_spec.decorated);
-  EXPECT_TRUE(main.window_spec.transparent);
-  EXPECT_FALSE(main.window_spec.resizable);
-  EXPECT_TRUE(main.window_spec.skip_taskbar);
-  EXPECT_FALSE(main.window_spec.always_on_top);
-  EXPECT_TRUE(main.window_spec.file_drop);
+  EXPECT_FALSE(main.window_options.visible);
+  EXPECT_FALSE(main.window_options.decorated);
+  EXPECT_TRUE(main.window_options.transparent);
+  EXPECT_FALSE(main.window_options.resizable);
+  EXPECT_TRUE(main.window_options.skip_taskbar);
+  EXPECT_FALSE(main.window_options.always_on_top);
+  EXPECT_TRUE(main.window_options.file_drop);
   EXPECT_NE(m.csp.find("frame-src http: https:"), std::string::npos);
   EXPECT_NE(m.asset_csp.find("sandbox"), std::string::npos);
 

@@ -11,7 +11,7 @@ namespace {
 class ShellOps : public ::testing::Test {
  protected:
   ShellOps() {
-    WindowSpec canvas;
+    WindowOptions canvas;
     canvas.label = "inspiration-canvas";
     canvas.size = {900, 640};
     EXPECT_TRUE(fake.create_window(canvas));

@@ -73,7 +73,7 @@ class ExitTest : public ::testing::Test {
     return reply;
   }
   void open_canvas() {
-    platform::WindowSpec canvas;
+    platform::WindowOptions canvas;
     canvas.label = "inspiration-canvas";
     ASSERT_TRUE(fake.create_window(canvas));
   }

@@ -76,7 +76,7 @@ TEST(PageLoad, AWindowIsShownOnceItsPageHasLoaded) {
   test::TempDir tmp;
   platform::FakePlatform fake;
   App app(fake, tmp.path(), program_commands());
-  platform::WindowSpec quick;
+  platform::WindowOptions quick;
   quick.label = "inspiration-quick";
   quick.visible = false;
   ASSERT_TRUE(fake.create_window(quick));

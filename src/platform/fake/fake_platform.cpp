@@ -12,14 +12,14 @@ FakePlatform::FakePlatform() : main_thread_(std::this_thread::get_id()) {
   monitors_.push_back(Monitor{"fake", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1, true});
   for (const auto& w : embedded_manifest().windows) {
     if (!w.create) continue;
-    FakeWindow f{w.window_spec, {}, {}};
-    f.state.size = f.state.outer_size = w.window_spec.size;
-    f.state.visible = w.window_spec.visible;
-    f.state.always_on_top = w.window_spec.always_on_top;
-    f.state.decorated = w.window_spec.decorated;
-    f.state.resizable = w.window_spec.resizable;
-    f.state.title = w.window_spec.title;
-    windows_.emplace(w.window_spec.label, std::move(f));
+    FakeWindow f{w.window_options, {}, {}};
+    f.state.size = f.state.outer_size = w.window_options.size;
+    f.state.visible = w.window_options.visible;
+    f.state.always_on_top = w.window_options.always_on_top;
+    f.state.decorated = w.window_options.decorated;
+    f.state.resizable = w.window_options.resizable;
+    f.state.title = w.window_options.title;
+    windows_.emplace(w.window_options.label, std::move(f));
   }
 }
 
@@ -63,19 +63,19 @@ Status FakePlatform::with_window(std::string_view label, const std::string& call
   return {};
 }
 
-Status FakePlatform::create_window(const WindowSpec& window_spec) {
+Status FakePlatform::create_window(const WindowOptions& window_options) {
   std::lock_guard lock(mutex_);
-  calls_.push_back(fmt::format("create_window {}", window_spec.label));
-  if (windows_.count(window_spec.label)) return err(fmt::format("a window labelled {} already exists", window_spec.label));
-  FakeWindow f{window_spec, {}, {}};
-  f.state.position = window_spec.position.value_or(Point{});
-  f.state.size = f.state.outer_size = window_spec.size;
-  f.state.visible = window_spec.visible;
-  f.state.always_on_top = window_spec.always_on_top;
-  f.state.decorated = window_spec.decorated;
-  f.state.resizable = window_spec.resizable;
-  f.state.title = window_spec.title;
-  windows_.emplace(window_spec.label, std::move(f));
+  calls_.push_back(fmt::format("create_window {}", window_options.label));
+  if (windows_.count(window_options.label)) return err(fmt::format("a window labelled {} already exists", window_options.label));
+  FakeWindow f{window_options, {}, {}};
+  f.state.position = window_options.position.value_or(Point{});
+  f.state.size = f.state.outer_size = window_options.size;
+  f.state.visible = window_options.visible;
+  f.state.always_on_top = window_options.always_on_top;
+  f.state.decorated = window_options.decorated;
+  f.state.resizable = window_options.resizable;
+  f.state.title = window_options.title;
+  windows_.emplace(window_options.label, std::move(f));
   return {};
 }
 
@@ -139,8 +139,8 @@ Status FakePlatform::resize_window(std::string_view label, Size s) {
 }
 Status FakePlatform::set_size_limits(std::string_view label, std::optional<Size> min, std::optional<Size> max) {
   return with_window(label, "set_size_limits", [&](FakeWindow& w) {
-    w.window_spec.min_size = min;
-    w.window_spec.max_size = max;
+    w.window_options.min_size = min;
+    w.window_options.max_size = max;
   });
 }
 Status FakePlatform::set_resizable(std::string_view label, bool r) {
@@ -150,7 +150,7 @@ Status FakePlatform::set_always_on_top(std::string_view label, bool on) {
   return with_window(label, fmt::format("set_always_on_top({})", on), [&](FakeWindow& w) { w.state.always_on_top = on; });
 }
 Status FakePlatform::set_skip_taskbar(std::string_view label, bool skip) {
-  return with_window(label, fmt::format("set_skip_taskbar({})", skip), [&](FakeWindow& w) { w.window_spec.skip_taskbar = skip; });
+  return with_window(label, fmt::format("set_skip_taskbar({})", skip), [&](FakeWindow& w) { w.window_options.skip_taskbar = skip; });
 }
 Status FakePlatform::set_title(std::string_view label, std::string_view title) {
   return with_window(label, "set_title", [&](FakeWindow& w) { w.state.title = std::string(title); });

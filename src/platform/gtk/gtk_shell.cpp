@@ -104,9 +104,9 @@ int GtkShell::run(ShellHooks hooks) {
   hooks_ = std::move(hooks);
   for (const auto& w : manifest_.windows) {
     if (!w.create) continue;
-    WindowSpec window_spec = w.window_spec;
-    if (auto s = create_window(window_spec); !s) {
-      log_line(fmt::format("[shell] window {}: {}", window_spec.label, s.error()));
+    WindowOptions window_options = w.window_options;
+    if (auto s = create_window(window_options); !s) {
+      log_line(fmt::format("[shell] window {}: {}", window_options.label, s.error()));
       return 1;
     }
   }
@@ -256,15 +256,15 @@ bool GtkShell::on_window_event(WebWindow& window, const WindowEvent& event) {
   return keep;
 }
 
-Status GtkShell::create_window(const WindowSpec& window_spec) {
+Status GtkShell::create_window(const WindowOptions& window_options) {
   require_main_thread("create_window");
   if (closing_) return err("the program is closing");
-  if (window_spec.label.empty()) return err("a window needs a label");
-  if (find(window_spec.label)) return err(fmt::format("a window labelled {} already exists", window_spec.label));
+  if (window_options.label.empty()) return err("a window needs a label");
+  if (find(window_options.label)) return err(fmt::format("a window labelled {} already exists", window_options.label));
   WebKitWebView* related = windows_.empty() ? nullptr : windows_.begin()->second.window->view();
   std::string page = "index.html";
   for (const auto& w : manifest_.windows)
-    if (w.window_spec.label == window_spec.label) page = w.url;
+    if (w.window_options.label == window_options.label) page = w.url;
 
   WebWindow::Hooks hooks;
   hooks.message = [this](WebWindow& w, const std::string& text) { on_page_message(w, text); };
@@ -276,19 +276,19 @@ Status GtkShell::create_window(const WindowSpec& window_spec) {
   hooks.own_event = [](WebWindow& w, std::string_view event, std::string payload) {
     w.deliver(event_message(event, JsonText{std::move(payload)}));
   };
-  auto window = std::make_unique<WebWindow>(server_->context(), related, window_spec, app_page_uri(page, window_spec.route),
+  auto window = std::make_unique<WebWindow>(server_->context(), related, window_options, app_page_uri(page, window_options.route),
                                             std::move(hooks), next_serial_++);
   test_hooks::window_created(*this, *window);
-  Entry& e = windows_[window_spec.label];
+  Entry& e = windows_[window_options.label];
   e.window = std::move(window);
-  e.min_size = window_spec.min_size;
-  e.max_size = window_spec.max_size;
-  if (!window_spec.resizable) {
-    gtk_widget_set_size_request(GTK_WIDGET(e.window->view()), window_spec.size.width, window_spec.size.height);
+  e.min_size = window_options.min_size;
+  e.max_size = window_options.max_size;
+  if (!window_options.resizable) {
+    gtk_widget_set_size_request(GTK_WIDGET(e.window->view()), window_options.size.width, window_options.size.height);
     gtk_window_set_resizable(e.window->window(), FALSE);
   }
   apply_size_limits(e);
-  if (window_spec.visible) gtk_widget_show(GTK_WIDGET(e.window->window()));
+  if (window_options.visible) gtk_widget_show(GTK_WIDGET(e.window->window()));
   return {};
 }
 

@@ -33,7 +33,7 @@ class GtkShell final : public Shell {
   void add_asset_scope(const std::filesystem::path& dir) override;
   void request_exit(int code) override;
 
-  Status create_window(const WindowSpec& window_spec) override;
+  Status create_window(const WindowOptions& window_options) override;
   bool has_window(std::string_view label) const override;
   std::vector<std::string> window_labels() const override;
   Result<WindowState> window_state(std::string_view label) const override;

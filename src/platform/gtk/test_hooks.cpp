@@ -50,13 +50,13 @@ void on_test_message(WebKitUserContentManager*, WebKitJavascriptResult* result, 
   if (m.contains("emit_to") && m["emit_to"].is_string() && m.contains("event") && m["event"].is_string())
     d->shell->emit_to(m["emit_to"].get<std::string>(), m["event"].get<std::string>(), payload);
   if (m.contains("open") && m["open"].is_string()) {
-    WindowSpec window_spec;
-    window_spec.label = m["open"].get<std::string>();
-    window_spec.route = m.value("route", std::string());
-    window_spec.size = {m.value("width", 320), m.value("height", 400)};
-    window_spec.decorated = false;
-    window_spec.visible = false;
-    if (auto s = d->shell->create_window(window_spec); !s) append_log(d->label, "open failed: " + s.error());
+    WindowOptions window_options;
+    window_options.label = m["open"].get<std::string>();
+    window_options.route = m.value("route", std::string());
+    window_options.size = {m.value("width", 320), m.value("height", 400)};
+    window_options.decorated = false;
+    window_options.visible = false;
+    if (auto s = d->shell->create_window(window_options); !s) append_log(d->label, "open failed: " + s.error());
   }
 }
 

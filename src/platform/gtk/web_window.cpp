@@ -38,9 +38,9 @@ WebKitSettings* view_settings() {
 
 }  // namespace
 
-WebWindow::WebWindow(WebKitWebContext* context, WebKitWebView* related, const WindowSpec& window_spec,
+WebWindow::WebWindow(WebKitWebContext* context, WebKitWebView* related, const WindowOptions& window_options,
                      const std::string& uri, Hooks hooks, std::uint64_t serial)
-    : label_(window_spec.label), token_(new_view_token()), serial_(serial), hooks_(std::move(hooks)) {
+    : label_(window_options.label), token_(new_view_token()), serial_(serial), hooks_(std::move(hooks)) {
   content_ = webkit_user_content_manager_new();
   // The identity goes to the top frame of our own pages only: frames of other
   // origins never see the token, so a call that carries it came from us.
@@ -68,13 +68,13 @@ WebWindow::WebWindow(WebKitWebContext* context, WebKitWebView* related, const Wi
 
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* w = GTK_WINDOW(window_);
-  gtk_window_set_title(w, window_spec.title.c_str());
-  gtk_window_set_decorated(w, window_spec.decorated);
-  gtk_window_set_skip_taskbar_hint(w, window_spec.skip_taskbar);
-  gtk_window_set_focus_on_map(w, window_spec.focus);
-  gtk_window_set_default_size(w, window_spec.size.width, window_spec.size.height);
-  if (window_spec.position) gtk_window_move(w, window_spec.position->x, window_spec.position->y);
-  if (window_spec.transparent) {
+  gtk_window_set_title(w, window_options.title.c_str());
+  gtk_window_set_decorated(w, window_options.decorated);
+  gtk_window_set_skip_taskbar_hint(w, window_options.skip_taskbar);
+  gtk_window_set_focus_on_map(w, window_options.focus);
+  gtk_window_set_default_size(w, window_options.size.width, window_options.size.height);
+  if (window_options.position) gtk_window_move(w, window_options.position->x, window_options.position->y);
+  if (window_options.transparent) {
     if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window_))) gtk_widget_set_visual(window_, rgba);
     gtk_widget_set_app_paintable(window_, TRUE);
     GdkRGBA clear{0, 0, 0, 0};
@@ -82,7 +82,7 @@ WebWindow::WebWindow(WebKitWebContext* context, WebKitWebView* related, const Wi
   }
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   gtk_widget_show(GTK_WIDGET(view_));
-  set_always_on_top(window_spec.always_on_top);
+  set_always_on_top(window_options.always_on_top);
 
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
@@ -94,7 +94,7 @@ WebWindow::WebWindow(WebKitWebContext* context, WebKitWebView* related, const Wi
   g_signal_connect(view_, "context-menu", G_CALLBACK(on_context_menu), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
 
-  if (window_spec.file_drop) {
+  if (window_options.file_drop) {
     file_drop_ = std::make_unique<FileDropRelay>(GTK_WIDGET(view_), [this](std::string_view event, std::string payload) {
       if (hooks_.own_event) hooks_.own_event(*this, event, std::move(payload));
     });

@@ -27,7 +27,7 @@ class WebWindow {
   };
 
   // `related` (may be null) shares its web process with the new view.
-  WebWindow(WebKitWebContext* context, WebKitWebView* related, const WindowSpec& window_spec, const std::string& uri,
+  WebWindow(WebKitWebContext* context, WebKitWebView* related, const WindowOptions& window_options, const std::string& uri,
             Hooks hooks, std::uint64_t serial);
   ~WebWindow();
   WebWindow(const WebWindow&) = delete;
