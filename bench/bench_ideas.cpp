@@ -14,35 +14,18 @@
 
 #include <fmt/format.h>
 
-#include "app/app.hpp"
-#include "app/dispatcher.hpp"
+#include "bench_app.hpp"
 #include "inspiration/idea_merge.hpp"
 #include "inspiration/idea_store.hpp"
-#include "platform/fake/fake_platform.hpp"
-#include "platform/page_channel.hpp"
-#include "program/program_commands.hpp"
-#include "program/setup.hpp"
 
 using namespace vq;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string idea_id(std::int64_t i) { return fmt::format("{:08x}-0000-4000-8000-{:012x}", i * 2654435761u % 0xffffffffu, i); }
+std::string idea_id(std::int64_t i) { return bench::row_id(i); }
 
-struct IdeaStoreBench {
-  IdeaStoreBench() : dir(make_dir()), app(fake, dir / "data", program_commands()) {
-    if (!setup_app(app)) std::abort();
-    app.state().background.stop_and_join();  // no ticker under the stopwatch
-  }
-  ~IdeaStoreBench() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  static fs::path make_dir() {
-    std::string tmpl = (fs::temp_directory_path() / "velquist-bench-XXXXXX").string();
-    return ::mkdtemp(tmpl.data());
-  }
+struct IdeaStoreBench : bench::BenchApp {
   // `n` ideas with three tags each; every idea has an image copy and every
   // third also a link; one in a hundred has "周报" in its title.
   void fill(std::int64_t n) {
@@ -79,21 +62,6 @@ struct IdeaStoreBench {
       if (!db.exec("COMMIT")) std::abort();
     });
   }
-  std::string call(std::string_view name, Json args) {
-    std::string out;
-    bool ok = false;
-    dispatch_command(app, name, Payload{std::move(args)}, "main", [&](bool success, JsonOut v) {
-      ok = success;
-      out = platform::reply_message(1, success, std::move(v));
-    });
-    fake.pump_until([&] { return !out.empty(); });
-    if (!ok) std::abort();
-    return out;
-  }
-
-  fs::path dir;
-  platform::FakePlatform fake;
-  App app;
 };
 
 // Every column of the ideas (optionally those matching `pattern`, with the
@@ -128,18 +96,8 @@ std::int64_t bare_loop(sqlite3* db, const char* pattern) {
 
 template <class Bare, class F>
 void against(benchmark::State& state, IdeaStoreBench& b, Bare&& bare, F&& call) {
-  double bare_seconds = b.app.state().with_db([&](Database& db) {
-    bare(db.raw());  // warm the page cache
-    const int runs = 5;
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) benchmark::DoNotOptimize(bare(db.raw()));
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
-  });
-  auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) call();
-  double per_call =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
-  state.counters["x_bare_loop"] = per_call / bare_seconds;
+  double bare_seconds = b.app.state().with_db([&](Database& db) { return bench::mean_seconds([&] { return bare(db.raw()); }); });
+  bench::report_against(state, bare_seconds, call);
 }
 
 constexpr std::int64_t kIdeas = 10000;

@@ -12,11 +12,8 @@
 
 #include <fmt/format.h>
 
-#include "app/app.hpp"
+#include "bench_app.hpp"
 #include "base/time.hpp"
-#include "platform/fake/fake_platform.hpp"
-#include "program/program_commands.hpp"
-#include "program/setup.hpp"
 #include "tasks/occurrence_rule.hpp"
 #include "tasks/reminder_scan.hpp"
 #include "tasks/reminder_toasts.hpp"
@@ -27,22 +24,12 @@ namespace {
 
 constexpr const char* kToday = "2024-07-10";
 
-struct ScanBench {
-  explicit ScanBench(std::int64_t tasks) : dir(make_dir()), app(fake, dir / "data", program_commands()) {
+struct ScanBench : bench::BenchApp {
+  explicit ScanBench(std::int64_t tasks) {
     ::setenv("TZ", "Europe/Berlin", 1);
     ::tzset();
-    if (!setup_app(app)) std::abort();
-    app.state().background.stop_and_join();
     app.state().with_db([&](Database& db) { fill(db, tasks); });
     now = *parse_timestamp("2024-07-10T16:00:00Z");  // 18:00 in Berlin
-  }
-  ~ScanBench() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  static std::filesystem::path make_dir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "velquist-bench-XXXXXX").string();
-    return ::mkdtemp(tmpl.data());
   }
 
   static void fill(Database& db, std::int64_t n) {
@@ -50,7 +37,7 @@ struct ScanBench {
     using Text = std::optional<std::string>;
     if (!db.exec("BEGIN")) std::abort();
     for (std::int64_t i = 0; i < n; ++i) {
-      auto id = fmt::format("{:08x}-0000-4000-8000-{:012x}", i * 2654435761u % 0xffffffffu, i);
+      auto id = bench::row_id(i);
       const bool series = i % 5 == 1;
       const bool completed = i % 10 == 0;
       // One-off tasks from a year back to a month ahead; series started in January.
@@ -126,9 +113,6 @@ struct ScanBench {
     fake.pump();
   }
 
-  std::filesystem::path dir;
-  platform::FakePlatform fake;
-  App app;
   SysTime now;
 };
 

@@ -4,22 +4,15 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/app.hpp"
-#include "app/dispatcher.hpp"
-#include "platform/fake/fake_platform.hpp"
-#include "platform/page_channel.hpp"
-#include "program/program_commands.hpp"
-#include "program/setup.hpp"
+#include "bench_app.hpp"
 #include "settings/settings_store.hpp"
 
 using namespace vq;
 
 namespace {
 
-struct BenchApp {
-  BenchApp() : dir(make_dir()), app(fake, dir, program_commands()) {
-    if (!setup_app(app)) std::abort();
-    app.state().background.stop_and_join();  // no ticker under the stopwatch
+struct SettingsBench : bench::BenchApp {
+  SettingsBench() {
     // A realistic table: every key stored once, with notes.
     app.state().with_db([](Database& db) {
       if (!write_settings_patch(db, Json::parse(R"({"dock":"left","opacity":0.8,"pos_x":120,"pos_y":80,
@@ -29,21 +22,10 @@ struct BenchApp {
         std::abort();
     });
   }
-  ~BenchApp() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  static std::filesystem::path make_dir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "velquist-bench-XXXXXX").string();
-    return ::mkdtemp(tmpl.data());
-  }
-  std::filesystem::path dir;
-  platform::FakePlatform fake;
-  App app;
 };
 
 void BM_LoadSettings(benchmark::State& state) {
-  BenchApp b;
+  SettingsBench b;
   for (auto _ : state) {
     auto s = b.app.state().with_db([](Database& db) { return load_settings(db); });
     benchmark::DoNotOptimize(s);
@@ -52,7 +34,7 @@ void BM_LoadSettings(benchmark::State& state) {
 BENCHMARK(BM_LoadSettings);
 
 void BM_DispatchGetSettings(benchmark::State& state) {
-  BenchApp b;
+  SettingsBench b;
   for (auto _ : state) {
     std::string out;
     dispatch_command(b.app, "get_settings", Payload{Json::object()}, "main",

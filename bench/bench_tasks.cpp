@@ -10,33 +10,18 @@
 
 #include <fmt/format.h>
 
-#include "app/app.hpp"
-#include "app/dispatcher.hpp"
-#include "platform/fake/fake_platform.hpp"
-#include "platform/page_channel.hpp"
-#include "program/program_commands.hpp"
-#include "program/setup.hpp"
+#include "bench_app.hpp"
 #include "tasks/task_events.hpp"
 
 using namespace vq;
 
 namespace {
 
-struct TaskStoreBench {
+struct TaskStoreBench : bench::BenchApp {
   // `tasks` rows; every tenth has two attachments, every twentieth is a
   // weekly series with two exceptions.
-  explicit TaskStoreBench(std::int64_t tasks) : dir(make_dir()), app(fake, dir / "data", program_commands()) {
-    if (!setup_app(app)) std::abort();
-    app.state().background.stop_and_join();  // no ticker under the stopwatch
+  explicit TaskStoreBench(std::int64_t tasks) {
     app.state().with_db([&](Database& db) { fill(db, tasks); });
-  }
-  ~TaskStoreBench() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  static std::filesystem::path make_dir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "velquist-bench-XXXXXX").string();
-    return ::mkdtemp(tmpl.data());
   }
   static void fill(Database& db, std::int64_t n) {
     const std::string insert_task =
@@ -50,7 +35,7 @@ struct TaskStoreBench {
     using Text = std::optional<std::string>;
     if (!db.exec("BEGIN")) std::abort();
     for (std::int64_t i = 0; i < n; ++i) {
-      auto id = fmt::format("{:08x}-0000-4000-8000-{:012x}", i * 2654435761u % 0xffffffffu, i);
+      auto id = bench::row_id(i);
       bool series = i % 20 == 0;
       auto task = db.prepare_cached(insert_task).value();
       task.bind(1, id)
@@ -86,21 +71,6 @@ struct TaskStoreBench {
     if (!db.exec("COMMIT")) std::abort();
   }
 
-  // The reply as the page receives it.
-  std::string call(std::string_view name, Json args) {
-    std::string out;
-    bool ok = false;
-    dispatch_command(app, name, Payload{std::move(args)}, "main", [&](bool success, JsonOut v) {
-      ok = success;
-      out = platform::reply_message(1, success, std::move(v));
-    });
-    if (!ok) std::abort();
-    return out;
-  }
-
-  std::filesystem::path dir;
-  platform::FakePlatform fake;
-  App app;
 };
 
 // The same three queries list_tasks runs, every column read, nothing kept.
@@ -130,13 +100,7 @@ std::int64_t bare_loop(sqlite3* db) {
 }
 
 double seconds_per_bare_loop(TaskStoreBench& b) {
-  return b.app.state().with_db([](Database& db) {
-    bare_loop(db.raw());  // warm the page cache
-    const int runs = 5;
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) benchmark::DoNotOptimize(bare_loop(db.raw()));
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
-  });
+  return b.app.state().with_db([](Database& db) { return bench::mean_seconds([&] { return bare_loop(db.raw()); }); });
 }
 
 void BM_BareSqliteLoop(benchmark::State& state) {
@@ -149,12 +113,7 @@ void BM_BareSqliteLoop(benchmark::State& state) {
 // Runs `call` per iteration and reports its time against the bare loop.
 template <class F>
 void against_bare_loop(benchmark::State& state, TaskStoreBench& b, F&& call) {
-  double bare = seconds_per_bare_loop(b);
-  auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) call();
-  double per_call =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
-  state.counters["x_bare_loop"] = per_call / bare;
+  bench::report_against(state, seconds_per_bare_loop(b), call);
 }
 
 // The command through the dispatcher, answered as the text the page receives.

@@ -1,0 +1,86 @@
+#pragma once
+// The program on the fake platform over a throwaway data folder, set up as at
+// start with the ticker stopped, so nothing runs under the stopwatch but what
+// a benchmark times.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "app/app.hpp"
+#include "app/dispatcher.hpp"
+#include "platform/fake/fake_platform.hpp"
+#include "platform/page_channel.hpp"
+#include "program/program_commands.hpp"
+#include "program/setup.hpp"
+
+namespace vq::bench {
+
+// A stable id in the store's UUID form for row `i`.
+inline std::string row_id(std::int64_t i) {
+  return fmt::format("{:08x}-0000-4000-8000-{:012x}", i * 2654435761u % 0xffffffffu, i);
+}
+
+struct BenchApp {
+  BenchApp() : dir(make_dir()), app(fake, dir / "data", program_commands()) {
+    if (!setup_app(app)) std::abort();
+    app.state().background.stop_and_join();
+  }
+  ~BenchApp() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  BenchApp(const BenchApp&) = delete;
+  BenchApp& operator=(const BenchApp&) = delete;
+
+  // The command's reply as the page receives it; a failed call ends the run.
+  std::string call(std::string_view name, Json args) {
+    std::string out;
+    bool ok = false;
+    dispatch_command(app, name, Payload{std::move(args)}, "main", [&](bool success, JsonOut v) {
+      ok = success;
+      out = platform::reply_message(1, success, std::move(v));
+    });
+    fake.pump_until([&] { return !out.empty(); });
+    if (!ok) std::abort();
+    return out;
+  }
+
+  static std::filesystem::path make_dir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "velquist-bench-XXXXXX").string();
+    return ::mkdtemp(tmpl.data());
+  }
+
+  std::filesystem::path dir;
+  platform::FakePlatform fake;
+  App app;
+};
+
+// Mean seconds of one call of `f`, over `runs` calls after one to warm the page cache.
+template <class F>
+double mean_seconds(F&& f, int runs = 5) {
+  f();
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < runs; ++i) benchmark::DoNotOptimize(f());
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
+}
+
+// Runs `call` per iteration and reports its time as the counter x_bare_loop,
+// a ratio to `bare_seconds` measured in the same run.
+template <class F>
+void report_against(benchmark::State& state, double bare_seconds, F&& call) {
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) call();
+  double per_call =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+  state.counters["x_bare_loop"] = per_call / bare_seconds;
+}
+
+}  // namespace vq::bench
