@@ -1,6 +1,7 @@
 /* A window that drags the files named on its command line, as a file manager
  * would: text/uri-list with file:// addresses. Prints "begin" and "end" as the
- * drag starts and ends, so the test knows when the drop is over. */
+ * drag starts and ends, and "accepted" once a target takes the drop, so the
+ * test knows when to let go and when the drop is over. */
 #include <gtk/gtk.h>
 #include <stdio.h>
 
@@ -11,10 +12,25 @@ static void on_get(GtkWidget *w, GdkDragContext *c, GtkSelectionData *data, guin
   gtk_selection_data_set_uris(data, uris);
 }
 
+static void say_text(const char *what) {
+  printf("%s\n", what);
+  fflush(stdout);
+}
+
 static void say(GtkWidget *w, GdkDragContext *c, gpointer what) {
   (void)w; (void)c;
-  printf("%s\n", (const char *)what);
-  fflush(stdout);
+  say_text(what);
+}
+
+static void on_action(GdkDragContext *c, GdkDragAction action, gpointer u) {
+  (void)c; (void)u;
+  if (action != 0) say_text("accepted");
+}
+
+static void on_begin(GtkWidget *w, GdkDragContext *c, gpointer u) {
+  (void)w; (void)u;
+  g_signal_connect(c, "action-changed", G_CALLBACK(on_action), NULL);
+  say_text("begin");
 }
 
 int main(int argc, char **argv) {
@@ -30,7 +46,7 @@ int main(int argc, char **argv) {
   GtkTargetEntry target = {"text/uri-list", 0, 0};
   gtk_drag_source_set(box, GDK_BUTTON1_MASK, &target, 1, GDK_ACTION_COPY);
   g_signal_connect(box, "drag-data-get", G_CALLBACK(on_get), NULL);
-  g_signal_connect(box, "drag-begin", G_CALLBACK(say), "begin");
+  g_signal_connect(box, "drag-begin", G_CALLBACK(on_begin), NULL);
   g_signal_connect(box, "drag-end", G_CALLBACK(say), "end");
   g_signal_connect(win, "destroy", G_CALLBACK(gtk_main_quit), NULL);
   gtk_widget_show_all(win);

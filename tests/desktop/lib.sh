@@ -153,20 +153,30 @@ drag_files() {  # drag_files x y file...: drags the files from another program's
   sleep 0.3
   eval "$(xdotool getwindowgeometry --shell "$source_win")"
   sx=$((X + 60)) sy=$((Y + 60))
-  # A press that a busy machine lets slip starts no drag: try once more.
+  # The pointer heads for the target once the drag is on, and lets go once the
+  # target has taken it: a busy machine is slow, never out of step. A press
+  # that slips starts no drag: try once more.
   for tries in 1 2; do
     xdotool mousemove "$sx" "$sy" mousedown 1
     for step in $(seq 1 20); do
-      xdotool mousemove $((sx + (tx - sx) * step / 20)) $((sy + (ty - sy) * step / 20))
-      sleep 0.05
+      xdotool mousemove $((sx + 2 * step)) "$sy"
+      grep -q '^begin$' "$work/drag.log" && break
+      sleep 0.1
     done
-    sleep 0.3
+    grep -q '^begin$' "$work/drag.log" && break
     xdotool mouseup 1
-    for _ in $(seq 60); do
-      grep -q '^begin$' "$work/drag.log" && break 2
-      sleep 0.05
-    done
   done
+  for step in $(seq 1 20); do
+    xdotool mousemove $((sx + 40 + (tx - sx - 40) * step / 20)) $((sy + (ty - sy) * step / 20))
+    sleep 0.05
+  done
+  for step in $(seq 1 40); do
+    grep -q '^accepted$' "$work/drag.log" && break
+    xdotool mousemove $((tx + step % 2)) "$ty"
+    sleep 0.1
+  done
+  grep -q '^accepted$' "$work/drag.log" || echo "# the target did not take the drag: $(tr '\n' ' ' <"$work/drag.log")"
+  xdotool mouseup 1
   # The target asks the source for the data after the release; the source
   # hears "end" once the drop is over.
   for _ in $(seq 200); do
@@ -178,16 +188,31 @@ drag_files() {  # drag_files x y file...: drags the files from another program's
   return 0
 }
 
-drag_mouse() {  # drag_mouse x1 y1 x2 y2: presses at (x1, y1) on the screen, moves in steps, lets go at (x2, y2)
-  local x1="$1" y1="$2" x2="$3" y2="$4" step
+drag_mouse() {  # drag_mouse x1 y1 x2 y2 [log-label]: presses at (x1, y1) on the screen, moves in steps, lets go at (x2, y2)
+  # With a label, the page's "<label> on" and "<label> over" lines pace the drag:
+  # the pointer heads for the target once the drag is on, and the button comes
+  # up once the page marks the target, however slow the machine is.
+  local x1="$1" y1="$2" x2="$3" y2="$4" label="${5:-}" step
   xdotool mousemove "$x1" "$y1"
   sleep 0.2
   xdotool mousedown 1
-  sleep 0.15
-  for step in $(seq 1 12); do
-    xdotool mousemove $((x1 + (x2 - x1) * step / 12)) $((y1 + (y2 - y1) * step / 12))
+  for step in 1 2 3 4; do
+    xdotool mousemove $((x1 + 3 * step)) "$y1"
     sleep 0.05
   done
-  sleep 0.3
+  [ -z "$label" ] || wait_for_log "^main $label on\$" 10
+  for step in $(seq 1 12); do
+    xdotool mousemove $((x1 + 12 + (x2 - x1 - 12) * step / 12)) $((y1 + (y2 - y1) * step / 12))
+    sleep 0.05
+  done
+  if [ -n "$label" ]; then
+    # A nudge brings a fresh move if the page missed the last one.
+    for step in 1 2 3 4 5; do
+      wait_for_log "^main $label over\$" 2 && break
+      xdotool mousemove $((x2 + step % 2)) "$y2"
+    done
+  else
+    sleep 0.3
+  fi
   xdotool mouseup 1
 }

@@ -46,7 +46,7 @@ drag_at() {  # drag_at what
   xdotool windowactivate "$win" >/dev/null 2>&1
   sleep 0.3
   eval "$(xdotool getwindowgeometry --shell "$win")"
-  drag_mouse $((X + x1)) $((Y + y1)) $((X + x2)) $((Y + y2))
+  drag_mouse $((X + x1)) $((Y + y1)) $((X + x2)) $((Y + y2)) "$1"
 }
 
 # The second window, which only watches, goes to the corner the planner leaves free.

@@ -22,6 +22,17 @@
     const r = element.getBoundingClientRect();
     return `${Math.round(r.left + r.width / 2)} ${Math.round(r.top + r.height / 2)}`;
   };
+  // Tells the test where to press and drop, then when the drag is on and when
+  // the page marks the target, so the test lets go only then.
+  async function askDrag(what, from, to, isOn, isOver) {
+    report(`${what} ${from} ${to}`);
+    await until(`${what} under way`, isOn, 60);
+    report(`${what} on`);
+    await until(`${what} target marked`, isOver, 60);
+    report(`${what} over`);
+  }
+  const ghost = () => $('.drag-ghost');
+  const marked = (element, mark) => () => element.classList.contains(mark);
   const stored = () => api.listTasks();
   const taskNamed = async (title) => (await stored()).tasks.find((task) => task.title === title);
   const cell = (date) => $(`.cell[data-date="${date}"]`);
@@ -45,7 +56,7 @@
     // A chip moved to another day.
     const move = await until('task', () => taskNamed('Move me'));
     const chip = await until('chip', () => chipIn(chipFrom, move.id));
-    report(`drag chip ${centre(chip)} ${centre(cell(chipTo))}`);
+    await askDrag('drag chip', centre(chip), centre(cell(chipTo)), ghost, () => cell(chipTo).classList.contains('drag-over'));
     await until('moved task', async () => (await taskNamed('Move me')).due_date === chipTo, 30);
     report('chip moved');
 
@@ -53,14 +64,29 @@
     const trip = await taskNamed('Trip');
     const handle = await until('right handle', () => $(`.span-bar[data-task-id="${trip.id}"] .span-bar-handle.r`));
     const at = handle.getBoundingClientRect();
-    report(`drag handle ${Math.round(at.left + at.width / 2)} ${Math.round(at.top + at.height / 2)} ${centre(cell(tripTo))}`);
+    const target = cell(tripTo).getBoundingClientRect();
+    // The bar drawn to the target day: one of its pieces ends inside that cell.
+    const reaches = () =>
+      [...document.querySelectorAll(`.span-bar[data-task-id="${trip.id}"]`)].some((bar) => {
+        const r = bar.getBoundingClientRect();
+        return r.right > target.left && r.right <= target.right + 1 && r.top >= target.top && r.top < target.bottom;
+      });
+    await askDrag(
+      'drag handle',
+      `${Math.round(at.left + at.width / 2)} ${Math.round(at.top + at.height / 2)}`,
+      centre(cell(tripTo)),
+      () => $('.span-bar.resizing'),
+      reaches,
+    );
     await until('stretched bar', async () => (await taskNamed('Trip')).end_date === tripTo, 30);
     report('bar stretched');
 
     // One day of a weekly series.
     const series = await taskNamed('Weekly sync');
     const day = await until('occurrence chip', () => chipIn(seriesFrom, `${series.id}~${seriesFrom}`));
-    report(`drag occurrence ${centre(day)} ${centre(cell(seriesTo))}`);
+    await askDrag('drag occurrence', centre(day), centre(cell(seriesTo)), ghost, () =>
+      cell(seriesTo).classList.contains('drag-over'),
+    );
     await until('moved occurrence', () => chipIn(seriesTo, `${series.id}~${seriesFrom}`), 30);
     report('occurrence moved');
 
@@ -75,11 +101,11 @@
     const alpha = await until('folder row', () =>
       [...document.querySelectorAll('.fs-folder')].find((row) => row.textContent.includes('Alpha')),
     );
-    report(`drag task ${centre($(`.list-row[data-task-id="${file.id}"]`))} ${centre(alpha)}`);
+    await askDrag('drag task', centre($(`.list-row[data-task-id="${file.id}"]`)), centre(alpha), ghost, marked(alpha, 'drop-ok'));
     const filed = await until('filed task', async () => (await taskNamed('File me')).folder_id, 30);
     report(`task filed ${filed}`);
     const beta = [...document.querySelectorAll('.fs-folder')].find((row) => row.textContent.includes('Beta'));
-    report(`drag folder ${centre(beta.querySelector('.fs-name'))} ${centre(alpha)}`);
+    await askDrag('drag folder', centre(beta.querySelector('.fs-name')), centre(alpha), ghost, marked(alpha, 'drop-ok'));
     await until('moved folder', async () => {
       const { folders } = await api.listFolders();
       return folders.find((folder) => folder.name === 'Beta').parent_id === filed;

@@ -118,9 +118,16 @@ check "widget: the pointer on the tab slides it out" wait_until 5 out_full
 sleep 0.5  # the slide's last check
 # A pointer only leaves what the page knows it is over: the tab it came in on
 # is gone, so it first moves across the widget, as a hand on a mouse does.
+# It leaves once the page has seen it there.
+moves_seen() { grep -c '^main pointer moved$' "$wlog"; }
+moves_seen_above() { [ "$(moves_seen)" -gt "$1" ]; }
 read -r ox oy ow oh <<<"$(geom)"
-xdotool mousemove $((ox + ow / 2)) $((oy + oh / 2))
 sleep 0.3
+seen="$(moves_seen)"
+for nudge in 0 1 2 3 4; do
+  xdotool mousemove $((ox + ow / 2 + nudge)) $((oy + oh / 2))
+  wait_until 1 moves_seen_above "$seen" && break
+done
 xdotool mousemove 100 700
 check "widget: moving away slides it back after the leave delay" wait_until 6 tab_at_right
 stop_widget

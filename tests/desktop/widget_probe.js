@@ -21,6 +21,17 @@
         return value;
       });
   }
+  // That the page has seen the pointer move, at most four times a second.
+  let movedAt = 0;
+  window.addEventListener(
+    'mousemove',
+    () => {
+      if (Date.now() - movedAt < 250) return;
+      movedAt = Date.now();
+      report('pointer moved');
+    },
+    true,
+  );
   const keys = {
     F1: () => api.setMode('expanded'),
     F2: () => api.setMode('focus'),

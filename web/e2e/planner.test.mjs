@@ -67,14 +67,29 @@ for (const look of LOOKS) {
   });
 }
 
-/** Presses the mouse on one element, moves in steps and lets go on another, aiming at where it is then. */
-async function mouseDrag(page, from, to) {
+/**
+ * Presses the mouse on one element and drags it onto another, waiting on the
+ * page at each stage instead of trusting a busy machine's timing: the ghost
+ * shows once the drag is on, and the button comes up only once the page marks
+ * `marked` (the spot under the pointer) as where the drop will land.
+ */
+async function mouseDrag(page, from, to, marked) {
   const a = await from.boundingBox();
   await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);
   await page.mouse.down();
   await page.mouse.move(a.x + a.width / 2 + 20, a.y + a.height / 2, { steps: 4 });
-  const b = await to.boundingBox();
-  await page.mouse.move(b.x + b.width / 2, b.y + b.height / 2, { steps: 8 });
+  await page.locator('.drag-ghost').waitFor();
+  // The target may shift while the drag draws itself: aim again until it is marked.
+  for (let tries = 0; ; tries++) {
+    const b = await to.boundingBox();
+    await page.mouse.move(b.x + b.width / 2, b.y + b.height / 2, { steps: tries === 0 ? 8 : 2 });
+    try {
+      await marked.waitFor({ timeout: 2000 });
+      break;
+    } catch (error) {
+      if (tries === 4) throw error;
+    }
+  }
   await page.mouse.up();
 }
 const callsOf = (page, cmd) => page.evaluate((name) => window.__fakeHost.callsOf(name).map((call) => call.args), cmd);
@@ -84,7 +99,7 @@ test('a chip dragged with the mouse moves to the day it is dropped on; a click o
   const target = await page.evaluate(() => window.__fixtureDay(5));
   const chip = page.locator('.chip', { hasText: '读完一本书' });
   const cell = page.locator(`.cell[data-date="${target}"]`);
-  await mouseDrag(page, chip, cell);
+  await mouseDrag(page, chip, cell, page.locator(`.cell.drag-over[data-date="${target}"]`));
   await page.locator(`.cell[data-date="${target}"] .chip`, { hasText: '读完一本书' }).waitFor();
   assert.deepEqual(await callsOf(page, 'move_task_date'), [{ id: 'fixture-9', date: target }]);
   assert.equal(await page.locator('.cell.selected').getAttribute('data-date'), target);
@@ -106,10 +121,12 @@ test('a task dragged onto a folder of another list goes into that folder', async
     '.list-view .list-row',
     VIEWPORT,
   );
+  const folder = page.locator('.fs-folder', { hasText: '家务' });
   await mouseDrag(
     page,
     page.locator('.list-row', { hasText: '读完一本书' }),
-    page.locator('.fs-folder', { hasText: '家务' }),
+    folder,
+    folder.and(page.locator('.drop-ok')),
   );
   await page.waitForFunction(() => window.__fakeHost.callsOf('update_task').length > 0);
   assert.deepEqual(await callsOf(page, 'update_task'), [
