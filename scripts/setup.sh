@@ -11,7 +11,7 @@ APT_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libkeybinder-3.0-dev libayatana-appindicator3-dev libpulse-dev
   chromium
-  xvfb openbox xcompmgr xdotool x11-utils imagemagick dbus dbus-x11 procps
+  xvfb openbox xcompmgr xdotool x11-utils imagemagick dbus dbus-x11 procps desktop-file-utils
   fonts-noto-cjk fonts-noto-color-emoji
 )
 

@@ -8,15 +8,26 @@
 
 #include "base/json.hpp"
 #include "platform/desktop.hpp"
+#include "platform/desktop_entries.hpp"
 #include "platform/dialogs.hpp"
+#include "platform/hotkeys.hpp"
 #include "platform/screens.hpp"
 #include "platform/sound.hpp"
 #include "platform/timers.hpp"
+#include "platform/tray.hpp"
 #include "platform/windows.hpp"
 
 namespace vq::platform {
 
-class Platform : public Windows, public Screens, public Dialogs, public Desktop, public Sound, public Timers {
+class Platform : public Windows,
+                 public Screens,
+                 public Dialogs,
+                 public Desktop,
+                 public DesktopEntries,
+                 public Tray,
+                 public Hotkeys,
+                 public Sound,
+                 public Timers {
  public:
   ~Platform() override = default;
 

@@ -2,8 +2,9 @@
 
 #include "app/event_names.hpp"
 #include "base/ts_type.hpp"
-#include "platform/shell_ops.hpp"
+#include "desktop/global_shortcuts.hpp"
 #include "inspiration/idea_records.hpp"
+#include "platform/shell_ops.hpp"
 #include "tasks/task_records.hpp"
 
 namespace vq {
@@ -53,6 +54,7 @@ Json describe_contract(const CommandTable& table) {
   records["Attachment"] = describe_record<Attachment>();
   records["LinkInput"] = describe_record<LinkInput>();
   records["TaskLinkMaterial"] = describe_record<TaskLinkMaterial>();
+  records["HotkeyConflict"] = describe_record<HotkeyConflict>();
   return Json{{"commands", std::move(commands)},
               {"events", std::move(events)},
               {"shell_ops", platform::shell_op_names()},

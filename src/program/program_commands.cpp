@@ -1,6 +1,7 @@
 #include "program/program_commands.hpp"
 
 #include "data/data_dir_commands.hpp"
+#include "desktop/global_shortcuts.hpp"
 #include "inspiration/canvas_flush.hpp"
 #include "inspiration/idea_commands.hpp"
 #include "program/exit_commands.hpp"
@@ -23,6 +24,7 @@ CommandTable program_commands() {
   register_widget_commands(table);
   register_note_commands(table);
   register_idea_commands(table);
+  register_global_shortcut_commands(table);
   return table;
 }
 

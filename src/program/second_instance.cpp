@@ -6,6 +6,7 @@
 #include "base/files.hpp"
 #include "base/log.hpp"
 #include "program/instance_handover.hpp"
+#include "shell/external_files.hpp"
 #include "shell/main_window.hpp"
 
 namespace vq {
@@ -15,12 +16,9 @@ void on_second_instance(App& app, const std::vector<std::string>& args, const st
   for (const auto& a : args) shown.push_back(path_text(a));
   log_line(fmt::format("[single-instance] later launch in {}: {}", path_text(cwd), to_compact(shown)));
 
-  // The working directory is not used: paths reach the idea library as given.
+  // Relative paths name files in the later launch's folder, not in ours.
   if (has_idea_add(args)) {
-    std::vector<std::string> paths = args_after_idea_add(args);
-    // Desktop shell: deliver_external_files(app, paths) queues them for the
-    // idea library and tells the widget; the main window stays as it is.
-    (void)paths;
+    deliver_external_files(app, paths_from(cwd, args_after_idea_add(args)));
     return;
   }
   show_main_window(app);

@@ -7,7 +7,11 @@
 #include "app/app.hpp"
 #include "app/schema.hpp"
 #include "base/log.hpp"
+#include "desktop/desktop_entries.hpp"
+#include "desktop/global_shortcuts.hpp"
+#include "desktop/tray_menu.hpp"
 #include "inspiration/idea_backfill.hpp"
+#include "program/exit_commands.hpp"
 #include "program/instance_handover.hpp"
 #include "program/integrity_check.hpp"
 #include "program/ticker.hpp"
@@ -15,10 +19,12 @@
 #include "settings/settings_changes.hpp"
 #include "settings/settings_record.hpp"
 #include "settings/settings_store.hpp"
+#include "shell/external_files.hpp"
 #include "shell/main_window.hpp"
 #include "shell/note_windows.hpp"
 #include "shell/shell_settings.hpp"
 #include "shell/shell_state.hpp"
+#include "shell/ui_language.hpp"
 #include "shell/user_given_paths.hpp"
 #include "tasks/reminder_state.hpp"
 
@@ -50,14 +56,15 @@ Status setup_app(App& app, const std::vector<std::string>& own_args) {
   app.install_state(std::make_unique<AppState>(std::move(db).value()));
 
   // The subsystems' own state, lowest level first; then the owners of the
-  // side effects of a settings change subscribe to it. Still to subscribe,
-  // each with its service: the shortcuts (a validator that may refuse new
-  // ones), the tray's texts, autostart and the file-manager entry.
+  // side effects of a settings change subscribe to it (the desktop services
+  // below, each as it starts).
   app.install_part<SettingsChanges>();
   app.install_part<ReminderState>();
   app.install_part<ShellState>(settings.dock);
   app.install_part<NoteState>();
   app.install_part<UserGivenPaths>();
+  install_ui_language(app);
+  install_external_files(app);
   subscribe_shell_to_settings(app);
 
   backfill_ideas(app);
@@ -71,17 +78,17 @@ Status setup_app(App& app, const std::vector<std::string>& own_args) {
   }
   attach_main_window(app);
 
-  // Desktop shell: HotkeyMap and HotkeyConflicts as a part of the shortcut
-  // owner; register_hotkeys(app, hotkey_toggle, hotkey_new, hotkey_quick,
-  // hotkey_fragments, hotkey_search), result ignored.
-
-  // Desktop shell: the tray menu and icon; a failure to make an item or the
-  // icon is fatal.
+  install_global_shortcuts(app, {settings.hotkey_toggle, settings.hotkey_new, settings.hotkey_quick,
+                                 settings.hotkey_fragments, settings.hotkey_search});
+  // The tray's quit takes the way of `app_exit`: an open whiteboard saves first.
+  install_tray(app, [&app] { exit_app(app, real_flush_wait_clock()); });
 
   start_ticker(app);
   start_startup_snapshot(app);
 
-  // Settings and data: turn the autostart entry on when `autostart` is on.
+  // Autostart on when the setting asks for it; the file managers' entry as
+  // `shell_menu` says.
+  install_desktop_entries(app, settings);
 
   // The window manager may still have moved the widget after the first layout.
   app.platform().start_timer(widget::kStartRecheck, [&app] {
@@ -93,13 +100,9 @@ Status setup_app(App& app, const std::vector<std::string>& own_args) {
 
   // Idea library: precreate_quick_capture(app).
 
-  // Desktop shell: sync_explorer_verb(settings.shell_menu).
-
   if (has_idea_add(own_args)) {
-    std::vector<std::string> paths = args_after_idea_add(own_args);
-    // Handed over by the user: the pages may read these files.
-    remember_user_given_paths(app, paths);
-    // Desktop shell: deliver_external_files(app, paths).
+    std::error_code cwd_error;
+    deliver_external_files(app, paths_from(std::filesystem::current_path(cwd_error), args_after_idea_add(own_args)));
   }
   return {};
 }

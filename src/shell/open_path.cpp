@@ -69,24 +69,32 @@ bool is_program_file(const fs::path& path, fs::perms mode) {
   return ext == ".desktop";
 }
 
-Result<fs::path> checked_local_path(const std::string& text) {
+Result<fs::path> checked_local_path(const std::string& text, const char* missing) {
   std::error_code ec;
   fs::path resolved = fs::canonical(fs::path(text), ec);
-  if (ec) return err("文件或文件夹不存在");
+  if (ec) return err(missing);
   auto status = fs::status(resolved, ec);
-  if (ec) return err("文件或文件夹不存在");
+  if (ec) return err(missing);
   if (fs::is_directory(status)) return resolved;
   if (!fs::is_regular_file(status)) return err("仅能打开普通文件或文件夹");
   if (is_program_file(resolved, status.permissions())) return err("为安全起见，不能打开程序或启动器文件");
   return resolved;
 }
 
-}  // namespace
+struct TargetRules {
+  std::size_t max_bytes;
+  const char* invalid;    // empty, too long, a control character
+  bool file_links;        // "file://" links are read as the path they name
+  const char* missing;    // a local path that does not exist
+};
 
-Result<OpenTarget> resolve_open_target(std::string_view raw) {
+constexpr TargetRules kOpenPathRules{500, "无效的链接", true, "文件或文件夹不存在"};
+constexpr TargetRules kIdeaTargetRules{2048, "无效的目标", false, "文件不存在或已被移动"};
+
+Result<OpenTarget> resolve_target(std::string_view raw, const TargetRules& rules) {
   std::string text(trim_view(raw));
-  if (text.empty() || text.size() > kMaxRawBytes || has_control_char(text)) return err("无效的链接");
-  if (starts_with_ascii_ci(text, "file://")) {
+  if (text.empty() || text.size() > rules.max_bytes || has_control_char(text)) return err(rules.invalid);
+  if (rules.file_links && starts_with_ascii_ci(text, "file://")) {
     auto path = file_link_path(text);
     if (!path) return path.take_error();
     text = std::move(path).value();
@@ -100,18 +108,43 @@ Result<OpenTarget> resolve_open_target(std::string_view raw) {
   // Local paths here are absolute; a bare name would depend on where the
   // program happened to be started.
   if (text.size() < 2 || text[0] != '/') return err("仅支持网页链接或本地路径");
-  auto path = checked_local_path(text);
+  auto path = checked_local_path(text, rules.missing);
   if (!path) return path.take_error();
   return OpenTarget{OpenTarget::Kind::Path, {}, std::move(path).value()};
 }
 
-Status open_path(platform::Desktop& desktop, std::string_view raw) {
-  auto target = resolve_open_target(raw);
+Status open_resolved(platform::Desktop& desktop, Result<OpenTarget> target) {
   if (!target) return target.take_error();
   auto opened = target->kind == OpenTarget::Kind::WebLink ? desktop.open_url(target->url)
                                                           : desktop.open_file(target->path);
   if (!opened) return err(fmt::format("系统无法打开该目标（{}）", opened.error()));
   return {};
+}
+
+}  // namespace
+
+Result<OpenTarget> resolve_open_target(std::string_view raw) { return resolve_target(raw, kOpenPathRules); }
+
+Result<OpenTarget> resolve_idea_target(std::string_view raw) { return resolve_target(raw, kIdeaTargetRules); }
+
+Status open_path(platform::Desktop& desktop, std::string_view raw) { return open_resolved(desktop, resolve_open_target(raw)); }
+
+Status open_idea_target(platform::Desktop& desktop, std::string_view raw) {
+  return open_resolved(desktop, resolve_idea_target(raw));
+}
+
+Result<fs::path> existing_path(std::string_view raw) {
+  std::string text(trim_view(raw));
+  if (text.empty() || has_control_char(text) || text[0] != '/') return err("无效的文件路径");
+  std::error_code ec;
+  if (!fs::exists(fs::path(text), ec)) return err("文件不存在或已被移动");
+  return fs::path(text);
+}
+
+bool names_directory(std::string_view raw) {
+  std::string text(trim_view(raw));
+  std::error_code ec;
+  return !text.empty() && text[0] == '/' && fs::is_directory(text, ec);
 }
 
 }  // namespace vq

@@ -24,7 +24,18 @@ struct OpenTarget {
 // the refusals of programs and special files.
 Result<OpenTarget> resolve_open_target(std::string_view raw);
 
+// The same for an idea's attachment: no "file://" links, up to 2048 bytes,
+// "无效的目标" and "文件不存在或已被移动" in place of the link texts.
+Result<OpenTarget> resolve_idea_target(std::string_view raw);
+
 // Main thread. The desktop's refusal becomes "系统无法打开该目标（{}）".
 Status open_path(platform::Desktop& desktop, std::string_view raw);
+Status open_idea_target(platform::Desktop& desktop, std::string_view raw);
+
+// A trimmed absolute path that exists: "无效的文件路径"
+// for an empty, relative or control-character text, else "文件不存在或已被移动".
+Result<std::filesystem::path> existing_path(std::string_view raw);
+// The trimmed absolute path names a folder.
+bool names_directory(std::string_view raw);
 
 }  // namespace vq

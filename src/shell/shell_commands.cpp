@@ -2,6 +2,7 @@
 
 #include "app/app.hpp"
 #include "app/event_names.hpp"
+#include "shell/external_files.hpp"
 #include "shell/main_window.hpp"
 #include "shell/open_path.hpp"
 #include "shell/user_given_paths.hpp"
@@ -15,6 +16,27 @@ void register_shell_commands(CommandTable& table) {
   // Synchronous: the desktop launch happens on the main thread.
   table.add("open_path", CommandKind::Sync, arg_of<arg::Text>("raw"),
             [](CommandContext& ctx, std::string raw) { return open_path(ctx.app.platform(), raw); });
+
+  table.add("inspiration_open_target", CommandKind::Sync, arg_of<arg::Text>("target"),
+            [](CommandContext& ctx, std::string target) { return open_idea_target(ctx.app.platform(), target); });
+
+  table.add("reveal_in_explorer", CommandKind::Sync, arg_of<arg::Text>("path"),
+            [](CommandContext& ctx, std::string path) -> Status {
+              auto existing = existing_path(path);
+              if (!existing) return existing.take_error();
+              return ctx.app.platform().show_in_file_manager(*existing);
+            });
+
+  table.add("path_is_dir", CommandKind::Sync, arg_of<arg::Text>("path"),
+            [](CommandContext&, std::string path) -> Result<bool> { return names_directory(path); });
+
+  table.add("open_backup_dir", CommandKind::Sync, [](CommandContext& ctx) -> Status {
+    auto dir = ctx.app.data_dir().backups_dir();
+    if (!dir) return dir.take_error();
+    return ctx.app.platform().open_file(*dir);
+  });
+
+  register_external_files_commands(table);
 
   // The files the user picks are theirs to hand to any page of this run.
   table.add("pick_files", CommandKind::Async, [](CommandContext& ctx) {

@@ -79,3 +79,59 @@ TEST_F(OpenPath, Refusals) {
   EXPECT_TRUE(app.platform().hand_offs().empty());
   EXPECT_EQ(open("https://x/" + std::string(490, 'a')).rfind("url ", 0), 0u) << "500 bytes is still allowed";
 }
+
+// The idea library's attachments: the same guard against programs, no file
+// links, its own texts.
+TEST_F(OpenPath, IdeaTargets) {
+  auto target = [&](const std::string& raw) {
+    auto before = app.platform().hand_offs().size();
+    auto r = app.call("inspiration_open_target", {{"target", raw}});
+    if (!r.ok) return "error: " + r.error();
+    auto after = app.platform().hand_offs();
+    return after.size() == before + 1 ? after.back() : std::string("nothing handed on");
+  };
+  auto file = (root / "my notes.txt").string();
+  EXPECT_EQ(target(" https://example.org/x "), "url https://example.org/x");
+  EXPECT_EQ(target(file), "file " + file);
+  EXPECT_EQ(target("https://x/" + std::string(2038, 'a')).rfind("url ", 0), 0u) << "2048 bytes is still allowed";
+  struct Case {
+    std::string raw;
+    std::string error;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"", "无效的目标"},
+           {"https://x/" + std::string(2039, 'a'), "无效的目标"},
+           {"/a\tb", "无效的目标"},
+           {"file://" + file, "仅支持网页链接或本地路径"},
+           {"notes.txt", "仅支持网页链接或本地路径"},
+           {(root / "missing.txt").string(), "文件不存在或已被移动"},
+           {(root / "run.sh").string(), "为安全起见，不能打开程序或启动器文件"},
+           {(root / "app.Desktop").string(), "为安全起见，不能打开程序或启动器文件"},
+       }) {
+    EXPECT_EQ(target(c.raw), "error: " + c.error) << c.raw;
+  }
+}
+
+TEST_F(OpenPath, RevealAndFolderQuestions) {
+  auto file = (root / "my notes.txt").string();
+  auto r = app.call("reveal_in_explorer", {{"path", " " + file + " "}});
+  ASSERT_TRUE(r.ok) << r.error();
+  EXPECT_EQ(app.platform().hand_offs().back(), "show " + file);
+  EXPECT_TRUE(app.call("reveal_in_explorer", {{"path", file + "\n"}}).ok) << "a trailing line feed is trimmed";
+  EXPECT_EQ(app.call("reveal_in_explorer", {{"path", (root / "a\nb").string()}}).error(), "无效的文件路径");
+  EXPECT_EQ(app.call("reveal_in_explorer", {{"path", "my notes.txt"}}).error(), "无效的文件路径");
+  EXPECT_EQ(app.call("reveal_in_explorer", {{"path", (root / "gone").string()}}).error(), "文件不存在或已被移动");
+
+  for (const auto& [path, is_dir] : std::vector<std::pair<std::string, bool>>{
+           {(root / "a folder").string(), true}, {" " + (root / "a folder").string(), true}, {file, false},
+           {(root / "gone").string(), false}, {"", false}, {"a folder", false}}) {
+    EXPECT_EQ(app.call("path_is_dir", {{"path", path}}).value, is_dir) << path;
+  }
+}
+
+TEST_F(OpenPath, TheBackupFolderIsMadeAndOpened) {
+  auto r = app.call("open_backup_dir");
+  ASSERT_TRUE(r.ok) << r.error();
+  EXPECT_EQ(app.platform().hand_offs().back(), "file " + (app.data_dir() / "backups").string());
+  EXPECT_TRUE(fs::is_directory(app.data_dir() / "backups"));
+}

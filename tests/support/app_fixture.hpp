@@ -8,6 +8,7 @@
 //   auto events = app.take_events();
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -34,13 +35,17 @@ struct CallResult {
 
 class AppFixture {
  public:
-  AppFixture() {
+  AppFixture() : AppFixture([](platform::FakePlatform&) {}) {}
+  // `before_setup` prepares the platform as the desktop would be at start
+  // (no tray host, a shortcut held by another program).
+  explicit AppFixture(const std::function<void(platform::FakePlatform&)>& before_setup) {
     auto home = dir_.path() / "home";
     auto xdg = dir_.path() / "xdg";
     std::filesystem::create_directories(home);
     std::filesystem::create_directories(xdg);
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    before_setup(*platform_);
     start();
   }
   ~AppFixture() { app_.reset(); }

@@ -67,6 +67,15 @@ class FakePlatform : public Platform {
   Status show_in_file_manager(const std::filesystem::path& path) override;
   std::string system_locale() const override;
 
+  // fake_desktop_services.cpp
+  Status set_autostart(bool on) override;
+  Status set_file_manager_entry(bool on, std::string_view label) override;
+  Status show_tray(const TrayMenu& menu, TrayHandlers handlers) override;
+  void set_tray_item_text(std::string_view id, std::string_view text) override;
+  void set_hotkey_handler(HotkeyHandler handler) override;
+  Status unregister_hotkeys() override;
+  Status register_hotkey(const Shortcut& shortcut) override;
+
   // Recorded among the calls as "play_wav <bytes>".
   void play_wav(std::span<const std::uint8_t> wav) override;
 
@@ -103,6 +112,27 @@ class FakePlatform : public Platform {
   std::vector<FileDialog> dialogs_shown() const;
   // "url <u>", "file <p>", "show <p>"
   std::vector<std::string> hand_offs() const;
+
+  // Desktop entries as switched last: none before the first call.
+  std::optional<bool> autostart_entry() const;
+  std::optional<bool> file_manager_entry() const;
+  std::string file_manager_label() const;
+  // The tray: the next show_tray fails when refused; texts by item id in menu order.
+  void refuse_tray(bool refuse);
+  bool has_tray() const;
+  std::vector<TrayItem> tray_items() const;
+  std::string tray_tooltip() const;
+  // As the tray host would report them (main thread).
+  void choose_tray_item(const std::string& id);
+  void click_tray_icon();
+  // Shortcuts held by another program: registering one fails.
+  void hold_elsewhere(const Shortcut& shortcut);
+  // Canonical texts of the shortcuts registered now, sorted.
+  std::vector<std::string> registered_hotkeys() const;
+  // The next unregister_hotkeys fails with this text.
+  void fail_next_unregister(std::string text);
+  // As the keyboard would: false when the shortcut is not registered.
+  bool press_hotkey(const Shortcut& shortcut);
 
  private:
   struct FakeWindow {
@@ -142,6 +172,17 @@ class FakePlatform : public Platform {
   std::deque<std::optional<std::vector<std::filesystem::path>>> dialog_answers_;
   std::vector<FileDialog> dialogs_;
   std::vector<std::string> hand_offs_;
+  std::optional<bool> autostart_;
+  std::optional<bool> file_manager_;
+  std::string file_manager_label_;
+  bool refuse_tray_ = false;
+  bool has_tray_ = false;
+  TrayMenu tray_;
+  TrayHandlers tray_handlers_;
+  HotkeyHandler hotkey_handler_;
+  std::vector<Shortcut> registered_;
+  std::vector<Shortcut> held_elsewhere_;
+  std::optional<std::string> unregister_failure_;
 };
 
 }  // namespace vq::platform

@@ -95,6 +95,7 @@ GtkShell::GtkShell(const Manifest& manifest, const std::filesystem::path& app_da
 }
 
 GtkShell::~GtkShell() {
+  tray_.reset();
   windows_.clear();
   server_.reset();
 }

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "platform/asset_scope.hpp"
+#include "platform/gtk/global_keys.hpp"
 #include "platform/gtk/gtk_common.hpp"
 #include "platform/gtk/page_server.hpp"
+#include "platform/gtk/tray_icon.hpp"
 #include "platform/gtk/web_window.hpp"
 #include "platform/manifest.hpp"
 #include "platform/shell.hpp"
@@ -68,6 +70,15 @@ class GtkShell final : public Shell {
   std::string system_locale() const override;
   void play_wav(std::span<const std::uint8_t> wav) override;  // pulse_sound.cpp
 
+  // desktop_services.cpp
+  Status set_autostart(bool on) override;
+  Status set_file_manager_entry(bool on, std::string_view label) override;
+  Status show_tray(const TrayMenu& menu, TrayHandlers handlers) override;
+  void set_tray_item_text(std::string_view id, std::string_view text) override;
+  void set_hotkey_handler(HotkeyHandler handler) override;
+  Status unregister_hotkeys() override;
+  Status register_hotkey(const Shortcut& shortcut) override;
+
   // timers.cpp
   // Set once the loop has ended: the program's state is being taken down.
   bool closing() const { return closing_; }
@@ -108,6 +119,8 @@ class GtkShell final : public Shell {
   // Running timers by id: their GLib source ids.
   std::map<TimerId, unsigned> timers_;
   TimerId next_timer_ = 1;
+  std::unique_ptr<TrayIcon> tray_;
+  GlobalKeys keys_;
 };
 
 }  // namespace vq::platform::gtk

@@ -1,0 +1,28 @@
+#pragma once
+// The host's own interface language (the tray's texts, a window title); the
+// pages translate their own. Chosen in the settings, else the system's.
+#include <optional>
+#include <string_view>
+
+namespace vq {
+
+class App;
+
+enum class UiLanguage { Chinese = 0, English, German, Japanese, French, Spanish, Korean };
+
+// "de_DE.UTF-8" -> German; "C", "pt_BR" and names under two letters -> Chinese.
+UiLanguage language_from_locale(std::string_view locale_name);
+// The setting "zh" … "ko"; anything else ("system") gives `system`.
+UiLanguage language_code(std::string_view setting, UiLanguage system);
+// Setup: the place that keeps the system's language once it has been read.
+void install_ui_language(App& app);
+// The system's language, read from the platform once per application.
+UiLanguage system_language(App& app);
+// From the stored setting; takes the database lock.
+UiLanguage current_ui_language(App& app);
+
+// The Chinese text, the English one, or the row of the other language's table
+// keyed by the Chinese text (the English text when there is no row).
+std::string_view pick_ui_text(UiLanguage language, std::string_view chinese, std::string_view english);
+
+}  // namespace vq
