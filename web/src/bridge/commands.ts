@@ -31,11 +31,6 @@ interface DescribedReplies {
 
 export type { LinkInput } from './contract.gen';
 
-export interface HotkeyConflict {
-  combo: string;
-  action: string;
-}
-
 /**
  * Commands the pages call that the host does not have yet, as the pages send
  * them. When the host gains one, the generated contract describes it and the
@@ -56,8 +51,6 @@ interface PendingCommands {
   canvas_rename: { args: { id: string; title: string }; reply: unknown };
   canvas_save_json: { args: { id: string; canvasJson: string }; reply: unknown };
   change_data_dir: { args: { path: string | null }; reply: unknown };
-  hotkey_conflicts: { args: NoArgs; reply: HotkeyConflict[] };
-  hotkey_suspend: { args: { suspend: boolean }; reply: unknown };
   idea_external_route: { args: NoArgs; reply: string | null };
   idea_open_in_main: { args: { id: string }; reply: unknown };
   idea_report_selection: { args: { id: string | null }; reply: unknown };
@@ -66,18 +59,13 @@ interface PendingCommands {
   inspiration_main_visible: { args: NoArgs; reply: unknown };
   inspiration_open_canvas: { args: { id: string }; reply: unknown };
   inspiration_open_main: { args: NoArgs; reply: unknown };
-  inspiration_open_target: { args: { target: string }; reply: unknown };
   inspiration_pin_state: { args: NoArgs; reply: boolean };
   inspiration_quick_cancel: { args: NoArgs; reply: unknown };
   inspiration_quick_resize: { args: { height: number }; reply: unknown };
-  inspiration_take_external_files: { args: NoArgs; reply: string[] };
   inspiration_take_pending_canvas: { args: NoArgs; reply: string | null };
   inspiration_toggle_pin: { args: NoArgs; reply: boolean };
-  open_backup_dir: { args: NoArgs; reply: unknown };
   open_skin_store: { args: NoArgs; reply: unknown };
-  path_is_dir: { args: { path: string }; reply: boolean };
   pick_data_dir: { args: NoArgs; reply: string | null };
-  reveal_in_explorer: { args: { path: string }; reply: unknown };
   update_check: { args: NoArgs; reply: unknown };
 }
 
