@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "app/app.hpp"
 #include "app/event_names.hpp"
+#include "base/files.hpp"
 #include "base/locked.hpp"
+#include "base/log.hpp"
 #include "base/text_trim.hpp"
 #include "shell/main_window.hpp"
 #include "shell/user_given_paths.hpp"
@@ -27,6 +31,9 @@ void deliver_external_files(App& app, const std::vector<std::string>& paths) {
   std::sort(kept.begin(), kept.end());
   kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
   if (kept.empty()) return;
+  Json shown = Json::array();
+  for (const auto& p : kept) shown.push_back(path_text(p));
+  log_line(fmt::format("[idea-add] queued {}", to_compact(shown)));
   app.part<ExternalFiles>().pending.with([&](std::vector<std::string>& pending) {
     for (const auto& p : kept)
       if (std::find(pending.begin(), pending.end(), p) == pending.end()) pending.push_back(p);

@@ -94,6 +94,10 @@ wait_until() {  # wait_until seconds command...
   return 1
 }
 
+wait_for_err() {  # wait_for_err fixed-text [seconds]: the program's standard error has the text
+  wait_until "${2:-10}" grep -qF -- "$1" "$work/stderr.log"
+}
+
 wait_for_window() {  # wait_for_window title-regex: prints the window id
   local w=""
   for _ in $(seq 400); do

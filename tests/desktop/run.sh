@@ -51,15 +51,6 @@ if [ -n "$win" ]; then
   check "window main has no taskbar entry" grep -q '_NET_WM_STATE_SKIP_TASKBAR' <(xprop -id "$win" _NET_WM_STATE)
 fi
 
-wait_for_err() {  # wait_for_err fixed-text [seconds]
-  local limit=$(( ${2:-10} * 20 ))
-  for _ in $(seq "$limit"); do
-    grep -qF -- "$1" "$work/stderr.log" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
 check "the page gets its window's identity" wait_for_log '^main probe ready$'
 check "a page call reaches the host and its reply comes back" wait_for_log '^main call get_settings ok string$'
 check "a host event reaches the page" wait_for_log '^main event settings:changed '

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The desktop services in the real program: the tray menu as a StatusNotifier
+# host on the session bus sees it, global shortcuts pressed with xdotool (one
+# held by another client), the autostart and file-manager entries, a second
+# launch with a relative --idea-add path, and quitting from the tray.
+set -uo pipefail
+name=desktop-services
+source "$(dirname "$0")/lib.sh"
+
+helper() { cc -o "$work/$1" "$here/$1.c" $(pkg-config --cflags --libs "$2") 2>>"$work/cc.log"; }
+if ! helper sni_watcher gio-2.0 || ! helper key_holder x11; then
+  check "the test's helpers build: $(head -c 300 "$work/cc.log")" false
+  finish
+fi
+file_has() { grep -q -- "$2" "$1" 2>/dev/null; }  # file_has file pattern
+
+"$work/sni_watcher" >"$work/watcher.log" 2>&1 &
+pids+=($!)
+check "a StatusNotifier host is on the session bus" wait_until 5 file_has "$work/watcher.log" '^watching as'
+
+start_program "$here/desktop_services_probe.js"
+win="$(wait_for_window '^Velquist$')"
+check "window main appears" test -n "$win"
+check "the probe runs in the widget" wait_for_log '^main desktop services probe ready$'
+check "the tray icon registers with the host" wait_until 10 file_has "$work/watcher.log" '^registered '
+
+read -r _ item_bus item_path < <(grep '^registered ' "$work/watcher.log" | head -n1)
+menu_path="$(gdbus call --session --dest "$item_bus" --object-path "$item_path" \
+  --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem Menu 2>/dev/null |
+  sed -nE "s/.*objectpath '([^']*)'.*/\1/p")"
+layout() {
+  gdbus call --session --dest "$item_bus" --object-path "$menu_path" \
+    --method com.canonical.dbusmenu.GetLayout 0 "int32 -1" "['label']" 2>/dev/null
+}
+menu_has() {  # menu_has label... (waits for the menu to show them all)
+  for _ in $(seq 100); do
+    local menu all=1
+    menu="$(layout)"
+    for label in "$@"; do grep -qF "'$label'" <<<"$menu" || all=0; done
+    [ "$all" -eq 1 ] && return 0
+    sleep 0.05
+  done
+  echo "# the menu: $(layout | head -c 600)"
+  return 1
+}
+check "the tray menu has its entries in the system's language" \
+  menu_has "显示挂件" "显示/隐藏便签" "新建任务" "灵感录入 (Alt+C)" "打开灵感库 (Alt+G)" "设置" "退出"
+
+key_in_widget() {  # key_in_widget F5: ctrl+shift+key in the widget's page
+  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win" >/dev/null 2>&1
+  xdotool key --clearmodifiers "ctrl+shift+$1"
+}
+key_in_widget F5
+check "the language setting is answered" wait_for_log '^main key F5 ok$'
+check "the tray menu follows the language setting" \
+  menu_has "Show Widget" "Show/Hide Notes" "New Task" "Quick Capture (Alt+C)" "Open Idea Library (Alt+G)" "Settings" "Quit"
+
+# Global shortcuts: the toggle switches the visible widget's mode.
+xdotool key alt+q
+check "the toggle shortcut reaches the program" wait_for_err '[hotkeys] 事件到达 alt+KeyQ' 5
+check "the toggle shortcut switches the widget to the expanded mode" wait_for_log '^main event mode:changed expanded$' 5
+
+"$work/key_holder" 8 k >"$work/holder.log" 2>&1 &
+pids+=($!)
+check "another client holds alt+k" wait_until 5 file_has "$work/holder.log" '^held$'
+key_in_widget F6
+check "a shortcut another client holds is refused as occupied" \
+  wait_for_log '^main key F6 failed .*hotkey_error/occupied/alt+k/' 5
+check "the refused shortcut is not stored" test "$(sql "SELECT value FROM settings WHERE key = 'hotkey_toggle'")" = ""
+xdotool key alt+q
+check "the old toggle shortcut still works" wait_for_log '^main event mode:changed focus$' 5
+
+# Autostart and the file managers' entry.
+autostart_file="$XDG_CONFIG_HOME/autostart/com.velquist.widget.desktop"
+entry_file="$XDG_DATA_HOME/applications/com.velquist.widget-add.desktop"
+check "the file managers' entry is written at start" test -f "$entry_file"
+check "the file managers' entry passes desktop-file-validate" desktop-file-validate "$entry_file"
+check "the file managers' entry starts this program with --idea-add" grep -qxF "Exec=$shell_bin --idea-add %F" "$entry_file"
+check "the file managers' entry is named 添加到灵感池" grep -qxF "Name=添加到灵感池" "$entry_file"
+check "no autostart entry while the setting is off" test ! -e "$autostart_file"
+key_in_widget F7
+check "autostart on is answered" wait_for_log '^main key F7 ok$'
+check "autostart on writes the entry" test -f "$autostart_file"
+check "the autostart entry passes desktop-file-validate" desktop-file-validate "$autostart_file"
+key_in_widget F8
+check "autostart off is answered" wait_for_log '^main key F8 ok$'
+check "autostart off removes the entry" test ! -e "$autostart_file"
+
+# A second launch from another folder hands over the absolute path.
+mkdir -p "$work/elsewhere"
+touch "$work/elsewhere/a.txt"
+(cd "$work/elsewhere" && timeout 20 "$shell_bin" --idea-add ./a.txt >"$work/second.out" 2>&1)
+second=$?
+check "a second launch exits with 0 (got $second)" test "$second" -eq 0
+check "the running program queues the second launch's file by its absolute path" \
+  wait_for_err "[idea-add] queued [\"$work/elsewhere/a.txt\"]" 5
+
+# Quit from the tray's menu, as the host would send the click.
+quit_id="$(layout | grep -oE "\(([0-9]+), \{'label': <'Quit'>" | grep -oE '[0-9]+' | head -n1)"
+check "the tray menu's quit entry is found" test -n "$quit_id"
+gdbus call --session --dest "$item_bus" --object-path "$menu_path" \
+  --method com.canonical.dbusmenu.Event "$quit_id" clicked "<int32 0>" 0 >/dev/null 2>&1
+wait_for_exit 10
+check "quit from the tray ends the program with code 0 (got ${code:-still running})" test "$code" = "0"
+
+cp "$work/stderr.log" "$artifacts/desktop-services-stderr.log" 2>/dev/null
+finish
