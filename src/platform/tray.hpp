@@ -33,6 +33,8 @@ class Tray {
   virtual Status show_tray(const TrayMenu& menu, TrayHandlers handlers) = 0;
   // Unknown ids, and a tray that was never made, are ignored.
   virtual void set_tray_item_text(std::string_view id, std::string_view text) = 0;
+  // The icon goes and its handlers are dropped (the program is ending).
+  virtual void remove_tray() = 0;
 };
 
 }  // namespace vq::platform

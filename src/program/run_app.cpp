@@ -80,6 +80,11 @@ int run_app(int argc, char** argv, const ShellFactory& make_shell) {
     int code = shell->run(std::move(hooks));
     guard->stop();
     *serving = false;
+    // The loop still turns while the application goes: no tray click or
+    // shortcut may reach it any more.
+    shell->remove_tray();
+    shell->set_hotkey_handler({});
+    (void)shell->unregister_hotkeys();
 
     // Closing joins the worker pools; a job may still wait for the main
     // thread (a dialog, a window query), so keep serving it meanwhile.

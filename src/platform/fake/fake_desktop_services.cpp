@@ -51,6 +51,13 @@ void FakePlatform::set_tray_item_text(std::string_view id, std::string_view text
     if (!item.id.empty() && item.id == id) item.text = text;
 }
 
+void FakePlatform::remove_tray() {
+  std::lock_guard lock(mutex_);
+  has_tray_ = false;
+  tray_ = {};
+  tray_handlers_ = {};
+}
+
 void FakePlatform::refuse_tray(bool refuse) {
   std::lock_guard lock(mutex_);
   refuse_tray_ = refuse;

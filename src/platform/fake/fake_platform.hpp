@@ -72,6 +72,7 @@ class FakePlatform : public Platform {
   Status set_file_manager_entry(bool on, std::string_view label) override;
   Status show_tray(const TrayMenu& menu, TrayHandlers handlers) override;
   void set_tray_item_text(std::string_view id, std::string_view text) override;
+  void remove_tray() override;
   void set_hotkey_handler(HotkeyHandler handler) override;
   Status unregister_hotkeys() override;
   Status register_hotkey(const Shortcut& shortcut) override;

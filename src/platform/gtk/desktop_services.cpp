@@ -53,6 +53,8 @@ void GtkShell::set_tray_item_text(std::string_view id, std::string_view text) {
   if (tray_) tray_->set_item_text(id, text);
 }
 
+void GtkShell::remove_tray() { tray_.reset(); }
+
 void GtkShell::set_hotkey_handler(HotkeyHandler handler) { keys_.set_handler(std::move(handler)); }
 Status GtkShell::unregister_hotkeys() { return keys_.unregister_all(); }
 Status GtkShell::register_hotkey(const Shortcut& shortcut) { return keys_.register_key(shortcut); }
