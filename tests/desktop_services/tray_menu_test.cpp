@@ -48,6 +48,23 @@ TEST(TrayMenu, TheNoteEntryCountsOpenNotes) {
   EXPECT_EQ(texts(fx.platform())[1], "note=Hide All Notes (2)");
 }
 
+TEST(TrayMenu, TheNoteEntryPutsNotesAwayAndBringsThemBack) {
+  test::AppFixture fx;
+  ASSERT_TRUE(fx.call("update_settings", {{"patch", {{"language", "en"}}}}).ok);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(fx.call("note_open", {{"scope", nullptr}, {"anchor", nullptr}}).ok);
+  fx.platform().pump();
+  // Shown once their pages have loaded.
+  for (const char* label : {"note-1", "note-2"}) ASSERT_TRUE(fx.platform().show_window(label));
+  EXPECT_EQ(texts(fx.platform())[1], "note=Hide All Notes (2)");
+  fx.platform().choose_tray_item("note");
+  EXPECT_FALSE(fx.platform().has_window("note-1"));
+  EXPECT_EQ(texts(fx.platform())[1], "note=Restore Notes (2)");
+  fx.platform().choose_tray_item("note");
+  fx.platform().pump();
+  EXPECT_TRUE(fx.platform().has_window("note-1") && fx.platform().has_window("note-2"));
+  EXPECT_EQ(texts(fx.platform())[1], "note=Hide All Notes (2)");
+}
+
 TEST(TrayMenu, EntriesBringTheWidgetAndAskItsPage) {
   struct Case {
     const char* id;
