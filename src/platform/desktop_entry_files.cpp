@@ -62,27 +62,36 @@ Result<std::string> desktop_exec_argument(std::string_view arg) {
   return escape_string_value(quoted);
 }
 
-Result<std::string> autostart_entry_text(const fs::path& program, std::string_view name) {
+namespace {
+
+// The Exec program and the Name of an entry, as written in it.
+Result<std::pair<std::string, std::string>> entry_values(const fs::path& program, std::string_view name) {
   auto exec = desktop_exec_argument(program.string());
   if (!exec) return exec.take_error();
   auto shown = name_value(name);
   if (!shown) return shown.take_error();
+  return std::pair{std::move(exec).value(), std::move(shown).value()};
+}
+
+}  // namespace
+
+Result<std::string> autostart_entry_text(const fs::path& program, std::string_view name) {
+  auto values = entry_values(program, name);
+  if (!values) return values.take_error();
   return fmt::format(
       "[Desktop Entry]\nType=Application\nName={}\nExec={}\nTerminal=false\nX-GNOME-Autostart-enabled=true\n{}\n",
-      *shown, *exec, marker(EntryKind::Autostart));
+      values->second, values->first, marker(EntryKind::Autostart));
 }
 
 Result<std::string> file_manager_entry_text(const fs::path& program, std::string_view name) {
-  auto exec = desktop_exec_argument(program.string());
-  if (!exec) return exec.take_error();
-  auto shown = name_value(name);
-  if (!shown) return shown.take_error();
+  auto values = entry_values(program, name);
+  if (!values) return values.take_error();
   // application/octet-stream is the parent type of every file type, so the
   // entry is offered for any file.
   return fmt::format(
       "[Desktop Entry]\nType=Application\nName={}\nExec={} --idea-add %F\nMimeType=application/octet-stream;\n"
       "Terminal=false\nCategories=Utility;\n{}\n",
-      *shown, *exec, marker(EntryKind::FileManager));
+      values->second, values->first, marker(EntryKind::FileManager));
 }
 
 Status write_desktop_entry(const fs::path& file, std::string_view text) {

@@ -18,10 +18,10 @@ file_has() { grep -q -- "$2" "$1" 2>/dev/null; }  # file_has file pattern
 pids+=($!)
 check "a StatusNotifier host is on the session bus" wait_until 5 file_has "$work/watcher.log" '^watching as'
 
-start_program "$here/desktop_services_probe.js"
+start_program "$here/widget_probe.js"
 win="$(wait_for_window '^Velquist$')"
 check "window main appears" test -n "$win"
-check "the probe runs in the widget" wait_for_log '^main desktop services probe ready$'
+check "the probe runs in the widget" wait_for_log '^main widget probe ready$'
 check "the tray icon registers with the host" wait_until 10 file_has "$work/watcher.log" '^registered '
 
 read -r _ item_bus item_path < <(grep '^registered ' "$work/watcher.log" | head -n1)

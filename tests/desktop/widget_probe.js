@@ -1,5 +1,5 @@
-// Run in the widget's page by widget.sh: keys that call the mode and settings
-// commands, and the host events the checks wait for.
+// Run in the widget's page by widget.sh and desktop_services.sh: keys that
+// call the mode and settings commands, and the host events the checks wait for.
 (function probe() {
   // The page's module may still be starting when the load has finished.
   if (!window.lumbrook || !window.__VELQUIST__) return setTimeout(probe, 50);
@@ -9,6 +9,7 @@
   const api = window.lumbrook;
   api.onModeChanged((mode) => report('event mode:changed ' + mode));
   api.onDockChanged((hidden) => report('event win:dock ' + hidden));
+  api.onCommand((payload) => report('event command ' + JSON.stringify(payload)));
   // The widget's own reports to the host, logged once the host has answered,
   // so the test can wait for a drag to have begun before it moves the pointer.
   const traced = { startDrag: 'win_start_drag', setHover: 'win_set_hover', hoverExpand: 'win_hover_expand',
@@ -37,6 +38,11 @@
     F2: () => api.setMode('focus'),
     F3: () => api.updateSettings({ locked: true }),
     F4: () => api.updateSettings({ locked: false }),
+    // The desktop services' settings (desktop_services.sh).
+    F5: () => api.updateSettings({ language: 'en' }),
+    F6: () => api.updateSettings({ hotkey_toggle: 'alt+k' }),
+    F7: () => api.updateSettings({ autostart: true }),
+    F8: () => api.updateSettings({ autostart: false }),
   };
   window.addEventListener(
     'keydown',
