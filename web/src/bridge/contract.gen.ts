@@ -106,6 +106,11 @@ export interface TaskLinkMaterial {
   url: string;
 }
 
+export interface HotkeyConflict {
+  combo: string;
+  action: string;
+}
+
 /** Every command the host has: its arguments, in the order it reads them, and its reply. */
 export interface HostCommands {
   app_exit: {
@@ -208,6 +213,16 @@ export interface HostCommands {
     reply: AppSettings;
     async: false;
   };
+  hotkey_conflicts: {
+    args: Record<never, never>;
+    reply: HotkeyConflict[];
+    async: false;
+  };
+  hotkey_suspend: {
+    args: { suspend: boolean };
+    reply: null;
+    async: false;
+  };
   idea_create: {
     args: { title?: string | null; content: string };
     reply: Idea;
@@ -248,6 +263,11 @@ export interface HostCommands {
     reply: boolean[];
     async: true;
   };
+  inspiration_open_target: {
+    args: { target: string };
+    reply: null;
+    async: false;
+  };
   inspiration_read_file_base64: {
     args: { path: string };
     reply: string;
@@ -256,6 +276,11 @@ export interface HostCommands {
   inspiration_request_task: {
     args: { title: string; links: TaskLinkMaterial[] };
     reply: null;
+    async: false;
+  };
+  inspiration_take_external_files: {
+    args: Record<never, never>;
+    reply: string[];
     async: false;
   };
   list_folders: {
@@ -308,6 +333,11 @@ export interface HostCommands {
     reply: AppSettings;
     async: false;
   };
+  open_backup_dir: {
+    args: Record<never, never>;
+    reply: null;
+    async: false;
+  };
   open_path: {
     args: { raw: string };
     reply: null;
@@ -316,6 +346,11 @@ export interface HostCommands {
   open_task_detail: {
     args: { taskId: string };
     reply: null;
+    async: false;
+  };
+  path_is_dir: {
+    args: { path: string };
+    reply: boolean;
     async: false;
   };
   pick_files: {
@@ -340,6 +375,11 @@ export interface HostCommands {
   };
   rename_folder: {
     args: { id: number; name: string };
+    reply: null;
+    async: false;
+  };
+  reveal_in_explorer: {
+    args: { path: string };
     reply: null;
     async: false;
   };
@@ -514,6 +554,8 @@ export const HOST_COMMAND_KEYS: { readonly [C in HostCommandName]: readonly stri
   get_mode: [],
   get_reminder_toasts: [],
   get_settings: [],
+  hotkey_conflicts: [],
+  hotkey_suspend: ['suspend'],
   idea_create: ['title', 'content'],
   idea_create_composite: ['title', 'content', 'paths', 'urls'],
   idea_delete: ['id'],
@@ -522,8 +564,10 @@ export const HOST_COMMAND_KEYS: { readonly [C in HostCommandName]: readonly stri
   idea_merge: ['targetId', 'sourceIds'],
   idea_update: ['id', 'title', 'content', 'tags'],
   inspiration_check_paths: ['paths'],
+  inspiration_open_target: ['target'],
   inspiration_read_file_base64: ['path'],
   inspiration_request_task: ['title', 'links'],
+  inspiration_take_external_files: [],
   list_folders: [],
   list_tasks: [],
   move_folder: ['id', 'newParentId', 'newCategory'],
@@ -534,13 +578,16 @@ export const HOST_COMMAND_KEYS: { readonly [C in HostCommandName]: readonly stri
   note_drag: ['label'],
   note_open: ['scope', 'anchor'],
   note_patch: ['label', 'patch'],
+  open_backup_dir: [],
   open_path: ['raw'],
   open_task_detail: ['taskId'],
+  path_is_dir: ['path'],
   pick_files: [],
   reminder_toast_clear: [],
   reminder_toast_dismiss: ['id', 'dueDate', 'dueTime'],
   reminder_toast_resize: ['height'],
   rename_folder: ['id', 'name'],
+  reveal_in_explorer: ['path'],
   reveal_window: [],
   set_backdrop: ['dark'],
   set_mode: ['mode'],
