@@ -192,31 +192,37 @@ drag_files() {  # drag_files x y file...: drags the files from another program's
   return 0
 }
 
-drag_mouse() {  # drag_mouse x1 y1 x2 y2 [log-label]: presses at (x1, y1) on the screen, moves in steps, lets go at (x2, y2)
-  # With a label, the page's "<label> on" and "<label> over" lines pace the drag:
-  # the pointer heads for the target once the drag is on, and the button comes
-  # up once the page marks the target, however slow the machine is.
-  local x1="$1" y1="$2" x2="$3" y2="$4" label="${5:-}" step
-  xdotool mousemove "$x1" "$y1"
+page_drag() {  # page_drag window label x1 y1 x2 y2: presses at (x1, y1) of the window's page and drops at (x2, y2)
+  # The page paces the drag with "<label> on X Y" (the drag is on; the page
+  # sees the pointer at X Y) and "<label> over" (the pointer rests on the
+  # target, marked): the pointer heads for the target only once the drag is
+  # on, aimed from where the page sees it, and lets go only once it is marked.
+  local win="$1" label="$2" x1="$3" y1="$4" x2="$5" y2="$6" step line px py sx sy tx ty X Y
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  sx=$((X + x1)) sy=$((Y + y1))
+  xdotool mousemove "$sx" "$sy"
   sleep 0.2
   xdotool mousedown 1
   for step in 1 2 3 4; do
-    xdotool mousemove $((x1 + 3 * step)) "$y1"
+    xdotool mousemove $((sx + 3 * step)) "$sy"
     sleep 0.05
   done
-  [ -z "$label" ] || wait_for_log "^main $label on\$" 10
-  for step in $(seq 1 12); do
-    xdotool mousemove $((x1 + 12 + (x2 - x1 - 12) * step / 12)) $((y1 + (y2 - y1) * step / 12))
-    sleep 0.05
-  done
-  if [ -n "$label" ]; then
-    # A nudge brings a fresh move if the page missed the last one.
-    for step in 1 2 3 4 5; do
-      wait_for_log "^main $label over\$" 2 && break
-      xdotool mousemove $((x2 + step % 2)) "$y2"
-    done
-  else
-    sleep 0.3
+  if ! wait_for_log "^main $label on " 10; then
+    xdotool mouseup 1
+    return 1
   fi
+  line="$(grep -m1 "^main $label on " "$VELQUIST_TEST_LOG")"
+  read -r px py <<<"${line#"main $label on "}"
+  eval "$(xdotool getmouselocation --shell)"
+  tx=$((X - px + x2)) ty=$((Y - py + y2))
+  for step in $(seq 1 12); do
+    xdotool mousemove $((X + (tx - X) * step / 12)) $((Y + (ty - Y) * step / 12))
+    sleep 0.05
+  done
+  # A nudge brings a fresh move if the page missed the last one.
+  for step in 1 2 3 4 5; do
+    wait_for_log "^main $label over\$" 2 && break
+    xdotool mousemove $((tx + step % 2)) "$ty"
+  done
   xdotool mouseup 1
 }

@@ -45,8 +45,7 @@ drag_at() {  # drag_at what
   read -r _ _ _ x1 y1 x2 y2 <<<"$line"
   xdotool windowactivate "$win" >/dev/null 2>&1
   sleep 0.3
-  eval "$(xdotool getwindowgeometry --shell "$win")"
-  drag_mouse $((X + x1)) $((Y + y1)) $((X + x2)) $((Y + y2)) "$1"
+  page_drag "$win" "$1" "$x1" "$y1" "$x2" "$y2"
 }
 
 # The second window, which only watches, goes to the corner the planner leaves free.
@@ -107,10 +106,12 @@ xdotool windowactivate "$win" >/dev/null 2>&1; sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$win")"
 # A click on the empty foot of the rail puts the keyboard in the page.
 xdotool mousemove $((X + 40)) $((Y + HEIGHT - 30)) click 1
-xdotool key --clearmodifiers ctrl+f
-sleep 0.5
+for _ in 1 2 3; do
+  xdotool key --clearmodifiers ctrl+f
+  wait_for_log '^main search open$' 5 && break
+done
 xdotool type --delay 40 'Quarterly'
-sleep 0.3
+wait_for_log '^main search listed$' 20
 xdotool key Return
 check "Ctrl+F, a word and Enter: the planner shows the hit's day, the editor its task" \
   wait_for_log "^main search jumped $hit_date Quarterly review\$" 20

@@ -22,13 +22,28 @@
     const r = element.getBoundingClientRect();
     return `${Math.round(r.left + r.width / 2)} ${Math.round(r.top + r.height / 2)}`;
   };
-  // Tells the test where to press and drop, then when the drag is on and when
-  // the page marks the target, so the test lets go only then.
-  async function askDrag(what, from, to, isOn, isOver) {
-    report(`${what} ${from} ${to}`);
+  // Where the page last saw the pointer, in page pixels.
+  let pointer = { x: -1, y: -1 };
+  window.addEventListener('mousemove', (event) => (pointer = { x: event.clientX, y: event.clientY }), true);
+  const pointerIn = (element) => {
+    const r = element.getBoundingClientRect();
+    return pointer.x >= r.left && pointer.x < r.right && pointer.y >= r.top && pointer.y < r.bottom;
+  };
+  // Tells the test where to press and where to drop (the target's centre),
+  // then where the page sees the pointer once the drag is on (the test aims
+  // from there, whatever the window did meanwhile), then when the pointer
+  // rests on the target and the page marks it, so the test lets go only then.
+  async function askDrag(what, from, target, isOn, isOver) {
+    report(`${what} ${from} ${centre(target)}`);
     await until(`${what} under way`, isOn, 60);
-    report(`${what} on`);
-    await until(`${what} target marked`, isOver, 60);
+    let seen = null;
+    await until(`${what} pointer at rest`, () => {
+      const still = seen !== null && seen.x === pointer.x && seen.y === pointer.y;
+      seen = { ...pointer };
+      return still;
+    });
+    report(`${what} on ${pointer.x} ${pointer.y}`);
+    await until(`${what} target marked`, () => pointerIn(target) && isOver(), 60);
     report(`${what} over`);
   }
   const ghost = () => $('.drag-ghost');
@@ -56,7 +71,7 @@
     // A chip moved to another day.
     const move = await until('task', () => taskNamed('Move me'));
     const chip = await until('chip', () => chipIn(chipFrom, move.id));
-    await askDrag('drag chip', centre(chip), centre(cell(chipTo)), ghost, () => cell(chipTo).classList.contains('drag-over'));
+    await askDrag('drag chip', centre(chip), cell(chipTo), ghost, () => cell(chipTo).classList.contains('drag-over'));
     await until('moved task', async () => (await taskNamed('Move me')).due_date === chipTo, 30);
     report('chip moved');
 
@@ -74,7 +89,7 @@
     await askDrag(
       'drag handle',
       `${Math.round(at.left + at.width / 2)} ${Math.round(at.top + at.height / 2)}`,
-      centre(cell(tripTo)),
+      cell(tripTo),
       () => $('.span-bar.resizing'),
       reaches,
     );
@@ -84,7 +99,7 @@
     // One day of a weekly series.
     const series = await taskNamed('Weekly sync');
     const day = await until('occurrence chip', () => chipIn(seriesFrom, `${series.id}~${seriesFrom}`));
-    await askDrag('drag occurrence', centre(day), centre(cell(seriesTo)), ghost, () =>
+    await askDrag('drag occurrence', centre(day), cell(seriesTo), ghost, () =>
       cell(seriesTo).classList.contains('drag-over'),
     );
     await until('moved occurrence', () => chipIn(seriesTo, `${series.id}~${seriesFrom}`), 30);
@@ -101,11 +116,11 @@
     const alpha = await until('folder row', () =>
       [...document.querySelectorAll('.fs-folder')].find((row) => row.textContent.includes('Alpha')),
     );
-    await askDrag('drag task', centre($(`.list-row[data-task-id="${file.id}"]`)), centre(alpha), ghost, marked(alpha, 'drop-ok'));
+    await askDrag('drag task', centre($(`.list-row[data-task-id="${file.id}"]`)), alpha, ghost, marked(alpha, 'drop-ok'));
     const filed = await until('filed task', async () => (await taskNamed('File me')).folder_id, 30);
     report(`task filed ${filed}`);
     const beta = [...document.querySelectorAll('.fs-folder')].find((row) => row.textContent.includes('Beta'));
-    await askDrag('drag folder', centre(beta.querySelector('.fs-name')), centre(alpha), ghost, marked(alpha, 'drop-ok'));
+    await askDrag('drag folder', centre(beta.querySelector('.fs-name')), alpha, ghost, marked(alpha, 'drop-ok'));
     await until('moved folder', async () => {
       const { folders } = await api.listFolders();
       return folders.find((folder) => folder.name === 'Beta').parent_id === filed;
@@ -122,6 +137,14 @@
     await until('list page', () => $('.list-view'), 10);
     report(`rail shows ${active.textContent}`);
     report('ready for search');
+    // The test types once the search has the keyboard, and presses Enter once it lists the hit.
+    const input = await until('search field', () => {
+      const field = $('[data-testid="search-input"]');
+      return field && document.activeElement === field && field;
+    }, 60);
+    report('search open');
+    await until('search hit', () => input.value === 'Quarterly' && $('.search-row-title'), 60);
+    report('search listed');
     const editor = await until('editor', () => $('[data-testid="task-editor"]'), 60);
     const selected = await until('selected day', () => $('.cell.selected'), 10);
     report(`search jumped ${selected.getAttribute('data-date')} ${editor.querySelector('[data-testid="editor-title"]').value}`);
