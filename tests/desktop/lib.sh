@@ -16,6 +16,10 @@ mkdir -p "$artifacts"
 
 passed=0
 failed=0
+# The waits below are for a condition and end as soon as it holds, so their
+# limits are generous: a machine shared with other builds can be many times
+# slower than an idle one, and a short limit fails a check that would pass.
+patience=3
 check() {  # check "what" command...
   local what="$1"
   shift
@@ -76,7 +80,7 @@ start_program() {  # start_program probe.js [args...]: sets $app
 }
 
 wait_for_log() {  # wait_for_log pattern [seconds]
-  local limit=$(( ${2:-10} * 20 ))
+  local limit=$(( ${2:-10} * 20 * patience ))
   for _ in $(seq "$limit"); do
     grep -q -- "$1" "$VELQUIST_TEST_LOG" && return 0
     sleep 0.05
@@ -85,7 +89,7 @@ wait_for_log() {  # wait_for_log pattern [seconds]
 }
 
 wait_until() {  # wait_until seconds command...
-  local limit=$(( $1 * 20 ))
+  local limit=$(( $1 * 20 * patience ))
   shift
   for _ in $(seq "$limit"); do
     "$@" && return 0
@@ -100,7 +104,7 @@ wait_for_err() {  # wait_for_err fixed-text [seconds]: the program's standard er
 
 wait_for_window() {  # wait_for_window title-regex: prints the window id
   local w=""
-  for _ in $(seq 400); do
+  for _ in $(seq $((400 * patience))); do
     w="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)"
     [ -n "$w" ] && break
     kill -0 "$app" 2>/dev/null || break
@@ -145,7 +149,7 @@ drag_files() {  # drag_files x y file...: drags the files from another program's
   : >"$work/drag.log"
   "$work/drag_source" "$@" >"$work/drag.log" 2>/dev/null &
   local source_pid=$! tries
-  for _ in $(seq 100); do
+  for _ in $(seq $((100 * patience))); do
     source_win="$(xdotool search --onlyvisible --name '^drag-source$' 2>/dev/null | head -n1)"
     [ -n "$source_win" ] && break
     sleep 0.05
@@ -174,7 +178,7 @@ drag_files() {  # drag_files x y file...: drags the files from another program's
     xdotool mousemove $((sx + 40 + (tx - sx - 40) * step / 20)) $((sy + (ty - sy) * step / 20))
     sleep 0.05
   done
-  for step in $(seq 1 40); do
+  for step in $(seq 1 $((40 * patience))); do
     grep -q '^accepted$' "$work/drag.log" && break
     xdotool mousemove $((tx + step % 2)) "$ty"
     sleep 0.1
@@ -183,7 +187,7 @@ drag_files() {  # drag_files x y file...: drags the files from another program's
   xdotool mouseup 1
   # The target asks the source for the data after the release; the source
   # hears "end" once the drop is over.
-  for _ in $(seq 200); do
+  for _ in $(seq $((200 * patience))); do
     grep -q '^end$' "$work/drag.log" && break
     sleep 0.05
   done
