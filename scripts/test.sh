@@ -18,7 +18,7 @@ if [ -f web/package.json ]; then
   if grep -q '"e2e"' web/package.json; then run bash -c "cd web && npm run --silent e2e"; fi
 fi
 if [ -x scripts/check-contract.sh ]; then run bash scripts/check-contract.sh; fi
-for suite in run widget_pages editing planner reminders damaged_data notes desktop_services; do
+for suite in run widget_pages editing planner reminders damaged_data notes desktop_services skins; do
   run bash "tests/desktop/$suite.sh"
 done
 exit $status

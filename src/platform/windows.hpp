@@ -45,6 +45,11 @@ struct WindowOptions {
   bool decorated = true;
   bool transparent = false;
   bool resizable = true;
+  // The window manager's maximise and minimise (buttons and menu entries).
+  bool maximizable = true;
+  bool minimizable = true;
+  // Centred on the screen at creation, unless `position` is given.
+  bool centred = false;
   bool visible = true;
   bool skip_taskbar = false;
   bool always_on_top = false;
@@ -65,6 +70,8 @@ struct WindowState {
   bool always_on_top = false;
   bool decorated = true;
   bool resizable = true;
+  bool maximizable = true;
+  bool minimizable = true;
   std::string title;
 };
 

@@ -8,6 +8,7 @@
 #include "settings/settings_commands.hpp"
 #include "shell/note_commands.hpp"
 #include "shell/shell_commands.hpp"
+#include "shell/skin_store.hpp"
 #include "shell/widget_commands.hpp"
 #include "tasks/task_commands.hpp"
 
@@ -25,6 +26,7 @@ CommandTable program_commands() {
   register_note_commands(table);
   register_idea_commands(table);
   register_global_shortcut_commands(table);
+  register_skin_store_commands(table);
   return table;
 }
 

@@ -5,6 +5,7 @@
 #include "app/app.hpp"
 #include "base/hotkey_text.hpp"
 #include "settings/settings_store.hpp"
+#include "shell/secondary_windows.hpp"
 
 namespace vq {
 namespace {
@@ -51,7 +52,7 @@ TrayTexts tray_texts(UiLanguage language, const AppSettings& settings, NoteCount
       .inspiration = library_menu_text(language, settings, library_showing),
       .settings = pick("设置", "Settings"),
       .quit = pick("退出", "Quit"),
-      .skin_store = pick("皮肤商店", "Skin Store"),
+      .skin_store = secondary_window_title(secondary_window(kSkinStoreLabel), language),
   };
 }
 
@@ -107,7 +108,7 @@ void retitle_tray_items(App& app) {
                   {kQuit, t.quit}});
   auto& platform = app.platform();
   platform.post_to_main([&platform, title = t.skin_store] {
-    if (platform.has_window(kSkinStoreWindow)) (void)platform.set_title(kSkinStoreWindow, title);
+    if (platform.has_window(kSkinStoreLabel)) (void)platform.set_title(kSkinStoreLabel, title);
   });
 }
 

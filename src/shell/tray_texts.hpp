@@ -26,7 +26,6 @@ inline constexpr const char* kQuit = "quit";
 }  // namespace tray_ids
 
 inline constexpr const char* kIdeaLibraryWindow = "inspiration-main";
-inline constexpr const char* kSkinStoreWindow = "skin-store";
 
 struct TrayTexts {
   std::string tooltip, show, note, new_task, idea_quick, inspiration, settings, quit, skin_store;

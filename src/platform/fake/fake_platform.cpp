@@ -1,6 +1,7 @@
 #include "platform/fake/fake_platform.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -67,6 +68,7 @@ Status FakePlatform::create_window(const WindowOptions& window_options) {
   std::lock_guard lock(mutex_);
   calls_.push_back(fmt::format("create_window {}", window_options.label));
   if (windows_.count(window_options.label)) return err(fmt::format("a window labelled {} already exists", window_options.label));
+  if (next_window_failure_) return err(*std::exchange(next_window_failure_, std::nullopt));
   FakeWindow f{window_options, {}, {}};
   f.state.position = window_options.position.value_or(Point{});
   f.state.size = f.state.outer_size = window_options.size;
@@ -74,9 +76,22 @@ Status FakePlatform::create_window(const WindowOptions& window_options) {
   f.state.always_on_top = window_options.always_on_top;
   f.state.decorated = window_options.decorated;
   f.state.resizable = window_options.resizable;
+  f.state.maximizable = window_options.maximizable;
+  f.state.minimizable = window_options.minimizable;
   f.state.title = window_options.title;
   windows_.emplace(window_options.label, std::move(f));
   return {};
+}
+
+WindowOptions FakePlatform::created_options(std::string_view label) const {
+  std::lock_guard lock(mutex_);
+  auto it = windows_.find(label);
+  return it == windows_.end() ? WindowOptions{} : it->second.window_options;
+}
+
+void FakePlatform::fail_next_window(std::string text) {
+  std::lock_guard lock(mutex_);
+  next_window_failure_ = std::move(text);
 }
 
 bool FakePlatform::has_window(std::string_view label) const {

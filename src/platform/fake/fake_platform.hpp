@@ -108,6 +108,10 @@ class FakePlatform : public Platform {
   void set_window_scale(std::string_view label, int scale);
   void set_pointer(PointerState pointer);
   void set_system_locale(std::string locale);
+  // The options a window was created with (an empty one for an unknown label).
+  WindowOptions created_options(std::string_view label) const;
+  // The next create_window fails with this text.
+  void fail_next_window(std::string text);
   // The next dialogs answer with these, in order; none left means cancelled.
   void queue_dialog_answer(std::optional<std::vector<std::filesystem::path>> answer);
   std::vector<FileDialog> dialogs_shown() const;
@@ -165,6 +169,7 @@ class FakePlatform : public Platform {
   std::vector<SentEvent> events_;
   std::vector<std::filesystem::path> scopes_;
   std::optional<int> exit_code_;
+  std::optional<std::string> next_window_failure_;
   std::map<std::string, FakeWindow, std::less<>> windows_;
   std::vector<std::string> calls_;
   std::vector<Monitor> monitors_;

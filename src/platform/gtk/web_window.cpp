@@ -74,6 +74,9 @@ WebWindow::WebWindow(WebKitWebContext* context, WebKitWebView* related, const Wi
   gtk_window_set_focus_on_map(w, window_options.focus);
   gtk_window_set_default_size(w, window_options.size.width, window_options.size.height);
   if (window_options.position) gtk_window_move(w, window_options.position->x, window_options.position->y);
+  else if (window_options.centred) gtk_window_set_position(w, GTK_WIN_POS_CENTER);
+  maximizable_ = window_options.maximizable;
+  minimizable_ = window_options.minimizable;
   if (window_options.transparent) {
     if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window_))) gtk_widget_set_visual(window_, rgba);
     gtk_widget_set_app_paintable(window_, TRUE);
@@ -84,6 +87,7 @@ WebWindow::WebWindow(WebKitWebContext* context, WebKitWebView* related, const Wi
   gtk_widget_show(GTK_WIDGET(view_));
   set_always_on_top(window_options.always_on_top);
 
+  g_signal_connect(window_, "realize", G_CALLBACK(on_realize), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
@@ -130,6 +134,16 @@ void WebWindow::deliver(const std::string& message) {
   g_variant_dict_insert_value(&args, "message", g_variant_new_string(message.c_str()));
   webkit_web_view_call_async_javascript_function(view_, kDeliverBody, -1, g_variant_dict_end(&args), nullptr, nullptr,
                                                  nullptr, nullptr, nullptr);
+}
+
+void WebWindow::on_realize(GtkWidget* widget, gpointer self) {
+  auto* w = static_cast<WebWindow*>(self);
+  if (w->maximizable_ && w->minimizable_) return;
+  // With GDK_FUNC_ALL set, the other bits name the functions taken away.
+  int taken = GDK_FUNC_ALL;
+  if (!w->maximizable_) taken |= GDK_FUNC_MAXIMIZE;
+  if (!w->minimizable_) taken |= GDK_FUNC_MINIMIZE;
+  if (GdkWindow* g = gtk_widget_get_window(widget)) gdk_window_set_functions(g, static_cast<GdkWMFunction>(taken));
 }
 
 gboolean WebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {

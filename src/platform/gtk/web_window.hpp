@@ -42,11 +42,14 @@ class WebWindow {
   std::string current_uri() const;
   bool always_on_top() const { return always_on_top_; }
   void set_always_on_top(bool on_top);
+  bool maximizable() const { return maximizable_; }
+  bool minimizable() const { return minimizable_; }
 
   // Hands one message text to window.__velquistHost.deliver(), as data.
   void deliver(const std::string& message);
 
  private:
+  static void on_realize(GtkWidget*, gpointer self);
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self);
   static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer self);
@@ -69,6 +72,8 @@ class WebWindow {
   Point last_position_{-1, -1};
   Size last_size_{-1, -1};
   bool always_on_top_ = false;
+  bool maximizable_ = true;
+  bool minimizable_ = true;
   // Load events count only for loads of our own page that did not fail: an
   // attempt to leave, refused or failed, also starts and "finishes" a load.
   bool loading_ours_ = false;

@@ -40,6 +40,8 @@ Result<WindowState> GtkShell::window_state(std::string_view label) const {
   s.always_on_top = w->always_on_top();
   s.decorated = gtk_window_get_decorated(gw);
   s.resizable = gtk_window_get_resizable(gw);
+  s.maximizable = w->maximizable();
+  s.minimizable = w->minimizable();
   const gchar* title = gtk_window_get_title(gw);
   s.title = title ? title : "";
   return s;

@@ -57,7 +57,16 @@ export function installTaskHost(fixture) {
   host.handle('inspiration_main_visible', () => false);
   host.handle('win_is_maximized', () => false);
   host.handle('update_settings', ({ patch }) => Object.assign(settings, patch));
-  for (const cmd of ['win_set_hover', 'win_modal_open', 'set_backdrop', 'win_drag_settled', 'set_mode']) {
+  for (const cmd of [
+    'win_set_hover',
+    'win_modal_open',
+    'set_backdrop',
+    'win_drag_settled',
+    'set_mode',
+    'win_hover_expand',
+    'win_undock',
+    'open_skin_store',
+  ]) {
     host.handle(cmd, () => null);
   }
   host.handle('create_task', ({ input }) => {

@@ -64,7 +64,6 @@ interface PendingCommands {
   inspiration_quick_resize: { args: { height: number }; reply: unknown };
   inspiration_take_pending_canvas: { args: NoArgs; reply: string | null };
   inspiration_toggle_pin: { args: NoArgs; reply: boolean };
-  open_skin_store: { args: NoArgs; reply: unknown };
   pick_data_dir: { args: NoArgs; reply: string | null };
   update_check: { args: NoArgs; reply: unknown };
 }

@@ -343,6 +343,11 @@ export interface HostCommands {
     reply: null;
     async: false;
   };
+  open_skin_store: {
+    args: Record<never, never>;
+    reply: null;
+    async: true;
+  };
   open_task_detail: {
     args: { taskId: string };
     reply: null;
@@ -580,6 +585,7 @@ export const HOST_COMMAND_KEYS: { readonly [C in HostCommandName]: readonly stri
   note_patch: ['label', 'patch'],
   open_backup_dir: [],
   open_path: ['raw'],
+  open_skin_store: [],
   open_task_detail: ['taskId'],
   path_is_dir: ['path'],
   pick_files: [],

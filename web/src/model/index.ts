@@ -3,6 +3,7 @@ export * from './types';
 export * from './dates';
 export * from './occurrences';
 export * from './taskRules';
+export { blankTask } from './blankTask';
 export * from './scopes';
 export * from './settings';
 export * from './holidays';

@@ -20,6 +20,11 @@ export const PET_DECOR_PROPERTIES: readonly string[] = [
   ...PALETTE_KEYS.map((key) => `--pet-${key}`),
 ];
 
+/** The nine `--pet-*` colour properties of a palette. */
+export function petColourProperties(palette: PetPalette): Record<string, string> {
+  return Object.fromEntries(PALETTE_KEYS.map((key) => [`--pet-${key}`, palette[key]]));
+}
+
 /** Puts a resolved theme ("light", "dark" or "skin:<id>") and the widget opacity on the document. */
 export function applySkin(theme: ResolvedTheme, opacity: number, root: HTMLElement = document.documentElement): void {
   root.style.setProperty('--widget-alpha', String(opacity));
@@ -52,5 +57,5 @@ export function applyPetDecor(decor: SkinDecor | null | undefined, root: HTMLEle
   root.setAttribute('data-pet', '1');
   root.setAttribute('data-pet-kind', decor.kind);
   MARGIN_PROPERTIES.forEach((name, i) => root.style.setProperty(name, `${decor.margins[i]}px`));
-  for (const key of PALETTE_KEYS) root.style.setProperty(`--pet-${key}`, decor.palette[key]);
+  for (const [name, value] of Object.entries(petColourProperties(decor.palette))) root.style.setProperty(name, value);
 }

@@ -21,7 +21,7 @@ export {
   seriesOf,
   skinsOfSeries,
 } from './catalogue';
-export { applySkin, applyPetDecor, PET_DECOR_PROPERTIES } from './applySkin';
+export { applySkin, applyPetDecor, petColourProperties, PET_DECOR_PROPERTIES } from './applySkin';
 export {
   NO_DECOR_MARGINS,
   decorMarginsOf,

@@ -9,6 +9,7 @@ import { plannerRows } from './planner';
 import { reminderToastRows } from './reminderToast';
 import type { DictionaryRows, Translations } from './rows';
 import { skinRows } from './skins';
+import { skinStoreRows } from './skinStore';
 import { taskEditingRows } from './taskEditing';
 import { taskModelRows } from './taskModel';
 import { widgetRows } from './widgets';
@@ -33,6 +34,7 @@ export function allRows(platform: string): DictionaryRows {
     ...hostErrorsIdeas,
     ...widgetRows,
     ...skinRows,
+    ...skinStoreRows,
     ...taskModelRows,
     ...mainWidgetRows,
     ...plannerRows,

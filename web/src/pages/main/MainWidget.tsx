@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { lumbrook } from '../../bridge';
+import { PetLayer } from '../../components/pets';
 import { translateError, useTranslate } from '../../i18n';
 import {
   isSeries,
@@ -7,6 +8,7 @@ import {
   useDockHidden,
   useLoaded,
   useMode,
+  useSetting,
   useSettings,
   useTaskStore,
   whenTaskPresent,
@@ -14,6 +16,7 @@ import {
   type Folder,
   type Task,
 } from '../../model';
+import { petDecorOf } from '../../theme';
 import { DockSliver } from './DockSliver';
 import { editorKey, type TaskEditorState, type TaskPrefill } from './editorRequest';
 import { dateAt, titleFromPath, useFileDrops } from './fileDrops';
@@ -49,6 +52,7 @@ export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {
   const mode = useMode();
   const dockHidden = useDockHidden();
   const dockSide = useSettings(dockSideOf);
+  const decor = petDecorOf(useSetting('theme'));
   const [editor, setEditor] = useState<TaskEditorState | null>(null);
   const [searchOpen, setSearchOpen] = useState(false);
   const [settingsOpen, setSettingsOpen] = useState(false);
@@ -207,76 +211,81 @@ export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {
   if (dragHint) classes.push('drag-active');
 
   return (
-    <div className={classes.join(' ')} onMouseEnter={() => reportHover(true)} onMouseLeave={() => reportHover(false)}>
-      {mode === 'expanded' ? (
-        <PlanningView titleBar={titleBar} pages={pages} />
-      ) : docked ? (
-        <DockSliver />
-      ) : (
-        <FocusView
-          titleBar={titleBar}
-          onOpenPlanner={openPlanner}
-          onNewTaskAt={newTaskAt}
-          onOpenTask={openTask}
-          onOpenMenu={(x, y) => setMenu({ x, y })}
-        />
-      )}
-      {!docked && (
-        <ReminderCard
-          dismissed={dismissed}
-          onDismiss={(id) => setDismissed((current) => new Set(current).add(id))}
-          onOpen={openTask}
-        />
-      )}
-      {dragHint && (
-        <div className="shell-drag-hint">
-          <span className="shell-drag-pill">{t('↓ 松开：备注附加文件 / 格子新建任务')}</span>
-        </div>
-      )}
-      {menu && (
-        <WidgetMenu
-          x={menu.x}
-          y={menu.y}
-          onClose={() => setMenu(null)}
-          onOpenSettings={settingsEntry}
-          onTogglePlanner={() => (mode === 'expanded' ? backToFocus() : openPlanner())}
-          onNewTask={() => newTask()}
-          onOpenSearch={SearchDialog ? openSearch : undefined}
-          onOpenAbout={() => setAboutOpen(true)}
-        />
-      )}
-      {skinAnchor && SkinMenu && <SkinMenu anchor={skinAnchor} onClose={() => setSkinAnchor(null)} />}
-      {editor && TaskEditor && (
-        <TaskEditor
-          key={editorKey(editor)}
-          state={editor}
-          onClose={() => setEditor(null)}
-          onSaved={(saved) => {
-            setEditor(null);
-            if (mode === 'focus') navigation.showDate(saved.due_date ?? store.ui.get().today);
-          }}
-        />
-      )}
-      {searchOpen && SearchDialog && (
-        <SearchDialog
-          onClose={() => setSearchOpen(false)}
-          onJump={(task, date) => {
-            setSearchOpen(false);
-            // The hit's day is shown on the calendar, whichever planner page was open.
-            if (store.settings.get().nav_page !== 'calendar') {
-              actions
-                .updateSettings({ nav_page: 'calendar' })
-                .catch((error) => showToast(translateError(error), 'error'));
-            }
-            openPlanner(date ?? undefined);
-            setTimeout(() => openTask(task), SEARCH_JUMP_OPEN_MS);
-          }}
-        />
-      )}
-      {settingsOpen && SettingsPanel && <SettingsPanel onClose={() => setSettingsOpen(false)} showToast={showToast} />}
-      {aboutOpen && <AboutBox onClose={() => setAboutOpen(false)} />}
-      <ToastView />
-      {update && <UpdateBox info={update} onClose={() => setUpdate(null)} />}
-    </div>
+    <>
+      <div className={classes.join(' ')} onMouseEnter={() => reportHover(true)} onMouseLeave={() => reportHover(false)}>
+        {mode === 'expanded' ? (
+          <PlanningView titleBar={titleBar} pages={pages} />
+        ) : docked ? (
+          <DockSliver petDrawn={!!decor} />
+        ) : (
+          <FocusView
+            titleBar={titleBar}
+            onOpenPlanner={openPlanner}
+            onNewTaskAt={newTaskAt}
+            onOpenTask={openTask}
+            onOpenMenu={(x, y) => setMenu({ x, y })}
+          />
+        )}
+        {!docked && (
+          <ReminderCard
+            dismissed={dismissed}
+            onDismiss={(id) => setDismissed((current) => new Set(current).add(id))}
+            onOpen={openTask}
+          />
+        )}
+        {dragHint && (
+          <div className="shell-drag-hint">
+            <span className="shell-drag-pill">{t('↓ 松开：备注附加文件 / 格子新建任务')}</span>
+          </div>
+        )}
+        {menu && (
+          <WidgetMenu
+            x={menu.x}
+            y={menu.y}
+            onClose={() => setMenu(null)}
+            onOpenSettings={settingsEntry}
+            onTogglePlanner={() => (mode === 'expanded' ? backToFocus() : openPlanner())}
+            onNewTask={() => newTask()}
+            onOpenSearch={SearchDialog ? openSearch : undefined}
+            onOpenAbout={() => setAboutOpen(true)}
+          />
+        )}
+        {skinAnchor && SkinMenu && <SkinMenu anchor={skinAnchor} onClose={() => setSkinAnchor(null)} />}
+        {editor && TaskEditor && (
+          <TaskEditor
+            key={editorKey(editor)}
+            state={editor}
+            onClose={() => setEditor(null)}
+            onSaved={(saved) => {
+              setEditor(null);
+              if (mode === 'focus') navigation.showDate(saved.due_date ?? store.ui.get().today);
+            }}
+          />
+        )}
+        {searchOpen && SearchDialog && (
+          <SearchDialog
+            onClose={() => setSearchOpen(false)}
+            onJump={(task, date) => {
+              setSearchOpen(false);
+              // The hit's day is shown on the calendar, whichever planner page was open.
+              if (store.settings.get().nav_page !== 'calendar') {
+                actions
+                  .updateSettings({ nav_page: 'calendar' })
+                  .catch((error) => showToast(translateError(error), 'error'));
+              }
+              openPlanner(date ?? undefined);
+              setTimeout(() => openTask(task), SEARCH_JUMP_OPEN_MS);
+            }}
+          />
+        )}
+        {settingsOpen && SettingsPanel && (
+          <SettingsPanel onClose={() => setSettingsOpen(false)} showToast={showToast} />
+        )}
+        {aboutOpen && <AboutBox onClose={() => setAboutOpen(false)} />}
+        <ToastView />
+        {update && <UpdateBox info={update} onClose={() => setUpdate(null)} />}
+      </div>
+      {decor && <PetLayer decor={decor} maximized={maximized} />}
+    </>
   );
 }

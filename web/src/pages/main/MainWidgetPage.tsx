@@ -6,6 +6,7 @@ import { ListPage } from './list/ListPage';
 import { MainWidget } from './MainWidget';
 import { MatrixPage } from './matrix/MatrixPage';
 import { SearchDialog } from './search/SearchDialog';
+import { SkinMenu } from './SkinMenu';
 import type { MainWidgetViews } from './mainViews';
 import './MainWidgetPage.css';
 
@@ -13,6 +14,7 @@ import './MainWidgetPage.css';
 const VIEWS: MainWidgetViews = {
   TaskEditor,
   SearchDialog,
+  SkinMenu,
   plannerPages: { calendar: CalendarPage, list: ListPage, matrix: MatrixPage },
   noteWindows: true,
 };

@@ -1,0 +1,80 @@
+// Page script of skins.sh. Phase 1: the widget opens the skin store and a
+// second widget window watches; the store reports where its apply button is;
+// every window reports its skin as it changes. Phase 2: the widget reports
+// the skin it starts with and, once parked, where its pet's head is.
+(function probe() {
+  if (!window.lumbrook || !window.__VELQUIST__) return setTimeout(probe, 50);
+  const params = @PARAMS@;
+  const api = window.lumbrook;
+  const label = window.__VELQUIST__.label;
+  const tell = (message) => window.webkit.messageHandlers.velquistTest.postMessage(JSON.stringify(message));
+  const report = (text) => tell({ log: text });
+  const $ = (selector) => document.querySelector(selector);
+  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  async function until(what, find, seconds = 30) {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+      const found = find();
+      if (found) return found;
+      if (Date.now() > end) throw new Error(`no ${what}`);
+      await sleep(50);
+    }
+  }
+  const centre = (element, dy = 0.5) => {
+    const r = element.getBoundingClientRect();
+    return `${Math.round(r.left + r.width / 2)} ${Math.round(r.top + r.height * dy)}`;
+  };
+  const skinNow = () => document.documentElement.dataset.skin ?? 'none';
+  function watchSkin() {
+    let last = null;
+    const tellSkin = () => {
+      if (skinNow() === last) return;
+      last = skinNow();
+      report(`skin ${last}`);
+    };
+    new MutationObserver(tellSkin).observe(document.documentElement, { attributes: true, attributeFilter: ['data-skin'] });
+    tellSkin();
+  }
+
+  async function store() {
+    const tab = await until('pets tab', () => [...document.querySelectorAll('[role="tab"]')].find((t) => t.textContent === '毛绒伙伴'));
+    tab.click();
+    const apply = await until('apply button', () => $('[data-skin-id="pet-giraffe"] [data-testid="apply-skin"]'));
+    // Two frames and a moment: the report means the card is on screen.
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    await sleep(500);
+    report(`apply at ${centre(apply)}`);
+  }
+
+  async function widgetFirstRun() {
+    await until('widget', () => $('.shell .title-bar'));
+    await api.openSkinStore();
+    report('store asked for');
+    tell({ open: 'watch-2', route: '#/', width: 320, height: 400 });
+    await until('skin applied', () => skinNow() === 'pet-giraffe', 120);
+    await until('pet over the panel', () => $('[data-testid="pet-layer"][data-pose="peek"]'));
+    report('pet drawn over the panel');
+    await sleep(1500);
+    await api.exitApp();
+  }
+
+  async function widgetSecondRun() {
+    await until('widget', () => $('.shell'));
+    await until('skin', () => skinNow() !== 'none', 10).catch(() => undefined);
+    report(`skin at start ${skinNow()}`);
+    const layer = await until('parked pet', () => $('[data-testid="pet-layer"][data-pose="docked"]'), 30);
+    layer.addEventListener('mouseover', () => report('pointer on the pet'), { capture: true, once: true });
+    await sleep(800);
+    report(`pet head at ${centre($('.pet-giraffe-top'), 0.3)}`);
+    await until('widget out', () => !$('[data-testid="pet-layer"][data-pose="docked"]'), 60);
+    report('widget out');
+  }
+
+  const run = async () => {
+    watchSkin();
+    if (label === 'skin-store') return store();
+    if (label === 'watch-2') return;
+    if (label === 'main') await (params.phase === 1 ? widgetFirstRun() : widgetSecondRun());
+  };
+  run().catch((error) => report(`failed ${error.message}`));
+})();

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "shell/secondary_windows.hpp"
+#include "shell/shell_state.hpp"
+#include "shell/skin_store.hpp"
+#include "support/app_fixture.hpp"
+
+namespace vq {
+namespace {
+
+using platform::WindowEvent;
+using platform::WindowEventKind;
+
+bool held(test::AppFixture& fx) { return shell_state(fx.app()).hold.load(); }
+
+bool called(const std::vector<std::string>& calls, const std::string& call) {
+  return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+TEST(SkinStore, OpeningBuildsTheStoreHiddenWithItsRowAndHoldsTheWidgetUntilTheStoreIsFocused) {
+  test::AppFixture fx;
+  ASSERT_TRUE(fx.call("update_settings", {{"patch", {{"language", "zh"}}}}).ok);
+  auto r = fx.call("open_skin_store");
+  ASSERT_TRUE(r.ok) << r.error();
+  EXPECT_EQ(r.value, Json(nullptr));
+
+  auto spec = fx.platform().created_options("skin-store");
+  EXPECT_EQ(spec.route, "#/skin-store");
+  EXPECT_EQ(spec.title, "皮肤商店");
+  EXPECT_EQ(spec.size, (platform::Size{560, 600}));
+  EXPECT_EQ(spec.min_size, (platform::Size{480, 460}));
+  EXPECT_FALSE(spec.max_size.has_value());
+  EXPECT_TRUE(spec.decorated && spec.resizable && spec.maximizable && spec.minimizable && spec.centred && spec.focus);
+  EXPECT_FALSE(spec.skip_taskbar || spec.transparent || spec.always_on_top || spec.visible);
+  EXPECT_FALSE(spec.position.has_value());
+
+  EXPECT_TRUE(held(fx));
+  fx.platform().raise_window_event("skin-store", WindowEvent{WindowEventKind::Moved, {}, {}});
+  EXPECT_TRUE(held(fx));
+  fx.platform().raise_window_event("skin-store", WindowEvent{WindowEventKind::FocusGained, {}, {}});
+  EXPECT_FALSE(held(fx));
+}
+
+TEST(SkinStore, AStoreThatIsNeverFocusedReleasesTheHoldFiveSecondsAfterItWasBuilt) {
+  test::AppFixture fx;
+  ASSERT_TRUE(fx.call("open_skin_store").ok);
+  fx.platform().advance_time(kSkinStoreHoldRelease - std::chrono::milliseconds(1));
+  EXPECT_TRUE(held(fx));
+  fx.platform().advance_time(std::chrono::milliseconds(1));
+  EXPECT_FALSE(held(fx));
+}
+
+TEST(SkinStore, OpeningAnOpenStoreShowsAndFocusesItAndLeavesTheHoldAlone) {
+  test::AppFixture fx;
+  ASSERT_TRUE(fx.call("open_skin_store").ok);
+  fx.platform().advance_time(kSkinStoreHoldRelease);
+  ASSERT_FALSE(held(fx));
+  fx.platform().take_calls();
+
+  ASSERT_TRUE(fx.call("open_skin_store").ok);
+  auto calls = fx.platform().take_calls();
+  EXPECT_TRUE(called(calls, "show_window skin-store"));
+  EXPECT_TRUE(called(calls, "focus_window skin-store"));
+  EXPECT_FALSE(called(calls, "create_window skin-store"));
+  EXPECT_FALSE(held(fx));
+
+  // Closed by the user, the store is really gone: the next open builds it again.
+  ASSERT_TRUE(fx.platform().close_window("skin-store"));
+  EXPECT_FALSE(fx.platform().has_window("skin-store"));
+  ASSERT_TRUE(fx.call("open_skin_store").ok);
+  EXPECT_TRUE(fx.platform().has_window("skin-store"));
+  EXPECT_TRUE(held(fx));
+}
+
+TEST(SkinStore, AFailedBuildAnswersItsTextAndReleasesTheHoldAtOnce) {
+  test::AppFixture fx;
+  const auto timers_before = fx.platform().running_timers();
+  fx.platform().fail_next_window("no display");
+  auto r = fx.call("open_skin_store");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error(), "no display");
+  EXPECT_FALSE(held(fx));
+  EXPECT_FALSE(fx.platform().has_window("skin-store"));
+  EXPECT_EQ(fx.platform().running_timers(), timers_before);
+}
+
+TEST(SkinStore, TheTitleFollowsTheInterfaceLanguageAtBuildAndWhileOpen) {
+  test::AppFixture fx;
+  ASSERT_TRUE(fx.call("update_settings", {{"patch", {{"language", "en"}}}}).ok);
+  ASSERT_TRUE(fx.call("open_skin_store").ok);
+  EXPECT_EQ(fx.platform().window_state("skin-store")->title, "Skin Store");
+  ASSERT_TRUE(fx.call("update_settings", {{"patch", {{"language", "zh"}}}}).ok);
+  EXPECT_EQ(fx.platform().window_state("skin-store")->title, "皮肤商店");
+  ASSERT_TRUE(fx.call("update_settings", {{"patch", {{"language", "de"}}}}).ok);
+  EXPECT_EQ(fx.platform().window_state("skin-store")->title, "Skin-Shop");
+}
+
+}  // namespace
+}  // namespace vq

@@ -1,0 +1,1 @@
+export { SkinStorePage } from './SkinStorePage';
