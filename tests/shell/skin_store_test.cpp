@@ -91,9 +91,12 @@ TEST(SkinStore, TheTitleFollowsTheInterfaceLanguageAtBuildAndWhileOpen) {
   ASSERT_TRUE(fx.call("update_settings", {{"patch", {{"language", "en"}}}}).ok);
   ASSERT_TRUE(fx.call("open_skin_store").ok);
   EXPECT_EQ(fx.platform().window_state("skin-store")->title, "Skin Store");
+  // The retitle is a main-loop job, as every title change is.
   ASSERT_TRUE(fx.call("update_settings", {{"patch", {{"language", "zh"}}}}).ok);
+  fx.platform().pump();
   EXPECT_EQ(fx.platform().window_state("skin-store")->title, "皮肤商店");
   ASSERT_TRUE(fx.call("update_settings", {{"patch", {{"language", "de"}}}}).ok);
+  fx.platform().pump();
   EXPECT_EQ(fx.platform().window_state("skin-store")->title, "Skin-Shop");
 }
 
