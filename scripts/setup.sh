@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 APT_PACKAGES=(
   build-essential cmake pkg-config git
   libsqlite3-dev sqlite3 nlohmann-json3-dev libfmt-dev libssl-dev libcurl4-openssl-dev libzip-dev libbrotli-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libpng-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libkeybinder-3.0-dev libayatana-appindicator3-dev libpulse-dev
   chromium
   xvfb openbox xcompmgr xdotool x11-utils imagemagick dbus dbus-x11 procps desktop-file-utils

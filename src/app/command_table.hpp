@@ -2,6 +2,7 @@
 // The name table of the dispatcher. Each command is declared once: its name,
 // kind, argument readers in order and body.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -55,11 +56,20 @@ constexpr ArgDecl<K> arg_of(std::string_view key) {
 namespace detail {
 
 template <class T>
+inline constexpr bool is_optional_reply = false;
+template <class T>
+inline constexpr bool is_optional_reply<std::optional<T>> = true;
+
+template <class T>
 JsonOut to_reply(T&& value) {
   using V = std::remove_cvref_t<T>;
-  if constexpr (std::is_same_v<V, Json> || std::is_same_v<V, JsonText>) {
+  if constexpr (is_optional_reply<V>) {
+    if (!value) return JsonOut(Json(nullptr));
+    return to_reply(*std::forward<T>(value));
+  } else if constexpr (std::is_same_v<V, Json> || std::is_same_v<V, JsonText>) {
     return JsonOut(std::forward<T>(value));
   } else if constexpr (std::is_base_of_v<JsonText, V>) {
+    // Text already written that names its type (`record_name`).
     return JsonOut(JsonText{std::forward<T>(value).compact});
   } else {
     Json j = std::forward<T>(value);

@@ -95,10 +95,17 @@ Status write_file_atomic(const fs::path& target, std::string_view content) {
   tmp += ".tmp";
   Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (!fd.ok()) return err(os_error_text(errno));
-  VQ_TRY(write_all(fd.get(), content.data(), content.size()));
-  if (::fsync(fd.get()) != 0) return err(os_error_text(errno));
-  if (int e = fd.close(); e != 0) return err(os_error_text(e));
-  if (::rename(tmp.c_str(), target.c_str()) != 0) return err(os_error_text(errno));
+  Status written = write_all(fd.get(), content.data(), content.size());
+  if (written && ::fsync(fd.get()) != 0) written = err(os_error_text(errno));
+  if (int e = fd.close(); written && e != 0) written = err(os_error_text(e));
+  if (written && ::rename(tmp.c_str(), target.c_str()) != 0) written = err(os_error_text(errno));
+  if (!written) {
+    ::unlink(tmp.c_str());  // the target keeps its former content
+    return written;
+  }
+  // The rename itself must survive a power cut too; the content already does.
+  fs::path folder = target.parent_path();
+  (void)sync_folder(folder.empty() ? fs::path(".") : folder);
   return {};
 }
 
@@ -136,6 +143,27 @@ Status move_file(const fs::path& source, const fs::path& target) {
   fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
   if (ec) return err(os_error_text(ec));
   fs::remove(source, ec);
+  return {};
+}
+
+Status copy_folder_tree(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  if (!fs::exists(from, ec)) return {};
+  fs::create_directories(to, ec);
+  if (ec) return err(os_error_text(ec));
+  fs::directory_iterator it(from, ec), end;
+  if (ec) return err(os_error_text(ec));
+  for (; it != end; it.increment(ec)) {
+    if (ec) return err(os_error_text(ec));
+    auto target = to / it->path().filename();
+    if (it->is_directory(ec) && !it->is_symlink(ec)) {
+      VQ_TRY(copy_folder_tree(it->path(), target));
+    } else {
+      fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
+      if (ec) return err(os_error_text(ec));
+    }
+  }
+  if (ec) return err(os_error_text(ec));
   return {};
 }
 

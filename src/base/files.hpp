@@ -40,6 +40,11 @@ Result<CopyEnd> copy_regular_file(const fs::path& source, const fs::path& target
 // the error.
 Status move_file(const fs::path& source, const fs::path& target);
 
+// Copies a folder's files and sub-folders into `to` (created), replacing
+// files of the same name; a link to a folder is not entered. A missing
+// source copies nothing. The first failure stops it; what was copied stays.
+Status copy_folder_tree(const fs::path& from, const fs::path& to);
+
 // Flushes a folder's entries (a file just created in it) to disk.
 Status sync_folder(const fs::path& folder);
 

@@ -49,6 +49,12 @@ Json to_tree(const JsonOut& value);
 // A number as written: finite doubles stay floats, others become null.
 Json json_number(double value);
 
+// The shortest decimal text that reads back to the same double, a whole
+// value with ".0" (24.0, 10000000.0), the exponent form only for very small
+// or large magnitudes (1e-7, 1e16); "null" when not finite. The layout of
+// files other programs wrote before us (the older board store).
+std::string shortest_float_text(double value);
+
 // How a value is named in reader errors: "integer `5`", "string \"a\"", "null".
 std::string describe_unexpected(const Json& value);
 // "invalid type: {what}, expected {expected}".

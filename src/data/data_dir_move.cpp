@@ -25,29 +25,6 @@ std::string slashes(std::string s) {
 
 }  // namespace
 
-Status copy_dir_recursive(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  if (!fs::exists(from, ec)) return {};
-  fs::create_directories(to, ec);
-  if (ec) return err(os_error_text(ec));
-  fs::directory_iterator it(from, ec), end;
-  if (ec) return err(os_error_text(ec));
-  for (; it != end; it.increment(ec)) {
-    if (ec) return err(os_error_text(ec));
-    auto target = to / it->path().filename();
-    bool is_dir = it->is_directory(ec);
-    if (ec) return err(os_error_text(ec));
-    if (is_dir) {
-      VQ_TRY(copy_dir_recursive(it->path(), target));
-    } else {
-      fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
-      if (ec) return err(os_error_text(ec));
-    }
-  }
-  if (ec) return err(os_error_text(ec));
-  return {};
-}
-
 void rewrite_board_paths(const fs::path& new_dir, const fs::path& old_dir) {
   fs::path file = new_dir / "inspiration" / "inspirations.json";
   auto text = read_file(file);

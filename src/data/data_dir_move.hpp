@@ -1,6 +1,6 @@
 #pragma once
-// The file work of a data-folder move: copying the tree and pointing stored
-// paths at the new folder.
+// The file work of a data-folder move besides copying the tree
+// (copy_folder_tree): pointing stored paths at the new folder.
 #include <filesystem>
 
 #include "base/result.hpp"
@@ -8,9 +8,6 @@
 namespace vq {
 
 namespace fs = std::filesystem;
-
-// Copies a folder tree; a missing source is no error.
-Status copy_dir_recursive(const fs::path& from, const fs::path& to);
 
 // After a move: point stored paths of the older board store and of task
 // attachments at the new folder. Best effort; never fails.

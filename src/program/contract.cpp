@@ -3,6 +3,8 @@
 #include "app/event_names.hpp"
 #include "base/ts_type.hpp"
 #include "desktop/global_shortcuts.hpp"
+#include "inspiration/board_records.hpp"
+#include "inspiration/canvas_records.hpp"
 #include "inspiration/idea_records.hpp"
 #include "platform/shell_ops.hpp"
 #include "tasks/task_records.hpp"
@@ -55,6 +57,12 @@ Json describe_contract(const CommandTable& table) {
   records["LinkInput"] = describe_record<LinkInput>();
   records["TaskLinkMaterial"] = describe_record<TaskLinkMaterial>();
   records["HotkeyConflict"] = describe_record<HotkeyConflict>();
+  records["ProjectCanvas"] = describe_record<ProjectCanvas>();
+  records["CanvasSummary"] = describe_record<CanvasSummary>();
+  records["Inspiration"] = describe_record<Inspiration>();
+  records["Viewport"] = describe_record<Viewport>();
+  records["Block"] = describe_record<Block>();
+  records["BlockPatch"] = describe_record<BlockPatch>();
   return Json{{"commands", std::move(commands)},
               {"events", std::move(events)},
               {"shell_ops", platform::shell_op_names()},

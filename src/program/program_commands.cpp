@@ -2,8 +2,11 @@
 
 #include "data/data_dir_commands.hpp"
 #include "desktop/global_shortcuts.hpp"
+#include "inspiration/board_commands.hpp"
+#include "inspiration/canvas_commands.hpp"
 #include "inspiration/canvas_flush.hpp"
 #include "inspiration/idea_commands.hpp"
+#include "inspiration/link_preview_commands.hpp"
 #include "program/exit_commands.hpp"
 #include "settings/settings_commands.hpp"
 #include "shell/note_commands.hpp"
@@ -27,6 +30,9 @@ CommandTable program_commands() {
   register_idea_commands(table);
   register_global_shortcut_commands(table);
   register_skin_store_commands(table);
+  register_canvas_commands(table);
+  register_board_commands(table);
+  register_link_preview_commands(table);
   return table;
 }
 

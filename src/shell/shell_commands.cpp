@@ -12,6 +12,13 @@ namespace vq {
 
 void emit_command(App& app, const Json& payload) { app.emit(events::kCommand, payload); }
 
+Result<std::vector<std::string>> pick_user_files(App& app) {
+  auto picked = app.blocking().run_and_wait<std::vector<std::string>>(
+      [&app] { return Result<std::vector<std::string>>(run_pick_files_dialog(app.platform())); }, "对话框线程失败: ");
+  if (picked) remember_user_given_paths(app, picked.value());
+  return picked;
+}
+
 void register_shell_commands(CommandTable& table) {
   // Synchronous: the desktop launch happens on the main thread.
   table.add("open_path", CommandKind::Sync, arg_of<arg::Text>("raw"),
@@ -39,14 +46,7 @@ void register_shell_commands(CommandTable& table) {
   register_external_files_commands(table);
 
   // The files the user picks are theirs to hand to any page of this run.
-  table.add("pick_files", CommandKind::Async, [](CommandContext& ctx) {
-    auto& app = ctx.app;
-    auto picked = app.blocking().run_and_wait<std::vector<std::string>>(
-        [&app] { return Result<std::vector<std::string>>(run_pick_files_dialog(app.platform())); },
-        "对话框线程失败: ");
-    if (picked) remember_user_given_paths(app, picked.value());
-    return picked;
-  });
+  table.add("pick_files", CommandKind::Async, [](CommandContext& ctx) { return pick_user_files(ctx.app); });
 
   // The reminder toast's "open": the widget comes forward and opens the task.
   // The id is passed on unchecked; the page finds the task itself.

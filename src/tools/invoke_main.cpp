@@ -6,11 +6,17 @@
 //                                           arguments and replies, events, records (JSON)
 // Each emitted event prints as {"event":..,"payload":..} before the call's
 // reply {"ok":true,"value":..} or {"ok":false,"error":".."}.
+// For scripts and tests, from the environment:
+//   VELQUIST_INVOKE_DIALOG=PATH      every file dialog answers PATH (else cancelled)
+//   VELQUIST_TEST_FETCH_PORT=PORT    link fetches may reach 127.0.0.1 on PORT
+#include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "app/app.hpp"
 #include "app/dispatcher.hpp"
+#include "base/http_fetch.hpp"
 #include "platform/fake/fake_platform.hpp"
 #include "program/contract.hpp"
 #include "program/program_commands.hpp"
@@ -46,6 +52,14 @@ Json run_call(App& app, platform::FakePlatform& fake, const std::string& cmd, Pa
   return reply;
 }
 
+// Answers for what a user would do in the headless runs of scripts and tests.
+void apply_test_environment(platform::FakePlatform& fake) {
+  if (const char* answer = std::getenv("VELQUIST_INVOKE_DIALOG"); answer && *answer)
+    fake.set_default_dialog_answer(std::vector<std::filesystem::path>{answer});
+  if (const char* port = std::getenv("VELQUIST_TEST_FETCH_PORT"); port && *port)
+    set_private_fetch_port(static_cast<std::uint16_t>(std::strtoul(port, nullptr, 10)));
+}
+
 Json error_reply(const std::string& text) {
   Json r = Json::object();
   r["ok"] = false;
@@ -58,6 +72,7 @@ Json error_reply(const std::string& text) {
 int main(int argc, char** argv) {
   try {
     platform::FakePlatform fake;
+    apply_test_environment(fake);
     App app(fake, platform_default_data_dir(), program_commands());
     if (argc >= 2 && std::string(argv[1]) == "--commands") {
       std::cout << to_pretty(describe_contract(app.commands())) << std::endl;

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <random>
+#include <thread>
 
 #include "base/files.hpp"
 #include "support/temp_dir.hpp"
@@ -20,6 +26,40 @@ TEST(WriteFileAtomic, ReplacesWholeAndRefusesNamelessTarget) {
   EXPECT_EQ(bad.error(), "无效路径");
   auto missing_dir = write_file_atomic(dir.path() / "nope" / "f.json", "x");
   EXPECT_NE(missing_dir.error().find("(os error 2)"), std::string::npos) << missing_dir.error();
+}
+
+// A writer killed at any moment leaves the old content or the new, whole.
+TEST(WriteFileAtomic, KillAtAnyMomentLeavesOldOrNew) {
+  test::TempDir dir;
+  auto target = dir.path() / "inspirations.json";
+  const std::string a(4 << 20, 'a'), b(4 << 20, 'b');
+  ASSERT_TRUE(write_file_atomic(target, a).ok());
+  std::mt19937 random(7);
+  for (int round = 0; round < 12; ++round) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      for (int i = 0;; ++i) (void)write_file_atomic(target, i % 2 ? a : b);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 60));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    auto text = read_file(target);
+    ASSERT_TRUE(text.ok());
+    ASSERT_TRUE(text.value() == a || text.value() == b) << "torn after round " << round << ": " << text->size()
+                                                          << " bytes";
+  }
+}
+
+TEST(CopyFolderTree, CopiesSubFoldersAndNothingForAMissingSource) {
+  test::TempDir tmp;
+  EXPECT_TRUE(copy_folder_tree(tmp.path() / "missing", tmp.path() / "out").ok());
+  EXPECT_FALSE(fs::exists(tmp.path() / "out"));
+  fs::create_directories(tmp.path() / "src/a/b");
+  std::ofstream(tmp.path() / "src/top.txt") << "1";
+  std::ofstream(tmp.path() / "src/a/b/deep.txt") << "2";
+  ASSERT_TRUE(copy_folder_tree(tmp.path() / "src", tmp.path() / "out/copy").ok());
+  EXPECT_EQ(read_file(tmp.path() / "out/copy/top.txt").value(), "1");
+  EXPECT_EQ(read_file(tmp.path() / "out/copy/a/b/deep.txt").value(), "2");
 }
 
 TEST(PathContainment, WholeComponentsAfterCanonicalising) {

@@ -58,18 +58,6 @@ TEST(DataDir, ResolveStoredPaths) {
   EXPECT_EQ(resolve_data_path("/d/tasks", "assets/t/a.png"), fs::path("/d/tasks/assets/t/a.png"));
 }
 
-TEST(DataDir, CopyDirRecursive) {
-  test::TempDir tmp;
-  EXPECT_TRUE(copy_dir_recursive(tmp.path() / "missing", tmp.path() / "out").ok());
-  EXPECT_FALSE(fs::exists(tmp.path() / "out"));
-  fs::create_directories(tmp.path() / "src/a/b");
-  std::ofstream(tmp.path() / "src/top.txt") << "1";
-  std::ofstream(tmp.path() / "src/a/b/deep.txt") << "2";
-  ASSERT_TRUE(copy_dir_recursive(tmp.path() / "src", tmp.path() / "out/copy").ok());
-  EXPECT_EQ(read_file(tmp.path() / "out/copy/top.txt").value(), "1");
-  EXPECT_EQ(read_file(tmp.path() / "out/copy/a/b/deep.txt").value(), "2");
-}
-
 TEST(DataDir, RewriteAttachmentPathsAfterMove) {
   test::TempDir tmp;
   auto old_dir = tmp.path() / "old", new_dir = tmp.path() / "new";

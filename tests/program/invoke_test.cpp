@@ -10,39 +10,14 @@
 #include "app/schema.hpp"
 #include "base/files.hpp"
 #include "base/json.hpp"
+#include "support/invoke_runner.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace vq;
 
-namespace {
-
-// Runs velquist-invoke with its own data home and returns its standard output.
-std::string invoke(const test::TempDir& home, const std::string& args, const std::string& input = "") {
-  std::string cmd = "XDG_DATA_HOME='" + home.path().string() + "' HOME='" + home.path().string() + "' " +
-                    VELQUIST_INVOKE_PATH + " " + args;
-  if (!input.empty()) cmd = "printf '%s' '" + input + "' | " + cmd;
-  std::string out;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  std::array<char, 4096> buf{};
-  while (size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  ::pclose(p);
-  return out;
-}
-
-std::vector<Json> json_lines(const std::string& out) {
-  std::vector<Json> lines;
-  size_t start = 0;
-  while (start < out.size()) {
-    auto end = out.find('\n', start);
-    lines.push_back(Json::parse(out.substr(start, end - start)));
-    start = end + 1;
-  }
-  return lines;
-}
-
-std::string shell_quote(const fs::path& p) { return "'" + p.string() + "'"; }
-
-}  // namespace
+using test::invoke;
+using test::json_lines;
+using test::shell_quote;
 
 TEST(VelquistInvoke, FreshDataHomeAnswersDefaultSettings) {
   test::TempDir home;

@@ -25,9 +25,11 @@ function readContract() {
 
 const PRIMITIVES = new Set(['string', 'number', 'boolean', 'null', 'unknown']);
 
-// Type names a TypeScript type text refers to ("TaskAttachment[] | null" -> TaskAttachment).
+// Type names a TypeScript type text refers to ("TaskAttachment[] | null" -> TaskAttachment);
+// string literals ("'text' | 'image'") name none.
 function namesIn(type) {
-  return (type.match(/[A-Za-z_][A-Za-z0-9_]*/g) ?? []).filter((name) => !PRIMITIVES.has(name));
+  const unquoted = type.replace(/'[^']*'/g, '');
+  return (unquoted.match(/[A-Za-z_][A-Za-z0-9_]*/g) ?? []).filter((name) => !PRIMITIVES.has(name));
 }
 
 function key(name) {

@@ -236,9 +236,16 @@ void FakePlatform::choose(const FileDialog& dialog, DialogAnswer answer) {
     if (!dialog_answers_.empty()) {
       chosen = std::move(dialog_answers_.front());
       dialog_answers_.pop_front();
+    } else {
+      chosen = default_dialog_answer_;
     }
   }
   answer(std::move(chosen));
+}
+
+void FakePlatform::set_default_dialog_answer(std::optional<std::vector<std::filesystem::path>> answer) {
+  std::lock_guard lock(mutex_);
+  default_dialog_answer_ = std::move(answer);
 }
 
 Status FakePlatform::open_url(std::string_view url) {

@@ -114,6 +114,8 @@ class FakePlatform : public Platform {
   void fail_next_window(std::string text);
   // The next dialogs answer with these, in order; none left means cancelled.
   void queue_dialog_answer(std::optional<std::vector<std::filesystem::path>> answer);
+  // The answer of dialogs once the queue is empty (none: cancelled).
+  void set_default_dialog_answer(std::optional<std::vector<std::filesystem::path>> answer);
   std::vector<FileDialog> dialogs_shown() const;
   // "url <u>", "file <p>", "show <p>"
   std::vector<std::string> hand_offs() const;
@@ -177,6 +179,7 @@ class FakePlatform : public Platform {
   std::string locale_ = "zh_CN.UTF-8";
   std::deque<std::optional<std::vector<std::filesystem::path>>> dialog_answers_;
   std::vector<FileDialog> dialogs_;
+  std::optional<std::vector<std::filesystem::path>> default_dialog_answer_;
   std::vector<std::string> hand_offs_;
   std::optional<bool> autostart_;
   std::optional<bool> file_manager_;

@@ -37,25 +37,13 @@ export type { LinkInput } from './contract.gen';
  * entry here must go (the check below fails until it does).
  */
 interface PendingCommands {
-  attachment_fetch_link_image: { args: { attachmentId: string }; reply: string | null };
   backup_export: { args: NoArgs; reply: unknown };
   backup_import: { args: NoArgs; reply: unknown };
-  canvas_asset_save: { args: { canvasId: string; name: string; dataBase64: string }; reply: string };
-  canvas_create: { args: { title: string }; reply: unknown };
-  canvas_delete: { args: { id: string }; reply: unknown };
-  canvas_duplicate: { args: { id: string }; reply: unknown };
-  canvas_export_png: { args: { fileName: string; dataBase64: string }; reply: string | null };
-  canvas_get: { args: { id: string }; reply: unknown };
-  canvas_list: { args: NoArgs; reply: unknown[] };
-  canvas_pick_files: { args: NoArgs; reply: string[] };
-  canvas_rename: { args: { id: string; title: string }; reply: unknown };
-  canvas_save_json: { args: { id: string; canvasJson: string }; reply: unknown };
   change_data_dir: { args: { path: string | null }; reply: unknown };
   idea_external_route: { args: NoArgs; reply: string | null };
   idea_open_in_main: { args: { id: string }; reply: unknown };
   idea_report_selection: { args: { id: string | null }; reply: unknown };
   inspiration_drop_install: { args: { label: string | null }; reply: unknown };
-  inspiration_fetch_link_title: { args: { url: string }; reply: string };
   inspiration_main_visible: { args: NoArgs; reply: unknown };
   inspiration_open_canvas: { args: { id: string }; reply: unknown };
   inspiration_open_main: { args: NoArgs; reply: unknown };

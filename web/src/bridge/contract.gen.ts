@@ -111,6 +111,56 @@ export interface HotkeyConflict {
   action: string;
 }
 
+export interface ProjectCanvas {
+  id: string;
+  title: string;
+  created_at: string;
+  updated_at: string;
+  canvas_json: string;
+}
+
+export interface CanvasSummary {
+  id: string;
+  title: string;
+  created_at: string;
+  updated_at: string;
+}
+
+export interface Inspiration {
+  iid: string;
+  title: string;
+  created_at: string;
+  updated_at: string;
+  viewport: Viewport;
+  blocks: Block[];
+}
+
+export interface Viewport {
+  x: number;
+  y: number;
+  zoom: number;
+}
+
+export interface Block {
+  id: string;
+  kind: 'text' | 'image' | 'link' | 'file';
+  x: number;
+  y: number;
+  w: number;
+  h: number;
+  text: string;
+  url: string | null;
+  path: string | null;
+}
+
+export interface BlockPatch {
+  x: number | null;
+  y: number | null;
+  w: number | null;
+  h: number | null;
+  text: string | null;
+}
+
 /** Every command the host has: its arguments, in the order it reads them, and its reply. */
 export interface HostCommands {
   app_exit: {
@@ -138,6 +188,11 @@ export interface HostCommands {
     reply: null;
     async: false;
   };
+  attachment_fetch_link_image: {
+    args: { attachmentId: string };
+    reply: string | null;
+    async: true;
+  };
   attachment_relink: {
     args: { attachmentId: string; newPath: string };
     reply: Attachment;
@@ -158,10 +213,60 @@ export interface HostCommands {
     reply: string;
     async: false;
   };
+  canvas_asset_save: {
+    args: { canvasId: string; name: string; dataBase64: string };
+    reply: string;
+    async: true;
+  };
+  canvas_create: {
+    args: { title: string };
+    reply: ProjectCanvas;
+    async: false;
+  };
+  canvas_delete: {
+    args: { id: string };
+    reply: null;
+    async: false;
+  };
+  canvas_duplicate: {
+    args: { id: string };
+    reply: ProjectCanvas;
+    async: false;
+  };
+  canvas_export_png: {
+    args: { fileName: string; dataBase64: string };
+    reply: string | null;
+    async: true;
+  };
   canvas_flush_ack: {
     args: Record<never, never>;
     reply: null;
     async: false;
+  };
+  canvas_get: {
+    args: { id: string };
+    reply: ProjectCanvas;
+    async: false;
+  };
+  canvas_list: {
+    args: Record<never, never>;
+    reply: CanvasSummary[];
+    async: false;
+  };
+  canvas_pick_files: {
+    args: Record<never, never>;
+    reply: string[];
+    async: true;
+  };
+  canvas_rename: {
+    args: { id: string; title: string };
+    reply: ProjectCanvas;
+    async: false;
+  };
+  canvas_save_json: {
+    args: { id: string; canvasJson: string };
+    reply: CanvasSummary;
+    async: true;
   };
   create_folder: {
     args: { input: FolderInput };
@@ -258,10 +363,55 @@ export interface HostCommands {
     reply: Idea;
     async: false;
   };
+  inspiration_block_add: {
+    args: { iid: string; block: Block };
+    reply: Block;
+    async: false;
+  };
+  inspiration_block_delete: {
+    args: { iid: string; bid: string };
+    reply: null;
+    async: false;
+  };
+  inspiration_block_update: {
+    args: { iid: string; bid: string; patch: BlockPatch };
+    reply: Block;
+    async: false;
+  };
   inspiration_check_paths: {
     args: { paths: string[] };
     reply: boolean[];
     async: true;
+  };
+  inspiration_create: {
+    args: { title: string };
+    reply: Inspiration;
+    async: false;
+  };
+  inspiration_delete: {
+    args: { iid: string };
+    reply: null;
+    async: false;
+  };
+  inspiration_duplicate: {
+    args: { iid: string };
+    reply: Inspiration;
+    async: false;
+  };
+  inspiration_fetch_link_title: {
+    args: { url: string };
+    reply: string;
+    async: true;
+  };
+  inspiration_import_asset: {
+    args: { iid: string; srcPath: string };
+    reply: string;
+    async: true;
+  };
+  inspiration_list: {
+    args: Record<never, never>;
+    reply: Inspiration[];
+    async: false;
   };
   inspiration_open_target: {
     args: { target: string };
@@ -273,8 +423,18 @@ export interface HostCommands {
     reply: string;
     async: true;
   };
+  inspiration_rename: {
+    args: { iid: string; title: string };
+    reply: Inspiration;
+    async: false;
+  };
   inspiration_request_task: {
     args: { title: string; links: TaskLinkMaterial[] };
+    reply: null;
+    async: false;
+  };
+  inspiration_save_viewport: {
+    args: { iid: string; x: number; y: number; zoom: number };
     reply: null;
     async: false;
   };
@@ -544,11 +704,22 @@ export const HOST_COMMAND_KEYS: { readonly [C in HostCommandName]: readonly stri
   attachment_add_files: ['ideaId', 'paths'],
   attachment_add_link: ['ideaId', 'url', 'title'],
   attachment_delete: ['attachmentId'],
+  attachment_fetch_link_image: ['attachmentId'],
   attachment_relink: ['attachmentId', 'newPath'],
   attachment_reorder: ['ideaId', 'orderedIds'],
   attachment_update_name: ['attachmentId', 'name'],
   build_channel: [],
+  canvas_asset_save: ['canvasId', 'name', 'dataBase64'],
+  canvas_create: ['title'],
+  canvas_delete: ['id'],
+  canvas_duplicate: ['id'],
+  canvas_export_png: ['fileName', 'dataBase64'],
   canvas_flush_ack: [],
+  canvas_get: ['id'],
+  canvas_list: [],
+  canvas_pick_files: [],
+  canvas_rename: ['id', 'title'],
+  canvas_save_json: ['id', 'canvasJson'],
   create_folder: ['input'],
   create_task: ['input'],
   create_task_from_idea: ['input', 'ideaId'],
@@ -568,10 +739,21 @@ export const HOST_COMMAND_KEYS: { readonly [C in HostCommandName]: readonly stri
   idea_list: ['query'],
   idea_merge: ['targetId', 'sourceIds'],
   idea_update: ['id', 'title', 'content', 'tags'],
+  inspiration_block_add: ['iid', 'block'],
+  inspiration_block_delete: ['iid', 'bid'],
+  inspiration_block_update: ['iid', 'bid', 'patch'],
   inspiration_check_paths: ['paths'],
+  inspiration_create: ['title'],
+  inspiration_delete: ['iid'],
+  inspiration_duplicate: ['iid'],
+  inspiration_fetch_link_title: ['url'],
+  inspiration_import_asset: ['iid', 'srcPath'],
+  inspiration_list: [],
   inspiration_open_target: ['target'],
   inspiration_read_file_base64: ['path'],
+  inspiration_rename: ['iid', 'title'],
   inspiration_request_task: ['title', 'links'],
+  inspiration_save_viewport: ['iid', 'x', 'y', 'zoom'],
   inspiration_take_external_files: [],
   list_folders: [],
   list_tasks: [],

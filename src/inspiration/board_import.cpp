@@ -1,0 +1,99 @@
+#include "inspiration/board_import.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "app/app.hpp"
+#include "base/files.hpp"
+#include "base/ids.hpp"
+#include "inspiration/board_store.hpp"
+#include "tasks/attachment_helpers.hpp"
+
+namespace vq {
+namespace {
+
+struct Signature {
+  std::string_view ext;
+  std::size_t need;  // bytes that must have been read
+  bool (*matches)(std::string_view head);
+};
+
+bool at(std::string_view head, std::size_t offset, std::string_view magic) {
+  return head.size() >= offset + magic.size() && head.substr(offset, magic.size()) == magic;
+}
+
+constexpr std::array<Signature, 9> kSignatures{{
+    {"png", 8, [](std::string_view h) { return at(h, 0, "\x89PNG\r\n\x1a\n"); }},
+    {"jpg", 3, [](std::string_view h) { return at(h, 0, "\xff\xd8\xff"); }},
+    {"jpeg", 3, [](std::string_view h) { return at(h, 0, "\xff\xd8\xff"); }},
+    {"gif", 6, [](std::string_view h) { return at(h, 0, "GIF87a") || at(h, 0, "GIF89a"); }},
+    {"webp", 12, [](std::string_view h) { return at(h, 0, "RIFF") && at(h, 8, "WEBP"); }},
+    {"bmp", 2, [](std::string_view h) { return at(h, 0, "BM"); }},
+    {"avif", 8, [](std::string_view h) { return at(h, 4, "ftyp"); }},
+    {"svg", 0, [](std::string_view) { return true; }},
+    {"ico", 4, [](std::string_view h) { return at(h, 0, std::string_view("\0\0\1\0", 4)); }},
+}};
+
+const Signature* signature_of(std::string_view ext) {
+  for (const auto& s : kSignatures)
+    if (s.ext == ext) return &s;
+  return nullptr;
+}
+
+// One read of up to 16 bytes, as the check has always looked.
+std::optional<std::string> read_head(const fs::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  char buf[16];
+  ssize_t n = ::read(fd, buf, sizeof buf);
+  ::close(fd);
+  if (n < 0) return std::nullopt;
+  return std::string(buf, static_cast<size_t>(n));
+}
+
+}  // namespace
+
+bool has_image_signature(std::string_view ext, std::string_view head) {
+  const Signature* s = signature_of(ext);
+  return s && head.size() >= s->need && s->matches(head);
+}
+
+Result<std::string> import_board_asset(App& app, std::string_view iid, std::string_view src_path) {
+  auto dir = app.data_dir().inspiration_dir();
+  if (!dir) return dir.take_error();
+  {
+    std::lock_guard lock(board_store_lock());
+    auto store = load_inspiration_store(dir.value());
+    if (!find_board(store, iid)) return err("灵感不存在");
+  }
+  // The iid names one folder inside assets, nothing else.
+  if (!is_plain_component(iid)) return err("灵感不存在");
+  fs::path source{std::string(src_path)};
+  std::error_code ec;
+  auto status = fs::status(source, ec);
+  if (ec || !fs::exists(status)) return err("源文件不存在");
+  if (!fs::is_regular_file(status)) return err("源不是文件");
+  std::string ext = lowercase_extension(source);
+  if (!signature_of(ext)) return err("仅支持图片文件");
+  auto head = read_head(source);
+  if (!head || !has_image_signature(ext, *head)) return err("文件内容不是有效图片");
+
+  fs::path folder = dir.value() / "assets" / std::string(iid);
+  fs::create_directories(folder, ec);
+  if (ec) return err(os_error_text(ec));
+  fs::path target = folder / fmt::format("{}.{}", new_uuid(), ext);
+  auto copied = copy_regular_file(source, target, std::numeric_limits<std::uintmax_t>::max());
+  if (!copied) return copied.take_error();
+  return path_text(target);
+}
+
+}  // namespace vq

@@ -1,0 +1,121 @@
+#include "inspiration/canvas_store.hpp"
+
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "base/ids.hpp"
+#include "base/record_sql.hpp"
+#include "base/time.hpp"
+
+namespace vq {
+namespace {
+
+constexpr std::string_view kNoCanvas = "画布不存在";
+
+template <class R>
+std::vector<R> list_rows(Database& db, std::string_view order) {
+  std::vector<R> out;
+  auto st = db.prepare_cached(select_sql<R>(order));
+  if (!st) return out;
+  for (;;) {
+    auto row = st->step();
+    if (!row || !row.value()) break;  // a failing step keeps what was read
+    if (auto r = read_row<R>(*st)) out.push_back(std::move(r).value());
+  }
+  return out;
+}
+
+Result<ProjectCanvas> insert_canvas(Database& db, std::string title, std::string scene) {
+  ProjectCanvas c;
+  c.id = new_uuid();
+  c.title = std::move(title);
+  c.created_at = now_timestamp();
+  c.updated_at = c.created_at;
+  c.canvas_json = std::move(scene);
+  VQ_TRY(write_row(db, c, record_sql::Use::Insert));
+  return c;
+}
+
+}  // namespace
+
+Result<ProjectCanvas> get_project_canvas(Database& db, std::string_view id) {
+  auto st = db.prepare_cached(select_sql<ProjectCanvas>("WHERE id = ?1"));
+  if (!st) return err(std::string(kNoCanvas));
+  st->bind(1, id);
+  auto row = st->step();
+  if (!row || !row.value()) return err(std::string(kNoCanvas));
+  auto c = read_row<ProjectCanvas>(*st);
+  if (!c) return err(std::string(kNoCanvas));
+  return c;
+}
+
+bool canvas_exists(Database& db, std::string_view id) {
+  auto st = db.prepare_cached("SELECT 1 FROM project_canvas WHERE id = ?1");
+  if (!st) return false;
+  st->bind(1, id);
+  auto row = st->step();
+  return row && row.value();
+}
+
+std::vector<CanvasSummary> list_canvas_summaries(Database& db) {
+  return list_rows<CanvasSummary>(db, "ORDER BY created_at DESC, rowid DESC");
+}
+
+std::vector<ProjectCanvas> list_project_canvases(Database& db) {
+  return list_rows<ProjectCanvas>(db, "ORDER BY created_at ASC, rowid ASC");
+}
+
+Result<ProjectCanvas> create_canvas(Database& db, std::string_view title) {
+  return insert_canvas(db, normalize_canvas_title(title), "{}");
+}
+
+Result<ProjectCanvas> rename_canvas(Database& db, std::string_view id, std::string_view title) {
+  auto st = db.prepare_cached("UPDATE project_canvas SET title = ?1, updated_at = ?2 WHERE id = ?3");
+  if (!st) return st.take_error();
+  VQ_TRY(st->bind(1, normalize_canvas_title(title)).bind(2, now_timestamp()).bind(3, id).run());
+  if (db.changes() == 0) return err(std::string(kNoCanvas));
+  return get_project_canvas(db, id);
+}
+
+Result<ProjectCanvas> duplicate_canvas(Database& db, std::string_view id) {
+  auto source = get_project_canvas(db, id);
+  if (!source) return source;
+  return insert_canvas(db, normalize_canvas_title(fmt::format("{} 副本", source->title)),
+                       std::move(source->canvas_json));
+}
+
+Status delete_canvas_row(Database& db, std::string_view id) {
+  auto st = db.prepare_cached("DELETE FROM project_canvas WHERE id = ?1");
+  if (!st) return st.take_error();
+  VQ_TRY(st->bind(1, id).run());
+  if (db.changes() == 0) return err(std::string(kNoCanvas));
+  return {};
+}
+
+Result<CanvasSummary> save_canvas_scene(Database& db, std::string_view id, std::string_view scene) {
+  if (scene.size() > kMaxSceneBytes) return err(fmt::format("画布内容超过 {}MB 上限，保存被拒绝", kMaxSceneBytes >> 20));
+  auto st = db.prepare_cached("UPDATE project_canvas SET canvas_json = ?1, updated_at = ?2 WHERE id = ?3");
+  if (!st) return st.take_error();
+  VQ_TRY(st->bind(1, scene).bind(2, now_timestamp()).bind(3, id).run());
+  if (db.changes() == 0) return err(std::string(kNoCanvas));
+  auto read = db.prepare_cached(select_sql<CanvasSummary>("WHERE id = ?1"));
+  if (!read) return err(std::string(kNoCanvas));
+  read->bind(1, id);
+  auto row = read->step();
+  if (!row || !row.value()) return err(std::string(kNoCanvas));
+  auto summary = read_row<CanvasSummary>(*read);
+  if (!summary) return err(std::string(kNoCanvas));
+  return summary;
+}
+
+bool canvas_assets_in_use(Database& db, std::string_view id) {
+  // instr, not LIKE: nothing in the needle is a pattern.
+  auto st = db.prepare_cached("SELECT 1 FROM project_canvas WHERE id <> ?1 AND instr(canvas_json, ?2) > 0 LIMIT 1");
+  if (!st) return true;  // unsure: keep the files
+  st->bind(1, id).bind(2, fmt::format("assets/{}/", id));
+  auto row = st->step();
+  return !row || row.value();
+}
+
+}  // namespace vq
