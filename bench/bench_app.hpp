@@ -72,15 +72,16 @@ double mean_seconds(F&& f, int runs = 5) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
 }
 
-// Runs `call` per iteration and reports its time as the counter x_bare_loop,
-// a ratio to `bare_seconds` measured in the same run.
+// Runs `call` per iteration and reports its time as `counter` (x_bare_loop
+// unless named), a ratio to `bare_seconds` measured in the same run.
 template <class F>
-void report_against(benchmark::State& state, double bare_seconds, F&& call) {
+void report_against(benchmark::State& state, double bare_seconds, F&& call,
+                    const std::string& counter = "x_bare_loop") {
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state) call();
   double per_call =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
-  state.counters["x_bare_loop"] = per_call / bare_seconds;
+  state.counters[counter] = per_call / bare_seconds;
 }
 
 }  // namespace vq::bench

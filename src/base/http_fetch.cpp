@@ -6,24 +6,17 @@
 #include <sys/socket.h>
 
 #include <atomic>
-#include <cctype>
 #include <memory>
 #include <mutex>
 
 #include <fmt/format.h>
 
+#include "base/ascii_text.hpp"
 #include "base/public_address.hpp"
 #include "base/text_trim.hpp"
 
 namespace vq {
 namespace {
-
-bool iequals_prefix(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  return true;
-}
 
 
 constexpr long kTimeoutMs = 8000;
@@ -153,7 +146,7 @@ HttpGetResult http_get(std::string_view url, std::size_t max_body) {
 bool is_http_url(std::string_view text) {
   auto url = trim_view(text);
   if (url.size() < 8 || url.size() > 2048) return false;
-  if (!iequals_prefix(url, "http://") && !iequals_prefix(url, "https://")) return false;
+  if (!starts_with_ascii_ci(url, "http://") && !starts_with_ascii_ci(url, "https://")) return false;
   for (size_t i = 0; i < url.size();) {
     auto c = static_cast<unsigned char>(url[i]);
     size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;

@@ -98,13 +98,6 @@ std::optional<std::string> meta_value(std::string_view lower, std::string_view p
 
 }  // namespace
 
-std::string ascii_lowercase(std::string_view text) {
-  std::string out(text);
-  for (auto& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 Result<std::string> fetch_page_html(std::string_view url) {
   if (!is_http_url(url)) return err("仅支持 http(s) 链接");
   auto got = http_get(trim_view(url), kMaxPageBytes);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/ascii_text.hpp"
 #include "base/result.hpp"
 
 namespace vq {
@@ -17,9 +18,6 @@ inline constexpr std::size_t kMaxPageBytes = 300000;
 // The page text (lossy UTF-8) of an http(s) address, read up to
 // kMaxPageBytes. "仅支持 http(s) 链接", "请求失败: {}", "读取页面失败: {}".
 Result<std::string> fetch_page_html(std::string_view url);
-
-// Only A-Z change, so offsets stay valid in the page.
-std::string ascii_lowercase(std::string_view text);
 
 // The offset of the last "<meta" that ends before `offset`.
 std::optional<std::size_t> last_meta_tag_start(std::string_view lower, std::size_t offset);

@@ -26,6 +26,19 @@ std::vector<R> list_rows(Database& db, std::string_view order) {
   return out;
 }
 
+// One canvas row read as R (the whole canvas or its summary).
+template <class R>
+Result<R> read_canvas_row(Database& db, std::string_view id) {
+  auto st = db.prepare_cached(select_sql<R>("WHERE id = ?1"));
+  if (!st) return err(std::string(kNoCanvas));
+  st->bind(1, id);
+  auto row = st->step();
+  if (!row || !row.value()) return err(std::string(kNoCanvas));
+  auto r = read_row<R>(*st);
+  if (!r) return err(std::string(kNoCanvas));
+  return r;
+}
+
 Result<ProjectCanvas> insert_canvas(Database& db, std::string title, std::string scene) {
   ProjectCanvas c;
   c.id = new_uuid();
@@ -40,14 +53,7 @@ Result<ProjectCanvas> insert_canvas(Database& db, std::string title, std::string
 }  // namespace
 
 Result<ProjectCanvas> get_project_canvas(Database& db, std::string_view id) {
-  auto st = db.prepare_cached(select_sql<ProjectCanvas>("WHERE id = ?1"));
-  if (!st) return err(std::string(kNoCanvas));
-  st->bind(1, id);
-  auto row = st->step();
-  if (!row || !row.value()) return err(std::string(kNoCanvas));
-  auto c = read_row<ProjectCanvas>(*st);
-  if (!c) return err(std::string(kNoCanvas));
-  return c;
+  return read_canvas_row<ProjectCanvas>(db, id);
 }
 
 bool canvas_exists(Database& db, std::string_view id) {
@@ -99,14 +105,7 @@ Result<CanvasSummary> save_canvas_scene(Database& db, std::string_view id, std::
   if (!st) return st.take_error();
   VQ_TRY(st->bind(1, scene).bind(2, now_timestamp()).bind(3, id).run());
   if (db.changes() == 0) return err(std::string(kNoCanvas));
-  auto read = db.prepare_cached(select_sql<CanvasSummary>("WHERE id = ?1"));
-  if (!read) return err(std::string(kNoCanvas));
-  read->bind(1, id);
-  auto row = read->step();
-  if (!row || !row.value()) return err(std::string(kNoCanvas));
-  auto summary = read_row<CanvasSummary>(*read);
-  if (!summary) return err(std::string(kNoCanvas));
-  return summary;
+  return read_canvas_row<CanvasSummary>(db, id);
 }
 
 bool canvas_assets_in_use(Database& db, std::string_view id) {

@@ -46,10 +46,6 @@ std::optional<std::string> key_content(std::string_view lower, std::string_view 
   return trimmed;
 }
 
-bool starts_with_ascii_ci(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && ascii_lowercase(text.substr(0, prefix.size())) == prefix;
-}
-
 }  // namespace
 
 std::optional<std::string> find_preview_image_address(std::string_view page) {

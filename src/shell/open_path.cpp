@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "base/ascii_text.hpp"
 #include "base/text_trim.hpp"
 #include "base/utf8.hpp"
 
@@ -18,16 +19,6 @@ bool has_control_char(std::string_view text) {
   for (char32_t c : decode_utf8_lossy(text))
     if (is_control_char(c)) return true;
   return false;
-}
-
-bool starts_with_ascii_ci(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
 }
 
 int hex_value(char c) {
@@ -63,10 +54,7 @@ Result<std::string> file_link_path(std::string_view link) {
 bool is_program_file(const fs::path& path, fs::perms mode) {
   constexpr auto kExec = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
   if ((mode & kExec) != fs::perms::none) return true;
-  auto ext = path.extension().string();
-  for (auto& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ext == ".desktop";
+  return ascii_lowercase(path.extension().string()) == ".desktop";
 }
 
 Result<fs::path> checked_local_path(const std::string& text, const char* missing) {
@@ -101,8 +89,7 @@ Result<OpenTarget> resolve_target(std::string_view raw, const TargetRules& rules
   }
   if (starts_with_ascii_ci(text, "http://") || starts_with_ascii_ci(text, "https://")) {
     // The desktop matches handlers by the lower-case scheme.
-    for (std::size_t i = 0; text[i] != ':'; ++i)
-      if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] - 'A' + 'a');
+    for (std::size_t i = 0; text[i] != ':'; ++i) text[i] = ascii_lower(text[i]);
     return OpenTarget{OpenTarget::Kind::WebLink, text, {}};
   }
   // Local paths here are absolute; a bare name would depend on where the
