@@ -26,15 +26,16 @@ TEST(SkinStore, OpeningBuildsTheStoreHiddenWithItsRowAndHoldsTheWidgetUntilTheSt
   ASSERT_TRUE(r.ok) << r.error();
   EXPECT_EQ(r.value, Json(nullptr));
 
-  auto spec = fx.platform().created_options("skin-store");
-  EXPECT_EQ(spec.route, "#/skin-store");
-  EXPECT_EQ(spec.title, "皮肤商店");
-  EXPECT_EQ(spec.size, (platform::Size{560, 600}));
-  EXPECT_EQ(spec.min_size, (platform::Size{480, 460}));
-  EXPECT_FALSE(spec.max_size.has_value());
-  EXPECT_TRUE(spec.decorated && spec.resizable && spec.maximizable && spec.minimizable && spec.centred && spec.focus);
-  EXPECT_FALSE(spec.skip_taskbar || spec.transparent || spec.always_on_top || spec.visible);
-  EXPECT_FALSE(spec.position.has_value());
+  auto options = fx.platform().created_options("skin-store");
+  EXPECT_EQ(options.route, "#/skin-store");
+  EXPECT_EQ(options.title, "皮肤商店");
+  EXPECT_EQ(options.size, (platform::Size{560, 600}));
+  EXPECT_EQ(options.min_size, (platform::Size{480, 460}));
+  EXPECT_FALSE(options.max_size.has_value());
+  EXPECT_TRUE(options.decorated && options.resizable && options.maximizable && options.minimizable);
+  EXPECT_TRUE(options.centred && options.focus);
+  EXPECT_FALSE(options.skip_taskbar || options.transparent || options.always_on_top || options.visible);
+  EXPECT_FALSE(options.position.has_value());
 
   EXPECT_TRUE(held(fx));
   fx.platform().raise_window_event("skin-store", WindowEvent{WindowEventKind::Moved, {}, {}});
