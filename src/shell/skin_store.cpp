@@ -2,7 +2,6 @@
 
 #include "app/app.hpp"
 #include "platform/main_thread.hpp"
-#include "settings/settings_changes.hpp"
 #include "shell/secondary_windows.hpp"
 #include "shell/shell_state.hpp"
 
