@@ -12,6 +12,7 @@
 
 #include "bench_app.hpp"
 #include "tasks/task_events.hpp"
+#include "tasks/tasks_payload_cache.hpp"
 
 using namespace vq;
 
@@ -128,6 +129,59 @@ void BM_TasksPayload(benchmark::State& state) {
   against_bare_loop(state, b, [&] { benchmark::DoNotOptimize(read_tasks_payload(b.app)); });
 }
 
+// The command's body after one task changed: the kept list rewrites that
+// task alone.
+void BM_TasksPayloadAfterOneChange(benchmark::State& state) {
+  TaskStoreBench b(state.range(0));
+  std::int64_t round = 0;
+  auto change_one = [&] {
+    b.app.state().with_db([&](Database& db) {
+      auto st = db.prepare_cached("UPDATE tasks SET title = ?2 WHERE id = ?1").value();
+      if (!st.bind(1, bench::row_id(round % state.range(0))).bind(2, fmt::format("改 {}", round)).run()) std::abort();
+    });
+    ++round;
+  };
+  against_bare_loop(state, b, [&] {
+    change_one();
+    benchmark::DoNotOptimize(read_tasks_payload(b.app));
+  });
+}
+
+// The first read after start, or after another connection wrote to the file:
+// every row read and written, and kept.
+void BM_TasksPayloadFirstRead(benchmark::State& state) {
+  TaskStoreBench b(state.range(0));
+  against_bare_loop(state, b, [&] {
+    b.app.state().with_db([](Database& db) {
+      TasksPayloadCache fresh;
+      benchmark::DoNotOptimize(fresh.payload(db));
+    });
+  });
+}
+
+// The first list_tasks after start, through the reply path: the kept list
+// is dropped before each call, so every row is read, written and kept, and
+// the reply made around it. Each call alternates with a bare loop over the
+// same rows, so both see the same machine; the ratio is of their sums.
+void BM_ListTasksFirstRead(benchmark::State& state) {
+  TaskStoreBench b(state.range(0));
+  (void)seconds_per_bare_loop(b);  // the file in the page cache
+  double timed = 0, bare = 0;
+  auto seconds = [](auto&& f) {
+    auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  for (auto _ : state) {
+    state.PauseTiming();
+    b.app.part<TasksPayloadState>().cache.with([](TasksPayloadCache& c) { c = TasksPayloadCache(); });
+    bare += b.app.state().with_db([&](Database& db) { return seconds([&] { benchmark::DoNotOptimize(bare_loop(db.raw())); }); });
+    state.ResumeTiming();
+    timed += seconds([&] { benchmark::DoNotOptimize(b.call("list_tasks", Json::object())); });
+  }
+  state.counters["x_bare_loop"] = timed / bare;
+}
+
 // The start-up integrity check over the whole file, run once per start
 // before anything else touches the database.
 void BM_StartupCheck(benchmark::State& state) {
@@ -163,6 +217,9 @@ void BM_CreateTask(benchmark::State& state) {
 BENCHMARK(BM_BareSqliteLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListTasks)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TasksPayload)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TasksPayloadAfterOneChange)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListTasksFirstRead)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TasksPayloadFirstRead)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupCheck)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateTask)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

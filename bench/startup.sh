@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Start-up time and memory of the real program under Xvfb:
-#   - exec to the widget's page loaded: the first start of a fresh user (cold
-#     caches), then the median of RUNS starts with warm caches, each on a
-#     fresh data folder
-#   - PSS of the program and every process it started (web, network), with the
-#     widget alone and with two more windows open
+# Start-up time and memory of the real program under Xvfb, side by side with
+# a bare WebKitGTK window (bench/bare_webkit_window.c: one web view loading a
+# one-line page) started the same way in the same run:
+#   - exec to the page loaded: the first start of a fresh user (cold caches),
+#     then RUNS starts of each with warm caches, alternating, each on a fresh
+#     data folder; medians and their ratio
+#   - where the program's start went: exec, the page's navigation (fetch,
+#     parse, scripts, load) as the page's Navigation Timing reports it
+#   - PSS of each process and everything it started (web, network), with the
+#     widget alone against the bare window, alone under a skin (the views
+#     composite then), with two note windows and with the two idea windows
 # Uses build/velquist-test-shell (the program plus the page hooks that tell
-# when a page has loaded and open the extra windows).
-#   RUNS=5  VELQUIST_TEST_SHELL=build/velquist-test-shell  bash bench/startup.sh
+# when a page has loaded and open the extra windows). RUNS=0 measures memory
+# alone; BREAKDOWN=1 also shows where the widget's and the bare window's PSS
+# lie (bench/pss_breakdown.sh).
+#   RUNS=7  BREAKDOWN=1  VELQUIST_TEST_SHELL=build/velquist-test-shell  bash bench/startup.sh
 set -uo pipefail
 
 if [ -z "${VQ_BENCH_SESSION:-}" ]; then
@@ -16,8 +23,11 @@ fi
 
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 shell_bin="${VELQUIST_TEST_SHELL:-$repo/build/velquist-test-shell}"
-runs="${RUNS:-5}"
-[ -x "$shell_bin" ] || { echo "startup: $shell_bin is missing; build first" >&2; exit 1; }
+bare_bin="${BARE_WEBKIT_WINDOW:-$repo/build/bare-webkit-window}"
+runs="${RUNS:-7}"
+for bin in "$shell_bin" "$bare_bin"; do
+  [ -x "$bin" ] || { echo "startup: $bin is missing; build first" >&2; exit 1; }
+done
 
 work="$(mktemp -d /tmp/velquist-bench-XXXXXX)"
 pids=()
@@ -66,17 +76,17 @@ wait_line() {  # wait_line file pattern seconds
 }
 
 # One user for every run (its caches warm up after the first), a fresh data
-# folder per run.
+# folder per run; the bare window keeps its data under the same folders.
 user="$work/user"
 mkdir -p "$user/run"
 chmod 700 "$user/run"
-start_fresh() {  # start_fresh run-name [script]
+start_fresh() {  # start_fresh run-name [script] [program]
   local run="$work/$1"
   mkdir -p "$run"
   : >"$run/test.log"
   HOME="$user" XDG_DATA_HOME="$run/data" XDG_CACHE_HOME="$user/cache" XDG_CONFIG_HOME="$user/config" \
     XDG_RUNTIME_DIR="$user/run" VELQUIST_TEST_LOG="$run/test.log" VELQUIST_TEST_SCRIPT="${2:-}" \
-    "$shell_bin" >/dev/null 2>"$run/stderr.log" &
+    "${3:-$shell_bin}" >/dev/null 2>"$run/stderr.log" &
   echo $!
 }
 
@@ -85,29 +95,111 @@ stop() {
   wait "$1" 2>/dev/null
 }
 
-t0=$(now_ms)
-pid=$(start_fresh cold)
-wait_line "$work/cold/test.log" '^main page-loaded$' 60 && echo "exec -> main page loaded, first start of a fresh user: $(( $(now_ms) - t0 )) ms"
-stop "$pid"
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
-times=()
-for i in $(seq "$runs"); do
+# Started once the page has loaded: the page's own timeline, on the same
+# clock as the script's (Navigation Timing's times are epoch milliseconds).
+cat >"$work/timing.js" <<'JS'
+(() => {
+  const hook = (m) => window.webkit.messageHandlers.velquistTest.postMessage(JSON.stringify(m));
+  const report = () => {
+    const t = performance.timing;
+    const paint = performance.getEntriesByType('paint').find((e) => e.name === 'first-contentful-paint');
+    const first = paint ? Math.round(performance.timeOrigin + paint.startTime) : 0;
+    hook({ log: `timing ${t.navigationStart} ${t.responseEnd} ${t.domInteractive} ${t.domContentLoadedEventEnd} ${t.loadEventEnd} ${first}` });
+  };
+  if (performance.timing.loadEventEnd) report();
+  else addEventListener('load', () => setTimeout(report, 0));
+})();
+JS
+
+for who in program bare; do
+  [ "$runs" -gt 0 ] || break
+  bin=$shell_bin
+  [ "$who" = bare ] && bin=$bare_bin
   t0=$(now_ms)
-  pid=$(start_fresh "time$i")
-  if wait_line "$work/time$i/test.log" '^main page-loaded$' 30; then times+=($(( $(now_ms) - t0 ))); fi
+  pid=$(start_fresh "cold-$who" "" "$bin")
+  wait_line "$work/cold-$who/test.log" '^main page-loaded$' 60 && echo "exec -> page loaded, first start of a fresh user, $who: $(( $(now_ms) - t0 )) ms"
   stop "$pid"
 done
-sorted=($(printf '%s\n' "${times[@]}" | sort -n))
-median=${sorted[$(( ${#sorted[@]} / 2 ))]}
-echo "exec -> main page loaded, warm: median ${median} ms over ${#times[@]} starts (all: ${times[*]})"
+
+program_times=()
+bare_times=()
+timelines=()
+for i in $(seq "$runs"); do
+  t0=$(now_ms)
+  pid=$(start_fresh "time$i" "$work/timing.js")
+  if wait_line "$work/time$i/test.log" '^main page-loaded$' 30; then
+    program_times+=($(( $(now_ms) - t0 )))
+    if wait_line "$work/time$i/test.log" '^main timing ' 5; then
+      timelines+=("$t0 $(sed -n 's/^main timing //p' "$work/time$i/test.log" | head -1)")
+    fi
+  fi
+  stop "$pid"
+  t0=$(now_ms)
+  pid=$(start_fresh "bare$i" "" "$bare_bin")
+  if wait_line "$work/bare$i/test.log" '^main page-loaded$' 30; then bare_times+=($(( $(now_ms) - t0 ))); fi
+  stop "$pid"
+done
+if [ "$runs" -gt 0 ]; then
+  pm=$(median "${program_times[@]}")
+  bm=$(median "${bare_times[@]}")
+  echo "exec -> page loaded, warm, median of ${#program_times[@]} alternating starts: program ${pm} ms, bare window ${bm} ms, ratio $(ratio "$pm" "$bm")"
+  echo "  program: ${program_times[*]}"
+  echo "  bare:    ${bare_times[*]}"
+  if [ ${#timelines[@]} -gt 0 ]; then
+    # exec -> navigation start (libraries, display, web context, web and network
+    # processes), -> response end (page fetch), -> DOM interactive (HTML parse),
+    # -> DOMContentLoaded end (module scripts run), -> load end, first paint.
+    printf '%s\n' "${timelines[@]}" | awk '
+      { n++; a[n]=$2-$1; b[n]=$3-$2; c[n]=$4-$3; d[n]=$5-$4; e[n]=$6-$5; f[n]=($7>0 ? $7-$1 : -1) }
+      function med(x,   i, j, t, m) { for (i=1;i<=n;i++) s[i]=x[i]; for (i=1;i<=n;i++) for (j=i+1;j<=n;j++) if (s[j]<s[i]) {t=s[i]; s[i]=s[j]; s[j]=t}; return s[int((n+1)/2)] }
+      END { printf "  program timeline (medians, ms): exec->navigation %d, fetch %d, parse %d, scripts %d, ->load end %d; first paint at %d after exec\n", med(a), med(b), med(c), med(d), med(e), med(f) }'
+  fi
+fi
 echo "load average while measuring: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# One window.
-pid=$(start_fresh one)
-wait_line "$work/one/test.log" '^main page-loaded$' 30
+pss_after_load() {  # pss_after_load run-name program -> "kB processes"
+  local pid
+  pid=$(start_fresh "$1" "" "$2")
+  wait_line "$work/$1/test.log" '^main page-loaded$' 30
+  sleep 3
+  tree_pss "$pid"
+  [ -n "${BREAKDOWN:-}" ] && bash "$repo/bench/pss_breakdown.sh" "$pid" >"$work/$1/breakdown.txt"
+  stop "$pid"
+}
+read -r pss procs < <(pss_after_load one "$shell_bin")
+read -r bare_pss bare_procs < <(pss_after_load bare-one "$bare_bin")
+echo "PSS, widget only: $(( pss / 1024 )) MB in $procs processes; bare window: $(( bare_pss / 1024 )) MB in $bare_procs processes; ratio $(ratio "$pss" "$bare_pss")"
+if [ -n "${BREAKDOWN:-}" ]; then
+  echo "where the widget's PSS lies:"; cat "$work/one/breakdown.txt"
+  echo "where the bare window's PSS lies:"; cat "$work/bare-one/breakdown.txt"
+fi
+
+# A test script by which the widget's page sends commands once loaded.
+page_script() {  # page_script file 'command', {args}...
+  local file="$1" id=900010
+  shift
+  {
+    echo "if (window.__VELQUIST__ && window.__VELQUIST__.label === 'main') {"
+    echo "  const { token } = window.__VELQUIST__;"
+    echo "  const send = (id, cmd, args) =>"
+    echo "    window.webkit.messageHandlers.velquist.postMessage(JSON.stringify({ id, cmd, args, token }));"
+    for call in "$@"; do echo "  send($((id++)), $call);"; done
+    echo "}"
+  } >"$file"
+}
+
+# The widget under a skin: its frosted panels need the views to composite,
+# which the program turns on only while a skin is chosen.
+page_script "$work/skin.js" "'update_settings', { patch: { theme: 'skin:nature-lakeside' } }"
+pid=$(start_fresh skin "$work/skin.js")
+wait_line "$work/skin/test.log" '^main page-loaded$' 30
 sleep 3
-read -r pss procs < <(tree_pss "$pid")
-echo "PSS, widget only: $(( pss / 1024 )) MB in $procs processes"
+read -r pss_skin procs_skin < <(tree_pss "$pid")
+echo "PSS, widget only under a skin (composited): $(( pss_skin / 1024 )) MB in $procs_skin processes; ratio to the bare window $(ratio "$pss_skin" "$bare_pss")"
+[ -n "${BREAKDOWN:-}" ] && { echo "where the skinned widget's PSS lies:"; bash "$repo/bench/pss_breakdown.sh" "$pid" 0; }
 stop "$pid"
 
 # Three windows: the widget and two note windows opened by the page hook.
@@ -122,5 +214,29 @@ pid=$(start_fresh three "$work/open.js")
 wait_line "$work/three/test.log" '^note-2 page-loaded$' 30 && wait_line "$work/three/test.log" '^note-1 page-loaded$' 5
 sleep 3
 read -r pss3 procs3 < <(tree_pss "$pid")
-echo "PSS, three windows: $(( pss3 / 1024 )) MB in $procs3 processes"
+echo "PSS, three windows: $(( pss3 / 1024 )) MB in $procs3 processes; each further window $(( (pss3 - pss) / 2048 )) MB"
+[ -n "${BREAKDOWN:-}" ] && { echo "where the three windows' PSS lies:"; bash "$repo/bench/pss_breakdown.sh" "$pid" 0; }
+stop "$pid"
+
+# The idea windows opened by the widget's page: the library alone, then the
+# library and the whiteboard (the quick-capture window exists hidden from the
+# start in every run above).
+page_script "$work/library.js" "'inspiration_open_main', {}"
+pid=$(start_fresh library "$work/library.js")
+wait_line "$work/library/test.log" '^inspiration-main page-loaded$' 30
+sleep 3
+read -r pss_library _ < <(tree_pss "$pid")
+echo "PSS, widget and library: $(( pss_library / 1024 )) MB; the library window $(( (pss_library - pss) / 1024 )) MB"
+[ -n "${BREAKDOWN:-}" ] && { echo "where the widget and library's PSS lies:"; bash "$repo/bench/pss_breakdown.sh" "$pid" 0; }
+stop "$pid"
+
+page_script "$work/ideas.js" "'inspiration_open_main', {}" "'inspiration_open_canvas', { id: 'bench' }"
+pid=$(start_fresh ideas "$work/ideas.js")
+wait_line "$work/ideas/test.log" '^inspiration-main page-loaded$' 30 &&
+  wait_line "$work/ideas/test.log" '^inspiration-canvas page-loaded$' 30
+sleep 3
+read -r pss_ideas procs_ideas < <(tree_pss "$pid")
+[ -n "${BREAKDOWN:-}" ] && { echo "where the widget, library and whiteboard's PSS lies:"; bash "$repo/bench/pss_breakdown.sh" "$pid" 0; }
+echo "PSS, widget, library and whiteboard: $(( pss_ideas / 1024 )) MB in $procs_ideas processes; the whiteboard window $(( (pss_ideas - pss_library) / 1024 )) MB"
+echo "PSS per extra idea window: $(( (pss_ideas - pss) / 2 / 1024 )) MB ($(awk -v a="$pss_ideas" -v b="$pss" 'BEGIN {printf "%.2f", a / b}')x the widget alone for the two)"
 stop "$pid"

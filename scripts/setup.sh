@@ -7,12 +7,13 @@ cd "$(dirname "$0")/.."
 
 APT_PACKAGES=(
   build-essential cmake pkg-config git
-  libsqlite3-dev sqlite3 nlohmann-json3-dev libfmt-dev libssl-dev libcurl4-openssl-dev libzip-dev libbrotli-dev
+  libsqlite3-dev sqlite3 nlohmann-json3-dev libfmt-dev libssl-dev libcurl4-openssl-dev libzip-dev zip libbrotli-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpng-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libkeybinder-3.0-dev libayatana-appindicator3-dev libpulse-dev
   chromium
-  xvfb openbox xcompmgr xdotool x11-utils imagemagick dbus dbus-x11 procps desktop-file-utils
+  xvfb openbox xcompmgr xdotool xclip openssl x11-utils imagemagick dbus dbus-x11 procps desktop-file-utils appstream
   fonts-noto-cjk fonts-noto-color-emoji
+  clang-14 libclang-rt-14-dev
 )
 
 # One query for the whole list: a query per package takes seconds.

@@ -11,6 +11,13 @@ run() {
 }
 
 run ctest --test-dir build --output-on-failure -j"$(nproc)"
+# At least 100 SIGKILLs of the command layer amid writes; prints its figures.
+run build/velquist_durability --kills 100
+# Every reader of outside data under libFuzzer with the sanitizers, 25 s each.
+run bash scripts/fuzz.sh --all 25
+# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/).
+run bash scripts/sanitize.sh
+run bash scripts/package.sh
 if [ -f web/package.json ]; then
   run bash -c "cd web && npm run --silent lint"
   run bash -c "cd web && npm run --silent format:check"
@@ -18,7 +25,7 @@ if [ -f web/package.json ]; then
   if grep -q '"e2e"' web/package.json; then run bash -c "cd web && npm run --silent e2e"; fi
 fi
 if [ -x scripts/check-contract.sh ]; then run bash scripts/check-contract.sh; fi
-for suite in run widget_pages editing planner reminders damaged_data notes desktop_services skins; do
+for suite in run widget_pages editing planner reminders damaged_data notes desktop_services skins idea_windows idea_pages whiteboard data_folder package; do
   run bash "tests/desktop/$suite.sh"
 done
 exit $status

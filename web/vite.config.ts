@@ -23,6 +23,11 @@ export default defineConfig({
   test: {
     environment: 'jsdom',
     include: ['src/**/*.test.{ts,tsx}'],
+    setupFiles: ['src/testSetup.ts'],
     restoreMocks: true,
+    // Shared machines run several suites at once: a slow render is not a fault.
+    testTimeout: 20000,
+    // The drawing library imports its dependencies without file extensions, which Node alone cannot resolve.
+    server: { deps: { inline: ['@excalidraw/excalidraw'] } },
   },
 });

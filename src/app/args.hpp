@@ -44,6 +44,11 @@ struct Id {
   static constexpr bool optional = false;
   static Result<type> read(const Json& v) { return as_store_id(v); }
 };
+struct OptId {
+  using type = std::optional<std::string>;
+  static constexpr bool optional = true;
+  static Result<std::string> read(const Json& v) { return as_store_id(v); }
+};
 struct Ids {
   using type = std::vector<std::string>;
   static constexpr bool optional = false;

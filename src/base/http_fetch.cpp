@@ -88,6 +88,7 @@ struct CurlDeleter {
 }  // namespace
 
 void set_private_fetch_port(std::uint16_t port) { g_private_port.store(port); }
+std::uint16_t private_fetch_port() { return g_private_port.load(); }
 
 HttpGetResult http_get(std::string_view url, std::size_t max_body) {
   init_curl_once();

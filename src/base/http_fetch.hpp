@@ -43,5 +43,6 @@ HttpGetResult http_get(std::string_view url, std::size_t max_body);
 // Tests that serve pages on 127.0.0.1 let fetches reach non-public
 // addresses on this one port (0, the default: none); the program never does.
 void set_private_fetch_port(std::uint16_t port);
+std::uint16_t private_fetch_port();
 
 }  // namespace vq

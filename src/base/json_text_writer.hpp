@@ -73,23 +73,32 @@ class JsonTextWriter {
   }
 
  private:
+  // Runs of characters that need no escape go out in one append each.
   void escaped(std::string_view s) {
     static constexpr char kHex[] = "0123456789abcdef";
     out_ += '"';
-    size_t i = 0;
+    size_t run = 0, i = 0;  // s[run, i) goes out as it is
+    auto flush = [&] { out_.append(s.data() + run, i - run); };
     while (i < s.size()) {
       auto c = static_cast<unsigned char>(s[i]);
       if (c >= 0x80) {
-        size_t len = utf8_length(s, i);
-        if (len == 0) {
-          out_.append("\xEF\xBF\xBD");  // invalid byte, as the tree writer replaces it
-          ++i;
-        } else {
-          out_.append(s.substr(i, len));
+        if (size_t len = utf8_length(s, i)) {
           i += len;
+          continue;
         }
+        // One replacement for a lead byte and the continuation bytes that
+        // could still have followed it, as the tree writer replaces them.
+        flush();
+        out_.append("\xEF\xBF\xBD");
+        i += invalid_length(s, i);
+        run = i;
         continue;
       }
+      if (c >= 0x20 && c != '"' && c != '\\') {
+        ++i;
+        continue;
+      }
+      flush();
       switch (c) {
         case '"': out_.append("\\\""); break;
         case '\\': out_.append("\\\\"); break;
@@ -99,16 +108,13 @@ class JsonTextWriter {
         case '\f': out_.append("\\f"); break;
         case '\r': out_.append("\\r"); break;
         default:
-          if (c < 0x20) {
-            out_.append("\\u00");
-            out_ += kHex[c >> 4];
-            out_ += kHex[c & 0xF];
-          } else {
-            out_ += static_cast<char>(c);
-          }
+          out_.append("\\u00");
+          out_ += kHex[c >> 4];
+          out_ += kHex[c & 0xF];
       }
-      ++i;
+      run = ++i;
     }
+    flush();
     out_ += '"';
   }
 
@@ -124,6 +130,23 @@ class JsonTextWriter {
     if (len == 3 && ((c == 0xE0 && b(i + 1) < 0xA0) || (c == 0xED && b(i + 1) >= 0xA0))) return 0;
     if (len == 4 && (c > 0xF4 || (c == 0xF0 && b(i + 1) < 0x90) || (c == 0xF4 && b(i + 1) >= 0x90))) return 0;
     return len;
+  }
+
+  // Bytes from `i` that the tree writer takes as one ill-formed sequence:
+  // the lead byte and the continuation bytes it accepted before failing.
+  static size_t invalid_length(std::string_view s, size_t i) {
+    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = b(i);
+    size_t needed = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
+    unsigned char low = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+    unsigned char high = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+    size_t n = 1;
+    for (; n <= needed && i + n < s.size(); ++n) {
+      if (b(i + n) < low || b(i + n) > high) break;
+      low = 0x80;
+      high = 0xBF;
+    }
+    return n;
   }
 
   std::string& out_;

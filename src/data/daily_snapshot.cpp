@@ -1,6 +1,7 @@
 #include "data/daily_snapshot.hpp"
 
 #include <algorithm>
+#include <ctime>
 #include <mutex>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "app/app.hpp"
 #include "base/files.hpp"
 #include "base/log.hpp"
+#include "base/record_json.hpp"
+#include "inspiration/canvas_store.hpp"
+#include "inspiration/idea_store.hpp"
 #include "settings/settings_store.hpp"
 #include "tasks/exception_store.hpp"
 #include "tasks/folder_store.hpp"
@@ -40,7 +44,41 @@ Status read_into(Result<T> read, Out& out) {
   return {};
 }
 
+// The idea and canvas listings leave out what they cannot read; a list
+// shorter than its table would make an import of this document delete rows.
+Status check_complete(Database& db, std::string_view table, std::size_t listed) {
+  auto count = db.prepare(fmt::format("SELECT COUNT(*) FROM {}", table));
+  if (!count) return count.take_error();
+  auto row = count->step();
+  if (!row) return row.take_error();
+  if (static_cast<std::size_t>(count->integer(0)) != listed) return err(fmt::format("{} 数据读取不完整", table));
+  return {};
+}
+
+Status read_ideas(Database& db, BackupFile& doc) {
+  auto ideas = list_ideas(db, std::nullopt);
+  VQ_TRY(check_complete(db, "inspiration", ideas.size()));
+  doc.ideas = json_value(std::move(ideas));
+  return {};
+}
+
+Status read_canvases(Database& db, BackupFile& doc) {
+  auto canvases = list_project_canvases(db);
+  VQ_TRY(check_complete(db, "project_canvas", canvases.size()));
+  doc.canvases = json_value(std::move(canvases));
+  return {};
+}
+
 }  // namespace
+
+std::string backup_time_stamp(SysTime t) {
+  std::time_t secs = std::chrono::system_clock::to_time_t(t);
+  std::tm local{};
+  localtime_r(&secs, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &local);
+  return text;
+}
 
 std::string snapshot_file_name(SysTime t) {
   std::string date = local_date(t);  // YYYY-MM-DD
@@ -57,9 +95,8 @@ Result<BackupFile> snapshot_document(Database& db, std::string exported_at) {
   VQ_TRY(read_into(load_settings_complete(db), doc.settings));
   VQ_TRY(read_into(load_folders(db), doc.folders));
   VQ_TRY(read_into(load_exceptions(db), doc.exceptions));
-  // Ideas and canvases join the document once the idea library can list
-  // them; until then the members stay absent, which an import reads as
-  // "leave them alone", never as "delete them".
+  VQ_TRY(read_ideas(db, doc));
+  VQ_TRY(read_canvases(db, doc));
   return doc;
 }
 

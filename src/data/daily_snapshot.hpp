@@ -16,6 +16,9 @@ class App;
 
 inline constexpr size_t kSnapshotsKept = 7;
 
+// The local time of `t` as 14 digits, "%Y%m%d%H%M%S": names that sort by time.
+std::string backup_time_stamp(SysTime t);
+
 // "snapshot-YYYYMMDD.json" for the local date of `t`.
 std::string snapshot_file_name(SysTime t);
 

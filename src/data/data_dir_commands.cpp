@@ -1,6 +1,9 @@
 #include "data/data_dir_commands.hpp"
 
 #include "app/app.hpp"
+#include "base/files.hpp"
+#include "data/data_dir_move.hpp"
+#include "platform/main_thread.hpp"
 
 namespace vq {
 
@@ -14,6 +17,34 @@ void register_data_dir_commands(CommandTable& table) {
     info["isCustom"] = dirs.custom_dir().has_value();
     return info;
   });
+
+  table.add("pick_data_dir", CommandKind::Async, [](CommandContext& ctx) -> Result<Json> {
+    App& app = ctx.app;
+    return app.blocking().run_and_wait<Json>(
+        [&app]() -> Result<Json> {
+          platform::FileDialog dialog;
+          dialog.kind = platform::FileDialog::Kind::OpenFolder;
+          auto chosen = platform::choose_and_wait(app.platform(), std::move(dialog));
+          if (!chosen || chosen->empty()) return Json(nullptr);
+          return Json(path_text(chosen->front()));
+        },
+        "");
+  });
+
+  // Success answers null as the program goes down, so a page never waits on
+  // a call that cannot end.
+  table.add("change_data_dir", CommandKind::Async, arg_of<arg::OptText>("path"),
+            [](CommandContext& ctx, std::optional<std::string> path) -> Status {
+              App& app = ctx.app;
+              auto moved = app.blocking().run_and_wait<bool>(
+                  [&]() -> Result<bool> {
+                    VQ_TRY(migrate_data_dir(app, path));
+                    return true;
+                  },
+                  "迁移线程失败: ");
+              if (!moved) return moved.take_error();
+              return {};
+            });
 }
 
 }  // namespace vq

@@ -9,6 +9,8 @@
 #include "base/locked.hpp"
 #include "base/record_json.hpp"
 #include "base/log.hpp"
+#include "inspiration/idea_windows.hpp"
+#include "inspiration/quick_capture.hpp"
 #include "settings/hotkey_defaults.hpp"
 #include "settings/settings_changes.hpp"
 #include "shell/main_window.hpp"
@@ -56,10 +58,10 @@ void act(App& app, std::size_t action) {
       emit_command(app, Json{{"type", "new-task"}});
       break;
     case 2:
-      // Idea windows: show_quick_capture(app).
+      show_quick_capture(app);
       break;
     case 3:
-      // Idea windows: show_idea_main(app).
+      show_idea_main(app);
       break;
     case 4:
       show_main_window(app);

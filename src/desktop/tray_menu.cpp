@@ -4,6 +4,8 @@
 
 #include "app/app.hpp"
 #include "base/log.hpp"
+#include "inspiration/idea_windows.hpp"
+#include "inspiration/quick_capture.hpp"
 #include "settings/settings_changes.hpp"
 #include "shell/main_window.hpp"
 #include "shell/note_windows.hpp"
@@ -31,13 +33,14 @@ void on_tray_menu_event(App& app, const std::string& id) {
     show_main_window(app);
     emit_command(app, Json{{"type", "open-settings"}});
   } else if (id == kIdeaQuick) {
-    // Idea windows: show_quick_capture(app).
+    show_quick_capture(app);
   } else if (id == kInspiration) {
-    // Idea windows: show_idea_main(app).
+    show_idea_main(app);
   } else if (id == kNote) {
     toggle_notes(app);
   } else if (id == kQuit) {
-    // Idea windows: save_idea_canvas_state(app) joins the exit path.
+    // The exit path saves the library window; the whiteboard is saved here.
+    save_idea_canvas_state(app);
     auto quit = app.part<TrayActions>().quit;
     app.workers().post(std::move(quit));
   }

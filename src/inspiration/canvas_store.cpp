@@ -91,6 +91,12 @@ Result<ProjectCanvas> duplicate_canvas(Database& db, std::string_view id) {
                        std::move(source->canvas_json));
 }
 
+Status replace_all_canvases(Database& db, const std::vector<ProjectCanvas>& canvases) {
+  VQ_TRY(db.exec("DELETE FROM project_canvas"));
+  for (const auto& c : canvases) VQ_TRY(write_row(db, c, record_sql::Use::Insert));
+  return {};
+}
+
 Status delete_canvas_row(Database& db, std::string_view id) {
   auto st = db.prepare_cached("DELETE FROM project_canvas WHERE id = ?1");
   if (!st) return st.take_error();

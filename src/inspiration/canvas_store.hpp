@@ -27,6 +27,10 @@ Result<ProjectCanvas> rename_canvas(Database& db, std::string_view id, std::stri
 Result<ProjectCanvas> duplicate_canvas(Database& db, std::string_view id);
 Status delete_canvas_row(Database& db, std::string_view id);
 
+// A restore: every canvas replaced by `canvases`, kept as given (ids, times,
+// scenes). The caller holds the lock and, for all or nothing, a transaction.
+Status replace_all_canvases(Database& db, const std::vector<ProjectCanvas>& canvases);
+
 // Stores the scene text as given; "画布内容超过 32MB 上限，保存被拒绝" past
 // kMaxSceneBytes, "画布不存在" for an unknown id.
 Result<CanvasSummary> save_canvas_scene(Database& db, std::string_view id, std::string_view scene);

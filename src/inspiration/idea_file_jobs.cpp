@@ -46,16 +46,6 @@ bool in_attachment_archives(App& app, const fs::path& canonical) {
   return false;
 }
 
-bool is_attachment_source(App& app, std::string_view path) {
-  return app.state().with_db([&](Database& db) {
-    auto st = db.prepare_cached("SELECT 1 FROM inspiration_attachment WHERE source_path = ?1 LIMIT 1");
-    if (!st) return false;
-    st->bind(1, path);
-    auto row = st->step();
-    return row && row.value();
-  });
-}
-
 }  // namespace
 
 Result<Attachment> store_idea_blob(App& app, std::string_view idea_id, std::string_view name, std::string_view ext,
@@ -99,7 +89,12 @@ Result<std::vector<Attachment>> attach_idea_files(App& app, std::string_view ide
     }
     return insert_idea_attachments(dir.value(), db, idea_id, prepared.value());
   });
-  if (stored) emit_store_changed(app, "idea");
+  if (stored) {
+    // Their sources stay readable for this run; a source a row merely
+    // records (an imported backup's, say) never becomes readable.
+    remember_user_given_paths(app, paths);
+    emit_store_changed(app, "idea");
+  }
   return stored;
 }
 
@@ -132,7 +127,10 @@ Result<Idea> create_composite_idea(App& app, std::string_view title, std::string
     }
     return get_idea(db, id);
   });
-  if (created) emit_store_changed(app, "idea");
+  if (created) {
+    remember_user_given_paths(app, paths);
+    emit_store_changed(app, "idea");
+  }
   return created;
 }
 
@@ -179,7 +177,10 @@ Result<Attachment> relink_idea_attachment(App& app, std::string_view attachment_
     }
     return get_idea_attachment(db, attachment_id);
   });
-  if (relinked) emit_store_changed(app, "idea");
+  if (relinked) {
+    remember_user_given_paths(app, {std::string(new_path)});
+    emit_store_changed(app, "idea");
+  }
   return relinked;
 }
 
@@ -199,8 +200,7 @@ Result<std::string> read_file_as_base64(App& app, std::string_view path) {
   std::error_code ec;
   fs::path canonical = fs::canonical(fs::path(trimmed), ec);
   if (ec) return err("文件不存在或已被移动");
-  if (!in_attachment_archives(app, canonical) && !user_given_paths(app).contains(canonical) &&
-      !is_attachment_source(app, trimmed))
+  if (!in_attachment_archives(app, canonical) && !user_given_paths(app).contains(canonical))
     return err("无权读取该文件");
 
   auto status = fs::status(canonical, ec);

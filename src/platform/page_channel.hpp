@@ -1,6 +1,7 @@
 #pragma once
 // The wire format between a page and the host, and the checks on who sent a
 // call. Toolkit-free so it can be tested without a web view.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,7 +48,9 @@ bool tokens_equal(std::string_view a, std::string_view b);
 std::string identity_script(std::string_view label, std::string_view token);
 
 // The texts handed to window.__velquistHost.deliver().
-// Text already written becomes the message in its own buffer.
+// Text already written becomes the message in its own buffer; one with this
+// much spare capacity becomes it without moving to a new one.
+inline constexpr std::size_t kMessageFrameBytes = 128;
 std::string reply_message(std::int64_t id, bool ok, JsonOut value);
 std::string event_message(std::string_view event, JsonOut payload);
 

@@ -45,6 +45,11 @@ class Platform : public Windows,
 
   // Ends the event loop; the process exits with `code`. Callable from any thread.
   virtual void request_exit(int code) = 0;
+
+  // Starts this program again as a new process on a fresh read of its
+  // configuration, then ends as request_exit(0) does. An error, with
+  // nothing ended, when the new process could not be started.
+  virtual Status restart() = 0;
 };
 
 }  // namespace vq::platform

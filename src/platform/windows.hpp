@@ -56,6 +56,9 @@ struct WindowOptions {
   bool focus = true;
   // Files dragged in from the desktop reach the page as "window:file-drag".
   bool file_drop = false;
+  // Layered compositing whatever set_compositing says: for a page whose own
+  // content needs it (the skin store's previews blur what lies behind them).
+  bool always_composited = false;
 };
 
 struct WindowState {
@@ -88,6 +91,26 @@ using WindowEventHandler = std::function<bool(const WindowEvent&)>;
 
 enum class PageLoad { Started, Finished };
 
+// What a drag from another program offers, one slot per kind of data.
+struct DragOffer {
+  std::vector<std::string> paths;          // text/uri-list, local files only
+  std::optional<std::string> moz_url;      // text/x-moz-url or _NETSCAPE_URL: address, line break, title
+  std::optional<std::string> text;         // plain text
+};
+
+enum class DragStep { Enter, Over, Leave, Drop };
+
+struct DragReport {
+  DragStep step = DragStep::Enter;
+  Point position;  // physical pixels from the view's top-left corner
+  bool shift = false;
+  DragOffer offer;  // Enter and Drop only
+};
+
+// Called for drags that come from other programs; on Enter it answers
+// whether the drag is taken (a copy) or refused for its whole course.
+using DropHandler = std::function<bool(const DragReport&)>;
+
 class Windows {
  public:
   virtual ~Windows() = default;
@@ -119,8 +142,19 @@ class Windows {
   // Lets the window follow the pointer while the left button is held.
   virtual Status start_dragging(std::string_view label) = 0;
 
+  // Takes over drags from other programs on the window's view (its own drop
+  // handling never sees them); a later call replaces the handler.
+  virtual Status set_drop_handler(std::string_view label, DropHandler handler) = 0;
+
   // One handler per window; a later call replaces it.
   virtual Status set_window_event_handler(std::string_view label, WindowEventHandler handler) = 0;
+
+  // Layered compositing of the views: CSS backdrop-filter draws only with
+  // it, and it costs every view tens of megabytes. Off until asked for.
+  // Turning it on reaches the open views at once; turning it off reaches
+  // views made later and each open view at its next page load (the toolkit
+  // keeps a live view's layers until then).
+  virtual void set_compositing(bool on) = 0;
 };
 
 std::string window_not_found_text(std::string_view label);

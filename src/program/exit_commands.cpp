@@ -1,12 +1,14 @@
 #include "program/exit_commands.hpp"
 
 #include "app/app.hpp"
+#include "inspiration/idea_windows.hpp"
+#include "platform/main_thread.hpp"
 
 namespace vq {
 
 void exit_app(App& app, const FlushWaitClock& clock) {
-  // Idea library: save_idea_main_state(app) stores the library window's
-  // geometry here once that window exists.
+  // Window queries belong to the main thread; no lock is held here.
+  platform::run_on_main_and_wait(app.platform(), [&app] { save_idea_main_state(app); });
   flush_open_canvas(app, clock);
   app.platform().request_exit(0);
 }

@@ -4,6 +4,8 @@
 
 #include "app/app.hpp"
 #include "base/log.hpp"
+#include "inspiration/idea_windows.hpp"
+#include "inspiration/quick_capture.hpp"
 #include "shell/main_window.hpp"
 
 namespace vq {
@@ -11,13 +13,13 @@ namespace vq {
 void on_page_loaded(App& app, const std::string& label, platform::PageLoad event) {
   if (event != platform::PageLoad::Finished) return;
   if (label.starts_with("inspiration")) {
-    // Idea library: the library and canvas windows show only when a show was
-    // asked for while they loaded; the quick-capture window stays hidden.
+    if (app.has_state()) on_idea_page_loaded(app, label);
     return;
   }
   if (label == kMainWindowLabel && app.has_state()) {
     // Shows the widget as its parking state says (a tab, or the full widget).
     reapply_window_state(app, label);
+    precreate_quick_capture(app);  // nothing when it is made already
     return;
   }
   // Windows are made hidden so that no half-drawn page flashes: show this one

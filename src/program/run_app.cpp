@@ -12,6 +12,8 @@
 #include "app/app.hpp"
 #include "app/dispatcher.hpp"
 #include "base/log.hpp"
+#include "data/update_check.hpp"
+#include "platform/program_restart.hpp"
 #include "program/page_load.hpp"
 #include "program/program_commands.hpp"
 #include "program/second_instance.hpp"
@@ -42,6 +44,8 @@ int run_app(int argc, char** argv, const ShellFactory& make_shell) {
     const platform::Manifest& manifest = platform::embedded_manifest();
     std::filesystem::path data_dir = platform_default_data_dir();
 
+    // A restart's new process starts once the old one has let go of the guard.
+    platform::wait_for_predecessor();
     // Before any window or database: a later launch hands over and ends here.
     auto claimed = claim_instance(instance_paths(data_dir), HandOver{working_directory(), args}, kHandOverPatience);
     if (!claimed) return fail(claimed.error());
@@ -63,7 +67,11 @@ int run_app(int argc, char** argv, const ShellFactory& make_shell) {
     platform::ShellHooks hooks;
     hooks.ready = [app = app.get(), &args]() -> Status {
       Status s = setup_app(*app, args);
-      if (s) return s;
+      if (s) {
+        // The program's own start only: tests and velquist-invoke make no request.
+        start_startup_update_check(*app);
+        return s;
+      }
       // Also what the shell shows the user before it ends.
       std::string text = fmt::format("Velquist启动失败: {}", s.error());
       log_line(text);

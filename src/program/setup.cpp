@@ -11,6 +11,7 @@
 #include "desktop/global_shortcuts.hpp"
 #include "desktop/tray_menu.hpp"
 #include "inspiration/idea_backfill.hpp"
+#include "inspiration/idea_windows.hpp"
 #include "program/exit_commands.hpp"
 #include "program/instance_handover.hpp"
 #include "program/integrity_check.hpp"
@@ -26,7 +27,9 @@
 #include "shell/shell_state.hpp"
 #include "shell/ui_language.hpp"
 #include "shell/user_given_paths.hpp"
+#include "shell/view_compositing.hpp"
 #include "tasks/reminder_state.hpp"
+#include "tasks/tasks_payload_cache.hpp"
 
 namespace vq {
 namespace {
@@ -60,16 +63,17 @@ Status setup_app(App& app, const std::vector<std::string>& own_args) {
   // below, each as it starts).
   app.install_part<SettingsChanges>();
   app.install_part<ReminderState>();
+  app.install_part<TasksPayloadState>();
   app.install_part<ShellState>(settings.dock);
   app.install_part<NoteState>();
   app.install_part<UserGivenPaths>();
   install_ui_language(app);
   install_external_files(app);
+  install_idea_windows(app);
   subscribe_shell_to_settings(app);
+  follow_theme_with_compositing(app, settings.theme);
 
   backfill_ideas(app);
-
-  // Settings and data: run_startup_update_check on the worker pool, not waited for.
 
   if (!app.platform().has_window(kMainWindow)) return err("window main not found");
   if (settings.win_pinned) {
@@ -98,7 +102,9 @@ Status setup_app(App& app, const std::vector<std::string>& own_args) {
 
   reopen_notes(app);
 
-  // Idea library: precreate_quick_capture(app).
+  // The quick-capture window is made hidden in advance once the widget's page
+  // has loaded (program/page_load.cpp): its page would share the one web
+  // process with the widget's while that loads.
 
   if (has_idea_add(own_args)) {
     std::error_code cwd_error;

@@ -20,6 +20,8 @@ bool names_any(const Json& patch, const std::vector<std::string>& keys) {
   return false;
 }
 
+}  // namespace
+
 // The database lock is taken for each store access only, never across a
 // validator or subscriber: they work windows, shortcuts and desktop entries.
 Result<AppSettings> update_settings(App& app, const Json& patch) {
@@ -54,8 +56,6 @@ Result<AppSettings> update_settings(App& app, const Json& patch) {
   if (refused) return err(*refused);
   return answer;
 }
-
-}  // namespace
 
 void emit_settings_changed(App& app, const AppSettings& settings) {
   app.emit(events::kSettingsChanged, settings_to_json_value(settings));

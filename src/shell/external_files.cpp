@@ -34,6 +34,8 @@ void deliver_external_files(App& app, const std::vector<std::string>& paths) {
   Json shown = Json::array();
   for (const auto& p : kept) shown.push_back(path_text(p));
   log_line(fmt::format("[idea-add] queued {}", to_compact(shown)));
+  // The page reads them to file them into an idea.
+  remember_user_given_paths(app, kept);
   app.part<ExternalFiles>().pending.with([&](std::vector<std::string>& pending) {
     for (const auto& p : kept)
       if (std::find(pending.begin(), pending.end(), p) == pending.end()) pending.push_back(p);

@@ -31,8 +31,14 @@ platform::WindowOptions secondary_window_options(const SecondaryWindow& row, UiL
   options.skip_taskbar = !row.in_taskbar;
   options.focus = row.focus;
   options.centred = row.centred;
+  options.always_composited = row.always_composited;
   options.visible = false;
   return options;
+}
+
+platform::WindowOptions secondary_window_options(const SecondaryWindow& row) {
+  if (!row.title_en.empty()) throw std::logic_error("the title of " + std::string(row.label) + " follows the language");
+  return secondary_window_options(row, UiLanguage::Chinese);
 }
 
 }  // namespace vq

@@ -1,7 +1,6 @@
 #pragma once
 // The windows the shell builds at run time besides the widget and the sticky
-// notes, one row each: page, title, sizes, flags and first placement. The
-// idea windows join the table with their own rows.
+// notes, one row each: page, title, sizes, flags and first placement.
 #include <array>
 #include <optional>
 #include <string>
@@ -33,9 +32,14 @@ struct SecondaryWindow {
   bool in_taskbar = true;
   bool focus = true;
   bool centred = false;
+  // Composited whatever the theme: its page blurs with backdrop-filter.
+  bool always_composited = false;
 };
 
 inline constexpr std::string_view kSkinStoreLabel = "skin-store";
+inline constexpr std::string_view kIdeaMainLabel = "inspiration-main";
+inline constexpr std::string_view kIdeaCanvasLabel = "inspiration-canvas";
+inline constexpr std::string_view kQuickCaptureLabel = "inspiration-quick";
 
 // Every field is named in every row: a row reads as the window's whole setup.
 inline constexpr std::array kSecondaryWindows{
@@ -54,7 +58,62 @@ inline constexpr std::array kSecondaryWindows{
                     .always_on_top = false,
                     .in_taskbar = true,
                     .focus = true,
-                    .centred = true},
+                    .centred = true,
+                    .always_composited = true},
+    // The library's pin and both idea windows' saved places are applied when
+    // they are built (window.json); centred is their place without a record.
+    SecondaryWindow{.label = kIdeaMainLabel,
+                    .route = "#/inspiration/main",
+                    .title_zh = "灵感库",
+                    .title_en = "",
+                    .size = {620, 760},
+                    .min_size = platform::Size{380, 420},
+                    .max_size = platform::Size{640, 1600},
+                    .resizable = true,
+                    .maximizable = false,
+                    .minimizable = true,
+                    .decorated = false,
+                    .transparent = false,
+                    .always_on_top = false,
+                    .in_taskbar = true,
+                    .focus = true,
+                    .centred = true,
+                    .always_composited = false},
+    SecondaryWindow{.label = kIdeaCanvasLabel,
+                    .route = "#/inspiration/canvas",
+                    .title_zh = "灵感画布",
+                    .title_en = "",
+                    .size = {1240, 800},
+                    .min_size = platform::Size{840, 560},
+                    .max_size = std::nullopt,
+                    .resizable = true,
+                    .maximizable = true,
+                    .minimizable = true,
+                    .decorated = false,
+                    .transparent = false,
+                    .always_on_top = false,
+                    .in_taskbar = true,
+                    .focus = true,
+                    .centred = true,
+                    .always_composited = false},
+    // Placed next to the pointer each time it is summoned.
+    SecondaryWindow{.label = kQuickCaptureLabel,
+                    .route = "#/inspiration/quick",
+                    .title_zh = "灵感录入",
+                    .title_en = "",
+                    .size = {420, 54},
+                    .min_size = std::nullopt,
+                    .max_size = std::nullopt,
+                    .resizable = false,
+                    .maximizable = false,
+                    .minimizable = false,
+                    .decorated = false,
+                    .transparent = true,
+                    .always_on_top = true,
+                    .in_taskbar = false,
+                    .focus = true,
+                    .centred = false,
+                    .always_composited = false},
 };
 
 // The row of that label; throws for a label the table does not hold.
@@ -63,5 +122,7 @@ const SecondaryWindow& secondary_window(std::string_view label);
 std::string secondary_window_title(const SecondaryWindow& row, UiLanguage language);
 // Created hidden: the page-load hook shows it once its page is there.
 platform::WindowOptions secondary_window_options(const SecondaryWindow& row, UiLanguage language);
+// The same for a row whose title is fixed (no English text); throws for another.
+platform::WindowOptions secondary_window_options(const SecondaryWindow& row);
 
 }  // namespace vq

@@ -10,6 +10,7 @@
 #include "tasks/exception_store.hpp"
 #include "tasks/occurrence_rule.hpp"
 #include "tasks/reminder_slots.hpp"
+#include "tasks/reminder_state.hpp"
 #include "tasks/reminder_time.hpp"
 #include "tasks/reminder_toasts.hpp"
 #include "tasks/task_events.hpp"
@@ -88,22 +89,39 @@ FiredReminder fired_copy(const Task& task, std::string due_date, std::string due
 
 class Pass {
  public:
-  Pass(Database& db, SysTime now)
-      : db_(db), now_ms_(to_epoch_ms(now)), today_(local_date(now)), today_days_(parse_date_days(today_).value_or(0)) {}
+  Pass(Database& db, SysTime now, ReminderSnapshot& kept)
+      : db_(db),
+        now_ms_(to_epoch_ms(now)),
+        today_(local_date(now)),
+        today_days_(parse_date_days(today_).value_or(0)),
+        kept_(kept) {}
 
   std::vector<FiredReminder> run() {
-    std::vector<Task> tasks = load_candidates(db_, today_);
-    moved_ = rows_moved_to(db_, today_);
-    for (const auto& task : tasks) {
-      if (is_series(task)) recurring(task);
-      else if (!task.is_completed) one_off(task);
+    auto stamp = change_stamp(db_);
+    std::vector<Task> tasks;
+    if (stamp && kept_.stamp == stamp && kept_.today == today_) {
+      tasks = std::move(kept_.tasks);
+    } else {
+      tasks = load_candidates(db_, today_);
+      kept_.moved = rows_moved_to(db_, today_);
+      kept_.today_rows.clear();
+      kept_.today = today_;
     }
+    kept_.stamp.reset();
+    kept_.tasks.clear();
+    for (auto& task : tasks) {
+      bool later = is_series(task) ? recurring(task) : !task.is_completed && one_off(task);
+      if (later) kept_.tasks.push_back(std::move(task));
+    }
+    // The marks written here change the file: the next pass reads it again.
+    if (fired_.empty()) kept_.stamp = stamp;
     return std::move(fired_);
   }
 
  private:
-  void one_off(const Task& task) {
-    if (!task.remind_enabled || !task.due_date || *task.due_date > today_) return;
+  // Each returns whether the task can still fire today without a change to the file.
+  bool one_off(const Task& task) {
+    if (!task.remind_enabled || !task.due_date || *task.due_date > today_) return false;
     SlotMemory memory{task.notified_at, task.snooze_until};
     auto slots = slots_of(effective_remind_times(task), *task.due_date, *task.due_date, memory);
     for (size_t i : firing_slots(slots, memory, now_ms_)) {
@@ -113,20 +131,29 @@ class Pass {
       if (!st->run()) continue;
       fired_.push_back(fired_copy(task, *task.due_date, time_of(slots[i]), slots[i].key, std::nullopt));
     }
+    return !slots.empty() || memory.snooze_until;
   }
 
-  void recurring(const Task& task) {
+  bool recurring(const Task& task) {
     static const std::vector<TaskException> kNone;
-    auto moved = moved_.find(task.id);
+    auto moved = kept_.moved.find(task.id);
     // Most series have no day today and nothing moved onto it.
-    if (moved == moved_.end() && !series_occurs_on(task, today_days_)) return;
-    auto row_of = [&](const std::string& date) { return get_exception(db_, task.id, date); };
-    for (auto& occurrence : occurrences_shown_on(task, today_, row_of, moved == moved_.end() ? kNone : moved->second))
-      remind(task, occurrence);
+    if (moved == kept_.moved.end() && !series_occurs_on(task, today_days_)) return false;
+    auto row_of = [&](const std::string& date) {
+      if (date != today_) return get_exception(db_, task.id, date);
+      auto [row, added] = kept_.today_rows.try_emplace(task.id);
+      if (added) row->second = get_exception(db_, task.id, date);
+      return row->second;
+    };
+    bool later = false;
+    for (auto& occurrence :
+         occurrences_shown_on(task, today_, row_of, moved == kept_.moved.end() ? kNone : moved->second))
+      later = remind(task, occurrence) || later;
+    return later;
   }
 
-  void remind(const Task& task, const Occurrence& occurrence) {
-    if (occurrence.done() || !occurrence.remind_enabled(task)) return;
+  bool remind(const Task& task, const Occurrence& occurrence) {
+    if (occurrence.done() || !occurrence.remind_enabled(task)) return false;
     const std::string& date = occurrence.own_date;
     SlotMemory memory;
     if (occurrence.row) memory = SlotMemory{occurrence.row->notified_at, occurrence.row->snooze_until};
@@ -140,6 +167,7 @@ class Pass {
       if (date != today_) moved_from = date;
       fired_.push_back(fired_copy(task, today_, time_of(slots[i]), slots[i].key, std::move(moved_from)));
     }
+    return !slots.empty() || memory.snooze_until;
   }
 
   static std::string time_of(const Slot& slot) { return slot.key.substr(slot.key.size() - 5); }
@@ -148,7 +176,7 @@ class Pass {
   std::int64_t now_ms_;
   std::string today_;
   long today_days_;
-  std::unordered_map<std::string, std::vector<TaskException>> moved_;
+  ReminderSnapshot& kept_;
   std::vector<FiredReminder> fired_;
 };
 
@@ -169,15 +197,20 @@ std::vector<FiredReminder> take_deferred(ReminderState& state, bool notification
 
 }  // namespace
 
-std::vector<FiredReminder> fire_due_slots(Database& db, SysTime now) {
+std::vector<FiredReminder> fire_due_slots(Database& db, SysTime now, ReminderSnapshot& kept) {
   // The marks of one pass go in together: one commit instead of one per slot.
   auto tx = Transaction::begin(db);
-  auto fired = Pass(db, now).run();
+  auto fired = Pass(db, now, kept).run();
   if (tx && !fired.empty() && !tx->commit()) {
     log_line("[reminders] could not store the fired reminders: " + db.errmsg());
     return {};
   }
   return fired;
+}
+
+std::vector<FiredReminder> fire_due_slots(Database& db, SysTime now) {
+  ReminderSnapshot none;
+  return fire_due_slots(db, now, none);
 }
 
 void scan_reminders(App& app, bool gap) { scan_reminders(app, gap, [] { return std::chrono::system_clock::now(); }); }
@@ -187,7 +220,8 @@ void scan_reminders(App& app, bool gap, const ScanClock& clock) {
   std::vector<FiredReminder> fired;
   AppSettings settings;
   app.state().with_db([&](Database& db) {
-    fired = fire_due_slots(db, now);
+    fired = reminder_state(app).scan_snapshot.with(
+        [&](ReminderSnapshot& kept) { return fire_due_slots(db, now, kept); });
     settings = load_settings(db);
   });
   const bool quiet = quiet_hours_active(settings, local_minutes(clock()));

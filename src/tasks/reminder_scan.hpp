@@ -9,6 +9,7 @@
 #include "base/db.hpp"
 #include "base/time.hpp"
 #include "tasks/fired_reminder.hpp"
+#include "tasks/reminder_snapshot.hpp"
 
 namespace vq {
 
@@ -18,6 +19,8 @@ using ScanClock = std::function<SysTime()>;
 
 // Finds the slots due at `now`, marks each in its task or occurrence row and
 // returns them in the order they fired. The caller holds the database lock.
+// `kept` carries what one pass read to the next.
+std::vector<FiredReminder> fire_due_slots(Database& db, SysTime now, ReminderSnapshot& kept);
 std::vector<FiredReminder> fire_due_slots(Database& db, SysTime now);
 
 // One pass. `gap` is true when the ticker slept far longer than it meant to

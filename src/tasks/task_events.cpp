@@ -8,20 +8,35 @@
 #include "tasks/folder_store.hpp"
 #include "tasks/task_records_text.hpp"
 #include "tasks/task_store.hpp"
+#include "tasks/tasks_payload_cache.hpp"
 
 namespace vq {
 
-Result<JsonText> read_tasks_payload(App& app) {
-  // Written as the rows come, under the lock: holding every task as well as
-  // its text cost more than the lock is held for the writing.
+namespace {
+
+// Written as the rows come: holding every task as well as its text cost more
+// than the lock is held for the writing.
+Result<std::string> read_every_row(Database& db) {
   std::optional<TasksPayloadWriter> writer;
-  Status read = app.state().with_db([&](Database& db) -> Status {
-    VQ_TRY(for_each_task(
-        db, [&](std::size_t n) { writer.emplace(256 + n * 640); }, [&](Task& t) { writer->add(t); }));
-    return for_each_exception(db, [&](TaskException& e) { writer->add(e); });
+  VQ_TRY(for_each_task(
+      db, [&](std::size_t n) { writer.emplace(256 + n * 640); }, [&](Task& t) { writer->add(t); }));
+  VQ_TRY(for_each_exception(db, [&](TaskException& e) { writer->add(e); }));
+  return std::move(*writer).finish();
+}
+
+}  // namespace
+
+Result<JsonText> read_tasks_payload(App& app) {
+  auto text = app.state().with_db([&](Database& db) -> Result<std::string> {
+    if (app.has_part<TasksPayloadState>()) {
+      auto kept = app.part<TasksPayloadState>().cache.with([&](TasksPayloadCache& c) { return c.payload(db); });
+      if (kept) return kept;
+      log_line(fmt::format("[tasks] the kept task list is read again in full: {}", kept.error()));
+    }
+    return read_every_row(db);
   });
-  if (!read) return read.take_error();
-  return JsonText{std::move(*writer).finish()};
+  if (!text) return text.take_error();
+  return JsonText{std::move(text).value()};
 }
 
 Result<Json> read_folders_payload(App& app) {

@@ -1,6 +1,7 @@
 #include "tasks/task_records_text.hpp"
 
 #include "base/json_text_writer.hpp"
+#include "base/large_buffer.hpp"
 
 namespace vq {
 struct TasksPayloadWriter::Writer {
@@ -9,7 +10,7 @@ struct TasksPayloadWriter::Writer {
 };
 
 TasksPayloadWriter::TasksPayloadWriter(std::size_t expected_bytes) : writer_(std::make_unique<Writer>(out_)) {
-  out_.reserve(expected_bytes);
+  reserve_large(out_, expected_bytes);
   writer_->text.open('{');
   writer_->text.key("tasks");
   writer_->text.open('[');

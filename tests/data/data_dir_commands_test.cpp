@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "base/files.hpp"
 #include "support/app_fixture.hpp"
 
 namespace vq {
@@ -17,6 +20,64 @@ TEST(DataDirCommands, InfoNamesTheFolderInUseAndWhetherItWasMoved) {
   r = fx.call("get_data_info");
   EXPECT_EQ(r.value.at("current"), dflt);
   EXPECT_EQ(r.value.at("isCustom"), true);
+}
+
+TEST(DataDirCommands, MoveCopiesRecordsTheCanonicalFolderAndRestarts) {
+  test::AppFixture fx;
+  fx.exec("INSERT INTO tasks (id, title, created_at) VALUES ('aaaaaaaa-0000-4000-8000-000000000001', 'moved', 't')");
+  auto target = fx.data_dir().parent_path() / "elsewhere";
+  // Written with a parent step and a trailing separator: recorded canonical.
+  auto given = (fx.data_dir().parent_path() / "x" / ".." / "elsewhere").string() + "/";
+  auto r = fx.call("change_data_dir", Json{{"path", given}});
+  ASSERT_TRUE(r.ok) << r.error();
+  EXPECT_EQ(fx.platform().restarts(), 1);
+  auto config = parse_json(read_file(fx.app().data_dir().config_json_path()).value()).value();
+  EXPECT_EQ(config.at("data_dir"), std::filesystem::canonical(target).string());
+
+  fx.restart();
+  EXPECT_EQ(fx.data_dir(), std::filesystem::canonical(target));
+  EXPECT_EQ(fx.scalar("SELECT title FROM tasks"), "moved");
+}
+
+TEST(DataDirCommands, MoveRefusals) {
+  test::AppFixture fx;
+  auto full = fx.data_dir().parent_path() / "full";
+  std::filesystem::create_directories(full);
+  std::ofstream(full / "data.db") << "someone's";
+  auto busy = fx.data_dir().parent_path() / "busy";
+  std::filesystem::create_directories(busy);
+  std::ofstream(busy / "holiday.jpg") << "photo";
+  struct Case {
+    Json path;
+    std::string error;
+  };
+  for (const auto& c : std::vector<Case>{{Json("   "), "无效的路径"},
+                                         {Json(fx.data_dir().string() + "/"), "新目录与当前目录相同"},
+                                         {Json(nullptr), "新目录与当前目录相同"},
+                                         {Json(full.string()), "目标文件夹已存在 data.db，为避免覆盖请另选空文件夹"},
+                                         {Json(busy.string()), "目标文件夹不是空文件夹，请另选空文件夹"}}) {
+    auto r = fx.call("change_data_dir", Json{{"path", c.path}});
+    EXPECT_EQ(r.error(), c.error) << c.path.dump();
+  }
+  EXPECT_EQ(read_file(full / "data.db").value(), "someone's");
+  EXPECT_FALSE(std::filesystem::exists(busy / "data.db"));
+  EXPECT_EQ(fx.platform().restarts(), 0);
+}
+
+TEST(DataDirCommands, FailedRestartAnswersAndKeepsTheOldFolder) {
+  test::AppFixture fx;
+  fx.platform().fail_restart("No such file or directory");
+  auto r = fx.call("change_data_dir", Json{{"path", (fx.data_dir().parent_path() / "new").string()}});
+  EXPECT_EQ(r.error(), "重启失败: No such file or directory");
+  EXPECT_FALSE(std::filesystem::exists(fx.app().data_dir().config_json_path()));
+  EXPECT_EQ(fx.app().data_dir().current(), fx.app().data_dir().default_dir());
+}
+
+TEST(DataDirCommands, PickAnswersTheFolderOrNull) {
+  test::AppFixture fx;
+  EXPECT_TRUE(fx.call("pick_data_dir").value.is_null());
+  fx.platform().queue_dialog_answer(std::vector<std::filesystem::path>{"/srv/data"});
+  EXPECT_EQ(fx.call("pick_data_dir").value, "/srv/data");
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST(DataDir, RewriteAttachmentPathsAfterMove) {
                         "('c','t','image','c.png','assets/t/c.png','x')")
                     .ok());
   }
-  rewrite_attachment_paths(new_dir, old_dir);
+  ASSERT_TRUE(rewrite_attachment_paths(new_dir, old_dir));
   auto db = open_database(new_dir / "data.db").value();
   auto st = db.prepare("SELECT local_path FROM task_attachment ORDER BY id").value();
   std::vector<std::string> paths;
@@ -87,6 +87,6 @@ TEST(DataDir, RewriteBoardPaths) {
   auto file = new_dir / "inspiration/inspirations.json";
   std::string old_assets = (old_dir / "inspiration/assets").string();
   std::ofstream(file) << R"({"src":")" << old_assets << R"(/x.png"})";
-  rewrite_board_paths(new_dir, old_dir);
+  ASSERT_TRUE(rewrite_board_paths(new_dir, old_dir));
   EXPECT_EQ(read_file(file).value(), R"({"src":")" + (new_dir / "inspiration/assets").string() + R"(/x.png"})");
 }

@@ -7,40 +7,28 @@ set -uo pipefail
 name=desktop-services
 source "$(dirname "$0")/lib.sh"
 
-helper() { cc -o "$work/$1" "$here/$1.c" $(pkg-config --cflags --libs "$2") 2>>"$work/cc.log"; }
-if ! helper sni_watcher gio-2.0 || ! helper key_holder x11; then
+if ! build_helper key_holder x11; then
   check "the test's helpers build: $(head -c 300 "$work/cc.log")" false
   finish
 fi
 file_has() { grep -q -- "$2" "$1" 2>/dev/null; }  # file_has file pattern
 
-"$work/sni_watcher" >"$work/watcher.log" 2>&1 &
-pids+=($!)
-check "a StatusNotifier host is on the session bus" wait_until 5 file_has "$work/watcher.log" '^watching as'
+check "a StatusNotifier host is on the session bus" start_tray_host
 
 start_program "$here/widget_probe.js"
 win="$(wait_for_window '^Velquist$')"
 check "window main appears" test -n "$win"
 check "the probe runs in the widget" wait_for_log '^main widget probe ready$'
-check "the tray icon registers with the host" wait_until 10 file_has "$work/watcher.log" '^registered '
-
-read -r _ item_bus item_path < <(grep '^registered ' "$work/watcher.log" | head -n1)
-menu_path="$(gdbus call --session --dest "$item_bus" --object-path "$item_path" \
-  --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem Menu 2>/dev/null |
-  sed -nE "s/.*objectpath '([^']*)'.*/\1/p")"
-layout() {
-  gdbus call --session --dest "$item_bus" --object-path "$menu_path" \
-    --method com.canonical.dbusmenu.GetLayout 0 "int32 -1" "['label']" 2>/dev/null
-}
+check "the tray icon registers with the host and has a menu" find_tray_menu
 menu_has() {  # menu_has label... (waits for the menu to show them all)
   for _ in $(seq 100); do
     local menu all=1
-    menu="$(layout)"
+    menu="$(tray_layout)"
     for label in "$@"; do grep -qF "'$label'" <<<"$menu" || all=0; done
     [ "$all" -eq 1 ] && return 0
     sleep 0.05
   done
-  echo "# the menu: $(layout | head -c 600)"
+  echo "# the menu: $(tray_layout | head -c 600)"
   return 1
 }
 check "the tray menu has its entries in the system's language" \
@@ -96,10 +84,7 @@ check "the running program queues the second launch's file by its absolute path"
   wait_for_err "[idea-add] queued [\"$work/elsewhere/a.txt\"]" 5
 
 # Quit from the tray's menu, as the host would send the click.
-quit_id="$(layout | grep -oE "\(([0-9]+), \{'label': <'Quit'>" | grep -oE '[0-9]+' | head -n1)"
-check "the tray menu's quit entry is found" test -n "$quit_id"
-gdbus call --session --dest "$item_bus" --object-path "$menu_path" \
-  --method com.canonical.dbusmenu.Event "$quit_id" clicked "<int32 0>" 0 >/dev/null 2>&1
+check "the tray menu's quit entry is found and clicked" tray_click Quit
 wait_for_exit 10
 check "quit from the tray ends the program with code 0 (got ${code:-still running})" test "$code" = "0"
 

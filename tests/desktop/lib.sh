@@ -1,6 +1,6 @@
 # Shared by the desktop tests: source it after setting `name`. Starts its own
 # D-Bus session, a fresh data home, Xvfb and openbox; gives check/finish,
-# wait_for_log, wait_until, screenshot and start_program. Every script prints "N passed, M failed".
+# wait_for_log, wait_until, screenshot, start_program and the tray helpers. Every script prints "N passed, M failed".
 #   VELQUIST_TEST_SHELL  the binary (default build/velquist-test-shell)
 
 if [ -z "${VQ_DESKTOP_SESSION:-}" ]; then
@@ -37,7 +37,8 @@ finish() {
   exit $?
 }
 
-if [ ! -x "$shell_bin" ]; then
+# A test that installs the program itself (package.sh) says so; it checks the binary later.
+if [ ! -x "$shell_bin" ] && [ -z "${VQ_PROGRAM_INSTALLED_BY_TEST:-}" ]; then
   echo "FAIL - $shell_bin is missing: build the pages and the program first (scripts/build.sh)"
   failed=1
   finish
@@ -67,6 +68,11 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$work/display")"
 openbox >/dev/null 2>&1 &
 pids+=($!)
+# As in a desktop session, the window manager runs before the program starts.
+for _ in $(seq $((100 * patience))); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
 
 export VELQUIST_TEST_LOG="$work/test.log"
 : >"$VELQUIST_TEST_LOG"
@@ -138,14 +144,31 @@ screenshot() {  # screenshot file
 
 sql() { sqlite3 "$data_dir/data.db" "$1" 2>&1; }
 
+wrong_place() {  # wrong_place window x y: the window is told it is at (x, y), and stays where it is
+  [ -x "$work/wrong_place" ] || cc -o "$work/wrong_place" "$here/wrong_place.c" -lX11 || return 1
+  "$work/wrong_place" "$@"
+}
+
 drag_files() {  # drag_files x y file...: drags the files from another program's window to (x, y) on the screen
-  local tx="$1" ty="$2" source_win="" sx sy step
-  shift 2
   if [ ! -x "$work/drag_source" ] &&
     ! cc -o "$work/drag_source" "$here/drag_source.c" $(pkg-config --cflags --libs gtk+-3.0) 2>"$work/cc.log"; then
     echo "# the drag source does not build: $(head -c 200 "$work/cc.log")"
     return 1
   fi
+  # A drag the target never took ends refused, with nothing dropped: on a
+  # busy machine the X drag protocol can stall once, so it goes again once.
+  drag_files_once "$@" && return 0
+  echo "# the target did not take the drag: $(tr '\n' ' ' <"$work/drag.log")- once more"
+  xdotool mousemove "$1" "$2"
+  tell_pointer "$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')"
+  [ -n "${win:-}" ] && echo "#    $(xprop -id "$win" XdndAware 2>&1)"
+  drag_files_once "$@" || echo "# the target did not take the drag again: $(tr '\n' ' ' <"$work/drag.log")"
+  return 0
+}
+
+drag_files_once() {  # as drag_files; fails when the target did not take the drag
+  local tx="$1" ty="$2" source_win="" sx sy step taken=1
+  shift 2
   : >"$work/drag.log"
   "$work/drag_source" "$@" >"$work/drag.log" 2>/dev/null &
   local source_pid=$! tries
@@ -183,7 +206,7 @@ drag_files() {  # drag_files x y file...: drags the files from another program's
     xdotool mousemove $((tx + step % 2)) "$ty"
     sleep 0.1
   done
-  grep -q '^accepted$' "$work/drag.log" || echo "# the target did not take the drag: $(tr '\n' ' ' <"$work/drag.log")"
+  grep -q '^accepted$' "$work/drag.log" && taken=0
   xdotool mouseup 1
   # The target asks the source for the data after the release; the source
   # hears "end" once the drop is over.
@@ -193,7 +216,15 @@ drag_files() {  # drag_files x y file...: drags the files from another program's
   done
   kill "$source_pid" 2>/dev/null
   wait "$source_pid" 2>/dev/null
-  return 0
+  return "$taken"
+}
+
+tell_pointer() {  # tell_pointer window: where the pointer is and what is under it, for a click that went astray
+  local X Y WINDOW SCREEN
+  eval "$(xdotool getmouselocation --shell 2>/dev/null)"
+  echo "#    pointer at $X $Y over window $WINDOW ($(xdotool getwindowname "$WINDOW" 2>/dev/null));" \
+    "window $1: $(xdotool getwindowgeometry "$1" 2>/dev/null | tr -s '\n ' ' ')"
+  echo "#    page saw: $(grep '^main pressed ' "$VELQUIST_TEST_LOG" | tail -n 3 | tr '\n' ';')"
 }
 
 page_drag() {  # page_drag window label x1 y1 x2 y2: presses at (x1, y1) of the window's page and drops at (x2, y2)
@@ -229,4 +260,38 @@ page_drag() {  # page_drag window label x1 y1 x2 y2: presses at (x1, y1) of the 
     xdotool mousemove $((tx + step % 2)) "$ty"
   done
   xdotool mouseup 1
+}
+
+build_helper() {  # build_helper name pkg-config-modules: compiles $here/<name>.c into $work/<name>
+  cc -o "$work/$1" "$here/$1.c" $(pkg-config --cflags --libs "$2") 2>>"$work/cc.log"
+}
+
+# The tray as a desktop's StatusNotifier host would drive it over the session bus.
+start_tray_host() {  # returns once the host watches; items registering are listed in $work/watcher.log
+  build_helper sni_watcher gio-2.0 || return 1
+  "$work/sni_watcher" >"$work/watcher.log" 2>&1 &
+  pids+=($!)
+  wait_until 5 grep -q '^watching as' "$work/watcher.log"
+}
+find_tray_menu() {  # waits for the program's icon to register; sets item_bus, item_path and menu_path
+  wait_until 10 grep -q '^registered ' "$work/watcher.log" || return 1
+  read -r _ item_bus item_path < <(grep '^registered ' "$work/watcher.log" | head -n1)
+  menu_path="$(gdbus call --session --dest "$item_bus" --object-path "$item_path" \
+    --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem Menu 2>/dev/null |
+    sed -nE "s/.*objectpath '([^']*)'.*/\1/p")"
+  [ -n "$menu_path" ]
+}
+tray_layout() {
+  gdbus call --session --dest "$item_bus" --object-path "$menu_path" \
+    --method com.canonical.dbusmenu.GetLayout 0 "int32 -1" "['label']" 2>/dev/null
+}
+tray_click() {  # tray_click label...: clicks the first entry that has one of the labels
+  local label id=""
+  for label in "$@"; do
+    id="$(tray_layout | grep -oE "\(([0-9]+), \{'label': <'$label'>" | grep -oE '[0-9]+' | head -n1)"
+    [ -n "$id" ] && break
+  done
+  [ -n "$id" ] || return 1
+  gdbus call --session --dest "$item_bus" --object-path "$menu_path" \
+    --method com.canonical.dbusmenu.Event "$id" clicked "<int32 0>" 0 >/dev/null 2>&1
 }

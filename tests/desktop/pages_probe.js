@@ -22,6 +22,8 @@
     setTimeout(() => report(`quick-add at ${centre(document.querySelector('[data-testid="quick-add"]'))}`), 1500);
   };
   settle();
+  // Where each press landed, for a click that misses.
+  document.addEventListener('mousedown', (e) => report(`pressed ${e.clientX} ${e.clientY} ${e.target.tagName}.${e.target.className}`), true);
   // Under load the click can reach the page after keys typed later: the test types once this is seen.
   document.querySelector('[data-testid="quick-add"]').addEventListener('focus', () => report('quick-add focused'));
   const reportCheckbox = () => {

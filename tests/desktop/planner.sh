@@ -45,6 +45,11 @@ drag_at() {  # drag_at what
   read -r _ _ _ x1 y1 x2 y2 <<<"$line"
   xdotool windowactivate "$win" >/dev/null 2>&1
   sleep 0.3
+  # A press the page never saw (a window still settling over it) started
+  # nothing and changed nothing: press again once.
+  page_drag "$win" "$1" "$x1" "$y1" "$x2" "$y2" && return 0
+  grep -q "^main $1 on " "$VELQUIST_TEST_LOG" && return 1
+  sleep 0.5
   page_drag "$win" "$1" "$x1" "$y1" "$x2" "$y2"
 }
 

@@ -1,7 +1,10 @@
 // Page script of skins.sh. Phase 1: the widget opens the skin store and a
 // second widget window watches; the store reports where its apply button is;
 // every window reports its skin as it changes. Phase 2: the widget reports
-// the skin it starts with and, once parked, where its pet's head is.
+// the skin it starts with and, once parked, where its pet's head is. The
+// widget shows a blur fixture (frostFixture) at the start of phase 1 and at
+// the end of phase 2, the second window from its start; a click on the
+// second window ends phase 1.
 (function probe() {
   if (!window.lumbrook || !window.__VELQUIST__) return setTimeout(probe, 50);
   const params = @PARAMS@;
@@ -36,6 +39,22 @@
     tellSkin();
   }
 
+  // A striped square under a blurring pane, fixed over the page: the pane
+  // blurs the stripes only while the view composites its layers.
+  async function frostFixture() {
+    const stripes = document.createElement('div');
+    stripes.style.cssText =
+      'position:fixed;left:40px;top:140px;width:64px;height:64px;z-index:2147483647;pointer-events:none;' +
+      'background:repeating-linear-gradient(90deg,#000 0 3px,#fff 3px 6px)';
+    const pane = document.createElement('div');
+    pane.style.cssText = 'position:absolute;inset:8px;-webkit-backdrop-filter:blur(6px);backdrop-filter:blur(6px)';
+    stripes.append(pane);
+    document.body.append(stripes);
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    await sleep(300);
+    report(`frost fixture at ${centre(pane)}`);
+  }
+
   async function store() {
     const tab = await until('pets tab', () => [...document.querySelectorAll('[role="tab"]')].find((t) => t.textContent === '毛绒伙伴'));
     tab.click();
@@ -48,14 +67,23 @@
 
   async function widgetFirstRun() {
     await until('widget', () => $('.shell .title-bar'));
+    await frostFixture();
     await api.openSkinStore();
     report('store asked for');
     tell({ open: 'watch-2', route: '#/', width: 320, height: 400 });
     await until('skin applied', () => skinNow() === 'pet-giraffe', 120);
     await until('pet over the panel', () => $('[data-testid="pet-layer"][data-pose="peek"]'));
     report('pet drawn over the panel');
-    await sleep(1500);
+    // The test clicks the second window once it has seen the views composite.
+    await new Promise((resolve) => (new BroadcastChannel('skins-probe').onmessage = resolve));
     await api.exitApp();
+  }
+
+  async function watch() {
+    await frostFixture();
+    await until('skin applied', () => skinNow() === 'pet-giraffe', 120);
+    document.addEventListener('click', () => new BroadcastChannel('skins-probe').postMessage('quit'), { capture: true });
+    report('ready to end');
   }
 
   async function widgetSecondRun() {
@@ -68,12 +96,13 @@
     report(`pet head at ${centre($('.pet-giraffe-top'), 0.3)}`);
     await until('widget out', () => !$('[data-testid="pet-layer"][data-pose="docked"]'), 60);
     report('widget out');
+    await frostFixture();
   }
 
   const run = async () => {
     watchSkin();
     if (label === 'skin-store') return store();
-    if (label === 'watch-2') return;
+    if (label === 'watch-2') return watch();
     if (label === 'main') await (params.phase === 1 ? widgetFirstRun() : widgetSecondRun());
   };
   run().catch((error) => report(`failed ${error.message}`));

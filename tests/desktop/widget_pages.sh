@@ -26,15 +26,15 @@ dots="$(grep -m1 '^main dots ' "$VELQUIST_TEST_LOG")"
 check "the month shows dots on both task days ($dots)" \
   bash -c "grep -q '\"$today\"' <<<'$dots' && { [ '${later:0:7}' != '${today:0:7}' ] || grep -q '\"$later\"' <<<'$dots'; }"
 
-eval "$(xdotool getwindowgeometry --shell "$win")"
-wx=$X wy=$Y
 wait_for_log '^main quick-add at ' 5
 read -r qx qy < <(grep -m1 '^main quick-add at ' "$VELQUIST_TEST_LOG" | awk '{print $4, $5}')
 xdotool windowactivate --sync "$win" >/dev/null 2>&1
 caret_in_quick_add() {
   for _ in 1 2 3; do
-    xdotool mousemove $((wx + qx)) $((wy + qy)) click 1
+    # Aimed from where the window is at the move: it may have been placed again since.
+    xdotool mousemove --window "$win" "$qx" "$qy" click 1
     wait_for_log '^main quick-add focused$' 7 && return 0
+    tell_pointer "$win"
   done
   return 1
 }
@@ -47,8 +47,9 @@ check "the typed task is stored with today's date" \
 
 wait_for_log '^main checkbox at ' 5
 read -r cx cy < <(grep -m1 '^main checkbox at ' "$VELQUIST_TEST_LOG" | awk '{print $4, $5}')
-xdotool mousemove $((wx + cx)) $((wy + cy)) click 1
-check "completing a task shows the celebration" wait_for_log '^main celebration shown$' 5
+xdotool mousemove --window "$win" "$cx" "$cy" click 1
+celebrated() { wait_for_log '^main celebration shown$' 5 || { tell_pointer "$win"; return 1; }; }
+check "completing a task shows the celebration" celebrated
 stored_done() { test "$(sql "SELECT is_completed FROM tasks WHERE title = 'Seeded today'")" = "1"; }
 check "the completion is stored" stored_done
 sleep 2

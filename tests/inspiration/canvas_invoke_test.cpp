@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <png.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,8 +109,18 @@ TEST(CanvasThroughInvoke, CanvasLifecycle) {
   EXPECT_FALSE(fs::exists(data / "inspiration" / "assets" / id));
 }
 
-// Starts velquist-invoke reading `input`, lets it run for `delay`, kills it hard.
-void run_and_kill(const test::TempDir& home, const fs::path& input, std::chrono::milliseconds delay) {
+// The file's inode: a whole-file save replaces it.
+ino_t inode_of(const fs::path& file) {
+  struct stat st{};
+  return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Starts velquist-invoke reading `input`, waits until it has replaced
+// `watched` (its saves are under way, however slow its start), lets it run
+// for `delay` more and kills it hard. True when the kill landed while it ran.
+bool run_and_kill(const test::TempDir& home, const fs::path& input, const fs::path& watched,
+                  std::chrono::milliseconds delay) {
+  const ino_t before = inode_of(watched);
   pid_t pid = ::fork();
   if (pid == 0) {
     ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
@@ -122,10 +133,15 @@ void run_and_kill(const test::TempDir& home, const fs::path& input, std::chrono:
     ::execl(VELQUIST_INVOKE_PATH, VELQUIST_INVOKE_PATH, static_cast<char*>(nullptr));
     ::_exit(127);
   }
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (inode_of(watched) == before && std::chrono::steady_clock::now() < give_up &&
+         ::waitpid(pid, nullptr, WNOHANG) == 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   std::this_thread::sleep_for(delay);
   ::kill(pid, SIGKILL);
   int status = 0;
   ::waitpid(pid, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 TEST(CanvasThroughInvoke, KillDuringSavesLeavesOldOrNewNeverTorn) {
@@ -151,8 +167,9 @@ TEST(CanvasThroughInvoke, KillDuringSavesLeavesOldOrNewNeverTorn) {
   }
   auto document = data / "inspiration" / "inspirations.json";
   size_t last_blocks = 0;
-  for (int delay : {150, 400, 700, 1000, 1300, 1600}) {
-    run_and_kill(home, input, std::chrono::milliseconds(delay));
+  for (int delay : {0, 30, 100, 250, 500, 800}) {
+    ASSERT_TRUE(run_and_kill(home, input, document, std::chrono::milliseconds(delay)))
+        << "the saves had ended before the kill after " << delay << " ms";
     auto text = read_file(document);
     ASSERT_TRUE(text.ok());
     auto store = parse_inspiration_store(text.value());

@@ -2,6 +2,7 @@
 
 #include "base/ids.hpp"
 #include "inspiration/idea_fixture.hpp"
+#include "shell/external_files.hpp"
 
 using namespace vq;
 namespace fs = std::filesystem;
@@ -31,6 +32,13 @@ TEST_F(ReadFileBase64, ReadsArchivedCopiesAttachmentSourcesAndPickedFiles) {
   ASSERT_TRUE(app.call("pick_files").ok);
   EXPECT_EQ(read(picked.string()).value, "") << "an empty file reads as empty text";
   EXPECT_EQ(read(other.string()).error(), "无权读取该文件");
+}
+
+TEST_F(ReadFileBase64, ReadsFilesHandedOverByTheFileManager) {
+  auto handed = source("handed.txt", "hi");
+  EXPECT_EQ(read(handed.string()).error(), "无权读取该文件");
+  deliver_external_files(app.app(), {handed.string()});
+  EXPECT_EQ(read(handed.string()).value, base64_encode("hi"));
 }
 
 TEST_F(ReadFileBase64, RefusesEverythingElse) {

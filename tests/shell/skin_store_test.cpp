@@ -77,6 +77,7 @@ TEST(SkinStore, OpeningAnOpenStoreShowsAndFocusesItAndLeavesTheHoldAlone) {
 
 TEST(SkinStore, AFailedBuildAnswersItsTextAndReleasesTheHoldAtOnce) {
   test::AppFixture fx;
+  fx.platform().pump();  // start-up's own window builds go first
   const auto timers_before = fx.platform().running_timers();
   fx.platform().fail_next_window("no display");
   auto r = fx.call("open_skin_store");

@@ -248,6 +248,37 @@ TEST_P(ReminderScanTest, OccurrencesFollowTheirOverridesAndMoves) {
   EXPECT_EQ(moved_row->notified_at, moved_from + "T10:00");
 }
 
+// A quiet pass keeps what it read for the next; any change in between, from
+// a command, a direct write or another connection to the file, is read again.
+TEST_P(ReminderScanTest, AChangeBetweenQuietPassesIsSeenByTheNext) {
+  auto series = create({{"title", "walk"}, {"due_date", day_shift(kDay, -3)}, {"due_time", "18:00"},
+                        {"repeat_type", "daily"}});
+  create({{"title", "later"}, {"due_date", kDay}, {"due_time", "20:00"}});
+  EXPECT_TRUE(scan(local(kDay, "10:00")).cards.empty());
+  EXPECT_TRUE(scan(local(kDay, "10:01")).cards.empty());
+
+  create({{"title", "call"}, {"due_date", kDay}, {"due_time", "09:00"}});
+  EXPECT_EQ(scan(local(kDay, "10:02")).cards, std::vector<std::string>{"call 2024-07-10 09:00"});
+  clear_toasts();
+  EXPECT_TRUE(scan(local(kDay, "10:03")).cards.empty());
+
+  ASSERT_TRUE(fx_->call("update_occurrence", {{"id", series}, {"date", kDay},
+                                              {"fields", {{"title", "walk"}, {"due_time", "10:00"}}}})
+                  .ok);
+  EXPECT_EQ(scan(local(kDay, "10:04")).cards, std::vector<std::string>{"walk 2024-07-10 10:00"});
+  clear_toasts();
+  EXPECT_TRUE(scan(local(kDay, "10:05")).cards.empty());
+
+  {
+    auto other = Database::open(fx_->data_dir() / "data.db").value();
+    ASSERT_TRUE(other.exec("INSERT INTO tasks (id, title, due_date, due_time, created_at) "
+                           "VALUES ('elsewhere', 'from elsewhere', '2024-07-10', '08:00', '2024-07-01T00:00:00.000Z')"));
+  }
+  EXPECT_EQ(scan(local(kDay, "10:06")).cards, std::vector<std::string>{"from elsewhere 2024-07-10 08:00"});
+  clear_toasts();
+  EXPECT_EQ(scan(local(kDay, "20:00")).cards, std::vector<std::string>{"later 2024-07-10 20:00"});
+}
+
 // One day with a clock change per zone: a reminder time in the skipped hour
 // fires one hour later, one in the repeated hour fires on its first pass only.
 struct ClockChange {

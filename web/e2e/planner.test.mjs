@@ -67,6 +67,18 @@ for (const look of LOOKS) {
   });
 }
 
+// The page may still lay itself out after its first rows show: press only once the
+// row has stood still for two frames, or the press lands on its neighbour.
+async function settledBox(page, locator) {
+  let before = await locator.boundingBox();
+  for (;;) {
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    const now = await locator.boundingBox();
+    if (now && before && now.x === before.x && now.y === before.y && now.height === before.height) return now;
+    before = now;
+  }
+}
+
 /**
  * Presses the mouse on one element and drags it onto another, waiting on the
  * page at each stage instead of trusting a busy machine's timing: the ghost
@@ -74,7 +86,7 @@ for (const look of LOOKS) {
  * `marked` (the spot under the pointer) as where the drop will land.
  */
 async function mouseDrag(page, from, to, marked) {
-  const a = await from.boundingBox();
+  const a = await settledBox(page, from);
   await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);
   await page.mouse.down();
   await page.mouse.move(a.x + a.width / 2 + 20, a.y + a.height / 2, { steps: 4 });

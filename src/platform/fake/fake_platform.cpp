@@ -13,7 +13,7 @@ FakePlatform::FakePlatform() : main_thread_(std::this_thread::get_id()) {
   monitors_.push_back(Monitor{"fake", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1, true});
   for (const auto& w : embedded_manifest().windows) {
     if (!w.create) continue;
-    FakeWindow f{w.window_options, {}, {}};
+    FakeWindow f{w.window_options, {}, {}, {}};
     f.state.size = f.state.outer_size = w.window_options.size;
     f.state.visible = w.window_options.visible;
     f.state.always_on_top = w.window_options.always_on_top;
@@ -54,6 +54,24 @@ void FakePlatform::request_exit(int code) {
   exit_code_ = code;
 }
 
+Status FakePlatform::restart() {
+  std::lock_guard lock(mutex_);
+  if (restart_error_) return err(*restart_error_);
+  ++restarts_;
+  exit_code_ = 0;
+  return {};
+}
+
+void FakePlatform::fail_restart(std::optional<std::string> error) {
+  std::lock_guard lock(mutex_);
+  restart_error_ = std::move(error);
+}
+
+int FakePlatform::restarts() const {
+  std::lock_guard lock(mutex_);
+  return restarts_;
+}
+
 Status FakePlatform::with_window(std::string_view label, const std::string& call,
                                  const std::function<void(FakeWindow&)>& fn) {
   std::lock_guard lock(mutex_);
@@ -69,7 +87,7 @@ Status FakePlatform::create_window(const WindowOptions& window_options) {
   calls_.push_back(fmt::format("create_window {}", window_options.label));
   if (windows_.count(window_options.label)) return err(fmt::format("a window labelled {} already exists", window_options.label));
   if (next_window_failure_) return err(*std::exchange(next_window_failure_, std::nullopt));
-  FakeWindow f{window_options, {}, {}};
+  FakeWindow f{window_options, {}, {}, {}};
   f.state.position = window_options.position.value_or(Point{});
   f.state.size = f.state.outer_size = window_options.size;
   f.state.visible = window_options.visible;
@@ -185,6 +203,32 @@ Status FakePlatform::unmaximize_window(std::string_view label) {
 Status FakePlatform::start_dragging(std::string_view label) {
   return with_window(label, "start_dragging", [](FakeWindow&) {});
 }
+Status FakePlatform::set_drop_handler(std::string_view label, DropHandler handler) {
+  return with_window(label, "set_drop_handler", [&](FakeWindow& w) { w.drop = std::move(handler); });
+}
+
+void FakePlatform::set_compositing(bool on) {
+  std::lock_guard lock(mutex_);
+  calls_.push_back(on ? "set_compositing on" : "set_compositing off");
+  compositing_ = on;
+}
+
+bool FakePlatform::compositing() const {
+  std::lock_guard lock(mutex_);
+  return compositing_;
+}
+
+bool FakePlatform::raise_drag(std::string_view label, const DragReport& report) {
+  DropHandler drop;
+  {
+    std::lock_guard lock(mutex_);
+    auto it = windows_.find(std::string(label));
+    if (it == windows_.end() || !it->second.drop) return false;
+    drop = it->second.drop;
+  }
+  return drop(report);
+}
+
 Status FakePlatform::set_window_event_handler(std::string_view label, WindowEventHandler handler) {
   return with_window(label, "set_window_event_handler", [&](FakeWindow& w) { w.handler = std::move(handler); });
 }

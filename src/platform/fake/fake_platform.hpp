@@ -32,6 +32,10 @@ class FakePlatform : public Platform {
   bool on_main_thread() const override;
   void add_asset_scope(const std::filesystem::path& dir) override;
   void request_exit(int code) override;
+  Status restart() override;
+  // What restart answers from now on (an error text: it fails).
+  void fail_restart(std::optional<std::string> error);
+  int restarts() const;
 
   Status create_window(const WindowOptions& window_options) override;
   bool has_window(std::string_view label) const override;
@@ -55,6 +59,10 @@ class FakePlatform : public Platform {
   Status unmaximize_window(std::string_view label) override;
   Status start_dragging(std::string_view label) override;
   Status set_window_event_handler(std::string_view label, WindowEventHandler handler) override;
+  Status set_drop_handler(std::string_view label, DropHandler handler) override;
+  // Recorded among the calls as "set_compositing on" or "set_compositing off".
+  void set_compositing(bool on) override;
+  bool compositing() const;
 
   std::vector<Monitor> monitors() const override;
   Monitor monitor_at(Point point) const override;
@@ -101,6 +109,9 @@ class FakePlatform : public Platform {
   std::vector<std::string> take_calls();
   // Raises a window event as the toolkit would (for handlers under test).
   bool raise_window_event(std::string_view label, const WindowEvent& event);
+  // A drag from another program over the window; what its drop handler answers
+  // (false without one).
+  bool raise_drag(std::string_view label, const DragReport& report);
   void set_monitors(std::vector<Monitor> monitors);
   // As if the user had clicked elsewhere (or into the window).
   void set_focused(std::string_view label, bool focused);
@@ -146,6 +157,7 @@ class FakePlatform : public Platform {
     WindowOptions window_options;
     WindowState state;
     WindowEventHandler handler;
+    DropHandler drop;
   };
   Status with_window(std::string_view label, const std::string& call, const std::function<void(FakeWindow&)>& fn);
 
@@ -172,8 +184,11 @@ class FakePlatform : public Platform {
   std::vector<std::filesystem::path> scopes_;
   std::optional<int> exit_code_;
   std::optional<std::string> next_window_failure_;
+  std::optional<std::string> restart_error_;
+  int restarts_ = 0;
   std::map<std::string, FakeWindow, std::less<>> windows_;
   std::vector<std::string> calls_;
+  bool compositing_ = false;
   std::vector<Monitor> monitors_;
   PointerState pointer_;
   std::string locale_ = "zh_CN.UTF-8";

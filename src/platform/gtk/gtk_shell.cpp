@@ -11,6 +11,7 @@
 #include "platform/languages.hpp"
 #include "platform/manifest_data.hpp"
 #include "platform/page_channel.hpp"
+#include "platform/program_restart.hpp"
 #include "platform/shell_ops.hpp"
 
 namespace vq::platform::gtk {
@@ -162,6 +163,12 @@ bool GtkShell::on_main_thread() const { return std::this_thread::get_id() == g_m
 
 void GtkShell::add_asset_scope(const std::filesystem::path& dir) { assets_.add(dir); }
 
+Status GtkShell::restart() {
+  VQ_TRY(spawn_successor());
+  request_exit(0);
+  return {};
+}
+
 void GtkShell::request_exit(int code) {
   exit_code_ = code;
   post_to_main([] { gtk_main_quit(); });
@@ -278,7 +285,7 @@ Status GtkShell::create_window(const WindowOptions& window_options) {
     w.deliver(event_message(event, JsonText{std::move(payload)}));
   };
   auto window = std::make_unique<WebWindow>(server_->context(), related, window_options, app_page_uri(page, window_options.route),
-                                            std::move(hooks), next_serial_++);
+                                            std::move(hooks), next_serial_++, compositing_);
   test_hooks::window_created(*this, *window);
   Entry& e = windows_[window_options.label];
   e.window = std::move(window);
@@ -322,6 +329,21 @@ Status GtkShell::close_window(std::string_view label) {
   bool keep = e->handler ? e->handler(WindowEvent{WindowEventKind::CloseRequested, {}, {}}) : false;
   if (!keep) return destroy_window(label);
   return {};
+}
+
+Status GtkShell::set_drop_handler(std::string_view label, DropHandler handler) {
+  require_main_thread("set_drop_handler");
+  WebWindow* w = find(label);
+  if (!w) return err(window_not_found_text(label));
+  w->set_drop_handler(std::move(handler));
+  return {};
+}
+
+void GtkShell::set_compositing(bool on) {
+  require_main_thread("set_compositing");
+  if (on == compositing_) return;
+  compositing_ = on;
+  for (auto& [label, e] : windows_) e.window->set_compositing(on);
 }
 
 Status GtkShell::set_window_event_handler(std::string_view label, WindowEventHandler handler) {

@@ -34,6 +34,7 @@ class GtkShell final : public Shell {
   bool on_main_thread() const override;
   void add_asset_scope(const std::filesystem::path& dir) override;
   void request_exit(int code) override;
+  Status restart() override;
 
   Status create_window(const WindowOptions& window_options) override;
   bool has_window(std::string_view label) const override;
@@ -57,6 +58,8 @@ class GtkShell final : public Shell {
   Status unmaximize_window(std::string_view label) override;
   Status start_dragging(std::string_view label) override;
   Status set_window_event_handler(std::string_view label, WindowEventHandler handler) override;
+  Status set_drop_handler(std::string_view label, DropHandler handler) override;
+  void set_compositing(bool on) override;
 
   std::vector<Monitor> monitors() const override;
   Monitor monitor_at(Point point) const override;
@@ -110,6 +113,7 @@ class GtkShell final : public Shell {
   std::unique_ptr<PageServer> server_;
   std::map<std::string, Entry, std::less<>> windows_;
   std::uint64_t next_serial_ = 1;
+  bool compositing_ = false;
   ShellHooks hooks_;
   bool ready_ = false;
   // Calls that arrived before the setup hook finished, replayed after it.

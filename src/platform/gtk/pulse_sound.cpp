@@ -1,10 +1,14 @@
 // Sound through PulseAudio's simple API (PipeWire serves it too). Each sound
-// plays on a short-lived thread of its own, so the caller never waits.
+// plays on a short-lived thread of its own, so the caller never waits. The
+// library and the codecs it pulls in are loaded at the first sound, not at
+// start: most sessions never play one.
+#include <dlfcn.h>
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -38,7 +42,10 @@ std::optional<Pcm> read_pcm(std::span<const std::uint8_t> wav) {
       if (le16(chunk + 8) != 1 || le16(chunk + 22) != 16) return std::nullopt;  // PCM, 16 bit only
       sample_spec = pa_sample_spec{PA_SAMPLE_S16LE, le32(chunk + 12), static_cast<std::uint8_t>(le16(chunk + 10))};
     } else if (std::memcmp(chunk, "data", 4) == 0) {
-      if (!sample_spec || !pa_sample_spec_valid(&*sample_spec)) return std::nullopt;
+      // What the sound server takes (pa_sample_spec_valid, without the library).
+      if (!sample_spec || sample_spec->rate == 0 || sample_spec->rate > PA_RATE_MAX || sample_spec->channels == 0 ||
+          sample_spec->channels > PA_CHANNELS_MAX)
+        return std::nullopt;
       return Pcm{*sample_spec, wav.subspan(pos + 8, size)};
     }
     pos += 8 + size + (size & 1);
@@ -46,18 +53,51 @@ std::optional<Pcm> read_pcm(std::span<const std::uint8_t> wav) {
   return std::nullopt;
 }
 
+struct Pulse {
+  decltype(&pa_simple_new) open;
+  decltype(&pa_simple_write) write;
+  decltype(&pa_simple_drain) drain;
+  decltype(&pa_simple_free) free;
+  decltype(&pa_strerror) error_text;
+};
+
+// Loaded once, kept for the life of the program; null where it is missing.
+const Pulse* pulse() {
+  static std::once_flag once;
+  static std::optional<Pulse> loaded;
+  std::call_once(once, [] {
+    void* lib = dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      log_line(fmt::format("[sound] no sound library: {}", dlerror()));
+      return;
+    }
+    auto get = [lib](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+      return fn != nullptr;
+    };
+    Pulse p{};
+    if (get(p.open, "pa_simple_new") && get(p.write, "pa_simple_write") && get(p.drain, "pa_simple_drain") &&
+        get(p.free, "pa_simple_free") && get(p.error_text, "pa_strerror"))
+      loaded = p;
+    else log_line("[sound] the sound library lacks the simple API");
+  });
+  return loaded ? &*loaded : nullptr;
+}
+
 void play_blocking(Pcm pcm) {
+  const Pulse* pa = pulse();
+  if (!pa) return;
   int error = 0;
-  pa_simple* stream = pa_simple_new(nullptr, "Velquist", PA_STREAM_PLAYBACK, nullptr, "reminder", &pcm.sample_spec,
-                                    nullptr, nullptr, &error);
+  pa_simple* stream =
+      pa->open(nullptr, "Velquist", PA_STREAM_PLAYBACK, nullptr, "reminder", &pcm.sample_spec, nullptr, nullptr, &error);
   if (!stream) {
     // Said once: a machine without a sound server stays silent, not noisy.
     static std::atomic<bool> told{false};
-    if (!told.exchange(true)) log_line(fmt::format("[sound] no sound server: {}", pa_strerror(error)));
+    if (!told.exchange(true)) log_line(fmt::format("[sound] no sound server: {}", pa->error_text(error)));
     return;
   }
-  if (pa_simple_write(stream, pcm.samples.data(), pcm.samples.size(), &error) == 0) pa_simple_drain(stream, &error);
-  pa_simple_free(stream);
+  if (pa->write(stream, pcm.samples.data(), pcm.samples.size(), &error) == 0) pa->drain(stream, &error);
+  pa->free(stream);
 }
 
 }  // namespace

@@ -5,11 +5,15 @@
 // The desktop tests drive pages through these:
 //   VELQUIST_TEST_SCRIPT  a script run in every page once it has loaded
 //   VELQUIST_TEST_LOG     a file that gets "<label> <text>" lines
+//   VELQUIST_TEST_REQUESTS  when set, every request a page makes is logged as
+//                         "<label> request <address>" (data: addresses as "data:")
+//   VELQUIST_TEST_TLS_CERT  a PEM certificate the pages accept for 127.0.0.1,
+//                         so a test can serve https from this machine
 // A page script talks back through the extra handler "velquistTest":
 //   {"log": text}                               a line in the log
 //   {"emit": event, "payload": p}                the host emits to every window
 //   {"emit_to": label, "event": e, "payload": p} the host emits to one window
-//   {"open": label, "route": r, "width": w, "height": h}   a further window
+//   {"open": label, "route": r, "width": w, "height": h}   a further window, titled label
 #include "platform/gtk/test_hooks.hpp"
 
 #include <cstdlib>
@@ -52,6 +56,7 @@ void on_test_message(WebKitUserContentManager*, WebKitJavascriptResult* result, 
   if (m.contains("open") && m["open"].is_string()) {
     WindowOptions window_options;
     window_options.label = m["open"].get<std::string>();
+    window_options.title = window_options.label;  // for the tests to find it by
     window_options.route = m.value("route", std::string());
     window_options.size = {m.value("width", 320), m.value("height", 400)};
     window_options.decorated = false;
@@ -60,9 +65,36 @@ void on_test_message(WebKitUserContentManager*, WebKitJavascriptResult* result, 
   }
 }
 
+void on_resource_load(WebKitWebView*, WebKitWebResource*, WebKitURIRequest* request, gpointer data) {
+  std::string uri = webkit_uri_request_get_uri(request);
+  if (uri.rfind("data:", 0) == 0) uri = "data:";
+  append_log(*static_cast<std::string*>(data), "request " + uri);
+}
+
+void accept_test_certificate(WebWindow& window) {
+  const char* path = std::getenv("VELQUIST_TEST_TLS_CERT");
+  if (!path || !*path) return;
+  GError* error = nullptr;
+  GTlsCertificate* certificate = g_tls_certificate_new_from_file(path, &error);
+  if (!certificate) {
+    log_line(fmt::format("[test] cannot read {}: {}", path, error ? error->message : "?"));
+    g_clear_error(&error);
+    return;
+  }
+  webkit_web_context_allow_tls_certificate_for_host(webkit_web_view_get_context(window.view()), certificate,
+                                                    "127.0.0.1");
+  g_object_unref(certificate);
+}
+
 }  // namespace
 
 void window_created(GtkShell& shell, WebWindow& window) {
+  accept_test_certificate(window);
+  if (const char* requests = std::getenv("VELQUIST_TEST_REQUESTS"); requests && *requests) {
+    g_signal_connect_data(window.view(), "resource-load-started", G_CALLBACK(on_resource_load),
+                          new std::string(window.label()),
+                          [](gpointer p, GClosure*) { delete static_cast<std::string*>(p); }, GConnectFlags(0));
+  }
   auto* data = new HandlerData{&shell, window.label()};
   g_signal_connect_data(window.content_manager(), "script-message-received::velquistTest",
                         G_CALLBACK(on_test_message), data,

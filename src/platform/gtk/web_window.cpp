@@ -2,18 +2,42 @@
 
 #include <fmt/format.h>
 
+#include "base/files.hpp"
 #include "base/json.hpp"
 #include "base/log.hpp"
-#include "platform/gtk/file_drop.hpp"
+#include "platform/gtk/drag_relay.hpp"
+#include "platform/gtk/x11_position.hpp"
 #include "platform/page_channel.hpp"
 #include "platform/window_events.hpp"
 
 namespace vq::platform::gtk {
 namespace {
 
-// Runs in the page's top frame with `message` bound as an argument.
+// Runs in the page's top frame with `message` bound as an argument. WebKit
+// reports a load finished once the document's resources are in, which can be
+// before its module scripts have run: until the page's bridge is there,
+// messages wait in the page, in order (bounded), and the bridge takes them
+// as it installs itself (installHostReceiver in web/src/bridge/hostTransport.ts).
 constexpr const char* kDeliverBody =
-    "const host = window.__velquistHost; if (host && typeof host.deliver === 'function') host.deliver(message);";
+    "const host = window.__velquistHost;"
+    "if (host && typeof host.deliver === 'function') { host.deliver(message); }"
+    "else {"
+    "  if (!Array.isArray(window.__velquistEarly)) window.__velquistEarly = [];"
+    "  if (window.__velquistEarly.length < 256) window.__velquistEarly.push(message);"
+    "}";
+
+// WebKit can report a load finished while the document is still
+// "interactive", before its module scripts have run. The page counts as
+// loaded at its own load event, which comes after them.
+constexpr const char* kAwaitLoadBody =
+    "if (document.readyState === 'complete') return true;"
+    "return new Promise((done) => window.addEventListener('load', () => done(true), { once: true }));";
+
+struct DocumentWait {
+  WebWindow* window;
+  std::uint64_t document;
+  bool ours;
+};
 
 bool has_scheme(std::string_view uri, std::string_view scheme) {
   if (uri.size() <= scheme.size() || uri[scheme.size()] != ':') return false;
@@ -22,8 +46,13 @@ bool has_scheme(std::string_view uri, std::string_view scheme) {
   return true;
 }
 
-WebKitSettings* view_settings() {
+WebKitHardwareAccelerationPolicy acceleration(bool compositing) {
+  return compositing ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
+}
+
+WebKitSettings* view_settings(bool compositing) {
   WebKitSettings* s = webkit_settings_new();
+  webkit_settings_set_hardware_acceleration_policy(s, acceleration(compositing));
   webkit_settings_set_enable_developer_extras(s, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(s, FALSE);
   webkit_settings_set_allow_file_access_from_file_urls(s, FALSE);
@@ -39,8 +68,13 @@ WebKitSettings* view_settings() {
 }  // namespace
 
 WebWindow::WebWindow(WebKitWebContext* context, WebKitWebView* related, const WindowOptions& window_options,
-                     const std::string& uri, Hooks hooks, std::uint64_t serial)
-    : label_(window_options.label), token_(new_view_token()), serial_(serial), hooks_(std::move(hooks)) {
+                     const std::string& uri, Hooks hooks, std::uint64_t serial, bool compositing)
+    : label_(window_options.label),
+      token_(new_view_token()),
+      serial_(serial),
+      hooks_(std::move(hooks)),
+      always_composited_(window_options.always_composited) {
+  waits_ = g_cancellable_new();
   content_ = webkit_user_content_manager_new();
   // The identity goes to the top frame of our own pages only: frames of other
   // origins never see the token, so a call that carries it came from us.
@@ -55,7 +89,7 @@ WebWindow::WebWindow(WebKitWebContext* context, WebKitWebView* related, const Wi
   g_signal_connect(content_, signal.c_str(), G_CALLBACK(on_script_message), this);
   webkit_user_content_manager_register_script_message_handler(content_, std::string(kMessageHandler).c_str());
 
-  WebKitSettings* settings = view_settings();
+  WebKitSettings* settings = view_settings(compositing || always_composited_);
   // Every view after the first shares the first one's web process.
   GObject* view = related ? static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
                                                                "user-content-manager", content_, "settings",
@@ -90,6 +124,7 @@ WebWindow::WebWindow(WebKitWebContext* context, WebKitWebView* related, const Wi
   g_signal_connect(window_, "realize", G_CALLBACK(on_realize), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
+  g_signal_connect(window_, "map-event", G_CALLBACK(on_map), this);
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
   g_signal_connect(window_, "focus-out-event", G_CALLBACK(on_focus_out), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
@@ -99,15 +134,17 @@ WebWindow::WebWindow(WebKitWebContext* context, WebKitWebView* related, const Wi
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
 
   if (window_options.file_drop) {
-    file_drop_ = std::make_unique<FileDropRelay>(GTK_WIDGET(view_), [this](std::string_view event, std::string payload) {
-      if (hooks_.own_event) hooks_.own_event(*this, event, std::move(payload));
-    });
+    drag_relay_ = std::make_unique<DragRelay>(
+        GTK_WIDGET(view_), [this](const DragReport& report) { return relay_file_drag(report); }, DragKinds::FilesOnly);
   }
   webkit_web_view_load_uri(view_, uri.c_str());
 }
 
 WebWindow::~WebWindow() {
-  file_drop_.reset();
+  g_cancellable_cancel(waits_);
+  g_object_unref(waits_);
+  drag_relay_.reset();
+  if (position_check_) g_source_remove(position_check_);
   g_signal_handlers_disconnect_by_data(content_, this);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(window_, this);
@@ -125,7 +162,46 @@ void WebWindow::set_always_on_top(bool on_top) {
   gtk_window_set_keep_above(GTK_WINDOW(window_), on_top);
 }
 
+// Files dragged in from the desktop reach the page as "window:file-drag":
+// paths with the enter and the drop, the pointer in physical pixels.
+bool WebWindow::relay_file_drag(const DragReport& report) {
+  static constexpr const char* kTypes[] = {"enter", "over", "leave", "drop"};
+  Json payload = Json::object();
+  payload["type"] = kTypes[static_cast<int>(report.step)];
+  if (report.step == DragStep::Enter || report.step == DragStep::Drop) {
+    Json paths = Json::array();
+    for (const auto& p : report.offer.paths) paths.push_back(path_text(p));
+    payload["paths"] = std::move(paths);
+  }
+  if (report.step != DragStep::Leave) payload["position"] = Json{{"x", report.position.x}, {"y", report.position.y}};
+  if (hooks_.own_event) hooks_.own_event(*this, window_events::kFileDrag, to_compact(payload));
+  return true;
+}
+
+void WebWindow::set_compositing(bool on) {
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_),
+                                                   acceleration(on || always_composited_));
+}
+
+void WebWindow::set_drop_handler(DropHandler handler) {
+  // One taker of outside drags per view: this one replaces the file drop.
+  drag_relay_.reset();
+  if (handler) drag_relay_ = std::make_unique<DragRelay>(GTK_WIDGET(view_), std::move(handler));
+}
+
 void WebWindow::deliver(const std::string& message) {
+  // A page that is still loading has no listener yet: events sent to it wait
+  // (a bounded few) and go once the page is there. Replies go at once: only
+  // a running page can have asked.
+  if (!page_ready_ && message.starts_with(R"({"kind":"event")")) {
+    constexpr std::size_t kMaxHeld = 256;
+    if (held_.size() < kMaxHeld) held_.push_back(message);
+    return;
+  }
+  post_message(message);
+}
+
+void WebWindow::post_message(const std::string& message) {
   // Replies and events are for our own page only, never for whatever else the
   // view might show.
   if (!is_app_origin_uri(current_uri())) return;
@@ -153,8 +229,28 @@ gboolean WebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
   return TRUE;
 }
 
+// Once the window manager is done framing or moving the window.
+void WebWindow::check_position_soon() {
+  if (position_check_) g_source_remove(position_check_);
+  position_check_ = g_timeout_add(
+      300,
+      [](gpointer self) -> gboolean {
+        auto* w = static_cast<WebWindow*>(self);
+        w->position_check_ = 0;
+        correct_kept_position(w->window_);
+        return G_SOURCE_REMOVE;
+      },
+      this);
+}
+
+gboolean WebWindow::on_map(GtkWidget*, GdkEvent*, gpointer self) {
+  static_cast<WebWindow*>(self)->check_position_soon();
+  return FALSE;
+}
+
 gboolean WebWindow::on_configure(GtkWidget* widget, GdkEventConfigure* e, gpointer self) {
   auto* w = static_cast<WebWindow*>(self);
+  w->check_position_soon();
   int scale = gtk_widget_get_scale_factor(widget);
   Point position{e->x, e->y};
   Size size{e->width, e->height};
@@ -204,11 +300,46 @@ void WebWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpoi
     w->loading_ours_ = uri && is_app_origin_uri(uri);
     w->load_failed_ = false;
     if (w->loading_ours_ && w->hooks_.load) w->hooks_.load(*w, PageLoad::Started);
+  } else if (event == WEBKIT_LOAD_COMMITTED) {
+    // A new document: events wait until it has loaded. What is held stays
+    // for it: it was sent to the window while no page listened (a window's
+    // first load commits well after the window is made and asked for
+    // things). A load refused or failed before this point leaves the old
+    // page listening.
+    w->page_ready_ = false;
+    ++w->document_serial_;
   } else if (event == WEBKIT_LOAD_FINISHED) {
     bool ours = w->loading_ours_ && !w->load_failed_;
     w->loading_ours_ = false;
-    if (ours && w->hooks_.load) w->hooks_.load(*w, PageLoad::Finished);
+    if (!w->page_ready_ && is_app_origin_uri(w->current_uri())) w->await_document_loaded(ours);
+    else if (ours && w->hooks_.load) w->hooks_.load(*w, PageLoad::Finished);
   }
+}
+
+void WebWindow::await_document_loaded(bool ours) {
+  auto* wait = new DocumentWait{this, document_serial_, ours};
+  webkit_web_view_call_async_javascript_function(
+      view_, kAwaitLoadBody, -1, nullptr, nullptr, nullptr, waits_,
+      [](GObject* view, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<DocumentWait> asked(static_cast<DocumentWait*>(data));
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+        if (value) g_object_unref(value);
+        const bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+        if (error) g_error_free(error);
+        // Cancelled: the window is gone. Another document: its own wait runs.
+        if (cancelled || asked->window->document_serial_ != asked->document) return;
+        asked->window->document_loaded(asked->ours);
+      },
+      wait);
+}
+
+void WebWindow::document_loaded(bool ours) {
+  if (!page_ready_ && is_app_origin_uri(current_uri())) {
+    page_ready_ = true;
+    for (const auto& message : std::exchange(held_, {})) post_message(message);
+  }
+  if (ours && hooks_.load) hooks_.load(*this, PageLoad::Finished);
 }
 
 gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,

@@ -6,13 +6,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gtk/gtk_common.hpp"
 #include "platform/windows.hpp"
 
 namespace vq::platform::gtk {
 
-class FileDropRelay;
+class DragRelay;
 
 class WebWindow {
  public:
@@ -27,8 +28,9 @@ class WebWindow {
   };
 
   // `related` (may be null) shares its web process with the new view.
+  // `compositing`: as Windows::set_compositing last asked.
   WebWindow(WebKitWebContext* context, WebKitWebView* related, const WindowOptions& window_options, const std::string& uri,
-            Hooks hooks, std::uint64_t serial);
+            Hooks hooks, std::uint64_t serial, bool compositing);
   ~WebWindow();
   WebWindow(const WebWindow&) = delete;
   WebWindow& operator=(const WebWindow&) = delete;
@@ -46,12 +48,26 @@ class WebWindow {
   bool minimizable() const { return minimizable_; }
 
   // Hands one message text to window.__velquistHost.deliver(), as data.
+  // Until our page has loaded (its own load event: its scripts have run),
+  // messages wait and then go in order.
   void deliver(const std::string& message);
+  // Drags from other programs go to `handler` from now on (null: none).
+  void set_drop_handler(DropHandler handler);
+  // WebKit enters compositing on a live view at once but leaves it only
+  // with the view's next document.
+  void set_compositing(bool on);
 
  private:
+  bool relay_file_drag(const DragReport& report);
+  void post_message(const std::string& message);
+  void await_document_loaded(bool ours);
+  void document_loaded(bool ours);
+
   static void on_realize(GtkWidget*, gpointer self);
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self);
+  static gboolean on_map(GtkWidget*, GdkEvent*, gpointer self);
+  void check_position_soon();
   static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer self);
   static void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self);
@@ -68,10 +84,19 @@ class WebWindow {
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   WebKitUserContentManager* content_ = nullptr;
-  std::unique_ptr<FileDropRelay> file_drop_;
+  std::unique_ptr<DragRelay> drag_relay_;
+  bool page_ready_ = false;
+  std::vector<std::string> held_;
+  // Counts committed documents: a wait for one document's load event ends
+  // quietly once another has replaced it.
+  std::uint64_t document_serial_ = 0;
+  guint position_check_ = 0;  // a pending correct_kept_position
+  // Cancelled with the window, so no wait reaches a window that is gone.
+  GCancellable* waits_ = nullptr;
   Point last_position_{-1, -1};
   Size last_size_{-1, -1};
   bool always_on_top_ = false;
+  bool always_composited_ = false;
   bool maximizable_ = true;
   bool minimizable_ = true;
   // Load events count only for loads of our own page that did not fail: an

@@ -1,10 +1,17 @@
 import type { ReactElement } from 'react';
 import { MainWidgetPage } from '../pages/main';
-import { NotePage } from '../pages/note';
-import { SkinStorePage } from '../pages/skinStore';
-import { ReminderToastPage } from '../pages/toast';
 import { PageFrame } from '../components/PageFrame';
+import { lazyView } from './lazyView';
 import type { Route } from './routes';
+
+// The widget is the page every start shows; every other window's page comes
+// in its own chunk, fetched when that window opens.
+const NotePage = lazyView(() => import('../pages/note').then((m) => m.NotePage));
+const ReminderToastPage = lazyView(() => import('../pages/toast').then((m) => m.ReminderToastPage));
+const SkinStorePage = lazyView(() => import('../pages/skinStore').then((m) => m.SkinStorePage));
+const IdeaLibraryPage = lazyView(() => import('../pages/ideas').then((m) => m.IdeaLibraryPage));
+const QuickCapturePage = lazyView(() => import('../pages/ideas').then((m) => m.QuickCapturePage));
+const CanvasPage = lazyView(() => import('../pages/canvas').then((m) => m.CanvasPage));
 
 /** The component a route shows; each page takes the place of its frame as it is built. */
 export function pageForRoute(route: Route, label: string): ReactElement {
@@ -12,5 +19,8 @@ export function pageForRoute(route: Route, label: string): ReactElement {
   if (route.page === 'NotePage') return <NotePage label={label} />;
   if (route.page === 'ReminderToastPage') return <ReminderToastPage label={label} />;
   if (route.page === 'SkinStorePage') return <SkinStorePage label={label} />;
+  if (route.page === 'IdeaLibraryPage') return <IdeaLibraryPage label={label} />;
+  if (route.page === 'CanvasPage') return <CanvasPage label={label} />;
+  if (route.page === 'QuickCapturePage') return <QuickCapturePage label={label} />;
   return <PageFrame window={route.window} label={label} />;
 }

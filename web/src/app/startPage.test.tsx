@@ -1,5 +1,5 @@
 import { act, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getDataFolderPath } from '../bridge';
 import { installFakeHost, type FakeHost } from '../bridge/fakeHost';
 import { applyLanguageSetting } from '../i18n/translate';
@@ -8,6 +8,12 @@ import { startPage } from './startPage';
 
 let host: FakeHost;
 let root: HTMLElement;
+
+// Pages other than the widget load as their own chunks; loaded once here, so
+// the tests time the start of a page, not the test runner's module transform.
+beforeAll(async () => {
+  await Promise.all([import('../pages/note'), import('../pages/skinStore'), import('../pages/toast')]);
+});
 
 beforeEach(() => {
   host = installFakeHost(window, { label: 'note-2' });

@@ -58,10 +58,25 @@ function isObject(value: unknown): value is JsonObject {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
+/**
+ * Events the host sends to one window to ask something of its page (show
+ * yourself, locate this idea, open that canvas). One that arrives before the
+ * page listens is kept and handed to its first listener; other events are
+ * state the page reads afresh when it starts.
+ */
+export const HELD_UNTIL_HEARD: ReadonlySet<string> = new Set([
+  'inspiration:quick:show',
+  'inspiration:idea:locate',
+  'inspiration:canvas:open',
+  'inspiration:external:files',
+]);
+const MAX_HELD = 32;
+
 export function createChannel(transport: Transport): Channel {
   let nextId = 1;
   const pending = new Map<number, Pending>();
   const listeners = new Map<string, Registration[]>();
+  const held: { event: string; payload: unknown }[] = [];
 
   function invoke<T>(cmd: string, args: CommandArgs = {}): Promise<T> {
     const token = transport.token();
@@ -89,6 +104,14 @@ export function createChannel(transport: Transport): Channel {
     const list = listeners.get(event) ?? [];
     list.push(registration);
     listeners.set(event, list);
+    if (held.some((h) => h.event === event)) {
+      const mine = held.filter((h) => h.event === event);
+      held.splice(0, held.length, ...held.filter((h) => h.event !== event));
+      // After the caller has its unlisten handle, as a live event would be.
+      queueMicrotask(() => {
+        for (const { payload } of mine) dispatchEvent(event, payload);
+      });
+    }
     return () => {
       const current = listeners.get(event);
       if (!current) return;
@@ -103,8 +126,14 @@ export function createChannel(transport: Transport): Channel {
   }
 
   function dispatchEvent(event: string, payload: unknown): void {
+    const current = listeners.get(event);
+    if (!current && HELD_UNTIL_HEARD.has(event)) {
+      if (held.length >= MAX_HELD) held.shift();
+      held.push({ event, payload });
+      return;
+    }
     // A copy: a handler may stop listening (or start) while we fan out.
-    for (const { handler } of [...(listeners.get(event) ?? [])]) {
+    for (const { handler } of [...(current ?? [])]) {
       try {
         handler({ event, payload });
       } catch (error) {

@@ -5,8 +5,6 @@
 import type { Channel, CommandArgs } from './channel';
 import type { Folder, HostCommandName, HostCommands, Task, TaskException } from './contract.gen';
 
-type NoArgs = Record<never, never>;
-
 export interface TasksPayload {
   tasks: Task[];
   exceptions: TaskException[];
@@ -36,25 +34,7 @@ export type { LinkInput } from './contract.gen';
  * them. When the host gains one, the generated contract describes it and the
  * entry here must go (the check below fails until it does).
  */
-interface PendingCommands {
-  backup_export: { args: NoArgs; reply: unknown };
-  backup_import: { args: NoArgs; reply: unknown };
-  change_data_dir: { args: { path: string | null }; reply: unknown };
-  idea_external_route: { args: NoArgs; reply: string | null };
-  idea_open_in_main: { args: { id: string }; reply: unknown };
-  idea_report_selection: { args: { id: string | null }; reply: unknown };
-  inspiration_drop_install: { args: { label: string | null }; reply: unknown };
-  inspiration_main_visible: { args: NoArgs; reply: unknown };
-  inspiration_open_canvas: { args: { id: string }; reply: unknown };
-  inspiration_open_main: { args: NoArgs; reply: unknown };
-  inspiration_pin_state: { args: NoArgs; reply: boolean };
-  inspiration_quick_cancel: { args: NoArgs; reply: unknown };
-  inspiration_quick_resize: { args: { height: number }; reply: unknown };
-  inspiration_take_pending_canvas: { args: NoArgs; reply: string | null };
-  inspiration_toggle_pin: { args: NoArgs; reply: boolean };
-  pick_data_dir: { args: NoArgs; reply: string | null };
-  update_check: { args: NoArgs; reply: unknown };
-}
+type PendingCommands = Record<never, { args: unknown; reply: unknown }>;
 
 // A command the host has now must leave the pending list.
 type NowOnTheHost = Extract<keyof PendingCommands, HostCommandName>;

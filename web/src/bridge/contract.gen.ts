@@ -208,6 +208,16 @@ export interface HostCommands {
     reply: null;
     async: false;
   };
+  backup_export: {
+    args: Record<never, never>;
+    reply: unknown;
+    async: true;
+  };
+  backup_import: {
+    args: Record<never, never>;
+    reply: unknown;
+    async: true;
+  };
   build_channel: {
     args: Record<never, never>;
     reply: string;
@@ -266,6 +276,11 @@ export interface HostCommands {
   canvas_save_json: {
     args: { id: string; canvasJson: string };
     reply: CanvasSummary;
+    async: true;
+  };
+  change_data_dir: {
+    args: { path?: string | null };
+    reply: null;
     async: true;
   };
   create_folder: {
@@ -343,6 +358,11 @@ export interface HostCommands {
     reply: null;
     async: false;
   };
+  idea_external_route: {
+    args: Record<never, never>;
+    reply: string | null;
+    async: false;
+  };
   idea_get: {
     args: { id: string };
     reply: Idea;
@@ -357,6 +377,16 @@ export interface HostCommands {
     args: { targetId: string; sourceIds: string[] };
     reply: Idea;
     async: true;
+  };
+  idea_open_in_main: {
+    args: { id: string };
+    reply: null;
+    async: false;
+  };
+  idea_report_selection: {
+    args: { id?: string | null };
+    reply: null;
+    async: false;
   };
   idea_update: {
     args: { id: string; title: string; content: string; tags?: string[] | null };
@@ -393,6 +423,11 @@ export interface HostCommands {
     reply: null;
     async: false;
   };
+  inspiration_drop_install: {
+    args: { label?: string | null };
+    reply: null;
+    async: false;
+  };
   inspiration_duplicate: {
     args: { iid: string };
     reply: Inspiration;
@@ -413,8 +448,38 @@ export interface HostCommands {
     reply: Inspiration[];
     async: false;
   };
+  inspiration_main_visible: {
+    args: Record<never, never>;
+    reply: boolean;
+    async: false;
+  };
+  inspiration_open_canvas: {
+    args: { id: string };
+    reply: null;
+    async: false;
+  };
+  inspiration_open_main: {
+    args: Record<never, never>;
+    reply: null;
+    async: false;
+  };
   inspiration_open_target: {
     args: { target: string };
+    reply: null;
+    async: false;
+  };
+  inspiration_pin_state: {
+    args: Record<never, never>;
+    reply: boolean;
+    async: false;
+  };
+  inspiration_quick_cancel: {
+    args: Record<never, never>;
+    reply: null;
+    async: false;
+  };
+  inspiration_quick_resize: {
+    args: { height: number };
     reply: null;
     async: false;
   };
@@ -441,6 +506,16 @@ export interface HostCommands {
   inspiration_take_external_files: {
     args: Record<never, never>;
     reply: string[];
+    async: false;
+  };
+  inspiration_take_pending_canvas: {
+    args: Record<never, never>;
+    reply: string | null;
+    async: false;
+  };
+  inspiration_toggle_pin: {
+    args: Record<never, never>;
+    reply: boolean;
     async: false;
   };
   list_folders: {
@@ -517,6 +592,11 @@ export interface HostCommands {
     args: { path: string };
     reply: boolean;
     async: false;
+  };
+  pick_data_dir: {
+    args: Record<never, never>;
+    reply: unknown;
+    async: true;
   };
   pick_files: {
     args: Record<never, never>;
@@ -628,6 +708,11 @@ export interface HostCommands {
     reply: Task;
     async: false;
   };
+  update_check: {
+    args: Record<never, never>;
+    reply: unknown;
+    async: true;
+  };
   update_occurrence: {
     args: { id: string; date: string; fields: OccurrenceInput };
     reply: null;
@@ -708,6 +793,8 @@ export const HOST_COMMAND_KEYS: { readonly [C in HostCommandName]: readonly stri
   attachment_relink: ['attachmentId', 'newPath'],
   attachment_reorder: ['ideaId', 'orderedIds'],
   attachment_update_name: ['attachmentId', 'name'],
+  backup_export: [],
+  backup_import: [],
   build_channel: [],
   canvas_asset_save: ['canvasId', 'name', 'dataBase64'],
   canvas_create: ['title'],
@@ -720,6 +807,7 @@ export const HOST_COMMAND_KEYS: { readonly [C in HostCommandName]: readonly stri
   canvas_pick_files: [],
   canvas_rename: ['id', 'title'],
   canvas_save_json: ['id', 'canvasJson'],
+  change_data_dir: ['path'],
   create_folder: ['input'],
   create_task: ['input'],
   create_task_from_idea: ['input', 'ideaId'],
@@ -735,9 +823,12 @@ export const HOST_COMMAND_KEYS: { readonly [C in HostCommandName]: readonly stri
   idea_create: ['title', 'content'],
   idea_create_composite: ['title', 'content', 'paths', 'urls'],
   idea_delete: ['id'],
+  idea_external_route: [],
   idea_get: ['id'],
   idea_list: ['query'],
   idea_merge: ['targetId', 'sourceIds'],
+  idea_open_in_main: ['id'],
+  idea_report_selection: ['id'],
   idea_update: ['id', 'title', 'content', 'tags'],
   inspiration_block_add: ['iid', 'block'],
   inspiration_block_delete: ['iid', 'bid'],
@@ -745,16 +836,25 @@ export const HOST_COMMAND_KEYS: { readonly [C in HostCommandName]: readonly stri
   inspiration_check_paths: ['paths'],
   inspiration_create: ['title'],
   inspiration_delete: ['iid'],
+  inspiration_drop_install: ['label'],
   inspiration_duplicate: ['iid'],
   inspiration_fetch_link_title: ['url'],
   inspiration_import_asset: ['iid', 'srcPath'],
   inspiration_list: [],
+  inspiration_main_visible: [],
+  inspiration_open_canvas: ['id'],
+  inspiration_open_main: [],
   inspiration_open_target: ['target'],
+  inspiration_pin_state: [],
+  inspiration_quick_cancel: [],
+  inspiration_quick_resize: ['height'],
   inspiration_read_file_base64: ['path'],
   inspiration_rename: ['iid', 'title'],
   inspiration_request_task: ['title', 'links'],
   inspiration_save_viewport: ['iid', 'x', 'y', 'zoom'],
   inspiration_take_external_files: [],
+  inspiration_take_pending_canvas: [],
+  inspiration_toggle_pin: [],
   list_folders: [],
   list_tasks: [],
   move_folder: ['id', 'newParentId', 'newCategory'],
@@ -770,6 +870,7 @@ export const HOST_COMMAND_KEYS: { readonly [C in HostCommandName]: readonly stri
   open_skin_store: [],
   open_task_detail: ['taskId'],
   path_is_dir: ['path'],
+  pick_data_dir: [],
   pick_files: [],
   reminder_toast_clear: [],
   reminder_toast_dismiss: ['id', 'dueDate', 'dueTime'],
@@ -792,6 +893,7 @@ export const HOST_COMMAND_KEYS: { readonly [C in HostCommandName]: readonly stri
   task_attachment_update_name: ['attachmentId', 'name'],
   toggle_occurrence: ['id', 'date', 'completed'],
   toggle_task: ['id', 'completed'],
+  update_check: [],
   update_occurrence: ['id', 'date', 'fields'],
   update_settings: ['patch'],
   update_task: ['id', 'patch'],

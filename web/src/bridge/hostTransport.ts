@@ -15,6 +15,8 @@ declare global {
     __VELQUIST__?: Readonly<HostIdentity>;
     /** Installed by the bridge; the host calls deliver() with JSON text. */
     __velquistHost?: HostReceiver;
+    /** Messages the host sent before the bridge was installed, oldest first. */
+    __velquistEarly?: unknown;
     webkit?: { messageHandlers?: Record<string, { postMessage(message: string): void } | undefined> };
   }
 }
@@ -33,7 +35,12 @@ export function windowTransport(win: Window): Transport {
   };
 }
 
-/** Gives the host its entry point; later scripts cannot replace it. */
+/**
+ * Gives the host its entry point; later scripts cannot replace it. The host
+ * may have sent messages already (a load counts as finished before the
+ * page's module scripts have run): they wait in `__velquistEarly` and are
+ * taken first, in order.
+ */
 export function installHostReceiver(win: Window, channel: Channel): void {
   if (Object.prototype.hasOwnProperty.call(win, '__velquistHost')) return;
   Object.defineProperty(win, '__velquistHost', {
@@ -42,4 +49,7 @@ export function installHostReceiver(win: Window, channel: Channel): void {
     configurable: false,
     enumerable: false,
   });
+  const early = win.__velquistEarly;
+  delete win.__velquistEarly;
+  if (Array.isArray(early)) for (const message of early as unknown[]) channel.deliver(message);
 }

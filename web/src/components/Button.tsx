@@ -1,4 +1,4 @@
-import type { ButtonHTMLAttributes } from 'react';
+import { forwardRef, type ButtonHTMLAttributes } from 'react';
 import { classNames } from './classNames';
 import './Button.css';
 
@@ -7,6 +7,9 @@ export interface ButtonProps extends ButtonHTMLAttributes<HTMLButtonElement> {
 }
 
 /** A button of a dialog's action area. */
-export function Button({ variant, className, type = 'button', ...rest }: ButtonProps) {
-  return <button type={type} className={classNames('button', variant, className)} {...rest} />;
-}
+export const Button = forwardRef<HTMLButtonElement, ButtonProps>(function Button(
+  { variant, className, type = 'button', ...rest },
+  ref,
+) {
+  return <button ref={ref} type={type} className={classNames('button', variant, className)} {...rest} />;
+});

@@ -46,7 +46,7 @@ function sourceFiles(dir: string): string[] {
 describe('page texts', () => {
   it('are all keys of the tables', () => {
     const srcDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-    const literal = /\b(?:translate|t)\(\s*(['"])((?:\\.|(?!\1).)*?)\1/g;
+    const literal = /\b(?:translate|tr|t)\(\s*(['"])((?:\\.|(?!\1).)*?)\1/g;
     const unknown = sourceFiles(srcDir).flatMap((file) =>
       [...readFileSync(file, 'utf8').matchAll(literal)]
         .map((match) => match[2])

@@ -91,6 +91,24 @@ describe('language setting', () => {
     stop();
   });
 
+  it('keeps the language shown until the table of the next one is in, and a page in Chinese loads none', async () => {
+    preferring(['zh-CN']);
+    vi.resetModules();
+    const fresh = await import('./translate');
+    await fresh.languageReady();
+    expect([fresh.currentLanguage(), fresh.translate('取消'), fresh.languageTable('de')]).toEqual([
+      'zh',
+      '取消',
+      undefined,
+    ]);
+    fresh.setLanguage('de');
+    expect(fresh.currentLanguage()).toBe('zh');
+    // A later ask wins over one whose table is still on its way.
+    fresh.setLanguage('fr');
+    await fresh.languageReady();
+    expect([fresh.currentLanguage(), fresh.translate('取消')]).toEqual(['fr', 'Annuler']);
+  });
+
   it('keeps the detected language when the settings cannot be read', async () => {
     preferring(['ja']);
     applyLanguageSetting('system');

@@ -1,11 +1,38 @@
-import { dictionaries } from './dictionaries';
+import type { Dictionaries } from './dictionaries';
 import { detectLanguage, documentTag, isLanguage, type Language } from './languages';
 
 export type TranslateValues = Record<string, unknown>;
 export type Translate = (text: string, values?: TranslateValues) => string;
 
-// One language per page: detected at load, then following the `language` setting.
-let current: Language = detectLanguage();
+// The six other languages' tables come in a chunk of their own, fetched the
+// first time a page needs one: a page in Chinese, the source language, never
+// loads them.
+let tables: Dictionaries | null = null;
+let tablesLoading: Promise<void> | null = null;
+
+export function loadLanguageTables(): Promise<void> {
+  tablesLoading ??= import('./dictionaries').then(
+    (m) => {
+      tables = m.dictionaries;
+    },
+    (error: unknown) => {
+      tablesLoading = null;
+      throw error;
+    },
+  );
+  return tablesLoading;
+}
+
+/** The loaded table of `language`; Chinese has none. */
+export function languageTable(language: Language): ReadonlyMap<string, string> | undefined {
+  return language === 'zh' ? undefined : tables?.[language];
+}
+
+// One language per page: detected at load, then following the `language`
+// setting. A language is shown once its table is in; until then the page
+// keeps the one it shows.
+let current: Language = 'zh';
+let wanted: Language = 'zh';
 const listeners = new Set<() => void>();
 document.documentElement.lang = documentTag(current);
 
@@ -13,11 +40,31 @@ export function currentLanguage(): Language {
   return current;
 }
 
-export function setLanguage(language: Language): void {
+function show(language: Language): void {
   if (language === current) return;
   current = language;
   document.documentElement.lang = documentTag(language);
   for (const listener of [...listeners]) listener();
+}
+
+export function setLanguage(language: Language): void {
+  wanted = language;
+  if (language === 'zh' || tables) {
+    show(language);
+    return;
+  }
+  loadLanguageTables().then(
+    () => {
+      if (wanted === language) show(language);
+    },
+    () => console.error(`[i18n] the ${language} texts could not be loaded`),
+  );
+}
+
+/** Resolves once the language last asked for is shown, or its table failed to load. */
+export function languageReady(): Promise<void> {
+  if (wanted === 'zh' || tables) return Promise.resolve();
+  return loadLanguageTables().catch(() => undefined);
 }
 
 /** A value of the `language` setting; anything but one of the seven codes means the system's. */
@@ -39,7 +86,7 @@ export function fillPlaceholders(text: string, values?: TranslateValues): string
   return out;
 }
 
-export const translate: Translate = (text, values) => {
-  const base = current === 'zh' ? text : (dictionaries[current].get(text) ?? text);
-  return fillPlaceholders(base, values);
-};
+export const translate: Translate = (text, values) =>
+  fillPlaceholders(languageTable(current)?.get(text) ?? text, values);
+
+setLanguage(detectLanguage());

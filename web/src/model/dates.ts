@@ -15,9 +15,27 @@ export function todayText(now: Date = new Date()): string {
   return toDateText(now);
 }
 
+// The same few hundred dates are parsed and printed over and over while a
+// view unfolds series day by day; both directions are pure, so they are kept.
+// A cache that grows past its bound starts again.
+const CACHE_BOUND = 20_000;
+
+/** Stores a worked-out value of a pure function; hands the value back. */
+export function remember<K, V>(cache: Map<K, V>, key: K, value: V): V {
+  if (cache.size >= CACHE_BOUND) cache.clear();
+  cache.set(key, value);
+  return value;
+}
+
+const validDates = new Map<string, boolean>();
+
 /** Whether the text is a real calendar date in the "YYYY-MM-DD" form. */
 export function isDateText(text: unknown): text is string {
   if (typeof text !== 'string') return false;
+  return validDates.get(text) ?? remember(validDates, text, checkDateText(text));
+}
+
+function checkDateText(text: string): boolean {
   const match = DATE_TEXT.exec(text);
   if (!match) return false;
   const month = Number(match[2]);
@@ -36,16 +54,24 @@ export function addDays(date: Date, n: number): Date {
   return new Date(date.getFullYear(), date.getMonth(), date.getDate() + n);
 }
 
+const dayNumbers = new Map<string, number>();
+
 /** Days since 1970-01-01 of a date text (NaN for anything else). */
 export function dayNumber(text: string): number {
+  const known = dayNumbers.get(text);
+  if (known !== undefined) return known;
   const match = DATE_TEXT.exec(text);
-  if (!match) return Number.NaN;
-  return Date.UTC(Number(match[1]), Number(match[2]) - 1, Number(match[3])) / MS_PER_DAY;
+  const day = match ? Date.UTC(Number(match[1]), Number(match[2]) - 1, Number(match[3])) / MS_PER_DAY : Number.NaN;
+  return remember(dayNumbers, text, day);
 }
 
+const dayTexts = new Map<number, string>();
+
 export function dateTextOfDay(day: number): string {
+  const known = dayTexts.get(day);
+  if (known !== undefined) return known;
   const date = new Date(day * MS_PER_DAY);
-  return `${date.getUTCFullYear()}-${pad2(date.getUTCMonth() + 1)}-${pad2(date.getUTCDate())}`;
+  return remember(dayTexts, day, `${date.getUTCFullYear()}-${pad2(date.getUTCMonth() + 1)}-${pad2(date.getUTCDate())}`);
 }
 
 export function shiftDate(text: string, n: number): string {
@@ -79,8 +105,15 @@ export function isoWeekdayOfDay(day: number): number {
   return ((((day + 3) % 7) + 7) % 7) + 1;
 }
 
+const MONTH_LENGTHS = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31];
+
 export function daysInMonth(year: number, month: number): number {
-  return new Date(Date.UTC(year, month, 0)).getUTCDate();
+  // Years below 100 go through Date, which reads them as 19xx.
+  if (!Number.isInteger(month) || month < 1 || month > 12 || !(year >= 100)) {
+    return new Date(Date.UTC(year, month, 0)).getUTCDate();
+  }
+  const leap = year % 4 === 0 && (year % 100 !== 0 || year % 400 === 0);
+  return month === 2 && leap ? 29 : MONTH_LENGTHS[month - 1];
 }
 
 /** Weeks of 7 days, Monday first, covering the month (4 to 6 weeks). */

@@ -235,6 +235,28 @@ describe('unfolding window and plain tasks', () => {
   });
 });
 
+it('keeps the store order among series that tie on time and creation, whatever their rule', () => {
+  // 2025-02-28 is a Friday and the last day of its month.
+  const make = (id: string, fields: Partial<Task>) =>
+    makeTask({ id, due_time: '09:00', created_at: 'same', due_date: '2025-01-01', ...fields });
+  const tasks = [
+    make('monthly-31', { repeat_type: 'monthly', repeat_monthday: 31 }),
+    make('daily', { repeat_type: 'daily' }),
+    make('weekly-fri', { repeat_type: 'weekly', repeat_weekdays: [5] }),
+    make('monthly-28', { repeat_type: 'monthly', repeat_monthday: 28 }),
+    make('weekly-mon', { repeat_type: 'weekly', repeat_weekdays: [1] }),
+    make('monthly-30', { repeat_type: 'monthly', repeat_monthday: 30 }),
+    make('daily-later', { repeat_type: 'daily', due_date: '2025-03-01' }),
+  ];
+  const { byDate } = expandOccurrences(tasks, [], '2025-02-28');
+  expect(byDate.get('2025-02-28')!.map((t) => parseOccurrenceId(t.id)!.templateId)).toEqual([
+    'monthly-31',
+    'daily',
+    'weekly-fri',
+    'monthly-28',
+    'monthly-30',
+  ]);
+});
 type NextCase = [name: string, fields: Partial<Task>, exceptions: Partial<TaskException>[], expected: string | null];
 
 describe('nextOccurrence', () => {

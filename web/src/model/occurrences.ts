@@ -1,4 +1,4 @@
-import { dateTextOfDay, dayNumber, daysInMonth, isDateText, isoWeekdayOfDay, shiftDate } from './dates';
+import { dateTextOfDay, dayNumber, daysInMonth, isDateText, isoWeekdayOfDay, remember, shiftDate } from './dates';
 import type { Task, TaskException, TaskInstance } from './types';
 
 // The host holds the same rule (src/tasks/occurrence_rule.hpp); both are held
@@ -42,14 +42,19 @@ interface DayFacts {
   monthLength: number;
 }
 
+// Series are tested day after day against the same few hundred days.
+const factsOfDays = new Map<number, DayFacts>();
+
 function dayFacts(day: number): DayFacts {
+  const known = factsOfDays.get(day);
+  if (known) return known;
   const date = new Date(day * 86_400_000);
-  return {
+  return remember(factsOfDays, day, {
     day,
     isoWeekday: isoWeekdayOfDay(day),
     dayOfMonth: date.getUTCDate(),
     monthLength: daysInMonth(date.getUTCFullYear(), date.getUTCMonth() + 1),
-  };
+  });
 }
 
 /** A series' rule in a form that is quick to test day after day. */
@@ -174,12 +179,62 @@ export interface InstanceIndex {
 }
 
 interface SeriesEntry {
+  /** Place in the store's order. */
+  order: number;
   task: Task;
   rule: Rule;
   dueDay: number;
   exceptions: Map<string, TaskException> | undefined;
   /** Occurrences made so far, by their own date (null: skipped). */
   made: Map<string, TaskInstance | null>;
+}
+
+// Monthly rules past the 31st share one bucket; they fall on every month's last day.
+const PAST_MONTH_END = 32;
+
+/**
+ * Series filed by the days their rules can give, so a day looks only at the
+ * series that may fall on it. Each list keeps the store's order, and so does
+ * what `on` hands back.
+ */
+class SeriesByDay {
+  private readonly daily: SeriesEntry[] = [];
+  private readonly byWeekday: SeriesEntry[][] = Array.from({ length: 8 }, () => []);
+  private readonly byMonthday: SeriesEntry[][] = Array.from({ length: PAST_MONTH_END + 1 }, () => []);
+
+  add(entry: SeriesEntry): void {
+    const { kind, weekdays, monthday } = entry.rule;
+    if (kind === 'daily') this.daily.push(entry);
+    else if (kind === 'weekly') {
+      for (let weekday = 1; weekday <= 7; weekday++) if (weekdays & (1 << weekday)) this.byWeekday[weekday].push(entry);
+    } else if (kind === 'monthly' && Number.isInteger(monthday) && monthday >= 1) {
+      this.byMonthday[Math.min(monthday, PAST_MONTH_END)].push(entry);
+    }
+  }
+
+  /** The series whose rule falls on that day (their start dates not checked). */
+  on(facts: DayFacts): SeriesEntry[] {
+    let found = mergeInOrder(this.daily, this.byWeekday[facts.isoWeekday]);
+    found = mergeInOrder(found, this.byMonthday[facts.dayOfMonth]);
+    if (facts.dayOfMonth === facts.monthLength) {
+      for (let monthday = facts.monthLength + 1; monthday <= PAST_MONTH_END; monthday++) {
+        found = mergeInOrder(found, this.byMonthday[monthday]);
+      }
+    }
+    return found;
+  }
+}
+
+function mergeInOrder(a: SeriesEntry[], b: SeriesEntry[]): SeriesEntry[] {
+  if (b.length === 0) return a;
+  if (a.length === 0) return b;
+  const out: SeriesEntry[] = [];
+  let i = 0;
+  let j = 0;
+  while (i < a.length && j < b.length) out.push(a[i].order < b[j].order ? a[i++] : b[j++]);
+  while (i < a.length) out.push(a[i++]);
+  while (j < b.length) out.push(b[j++]);
+  return out;
 }
 
 /**
@@ -201,14 +256,23 @@ export function expandOccurrences(
 
   const plainByDate = new Map<string, Task[]>();
   const series: SeriesEntry[] = [];
+  const seriesByDay = new SeriesByDay();
   const seriesById = new Map<string, SeriesEntry>();
   for (const task of tasks) {
     if (!task.due_date) continue;
     const due = dayNumber(task.due_date);
     if (Number.isNaN(due)) continue;
     if (isSeries(task)) {
-      const entry = { task, rule: ruleOf(task), dueDay: due, exceptions: exceptionIndex.get(task.id), made: new Map() };
+      const entry: SeriesEntry = {
+        order: series.length,
+        task,
+        rule: ruleOf(task),
+        dueDay: due,
+        exceptions: exceptionIndex.get(task.id),
+        made: new Map(),
+      };
       series.push(entry);
+      seriesByDay.add(entry);
       seriesById.set(task.id, entry);
       continue;
     }
@@ -259,8 +323,8 @@ export function expandOccurrences(
     if (!Number.isNaN(day) && day >= startDay && day <= endDay && dateTextOfDay(day) === date) {
       const facts = dayFacts(day);
       list = plainByDate.get(date)?.slice() ?? [];
-      for (const entry of series) {
-        if (!isOwnDay(entry, facts)) continue;
+      for (const entry of seriesByDay.on(facts)) {
+        if (day < entry.dueDay) continue;
         const exception = entry.exceptions?.get(date);
         if (exception?.moved_to && movedTarget(exception)) continue;
         const occurrence = occurrenceOf(entry, date);

@@ -1,6 +1,7 @@
 import { TRANSLATED_LANGUAGES, type TranslatedLanguage } from '../languages';
 import { AUTOSTART_KEY, autostartLogin, autostartWindows, frameRows } from './frame';
 import { hostErrorsIdeas } from './hostErrorsIdeas';
+import { ideaPageRows } from './ideaPages';
 import { hostErrorHeads } from './hostErrorHeads';
 import { hostErrorsTasks } from './hostErrorsTasks';
 import { mainWidgetRows } from './mainWidget';
@@ -8,10 +9,12 @@ import { noteWindowRows } from './noteWindow';
 import { plannerRows } from './planner';
 import { reminderToastRows } from './reminderToast';
 import type { DictionaryRows, Translations } from './rows';
+import { settingsRows } from './settings';
 import { skinRows } from './skins';
 import { skinStoreRows } from './skinStore';
 import { taskEditingRows } from './taskEditing';
 import { taskModelRows } from './taskModel';
+import { whiteboardRows } from './whiteboard';
 import { widgetRows } from './widgets';
 
 export type { DictionaryRows, Translations } from './rows';
@@ -33,6 +36,7 @@ export function allRows(platform: string): DictionaryRows {
     ...hostErrorHeads,
     ...hostErrorsIdeas,
     ...widgetRows,
+    ...whiteboardRows,
     ...skinRows,
     ...skinStoreRows,
     ...taskModelRows,
@@ -41,6 +45,8 @@ export function allRows(platform: string): DictionaryRows {
     ...noteWindowRows,
     ...reminderToastRows,
     ...taskEditingRows,
+    ...settingsRows,
+    ...ideaPageRows,
     [AUTOSTART_KEY]: autostartWording(platform),
   };
 }

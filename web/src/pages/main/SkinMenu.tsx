@@ -10,7 +10,7 @@ import './SkinMenu.css';
 const EDGE_GAP = 8;
 const BELOW_BUTTON = 6;
 
-const PLAIN_THEMES = [
+export const PLAIN_THEMES = [
   { value: 'system', label: '跟随系统' },
   { value: 'light', label: '浅色主题' },
   { value: 'dark', label: '深色主题' },

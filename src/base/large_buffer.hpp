@@ -1,0 +1,15 @@
+#pragma once
+// Text buffers the size of the store (the task list, its reply). Their memory
+// is fresh, and a first touch of each 4 KiB page costs more than writing it;
+// asking the kernel for huge pages over such a buffer makes that one fault a
+// 2 MiB stretch instead of one a page.
+#include <cstddef>
+#include <string>
+
+namespace vq {
+
+// Reserves at least `bytes` in `text`; a buffer of several MiB is marked for
+// huge pages where the kernel leaves that to the program.
+void reserve_large(std::string& text, std::size_t bytes);
+
+}  // namespace vq

@@ -1,0 +1,52 @@
+#include "data/backup_boards.hpp"
+
+#include <mutex>
+
+#include <fmt/format.h>
+
+#include "app/app.hpp"
+#include "base/files.hpp"
+#include "inspiration/board_store.hpp"
+#include "tasks/attachment_helpers.hpp"
+
+namespace vq {
+
+Result<Json> read_boards_for_backup(App& app) {
+  auto dir = app.data_dir().inspiration_dir();
+  if (!dir) return dir.take_error();
+  std::lock_guard lock(board_store_lock());
+  return parse_json(inspiration_list_text(load_inspiration_store(dir.value()).inspirations));
+}
+
+Result<std::vector<Inspiration>> read_backup_boards(const Json& list) {
+  if (!list.is_array()) return err("备份文件格式不正确");
+  std::vector<Inspiration> boards;
+  for (const auto& item : list) {
+    auto board = read_inspiration(item);
+    if (!board) return board.take_error();
+    if (!is_plain_component(board->iid)) return err(fmt::format("备份包含不安全的路径：{}", board->iid));
+    boards.push_back(std::move(board).value());
+  }
+  return boards;
+}
+
+void relink_board_files(std::vector<Inspiration>& boards, const std::map<std::string, fs::path>& extracted) {
+  for (auto& board : boards)
+    for (auto& block : board.blocks)
+      if (auto hit = extracted.find(block.id); hit != extracted.end()) block.path = path_text(hit->second);
+}
+
+std::optional<std::string> restore_boards(App& app, const std::vector<Inspiration>& boards) {
+  auto note = [](const std::string& why) { return fmt::format("任务已导入，但灵感库恢复失败：{}（可重新导入一次）", why); };
+  auto dir = app.data_dir().inspiration_dir();
+  if (!dir) return note(dir.error());
+  std::lock_guard lock(board_store_lock());
+  // A store file that cannot be read is set aside by the load before the
+  // save may replace it.
+  InspirationStore store = load_inspiration_store(dir.value());
+  store.inspirations = boards;
+  if (auto saved = save_inspiration_store(dir.value(), store); !saved) return note(saved.error());
+  return std::nullopt;
+}
+
+}  // namespace vq

@@ -1,0 +1,24 @@
+#pragma once
+// The files a whiteboard scene names outside its canvas's asset folder: file
+// elements ("customData": {"kind": "file", "path": ...}) with a path of
+// their own. An export packs them; an import points the ones whose path is
+// gone at the copy the archive brought.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/json.hpp"
+
+namespace vq {
+
+// (element id, stored path) of every file element, depth first.
+std::vector<std::pair<std::string, std::string>> collect_canvas_files(const Json& scene);
+
+// Elements whose id is in `extracted` (element id -> extracted file) and
+// whose path is absolute and names no file, or is not text, get the
+// extracted path. A relative path is never changed. True when something was.
+bool relink_canvas_files(Json& scene, const std::map<std::string, std::filesystem::path>& extracted);
+
+}  // namespace vq

@@ -1,0 +1,158 @@
+#include "data/backup_export.hpp"
+
+#include <fmt/format.h>
+
+#include "app/app.hpp"
+#include "base/files.hpp"
+#include "base/ids.hpp"
+#include "base/record_json.hpp"
+#include "base/time.hpp"
+#include "data/backup_boards.hpp"
+#include "data/backup_canvas_files.hpp"
+#include "data/daily_snapshot.hpp"
+#include "inspiration/canvas_records.hpp"
+#include "inspiration/idea_records.hpp"
+#include "tasks/attachment_helpers.hpp"
+
+namespace vq {
+namespace {
+
+// Names the entries and keeps one copy per entry.
+class Packer {
+ public:
+  explicit Packer(PackList& files, std::vector<BackupAsset>& rows) : files_(files), rows_(rows) {}
+
+  // `area` is "tasks" or "inspiration"; `assets` its assets folder.
+  void add(const fs::path& file, const fs::path& assets, std::string_view area, std::string_view owner,
+           std::string_view asset_id) {
+    std::string entry = entry_name(file, assets, area, owner);
+    if (names_.insert(entry).second) files_.emplace_back(file, entry);
+    rows_.push_back(BackupAsset{std::string(asset_id), std::move(entry)});
+  }
+
+  // Every plain file of an owner's asset folder, at its own place: a canvas's
+  // pictures, which its scene names relative to the inspiration folder.
+  void add_folder(const fs::path& assets, std::string_view area, std::string_view owner) {
+    std::error_code ec;
+    for (const auto& item : fs::directory_iterator(assets / std::string(owner), ec)) {
+      std::string entry = fmt::format("{}/assets/{}/{}", area, owner, path_text(item.path().filename()));
+      if (!item.is_regular_file(ec) || item.is_symlink(ec) || !is_asset_entry_name(entry)) continue;
+      if (names_.insert(entry).second) files_.emplace_back(item.path(), std::move(entry));
+    }
+  }
+
+ private:
+  static std::string entry_name(const fs::path& file, const fs::path& assets, std::string_view area,
+                                std::string_view owner) {
+    // A copy already in the archive keeps its place, when the import can take
+    // it back there (an owner folder and a plain file name).
+    fs::path rel = file.lexically_relative(assets);
+    if (!rel.empty() && *rel.begin() != "..") {
+      std::string kept = fmt::format("{}/assets/{}", area, rel.generic_string());
+      if (is_asset_entry_name(kept)) return kept;
+    }
+    std::string ext = path_text(file.extension());
+    return fmt::format("{}/assets/{}/{}{}", area, owner, new_uuid(), ext);
+  }
+
+  PackList& files_;
+  std::vector<BackupAsset>& rows_;
+  std::set<std::string> names_;
+};
+
+bool is_regular(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec);
+}
+
+// The first of the two paths that names a file here.
+template <class A>
+std::optional<fs::path> attachment_file(const A& a, const fs::path& area_dir) {
+  if (a.kind == "link") return std::nullopt;
+  for (const auto* stored : {&a.local_path, &a.source_path}) {
+    if (!*stored || stored->value().empty()) continue;
+    fs::path p = resolve_data_path(area_dir, **stored);
+    if (is_regular(p)) return p;
+  }
+  return std::nullopt;
+}
+
+Status pack_canvases(Packer& packer, const Json& list, const fs::path& inspiration) {
+  auto canvases = read_record_list_json<ProjectCanvas>(list);
+  if (!canvases) return canvases.take_error();
+  for (const auto& canvas : canvases.value()) {
+    if (!is_uuid_text(canvas.id)) continue;  // no folder of its own to pack into
+    packer.add_folder(inspiration / "assets", "inspiration", canvas.id);
+    auto scene = parse_json(canvas.canvas_json);
+    if (!scene) continue;
+    for (const auto& [element, stored] : collect_canvas_files(scene.value())) {
+      fs::path file = resolve_data_path(inspiration, stored);
+      if (is_regular(file)) packer.add(file, inspiration / "assets", "inspiration", canvas.id, element);
+    }
+  }
+  return {};
+}
+
+Status pack_boards(Packer& packer, const Json& list, const fs::path& inspiration) {
+  auto boards = read_backup_boards(list);
+  if (!boards) return boards.take_error();
+  for (const auto& board : boards.value()) {
+    if (!is_uuid_text(board.iid)) continue;
+    for (const auto& block : board.blocks)
+      if (block.path && is_regular(fs::path(*block.path)))
+        packer.add(fs::path(*block.path), inspiration / "assets", "inspiration", board.iid, block.id);
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<ExportSet> collect_export(Database& db, const fs::path& data_root, std::optional<Json> boards) {
+  auto doc = snapshot_document(db, now_timestamp());
+  if (!doc) return doc.take_error();
+  ExportSet set;
+  set.doc = std::move(doc).value();
+  set.doc.version = kExportVersion;
+
+  fs::path tasks = data_root / "tasks", inspiration = data_root / "inspiration";
+  Packer packer(set.files, set.doc.assets);
+  for (const auto& task : set.doc.tasks)
+    for (const auto& a : task.attachments)
+      if (auto file = attachment_file(a, tasks)) packer.add(*file, tasks / "assets", "tasks", task.id, a.id);
+  if (set.doc.ideas) {
+    auto ideas = read_ideas_json(*set.doc.ideas);
+    if (!ideas) return ideas.take_error();
+    for (const auto& idea : ideas.value())
+      for (const auto& a : idea.attachments)
+        if (auto file = attachment_file(a, inspiration))
+          packer.add(*file, inspiration / "assets", "inspiration", idea.id, a.id);
+  }
+  if (set.doc.canvases) VQ_TRY(pack_canvases(packer, *set.doc.canvases, inspiration));
+  if (boards) {
+    VQ_TRY(pack_boards(packer, *boards, inspiration));
+    set.doc.inspirations = std::move(boards);
+  }
+  return set;
+}
+
+Status export_backup_to(App& app, const fs::path& target) {
+  // The board store first, under its own lock: never inside the database's.
+  auto boards = read_boards_for_backup(app);
+  if (!boards) return boards.take_error();
+  auto set = app.state().with_db(
+      [&](Database& db) { return collect_export(db, app.data_dir().current(), std::move(boards).value()); });
+  if (!set) return set.take_error();
+  auto text = write_backup_json(set->doc);
+  if (!text) return text.take_error();
+  return write_backup_zip(target, text.value(), set->files);
+}
+
+Json backup_result(bool ok, const std::optional<std::string>& path, const std::optional<std::string>& error) {
+  Json j = Json::object();
+  j["ok"] = ok;
+  if (path) j["path"] = *path;
+  if (error) j["error"] = *error;
+  return j;
+}
+
+}  // namespace vq

@@ -1,0 +1,212 @@
+#include "data/backup_import.hpp"
+
+#include <map>
+#include <mutex>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "app/app.hpp"
+#include "base/files.hpp"
+#include "base/ids.hpp"
+#include "base/record_json.hpp"
+#include "base/record_sql.hpp"
+#include "data/backup_boards.hpp"
+#include "data/backup_canvas_files.hpp"
+#include "data/backup_restore.hpp"
+#include "data/daily_snapshot.hpp"
+#include "inspiration/board_store.hpp"
+#include "inspiration/canvas_records.hpp"
+#include "inspiration/idea_records.hpp"
+#include "tasks/attachment_helpers.hpp"
+
+namespace vq {
+namespace {
+
+constexpr const char* kIncomplete = "备份文件数据不完整";
+
+Status unsafe_path(std::string_view path) { return err(fmt::format("备份包含不安全的路径：{}", path)); }
+
+// "assets/<owner>/<file>" with a plain file name.
+bool is_owned_copy(std::string_view stored, std::string_view owner) {
+  std::string prefix = fmt::format("assets/{}/", owner);
+  return stored.starts_with(prefix) && is_plain_component(stored.substr(prefix.size()));
+}
+
+bool is_absolute_text(std::string_view p) { return fs::path(p).is_absolute(); }
+
+template <class A>
+Status check_attachments(const std::vector<A>& list, std::string_view owner) {
+  for (const auto& a : list) {
+    if (!is_uuid_text(a.id)) return err(kIncomplete);
+    if (a.local_path && !a.local_path->empty() && !is_absolute_text(*a.local_path) &&
+        !is_owned_copy(*a.local_path, owner))
+      return unsafe_path(*a.local_path);
+  }
+  return {};
+}
+
+bool file_exists(const std::string& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec);
+}
+
+// Points attachment copies at the files the archive brought, always as
+// "assets/<parent id>/<file>" inside the area folder.
+class Relinker {
+ public:
+  Relinker(const std::vector<BackupAsset>& rows, fs::path root) : root_(std::move(root)) {
+    for (const auto& row : rows) entries_[row.id] = row.entry;
+  }
+
+  template <class A>
+  void fix(A& a, std::string_view area, std::string_view owner) {
+    if (a.local_path && !a.local_path->empty() && !is_absolute_text(*a.local_path)) return;  // checked form
+    fs::path area_dir = root_ / std::string(area);
+    auto hit = entries_.find(a.id);
+    std::string area_prefix = fmt::format("{}/", area);
+    if (hit != entries_.end() && hit->second.starts_with(area_prefix)) {
+      fs::path entry(hit->second);
+      std::string want = fmt::format("assets/{}/{}", owner, path_text(entry.filename()));
+      if (hit->second.substr(area_prefix.size()) != want) copies_.emplace_back(root_ / entry, area_dir / want);
+      a.local_path = want;
+      if (!(a.source_path && file_exists(*a.source_path))) a.source_path = path_text(area_dir / want);
+      return;
+    }
+    if (!a.local_path) return;
+    // An absolute copy inside this data folder's own archive becomes
+    // relative; one anywhere else is not ours to keep.
+    std::string rel = fs::path(*a.local_path).lexically_relative(area_dir).generic_string();
+    if (is_owned_copy(rel, owner)) a.local_path = rel;
+    else a.local_path.reset();
+  }
+
+  // Element or block id -> the extracted file, for what the archive brought
+  // into the inspiration folder.
+  std::map<std::string, fs::path> extracted_inspiration_files() const {
+    std::map<std::string, fs::path> out;
+    for (const auto& [id, entry] : entries_)
+      if (entry.starts_with("inspiration/")) out.emplace(id, root_ / fs::path(entry));
+    return out;
+  }
+
+  // Copies of files the archive holds under another owner's folder. One that
+  // cannot be made stops the import: the rows would point at nothing.
+  Status place_copies() const {
+    for (const auto& [from, to] : copies_) {
+      std::error_code ec;
+      fs::create_directories(to.parent_path(), ec);
+      if (!ec) fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+      if (ec) return err(fmt::format("复制附件失败: {}: {}", path_text(to.filename()), os_error_text(ec)));
+    }
+    return {};
+  }
+
+ private:
+  fs::path root_;
+  std::map<std::string, std::string> entries_;
+  std::vector<std::pair<fs::path, fs::path>> copies_;
+};
+
+bool has_zip_extension(const fs::path& p) { return lowercase_extension(p) == "zip"; }
+
+struct ReadDocument {
+  BackupFile doc;
+  std::vector<ArchiveEntry> entries;  // the archive route's files
+};
+
+Result<ReadDocument> read_document(App& app, const fs::path& path, bool archive, const ArchiveLimits& limits) {
+  ReadDocument out;
+  if (archive) {
+    auto contents = app.blocking().run_and_wait<ArchiveContents>([&] { return read_backup_zip(path, limits); },
+                                                                 "备份线程失败: ");
+    if (!contents) return contents.take_error();
+    auto doc = read_backup_file(contents->document);
+    if (!doc) return doc.take_error();
+    out.doc = std::move(doc).value();
+    out.entries = std::move(contents->entries);
+  } else {
+    auto text = read_file(path);
+    if (!text) return text.take_error();
+    auto doc = read_backup_file(text.value());
+    if (!doc) return err("备份文件格式不正确");
+    out.doc = std::move(doc).value();
+  }
+  VQ_TRY(validate_backup(out.doc));
+  VQ_TRY(check_backup_document(out.doc));
+  return out;
+}
+
+}  // namespace
+
+Status check_backup_document(const BackupFile& doc) {
+  for (const auto& t : doc.tasks) {
+    if (!is_uuid_text(t.id)) return err(kIncomplete);
+    VQ_TRY(check_attachments(t.attachments, t.id));
+  }
+  if (doc.ideas) {
+    auto ideas = read_ideas_json(*doc.ideas);
+    if (!ideas) return ideas.take_error();
+    for (const auto& idea : ideas.value()) {
+      if (!is_uuid_text(idea.id)) return err(kIncomplete);
+      VQ_TRY(check_attachments(idea.attachments, idea.id));
+    }
+  }
+  if (doc.canvases) {
+    auto canvases = read_record_list_json<ProjectCanvas>(*doc.canvases);
+    if (!canvases) return canvases.take_error();
+    for (const auto& canvas : canvases.value())
+      if (!is_uuid_text(canvas.id)) return err(kIncomplete);
+  }
+  if (doc.inspirations) VQ_TRY(read_backup_boards(*doc.inspirations));
+  for (const auto& row : doc.assets)
+    if (!is_asset_entry_name(row.entry)) return unsafe_path(row.entry);
+  return {};
+}
+
+Result<ImportOutcome> import_backup_from(App& app, const fs::path& path, const ArchiveLimits& limits) {
+  bool archive = has_zip_extension(path);
+  auto read = read_document(app, path, archive, limits);
+  if (!read) return read.take_error();
+  BackupFile& doc = read->doc;
+
+  RestoreData data;
+  data.ideas_given = doc.ideas.has_value();
+  if (doc.ideas) data.ideas = read_ideas_json(*doc.ideas).value();
+  if (doc.canvases) data.canvases = read_record_list_json<ProjectCanvas>(*doc.canvases).value();
+  if (doc.inspirations) data.boards = read_backup_boards(*doc.inspirations).value();
+
+  VQ_TRY(write_safety_snapshot(app));
+  fs::path root = app.data_dir().current();
+  Relinker relink(doc.assets, root);
+  if (archive) {
+    auto extracted = app.blocking().run_and_wait<bool>(
+        [&]() -> Result<bool> {
+          // The board store's files are among them: no board write meanwhile.
+          std::lock_guard boards(board_store_lock());
+          VQ_TRY(extract_backup_entries(path, root, read->entries, limits));
+          return true;
+        },
+        "备份线程失败: ");
+    if (!extracted) return extracted.take_error();
+  }
+  for (auto& task : doc.tasks)
+    for (auto& a : task.attachments) relink.fix(a, "tasks", task.id);
+  for (auto& idea : data.ideas)
+    for (auto& a : idea.attachments) relink.fix(a, "inspiration", idea.id);
+  if (archive) {
+    VQ_TRY(relink.place_copies());
+    auto extracted = relink.extracted_inspiration_files();
+    if (data.canvases)
+      for (auto& canvas : *data.canvases) {
+        auto scene = parse_json(canvas.canvas_json);
+        if (scene && relink_canvas_files(scene.value(), extracted)) canvas.canvas_json = to_compact(scene.value());
+      }
+    if (data.boards) relink_board_files(*data.boards, extracted);
+  }
+
+  data.doc = std::move(doc);
+  return restore_backup(app, std::move(data));
+}
+
+}  // namespace vq

@@ -1,0 +1,192 @@
+#include "data/backup_restore.hpp"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "app/app.hpp"
+#include "app/event_names.hpp"
+#include "base/files.hpp"
+#include "base/log.hpp"
+#include "base/record_sql.hpp"
+#include "base/time.hpp"
+#include "data/backup_boards.hpp"
+#include "data/daily_snapshot.hpp"
+#include "inspiration/canvas_store.hpp"
+#include "platform/main_thread.hpp"
+#include "settings/settings_commands.hpp"
+#include "settings/settings_store.hpp"
+#include "tasks/attachment_helpers.hpp"
+#include "tasks/attachment_rows.hpp"
+#include "tasks/exception_store.hpp"
+#include "tasks/task_columns.hpp"
+#include "tasks/task_events.hpp"
+#include "tasks/task_validate.hpp"
+
+namespace vq {
+namespace {
+
+constexpr std::string_view kSafetyPrefix = "before-import-";
+constexpr size_t kSafetyKept = 7;
+
+// Sorted names: the fixed-width stamp puts the newest last.
+void prune_safety_snapshots(const fs::path& backups) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(backups, ec)) {
+    std::string name = path_text(entry.path().filename());
+    if (name.starts_with(kSafetyPrefix) && name.ends_with(".json")) found.push_back(entry.path());
+  }
+  std::sort(found.begin(), found.end());
+  for (size_t i = 0; i + kSafetyKept < found.size(); ++i) fs::remove(found[i], ec);
+}
+
+Status run_restore(Database& db, RestoreData& data) {
+  BackupFile& doc = data.doc;
+  VQ_TRY(db.exec("DELETE FROM tasks; DELETE FROM task_exceptions; DELETE FROM task_attachment; DELETE FROM folders"));
+  for (const auto& folder : folders_parents_first(doc.folders)) VQ_TRY(write_row(db, folder, record_sql::Use::Upsert));
+
+  std::set<std::string> task_ids;
+  for (auto& t : doc.tasks) {
+    normalize_task(t);
+    t.due_date = validate_optional_date(t.due_date);
+    t.end_date = validate_optional_date(t.end_date);
+    if (t.due_time) t.due_time = validate_time(*t.due_time);
+    VQ_TRY(write_row(db, t, record_sql::Use::Insert));
+    for (auto& a : t.attachments) {
+      a.task_id = t.id;
+      VQ_TRY(insert_attachment_row(db, a));
+    }
+    task_ids.insert(t.id);
+  }
+  VQ_TRY(db.exec("UPDATE tasks SET folder_id = NULL WHERE folder_id IS NOT NULL "
+                 "AND folder_id NOT IN (SELECT id FROM folders)"));
+  if (doc.exceptions)
+    for (const auto& e : *doc.exceptions)
+      if (task_ids.contains(e.task_id)) VQ_TRY(upsert_exception(db, e));
+
+  if (data.ideas_given) {
+    VQ_TRY(db.exec("DELETE FROM inspiration_attachment; DELETE FROM inspiration"));
+    for (auto& idea : data.ideas) {
+      VQ_TRY(write_row(db, idea, record_sql::Use::Insert));
+      for (auto& a : idea.attachments) {
+        a.idea_id = idea.id;  // under its parent, whatever the row says
+        VQ_TRY(insert_attachment_row(db, a));
+      }
+    }
+  }
+  if (data.canvases) VQ_TRY(replace_all_canvases(db, *data.canvases));
+  return {};
+}
+
+// Task asset folders no attachment row refers to are moved into
+// backups/orphaned-assets-<stamp>/, never deleted: a wrong guess stays
+// recoverable.
+void move_aside_orphan_assets(App& app) {
+  auto tasks = app.data_dir().tasks_dir();
+  auto backups = app.data_dir().backups_dir();
+  if (!tasks || !backups) return;
+  fs::path assets = tasks.value() / "assets";
+  std::set<std::string> used;
+  app.state().with_db([&](Database& db) {
+    auto st = db.prepare("SELECT local_path, source_path FROM task_attachment");
+    if (!st) return;
+    while (auto row = st->step()) {
+      if (!row.value()) break;
+      for (int col : {0, 1}) {
+        auto stored = st->opt_text(col);
+        if (!stored || stored->empty()) continue;
+        fs::path p = resolve_data_path(tasks.value(), *stored);
+        if (path_is_within(p, assets)) used.insert(path_text(p.parent_path().filename()));
+      }
+    }
+  });
+  std::error_code ec;
+  fs::path aside = backups.value() / fmt::format("orphaned-assets-{}", backup_time_stamp(std::chrono::system_clock::now()));
+  for (const auto& entry : fs::directory_iterator(assets, ec)) {
+    std::string name = path_text(entry.path().filename());
+    if (used.contains(name)) continue;
+    fs::create_directories(aside, ec);
+    std::error_code moved;
+    fs::rename(entry.path(), aside / entry.path().filename(), moved);  // same file system
+    if (moved) log_line(fmt::format("[import] could not move aside {}: {}", path_text(entry.path()), os_error_text(moved)));
+  }
+}
+
+}  // namespace
+
+std::vector<Folder> folders_parents_first(std::vector<Folder> folders) {
+  std::map<std::int64_t, size_t> by_id;
+  for (size_t i = 0; i < folders.size(); ++i) by_id.emplace(folders[i].id, i);
+  std::vector<int> state(folders.size(), 0);  // 0 new, 1 on the path, 2 placed
+  std::vector<Folder> out;
+  out.reserve(folders.size());
+  auto place = [&](auto& self, size_t i) -> void {
+    state[i] = 1;
+    Folder& f = folders[i];
+    if (f.parent_id) {
+      auto parent = by_id.find(*f.parent_id);
+      if (parent == by_id.end() || state[parent->second] == 1) f.parent_id.reset();
+      else if (state[parent->second] == 0) self(self, parent->second);
+    }
+    state[i] = 2;
+    out.push_back(f);
+  };
+  for (size_t i = 0; i < folders.size(); ++i)
+    if (state[i] == 0) place(place, i);
+  return out;
+}
+
+Status write_safety_snapshot(App& app) {
+  auto failed = [](const std::string& why) { return err(fmt::format("导入前的安全快照写入失败，未导入: {}", why)); };
+  auto backups = app.data_dir().backups_dir();
+  if (!backups) return failed(backups.error());
+  auto doc = app.state().with_db([](Database& db) { return snapshot_document(db, now_timestamp()); });
+  if (!doc) return failed(doc.error());
+  // The import may replace the board store too: keep it, unlike a daily
+  // snapshot (read under its own lock, the database's released).
+  auto boards = read_boards_for_backup(app);
+  if (!boards) return failed(boards.error());
+  doc->inspirations = std::move(boards).value();
+  auto text = write_backup_json(doc.value());
+  if (!text) return failed(text.error());
+  auto name = fmt::format("{}{}.json", kSafetyPrefix, backup_time_stamp(std::chrono::system_clock::now()));
+  if (auto written = write_file_atomic(backups.value() / name, text.value()); !written) return failed(written.error());
+  prune_safety_snapshots(backups.value());
+  return {};
+}
+
+Status restore_rows(Database& db, RestoreData& data) {
+  VQ_TRY(db.exec("BEGIN"));
+  Status s = run_restore(db, data);
+  if (s) s = db.exec("COMMIT");
+  if (!s) (void)db.exec("ROLLBACK");
+  return s;
+}
+
+Result<ImportOutcome> restore_backup(App& app, RestoreData data) {
+  VQ_TRY(app.state().with_db([&](Database& db) { return restore_rows(db, data); }));
+  move_aside_orphan_assets(app);
+  ImportOutcome outcome;
+  // Through the settings command's own path: shortcuts, autostart, the
+  // tray's language and the widget follow the restored record.
+  if (data.doc.settings) {
+    Json patch = settings_to_json_value(*data.doc.settings);
+    auto applied = platform::run_on_main_and_wait(app.platform(), [&] { return update_settings(app, patch); });
+    if (!applied) log_line(fmt::format("[import] settings: {}", applied.error()));
+  }
+  // The board store last, under its own lock, the database's released.
+  if (data.boards) outcome.note = restore_boards(app, *data.boards);
+  emit_tasks_updated(app);
+  emit_folders_updated(app);
+  app.emit(events::kInspirationStoreChanged, Json::object());
+  if (!data.doc.settings) emit_settings_changed(app, app.state().with_db([](Database& db) {
+    return load_settings(db);
+  }));
+  return outcome;
+}
+
+}  // namespace vq

@@ -1,0 +1,254 @@
+#include "tasks/tasks_payload_cache.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "base/json_text_writer.hpp"
+#include "base/large_buffer.hpp"
+#include "platform/page_channel.hpp"
+#include "tasks/attachment_store.hpp"
+#include "tasks/exception_store.hpp"
+#include "tasks/task_store.hpp"
+
+namespace vq {
+namespace {
+
+// Kind 0: the task of `task_id` or one of its attachments; kind 1: any
+// exception row (they are listed by date, across tasks, so all are re-read).
+// No constraint on the table: an outer statement's conflict clause (an
+// upsert's) would override the trigger's own.
+std::string watch_sql() {
+  struct Watched {
+    const char* table;
+    const char* kind;
+    const char* key;  // in terms of `r.`, the row's old or new form
+  };
+  struct Event {
+    const char* name;
+    std::vector<const char*> rows;
+  };
+  const Watched tables[] = {{"tasks", "0", "r.id"}, {"task_attachment", "0", "r.task_id"}, {"task_exceptions", "1", "''"}};
+  const Event events[] = {{"INSERT", {"new"}}, {"UPDATE", {"old", "new"}}, {"DELETE", {"old"}}};
+  std::string sql =
+      "CREATE TEMP TABLE IF NOT EXISTS task_payload_changes (kind INTEGER NOT NULL, task_id TEXT NOT NULL);"
+      "CREATE INDEX IF NOT EXISTS temp.task_payload_changes_key ON task_payload_changes (kind, task_id);";
+  for (const auto& t : tables) {
+    for (const auto& e : events) {
+      std::string notes;
+      for (const char* r : e.rows) {
+        std::string key = t.key;
+        if (key.starts_with("r.")) key.replace(0, 1, r);
+        notes += fmt::format(
+            "INSERT INTO task_payload_changes SELECT {0}, {1} WHERE NOT EXISTS "
+            "(SELECT 1 FROM task_payload_changes WHERE kind = {0} AND task_id = {1});",
+            t.kind, key);
+      }
+      sql += fmt::format("CREATE TEMP TRIGGER IF NOT EXISTS task_payload_{0}_{1} AFTER {1} ON main.{0} BEGIN {2} END;",
+                         t.table, e.name, notes);
+    }
+  }
+  return sql;
+}
+
+// Past this many changed tasks one read of every row is cheaper than one query each.
+std::size_t refresh_limit(std::size_t tasks) { return 64 + tasks / 8; }
+
+// List order: creation, then id.
+bool listed_before(const auto& a, const auto& b) { return std::tie(a.created_at, a.id) < std::tie(b.created_at, b.id); }
+
+// Written in a buffer kept for the purpose, then copied at its exact size:
+// one allocation a task instead of one per doubling.
+std::string text_of(const Task& task) {
+  thread_local std::string scratch;
+  scratch.clear();
+  JsonTextWriter(scratch).value(task);
+  return scratch;
+}
+
+// Whether the triggers were there already: a connection opened since has none.
+Result<bool> watch(Database& db) {
+  auto st = db.prepare_cached("SELECT COUNT(*) FROM temp.sqlite_master WHERE name = 'task_payload_changes'");
+  if (!st) return st.take_error();
+  auto row = st->step();
+  if (!row) return row.take_error();
+  if (row.value() && st->integer(0) > 0) return true;
+  VQ_TRY(db.exec(watch_sql()));
+  return false;
+}
+
+struct Changes {
+  std::vector<std::string> tasks;
+  bool exceptions = false;
+};
+
+Result<Changes> read_changes(Database& db) {
+  Changes out;
+  auto st = db.prepare_cached("SELECT kind, task_id FROM temp.task_payload_changes");
+  if (!st) return st.take_error();
+  for (;;) {
+    auto row = st->step();
+    if (!row) return row.take_error();
+    if (!row.value()) return out;
+    if (st->integer(0) == 1) out.exceptions = true;
+    else out.tasks.push_back(st->text(1));
+  }
+}
+
+// One task with its attachments, or none when the row is gone or unreadable.
+Result<std::optional<Task>> read_task(Database& db, const std::string& id) {
+  Task task;
+  {
+    auto st = db.prepare_cached(select_tasks("WHERE id = ?1"));
+    if (!st) return st.take_error();
+    st->bind(1, id);
+    auto row = st->step();
+    if (!row) return row.take_error();
+    if (!row.value()) return std::optional<Task>();
+    auto t = map_task_row(*st);
+    if (!t) return std::optional<Task>();
+    task = std::move(t).value();
+  }
+  auto attachments = list_task_attachments(db, id);
+  if (!attachments) return attachments.take_error();
+  task.attachments = std::move(attachments).value();
+  return std::optional<Task>(std::move(task));
+}
+
+}  // namespace
+
+Result<std::string> TasksPayloadCache::payload(Database& db) {
+  auto stamp = change_stamp(db);
+  if (stamp && stamp_ == stamp) return assemble();
+  auto watched = watch(db);
+  if (!watched) return watched.take_error();
+  Status made;
+  const bool same_file = stamp && stamp_ && stamp->handle == stamp_->handle &&
+                         stamp->file_version == stamp_->file_version;
+  if (watched.value() && same_file) {
+    auto changes = read_changes(db);
+    if (!changes) return changes.take_error();
+    if (changes->tasks.size() > refresh_limit(tasks_.size())) {
+      made = rebuild(db);
+    } else {
+      made = refresh_tasks(db, changes->tasks);
+      if (made && changes->exceptions) made = refresh_exceptions(db);
+    }
+  } else {
+    made = rebuild(db);
+  }
+  stamp_.reset();
+  if (!made) return made.take_error();
+  VQ_TRY(db.exec("DELETE FROM temp.task_payload_changes"));
+  // Rows of a transaction still open may yet be rolled back: the text stays
+  // for this read only.
+  if (!db.in_transaction()) stamp_ = change_stamp(db);
+  return assemble();
+}
+
+Status TasksPayloadCache::rebuild(Database& db) {
+  tasks_.clear();
+  full_read_.clear();
+  text_bytes_ = 0;
+  JsonTextWriter writer(full_read_);
+  VQ_TRY(for_each_task(
+      db,
+      [&](std::size_t n) {
+        tasks_.reserve(n);
+        reserve_large(full_read_, n * 640);
+      },
+      [&](Task& t) {
+        writer.element();
+        const std::size_t at = full_read_.size();
+        writer.value(t);
+        const std::size_t size = full_read_.size() - at;
+        text_bytes_ += size;
+        tasks_.push_back(Entry{std::move(t.created_at), std::move(t.id), {}, at, size});
+      }));
+  // Rows come by creation; ties go by id, as a task added later is placed.
+  auto order = [](const Entry& a, const Entry& b) { return listed_before(a, b); };
+  if (!std::is_sorted(tasks_.begin(), tasks_.end(), order)) std::sort(tasks_.begin(), tasks_.end(), order);
+  return refresh_exceptions(db);
+}
+
+Status TasksPayloadCache::refresh_tasks(Database& db, const std::vector<std::string>& ids) {
+  for (const auto& id : ids) {
+    erase(id);
+    auto task = read_task(db, id);
+    if (!task) return task.take_error();
+    if (!task.value()) continue;
+    Task& t = **task;
+    insert(Entry{t.created_at, t.id, text_of(t), 0, 0});
+  }
+  return {};
+}
+
+Status TasksPayloadCache::refresh_exceptions(Database& db) {
+  exceptions_.clear();
+  JsonTextWriter writer(exceptions_);
+  return for_each_exception(db, [&](TaskException& e) {
+    writer.element();
+    writer.value(e);
+  });
+}
+
+void TasksPayloadCache::erase(const std::string& id) {
+  auto it = std::find_if(tasks_.begin(), tasks_.end(), [&](const Entry& e) { return e.id == id; });
+  if (it == tasks_.end()) return;
+  text_bytes_ -= text(*it).size();
+  tasks_.erase(it);
+}
+
+void TasksPayloadCache::insert(Entry entry) {
+  auto at = std::upper_bound(tasks_.begin(), tasks_.end(), entry,
+                             [](const Entry& a, const Entry& b) { return listed_before(a, b); });
+  text_bytes_ += entry.own.size();
+  tasks_.insert(at, std::move(entry));
+}
+
+std::string_view TasksPayloadCache::text(const Entry& e) const {
+  if (!e.own.empty()) return e.own;
+  return std::string_view(full_read_).substr(e.at, e.size);
+}
+
+std::string TasksPayloadCache::assemble() const {
+  std::string out;
+  // Room for the message around it, so the reply or event is made in place.
+  reserve_large(out, platform::kMessageFrameBytes + 32 + text_bytes_ + tasks_.size() + exceptions_.size());
+  out.append("{\"tasks\":[");
+  bool first = true;
+  auto piece = [&](std::string_view s) {
+    if (!first) out += ',';
+    first = false;
+    out.append(s);
+  };
+  // Tasks that follow each other in the full read (commas included) go in one copy.
+  std::optional<std::pair<std::size_t, std::size_t>> run;
+  auto flush = [&] {
+    if (run) piece(std::string_view(full_read_).substr(run->first, run->second - run->first));
+    run.reset();
+  };
+  for (const Entry& e : tasks_) {
+    if (!e.own.empty()) {
+      flush();
+      piece(e.own);
+    } else if (run && e.at == run->second + 1) {
+      run->second = e.at + e.size;
+    } else {
+      flush();
+      run.emplace(e.at, e.at + e.size);
+    }
+  }
+  flush();
+  out.append("],\"exceptions\":[");
+  out.append(exceptions_);
+  out.append("]}");
+  return out;
+}
+
+}  // namespace vq

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "base/files.hpp"
+#include "data/backup_archive.hpp"
+#include "data/backup_import.hpp"
+#include "data/backup_restore.hpp"
+#include "support/app_fixture.hpp"
+#include "support/temp_dir.hpp"
+#include "support/zip_builder.hpp"
+
+namespace vq {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTaskId = "11111111-1111-4111-8111-111111111111";
+constexpr const char* kAttId = "22222222-2222-4222-8222-222222222222";
+
+std::string document(const std::string& tasks, const std::string& extra = "") {
+  return R"({"version":3,"app":"lumbrook","exported_at":"2026-01-01T00:00:00+00:00","tasks":)" + tasks +
+         R"(,"folders":[],"settings":null)" + extra + "}";
+}
+
+std::string one_task(const std::string& id = kTaskId, const std::string& local_path = "") {
+  std::string att = local_path.empty() ? "[]"
+                                       : std::string(R"([{"id":")") + kAttId + R"(","task_id":")" + id +
+                                             R"(","kind":"image","name":"a.png","local_path":")" + local_path +
+                                             R"(","position":0,"created_at":"2026-01-01T00:00:00+00:00"}])";
+  return std::string(R"([{"id":")") + id +
+         R"(","title":"restored","note":"","is_completed":false,"remind_enabled":true,"priority":0,)"
+         R"("category":"other","created_at":"2026-01-01T00:00:00+00:00","attachments":)" +
+         att + "}]";
+}
+
+std::vector<std::string> files_under(const fs::path& root) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it) {
+    std::string name = it->path().lexically_relative(root).generic_string();
+    if (name.find("snapshot-") == std::string::npos) out.push_back(name);  // the start-up thread's
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+struct HostileCase {
+  const char* what;
+  std::vector<test::ZipEntry> entries;
+  ArchiveLimits limits;
+};
+
+// Each archive is refused as a whole: nothing lands beside the data folder or
+// in it, and the stored task stays. Entries that lead out of the folder
+// (parent steps, absolute names, drives, links) are in
+// tests/program/hostile_inputs_test.cpp, through the import command.
+TEST(BackupImport, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
+  const std::string asset = std::string("tasks/assets/") + kTaskId + "/";
+  const std::string good_doc = document(one_task());
+  const std::vector<HostileCase> cases = {
+      {"owner not an id", {{"backup.json", good_doc}, {"tasks/assets/not-an-id/a.png", "x"}}, {}},
+      {"nested deeper", {{"backup.json", good_doc}, {asset + "sub/a.png", "x"}}, {}},
+      {"task id not an id", {{"backup.json", document(one_task("../../evil"))}}, {}},
+      {"canvas id not an id",
+       {{"backup.json", document(one_task(), R"(,"canvases":[{"id":"../../x","title":"t","created_at":"c",)"
+                                             R"("updated_at":"u","canvas_json":"{}"}])")}},
+       {}},
+      {"board id leads out",
+       {{"backup.json", document(one_task(), R"(,"inspirations":[{"iid":"../../x","title":"t","created_at":"c",)"
+                                             R"("updated_at":"u"}])")}},
+       {}},
+      {"attachment path outside assets", {{"backup.json", document(one_task(kTaskId, "../../../evil.png"))}}, {}},
+      {"attachment under another owner",
+       {{"backup.json", document(one_task(kTaskId, "assets/33333333-3333-4333-8333-333333333333/a.png"))}},
+       {}},
+      {"asset row outside assets",
+       {{"backup.json",
+         document(one_task(), std::string(R"(,"assets":[{"id":")") + kAttId + R"(","entry":"../evil.png"}])")}},
+       {}},
+      {"size cap", {{"backup.json", good_doc}, {asset + "big.bin", std::string(4096, '\0')}}, {1024, 100}},
+      {"entry count cap", {{"backup.json", good_doc}, {asset + "a", "1"}, {asset + "b", "2"}}, {1 << 20, 2}},
+      {"no document", {{asset + "a.png", "x"}}, {}},
+  };
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::AppFixture fx;
+    fx.exec("INSERT INTO tasks (id, title, created_at) VALUES ('44444444-4444-4444-8444-444444444444', 'mine', 'x')");
+    fs::create_directories(fx.data_dir() / "backups");  // the start-up snapshot's, whenever it runs
+    fs::path outside = fx.data_dir().parent_path();
+    auto before_outside = files_under(outside);
+    auto before_inside = files_under(fx.data_dir());
+    test::TempDir tmp;
+    fs::path archive = tmp.path() / "hostile.zip";
+    test::write_zip(archive, c.entries);
+
+    auto r = import_backup_from(fx.app(), archive, c.limits);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(files_under(outside), before_outside);
+    EXPECT_EQ(files_under(fx.data_dir()), before_inside);
+    EXPECT_EQ(fx.scalar("SELECT group_concat(title) FROM tasks"), "mine");
+  }
+}
+
+TEST(BackupImport, TruncatedArchiveIsRefused) {
+  test::AppFixture fx;
+  test::TempDir tmp;
+  fs::path archive = tmp.path() / "cut.zip";
+  test::write_zip(archive, {{"backup.json", document(one_task())}, {"tasks/assets/" + std::string(kTaskId) + "/a.png",
+                                                                    std::string(20000, 'a')}});
+  fs::resize_file(archive, fs::file_size(archive) / 2);
+  auto r = import_backup_from(fx.app(), archive);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(fx.scalar("SELECT COUNT(*) FROM tasks"), "0");
+}
+
+TEST(BackupImport, FoldersUnderNewerFoldersAndMissingParents) {
+  std::vector<Folder> in = {{1, "child", "work", 3, 0, "t"}, {2, "orphan", "work", 99, 0, "t"},
+                            {3, "parent", "work", std::nullopt, 0, "t"}, {4, "loop-a", "work", 5, 0, "t"},
+                            {5, "loop-b", "work", 4, 0, "t"}};
+  auto out = folders_parents_first(in);
+  std::vector<std::int64_t> order;
+  std::map<std::int64_t, std::optional<std::int64_t>> parent;
+  for (const auto& f : out) {
+    order.push_back(f.id);
+    parent[f.id] = f.parent_id;
+  }
+  EXPECT_EQ(order, (std::vector<std::int64_t>{3, 1, 2, 5, 4}));
+  EXPECT_EQ(parent[1], 3);
+  EXPECT_EQ(parent[2], std::nullopt);  // its parent is not in the backup
+  EXPECT_EQ(parent[5], std::nullopt);  // a loop is cut at the first folder met again
+  EXPECT_EQ(parent[4], 5);
+}
+
+TEST(BackupImport, BackslashNamesAndOtherFoldersInAnArchive) {
+  test::AppFixture fx;
+  test::TempDir tmp;
+  fs::path archive = tmp.path() / "backup.ZIP";
+  std::string doc = document(one_task(kTaskId, std::string("assets/") + kTaskId + "/b.png"));
+  test::write_zip(archive, {{"backup.json", doc},
+                            {std::string("tasks\\assets\\") + kTaskId + "\\b.png", "png"},
+                            {"notes/readme.txt", "ignored"}});
+  auto r = import_backup_from(fx.app(), archive);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(read_file(fx.data_dir() / "tasks" / "assets" / kTaskId / "b.png").value(), "png");
+  EXPECT_FALSE(fs::exists(fx.data_dir() / "notes"));
+  EXPECT_EQ(fx.scalar("SELECT local_path FROM task_attachment"), std::string("assets/") + kTaskId + "/b.png");
+}
+
+// An attachment whose file the archive holds under another task's folder gets
+// its own copy; when that copy cannot be made, nothing is restored.
+TEST(BackupImport, CopyUnderTheOwnersFolderOrNothing) {
+  const std::string other = "33333333-3333-4333-8333-333333333333";
+  const std::string doc = document(one_task(kTaskId, "/another/machine/a.png"),
+                                   R"(,"assets":[{"id":")" + std::string(kAttId) + R"(","entry":"tasks/assets/)" +
+                                       other + R"(/a.png"}])");
+  for (bool blocked : {false, true}) {
+    SCOPED_TRACE(blocked ? "blocked" : "free");
+    test::AppFixture fx;
+    test::TempDir tmp;
+    fs::path archive = tmp.path() / "backup.zip";
+    test::write_zip(archive, {{"backup.json", doc}, {"tasks/assets/" + other + "/a.png", "png"}});
+    fs::path own = fx.data_dir() / "tasks" / "assets" / kTaskId;
+    if (blocked) {
+      fs::create_directories(own.parent_path());
+      std::ofstream(own) << "a file where the folder would go";
+    }
+    auto r = import_backup_from(fx.app(), archive);
+    if (blocked) {
+      ASSERT_FALSE(r);
+      EXPECT_NE(r.error().find("复制附件失败"), std::string::npos) << r.error();
+      EXPECT_EQ(fx.scalar("SELECT COUNT(*) FROM tasks"), "0");
+      EXPECT_EQ(fx.scalar("SELECT COUNT(*) FROM task_attachment"), "0");
+    } else {
+      ASSERT_TRUE(r) << r.error();
+      EXPECT_EQ(read_file(own / "a.png").value(), "png");
+      EXPECT_EQ(fx.scalar("SELECT local_path FROM task_attachment"), std::string("assets/") + kTaskId + "/a.png");
+    }
+  }
+}
+
+// A restored idea keeps the source path it recorded, yet that path is no
+// file a page may read: only the data folder's and what the user gave.
+TEST(BackupImport, ImportedSourcePathsAreNotReadable) {
+  test::AppFixture fx;
+  test::TempDir tmp;
+  fs::path secret = tmp.path() / "secret.txt";
+  std::ofstream(secret) << "private";
+  const std::string idea = "55555555-5555-4555-8555-555555555555";
+  std::string ideas = R"(,"ideas":[{"id":")" + idea +
+                      R"(","title":"i","content":"","tags":[],"created_at":"c","updated_at":"u","attachments":[)"
+                      R"({"id":"66666666-6666-4666-8666-666666666666","idea_id":")" + idea +
+                      R"(","kind":"file","name":"secret.txt","source_path":")" + secret.string() +
+                      R"(","position":0,"created_at":"c"}]}])";
+  fs::path doc = tmp.path() / "backup.json";
+  std::ofstream(doc) << document("[]", ideas);
+  auto r = import_backup_from(fx.app(), doc);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(fx.scalar("SELECT source_path FROM inspiration_attachment"), secret.string());
+  EXPECT_EQ(fx.call("inspiration_read_file_base64", Json{{"path", secret.string()}}).error(), "无权读取该文件");
+}
+
+}  // namespace
+}  // namespace vq

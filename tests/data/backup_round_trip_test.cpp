@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <mutex>
+
+#include "base/files.hpp"
+#include "data/backup_archive.hpp"
+#include "inspiration/board_store.hpp"
+#include "settings/settings_record.hpp"
+#include "settings/settings_store.hpp"
+#include "support/app_fixture.hpp"
+#include "support/temp_dir.hpp"
+
+namespace vq {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTask = "aaaaaaaa-0000-4000-8000-000000000001";
+constexpr const char* kSeries = "aaaaaaaa-0000-4000-8000-000000000002";
+constexpr const char* kIdea = "bbbbbbbb-0000-4000-8000-000000000001";
+constexpr const char* kCanvas = "dddddddd-0000-4000-8000-000000000001";
+constexpr const char* kBoard = "ffffffff-0000-4000-8000-000000000001";
+
+void write(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// Every row of every table the backup carries, as text.
+std::map<std::string, std::string> tables(test::AppFixture& fx) {
+  std::map<std::string, std::string> out;
+  for (const char* table : {"tasks", "task_attachment", "task_exceptions", "folders", "inspiration",
+                            "inspiration_attachment", "project_canvas"}) {
+    std::string columns = fx.scalar(std::string("SELECT group_concat('quote(' || name || ')', ' || ''|'' || ') "
+                                                 "FROM pragma_table_info('") + table + "')");
+    out[table] = fx.scalar("SELECT group_concat(r, char(10)) FROM (SELECT " + columns + " AS r FROM " + table +
+                           " ORDER BY 1)");
+  }
+  out["settings"] = to_compact(settings_to_json_value(fx.with_db([](Database& db) { return load_settings(db); })));
+  return out;
+}
+
+std::map<std::string, std::string> files(const fs::path& root) {
+  std::map<std::string, std::string> out;
+  for (const char* area : {"tasks", "inspiration"}) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root / area, ec); it != fs::recursive_directory_iterator(); ++it)
+      if (it->is_regular_file()) out[it->path().lexically_relative(root).generic_string()] = read_file(it->path()).value();
+  }
+  return out;
+}
+
+TEST(BackupRoundTrip, ExportWipeImportGivesTheSameStoresAndFiles) {
+  test::AppFixture fx;
+  // Folder 1 sits under folder 2, made later: restored in document order it
+  // would name a parent that does not exist yet.
+  fx.exec("INSERT INTO folders (id, name, category, parent_id, sort_order, created_at) VALUES "
+          "(2, 'newer parent', 'work', NULL, 1, '2026-01-02'), (3, 'top', 'personal', NULL, 0, '2026-01-01')");
+  fx.exec("INSERT INTO folders (id, name, category, parent_id, sort_order, created_at) VALUES "
+          "(4, 'older child', 'work', 2, 0, '2026-01-03')");
+  fx.exec("UPDATE folders SET parent_id = 4 WHERE id = 3");
+  fx.exec(std::string("INSERT INTO tasks (id, title, note, due_date, due_time, remind_times, priority, category, "
+                      "folder_id, created_at) VALUES ('") + kTask +
+          "', 'with files', 'n', '2026-02-01', '09:00', '09:00,09:15', 2, 'work', 4, '2026-01-05T10:00:00+08:00')");
+  fx.exec(std::string("INSERT INTO tasks (id, title, due_date, repeat_type, repeat_weekdays, category, created_at) "
+                      "VALUES ('") + kSeries + "', 'series', '2026-01-01', 'weekly', '1,3', 'personal', '2026-01-06')");
+  fx.exec(std::string("INSERT INTO task_exceptions (task_id, date, is_done, is_skipped, title, moved_to) VALUES ('") +
+          kSeries + "', '2026-01-05', 1, 0, NULL, NULL), ('" + kSeries + "', '2026-01-07', 0, 0, 'moved', '2026-01-08')");
+  std::string copy = std::string("assets/") + kTask + "/c0ffee00-0000-4000-8000-000000000000.png";
+  fx.exec(std::string("INSERT INTO task_attachment (id, task_id, kind, name, local_path, position, created_at) VALUES "
+                      "('cccccccc-0000-4000-8000-000000000001', '") + kTask + "', 'image', 'pic.png', '" + copy +
+          "', 0, 't'), ('cccccccc-0000-4000-8000-000000000002', '" + kTask +
+          "', 'link', 'site', NULL, 1, 't')");
+  fx.exec("UPDATE task_attachment SET url = 'https://example.com' WHERE kind = 'link'");
+  write(fx.data_dir() / "tasks" / copy, std::string("\x89PNG\0bytes", 10));
+
+  std::string idea_copy = std::string("assets/") + kIdea + "/d00d0000-0000-4000-8000-000000000000.txt";
+  fx.exec(std::string("INSERT INTO inspiration (id, title, content, tags, created_at, updated_at) VALUES ('") + kIdea +
+          "', 'idea', 'body', '[\"a\",\"b\"]', '2026-01-01', '2026-01-02')");
+  fx.exec(std::string("INSERT INTO inspiration_attachment (id, idea_id, kind, name, local_path, position, created_at) "
+                      "VALUES ('eeeeeeee-0000-4000-8000-000000000001', '") + kIdea + "', 'file', 'notes.txt', '" +
+          idea_copy + "', 0, 't')");
+  write(fx.data_dir() / "inspiration" / idea_copy, "idea file");
+
+  // A canvas with a picture in its own folder and a file element naming a
+  // file elsewhere on the disk; a board with an image block.
+  test::TempDir elsewhere;
+  write(elsewhere.path() / "report.pdf", "pdf bytes");
+  std::string scene = std::string(R"({"elements":[{"id":"el-1","type":"image","fileId":"assets/)") + kCanvas +
+                      R"(/pic.png"},{"id":"el-2","customData":{"kind":"file","path":")" +
+                      (elsewhere.path() / "report.pdf").string() + R"("}}]})";
+  fx.exec(std::string("INSERT INTO project_canvas (id, title, created_at, updated_at, canvas_json) VALUES ('") +
+          kCanvas + "', 'board', '2026-01-01', '2026-01-02', '" + scene + "')");
+  write(fx.data_dir() / "inspiration" / "assets" / kCanvas / "pic.png", "canvas picture");
+  fs::path block_file = fx.data_dir() / "inspiration" / "assets" / kBoard / "img.png";
+  write(block_file, "board picture");
+  {
+    Block image;
+    image.id = "block-1";
+    image.kind = BlockKind::Image;
+    image.w = image.h = 100;
+    image.path = block_file.string();
+    Inspiration board{kBoard, "old board", "2026-01-01", "2026-01-02", {}, {image}};
+    std::lock_guard lock(board_store_lock());
+    ASSERT_TRUE(save_inspiration_store(fx.data_dir() / "inspiration", InspirationStore{1, {board}}));
+  }
+
+  ASSERT_TRUE(fx.call("update_settings", Json{{"patch", {{"dock", "left"}, {"opacity", 0.5}, {"language", "de"},
+                                                          {"dnd_enabled", true}, {"dnd_start", "21:00"},
+                                                          {"focus_categories", {"work"}}}}})
+                  .ok);
+
+  auto rows_before = tables(fx);
+  auto files_before = files(fx.data_dir());
+  test::TempDir out;
+  fs::path archive = out.path() / "backup.zip";
+  fx.platform().queue_dialog_answer(std::vector<fs::path>{archive});
+  auto exported = fx.call("backup_export");
+  ASSERT_TRUE(exported.ok);
+  ASSERT_EQ(exported.value.at("ok"), true) << exported.value.dump();
+
+  // Wiped: rows, files and settings.
+  fx.exec("DELETE FROM tasks; DELETE FROM task_attachment; DELETE FROM task_exceptions; DELETE FROM folders; "
+          "DELETE FROM inspiration; DELETE FROM inspiration_attachment; DELETE FROM project_canvas; "
+          "DELETE FROM settings");
+  fs::remove_all(fx.data_dir() / "tasks");
+  fs::remove_all(fx.data_dir() / "inspiration");
+  fx.take_events();
+
+  fx.platform().queue_dialog_answer(std::vector<fs::path>{archive});
+  auto imported = fx.call("backup_import");
+  ASSERT_TRUE(imported.ok);
+  ASSERT_EQ(imported.value, Json({{"ok", true}})) << imported.value.dump();
+
+  EXPECT_EQ(tables(fx), rows_before);
+  // The archive also brought a copy of the file the canvas names outside the
+  // data folder, beside the canvas's own pictures.
+  auto files_after = files(fx.data_dir());
+  std::string canvas_dir = std::string("inspiration/assets/") + kCanvas + "/";
+  for (auto it = files_after.begin(); it != files_after.end();) {
+    if (it->first.starts_with(canvas_dir) && it->first.ends_with(".pdf") && !files_before.contains(it->first)) {
+      EXPECT_EQ(it->second, "pdf bytes");
+      it = files_after.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  EXPECT_EQ(files_after, files_before);
+  auto events = fx.take_event_names();
+  for (const char* e : {"tasks:updated", "folders:updated", "inspiration:store:changed", "settings:changed"})
+    EXPECT_NE(std::find(events.begin(), events.end(), e), events.end()) << e;
+}
+
+TEST(BackupRoundTrip, SafetySnapshotHasItsOwnNameAndUnownedFoldersAreMovedAside) {
+  test::AppFixture fx;
+  fx.exec(std::string("INSERT INTO tasks (id, title, created_at) VALUES ('") + kTask + "', 'before', 't')");
+  write(fx.data_dir() / "tasks" / "assets" / "ffffffff-0000-4000-8000-000000000009" / "lost.png", "keep me");
+  test::TempDir tmp;
+  fs::path doc = tmp.path() / "snap.json";
+  write(doc, R"({"version":2,"app":"lumbrook","exported_at":"x","tasks":[],"folders":[],"settings":null})");
+  fx.platform().queue_dialog_answer(std::vector<fs::path>{doc});
+  ASSERT_EQ(fx.call("backup_import").value, Json({{"ok", true}}));
+
+  std::vector<fs::path> safety, aside;
+  for (const auto& e : fs::recursive_directory_iterator(fx.data_dir() / "backups")) {
+    std::string name = e.path().filename().string();
+    if (name.starts_with("before-import-")) safety.push_back(e.path());
+    if (name == "lost.png") aside.push_back(e.path());
+  }
+  ASSERT_EQ(safety.size(), 1u);
+  std::string kept = read_file(safety[0]).value();
+  EXPECT_NE(kept.find("before"), std::string::npos);
+  EXPECT_NE(kept.find("\"inspirations\""), std::string::npos) << "the board store, which an import may replace";
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(read_file(aside[0]).value(), "keep me");
+  EXPECT_EQ(fx.scalar("SELECT COUNT(*) FROM tasks"), "0");
+}
+
+TEST(BackupExport, AFailedExportLeavesTheEarlierFileAlone) {
+  test::TempDir tmp;
+  fs::path target = tmp.path() / "backup.zip";
+  write(target, "earlier archive");
+  auto s = write_backup_zip(target, "{}", {{tmp.path() / "gone.png", "tasks/assets/x/gone.png"}});
+  ASSERT_FALSE(s);
+  EXPECT_NE(s.error().find("tasks/assets/x/gone.png: "), std::string::npos) << s.error();
+  EXPECT_EQ(read_file(target).value(), "earlier archive");
+  EXPECT_FALSE(fs::exists(tmp.path() / "backup.zip.tmp"));
+}
+
+TEST(BackupExport, CancelledDialogWritesNothing) {
+  test::AppFixture fx;
+  auto r = fx.call("backup_export");
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(to_compact(r.value), R"({"ok":false,"error":"canceled"})");
+}
+
+}  // namespace
+}  // namespace vq

@@ -1,0 +1,43 @@
+#pragma once
+// The program's command layer in a child process (velquist-invoke reading
+// JSON lines), fed one call at a time, killed with SIGKILL when told.
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace durability {
+
+using Json = nlohmann::ordered_json;
+using Clock = std::chrono::steady_clock;
+
+class Child {
+ public:
+  // Starts `program` with HOME and XDG_DATA_HOME under `home`.
+  Child(const std::filesystem::path& program, const std::filesystem::path& home);
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // Sends one call and waits for its reply until `deadline`. None when the
+  // deadline came first (the call is then in flight) or the child is gone.
+  std::optional<Json> call(const std::string& cmd, const Json& args, Clock::time_point deadline);
+  // SIGKILL, then reaps the child.
+  void kill();
+  // What the child wrote to standard error (start-up failures).
+  std::string stderr_text() const;
+
+ private:
+  std::optional<std::string> read_line(Clock::time_point deadline);
+  pid_t pid_ = -1;
+  int to_child_ = -1;
+  int from_child_ = -1;
+  std::filesystem::path stderr_file_;
+  std::string buffer_;
+};
+
+}  // namespace durability

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <tuple>
+
+#include "app/schema.hpp"
+#include "support/temp_dir.hpp"
+#include "tasks/exception_store.hpp"
+#include "tasks/task_records_text.hpp"
+#include "tasks/task_store.hpp"
+#include "tasks/tasks_payload_cache.hpp"
+
+using namespace vq;
+
+namespace {
+
+class TasksPayloadCacheTest : public ::testing::Test {
+ protected:
+  TasksPayloadCacheTest() : db(open_database(dir.path() / "data.db").value()) {
+    EXPECT_TRUE(prepare_schema(db));
+    exec(
+        "INSERT INTO tasks (id, title, due_date, created_at) VALUES "
+        "('b', 'second', '2024-05-02', '2024-05-01T08:00:00.002Z'), "
+        "('a', 'first', '2024-05-01', '2024-05-01T08:00:00.001Z'), "
+        "('s', 'series', '2024-05-01', '2024-05-01T08:00:00.003Z');"
+        "UPDATE tasks SET repeat_type = 'daily' WHERE id = 's';"
+        "INSERT INTO task_exceptions (task_id, date, is_done) VALUES ('s', '2024-05-03', 1);"
+        "INSERT INTO task_attachment (id, task_id, kind, name, url, position, created_at) "
+        "VALUES ('l1', 'a', 'link', 'site', 'https://example.org', 0, '2024-05-01T08:00:01.000Z');");
+  }
+
+  void exec(const std::string& sql) { ASSERT_TRUE(db.exec(sql)) << sql << ": " << db.errmsg(); }
+
+  // Every row read afresh, in list order.
+  std::string fresh() {
+    auto tasks = load_tasks(db).value();
+    std::stable_sort(tasks.begin(), tasks.end(), [](const Task& x, const Task& y) {
+      return std::tie(x.created_at, x.id) < std::tie(y.created_at, y.id);
+    });
+    return encode_tasks_payload(tasks, load_exceptions(db).value());
+  }
+
+  test::TempDir dir;
+  Database db;
+  TasksPayloadCache cache;
+};
+
+TEST_F(TasksPayloadCacheTest, StaysTrueToTheTablesThroughEveryKindOfChange) {
+  ASSERT_EQ(cache.payload(db).value(), fresh());
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"nothing", [] {}},
+      {"a task added", [&] { exec("INSERT INTO tasks (id, title, created_at) VALUES ('c', 'new', '2024-06-01T00:00:00.000Z')"); }},
+      {"a task added between others",
+       [&] { exec("INSERT INTO tasks (id, title, created_at) VALUES ('ab', 'between', '2024-05-01T08:00:00.001Z')"); }},
+      {"a title changed", [&] { exec("UPDATE tasks SET title = '改过' WHERE id = 'b'"); }},
+      {"a task moved in the order", [&] { exec("UPDATE tasks SET created_at = '2023-01-01T00:00:00.000Z' WHERE id = 'c'"); }},
+      {"an attachment added",
+       [&] {
+         exec("INSERT INTO task_attachment (id, task_id, kind, name, url, position, created_at) "
+              "VALUES ('l2', 'b', 'link', 'x', 'https://example.com', 1, '2024-05-02T00:00:00.000Z')");
+       }},
+      {"an attachment moved to another task", [&] { exec("UPDATE task_attachment SET task_id = 'c' WHERE id = 'l1'"); }},
+      {"an exception added", [&] { exec("INSERT INTO task_exceptions (task_id, date, is_skipped) VALUES ('s', '2024-05-04', 1)"); }},
+      {"an exception changed", [&] { exec("UPDATE task_exceptions SET title = '那天' WHERE date = '2024-05-03'"); }},
+      {"a task and its rows removed",
+       [&] { exec("DELETE FROM tasks WHERE id = 's'; DELETE FROM task_exceptions WHERE task_id = 's'"); }},
+      {"everything removed", [&] { exec("DELETE FROM tasks; DELETE FROM task_attachment; DELETE FROM task_exceptions"); }},
+  };
+  for (const auto& [name, change] : changes) {
+    change();
+    EXPECT_EQ(cache.payload(db).value(), fresh()) << name;
+  }
+}
+
+TEST_F(TasksPayloadCacheTest, SeesWhatAnotherConnectionWrote) {
+  ASSERT_EQ(cache.payload(db).value(), fresh());
+  {
+    auto other = Database::open(dir.path() / "data.db").value();
+    ASSERT_TRUE(other.exec("UPDATE tasks SET title = '别处改的' WHERE id = 'a'"));
+  }
+  EXPECT_EQ(cache.payload(db).value(), fresh());
+  EXPECT_NE(cache.payload(db).value().find("别处改的"), std::string::npos);
+}
+
+TEST_F(TasksPayloadCacheTest, KeepsNothingOfATransactionThatIsRolledBack) {
+  ASSERT_EQ(cache.payload(db).value(), fresh());
+  exec("BEGIN");
+  exec("UPDATE tasks SET title = '未提交' WHERE id = 'a'");
+  // Read inside the transaction, as the connection sees it.
+  EXPECT_EQ(cache.payload(db).value(), fresh());
+  exec("ROLLBACK");
+  EXPECT_EQ(cache.payload(db).value(), fresh());
+  EXPECT_EQ(cache.payload(db).value().find("未提交"), std::string::npos);
+}
+
+TEST_F(TasksPayloadCacheTest, StartsOverOnAConnectionOpenedSince) {
+  ASSERT_EQ(cache.payload(db).value(), fresh());
+  db = open_database(dir.path() / "data.db").value();
+  ASSERT_TRUE(prepare_schema(db));
+  exec("UPDATE tasks SET title = '新连接' WHERE id = 'b'");
+  EXPECT_EQ(cache.payload(db).value(), fresh());
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// The idea library, its editor and quick capture in Chromium with the fake
+// host: screenshots in the light and dark themes and one skin, a merge by
+// dragging one card onto another, remote titles shown as text, and quick
+// capture storing a line once.
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { test } from 'node:test';
+import { useHarness } from './support/harness.mjs';
+import { openIdeaPage } from './support/ideaHost.mjs';
+
+const h = useHarness('ideas');
+
+const swatch = (color) =>
+  `data:image/svg+xml;utf8,${encodeURIComponent(
+    `<svg xmlns="http://www.w3.org/2000/svg" width="80" height="60"><rect width="80" height="60" fill="${color}"/><circle cx="58" cy="18" r="10" fill="#fff8"/></svg>`,
+  )}`;
+
+// Ideas oldest first; the library lists them newest first.
+const IDEAS = [
+  { title: '周末读书清单', content: '《人类简史》\n《设计心理学》', tags: ['阅读'] },
+  {
+    title: '<img src=x onerror="document.title=\'owned\'">Remote page',
+    content: '链接标题来自网页，只按文本显示',
+    attachments: [{ kind: 'link', name: '<b>page</b>', url: 'https://example.com/a' }],
+  },
+  {
+    title: '海边配色',
+    content: '沙色、雾蓝、珊瑚橙，做下一版主题的参考。',
+    tags: ['设计', '配色'],
+    attachments: [
+      { kind: 'image', name: 'coast.png', source_path: '/home/u/Pictures/coast.png', local_path: swatch('#7fb3c8') },
+      { kind: 'image', name: 'sand.png', source_path: '/home/u/missing/sand.png', local_path: swatch('#e2c799') },
+      { kind: 'file', name: '配色方案.pdf', source_path: '/home/u/Documents/配色方案.pdf' },
+      { kind: 'link', name: 'Palette ideas', url: 'https://example.com/palette', local_path: swatch('#e07a5f') },
+    ],
+  },
+  { title: '', content: '早上散步时想到：提醒列表可以按地点分组' },
+];
+const CANVASES = [{ title: '产品路线草图' }];
+
+const LOOKS = [
+  { name: 'light', theme: 'light' },
+  { name: 'dark', theme: 'dark' },
+  { name: 'skin', theme: 'skin:photo-coast' },
+];
+
+const fixture = (theme) => ({
+  settings: { language: 'zh', theme, opacity: 0.85, hotkey_quick: 'alt+c' },
+  ideas: IDEAS,
+  canvases: CANVASES,
+});
+
+const openLibrary = (theme, viewport = { width: 720, height: 640 }) =>
+  openIdeaPage(h, fixture(theme), '[data-idea-id]', viewport, {
+    label: 'inspiration-main',
+    route: '#/inspiration/main',
+  });
+
+const openQuick = (theme) =>
+  openIdeaPage(
+    h,
+    fixture(theme),
+    '.qc-input',
+    { width: 420, height: 332 },
+    {
+      label: 'inspiration-quick',
+      route: '#/inspiration/quick',
+    },
+  );
+
+const shot = (page, name) => page.screenshot({ path: path.join(h.screenshotsDir, name) });
+const callsOf = (page, cmd) => page.evaluate((name) => window.__fakeHost.callsOf(name).map((call) => call.args), cmd);
+
+for (const look of LOOKS) {
+  test(`library and editor, ${look.name}`, async () => {
+    const { page, problems } = await openLibrary(look.theme);
+    await page.locator('[data-canvas-id]').waitFor();
+    await page.locator('.ic-thumb').first().waitFor();
+    await shot(page, `library-${look.name}.png`);
+
+    await page.locator('[data-idea-id="idea-3"]').click();
+    await page.locator('[data-testid="idea-editor"] [data-att-id]').first().waitFor();
+    await page.getByText('原始文件丢失').waitFor();
+    await shot(page, `editor-${look.name}.png`);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  test(`quick capture with the list open, ${look.name}`, async () => {
+    const { page, problems } = await openQuick(look.theme);
+    await page.locator('.qc-input').press('Tab');
+    await page.locator('.qc-row').first().waitFor();
+    await shot(page, `quick-capture-${look.name}.png`);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+}
+
+test('remote titles and names are shown as text, never as markup', async () => {
+  const { page } = await openLibrary('light');
+  const card = page.locator('[data-idea-id="idea-2"]');
+  assert.match(await card.locator('.ic-title').textContent(), /^<img src=x onerror=/);
+  assert.equal(await card.locator('img').count(), 0);
+  await card.click();
+  await page.locator('[data-testid="idea-editor"] [data-att-id]').waitFor();
+  assert.equal(await page.locator('[data-testid="idea-editor"] b').count(), 0);
+  assert.notEqual(await page.title(), 'owned');
+  await page.close();
+});
+
+test('dragging one card onto another asks for the merge and sends it', async () => {
+  const { page } = await openLibrary('light');
+  const source = await page.locator('[data-idea-id="idea-4"]').boundingBox();
+  const target = await page.locator('[data-idea-id="idea-1"]').boundingBox();
+  await page.mouse.move(source.x + 40, source.y + 20);
+  await page.mouse.down();
+  await page.mouse.move(source.x + 44, source.y + 20);
+  await page.mouse.move(target.x + 40, target.y + 20, { steps: 8 });
+  await page.locator('.mg-ghost').waitFor();
+  await page.locator('[data-idea-id="idea-1"].merge-target').waitFor();
+  await page.mouse.up();
+  await page.getByRole('button', { name: '合并', exact: true }).click();
+  await page.getByText('已合并 1 条灵感').waitFor();
+  assert.deepEqual(await callsOf(page, 'idea_merge'), [{ targetId: 'idea-1', sourceIds: ['idea-4'] }]);
+  await page.locator('[data-idea-id="idea-4"]').waitFor({ state: 'detached' });
+  await page.close();
+});
+
+test('a press released on its own card opens the editor, also after a long move; Escape closes it', async () => {
+  const { page } = await openLibrary('light');
+  const box = await page.locator('[data-idea-id="idea-1"]').boundingBox();
+  await page.mouse.move(box.x + 30, box.y + 20);
+  await page.mouse.down();
+  await page.mouse.move(box.x + 60, box.y + 24, { steps: 4 });
+  await page.mouse.up();
+  await page.locator('[data-testid="idea-editor"]').waitFor();
+  assert.equal(await page.locator('.ie-title').inputValue(), '周末读书清单');
+  assert.deepEqual(await callsOf(page, 'idea_merge'), []);
+  await page.keyboard.press('Escape');
+  await page.locator('[data-testid="idea-editor"]').waitFor({ state: 'detached' });
+  await page.close();
+});
+
+test('a long library draws its cards a page at a time as it is scrolled', async () => {
+  const many = Array.from({ length: 300 }, (_, i) => ({ title: `Idea ${i}`, content: 'x' }));
+  const { page } = await openIdeaPage(
+    h,
+    { settings: { language: 'zh', theme: 'light' }, ideas: many, canvases: [] },
+    '[data-idea-id]',
+    { width: 720, height: 640 },
+    { label: 'inspiration-main', route: '#/inspiration/main' },
+  );
+  const drawn = () => page.locator('[data-idea-id]').count();
+  assert.equal(await drawn(), 120);
+  for (let round = 0; round < 20 && (await drawn()) < 300; round++) {
+    await page.locator('[data-testid="library-cards"]').evaluate((list) => list.scrollTo(0, list.scrollHeight));
+    await page.waitForTimeout(100);
+  }
+  assert.equal(await drawn(), 300);
+  assert.equal(await page.locator('.ilv-footer').textContent(), '素材 300 · 画布 0');
+  await page.close();
+});
+
+test('quick capture stores a line once on Enter, then hides and resets', async () => {
+  const { page } = await openQuick('light');
+  const input = page.locator('.qc-input');
+  await input.fill('  买一盆薄荷  ');
+  await input.press('Enter');
+  await input.press('Enter');
+  await page.waitForFunction(() => window.__fakeHost.callsOf('inspiration_quick_cancel').length > 0);
+  const created = await callsOf(page, 'idea_create');
+  assert.equal(created.length, 1);
+  assert.equal(created[0].title, '买一盆薄荷');
+  assert.equal(await input.inputValue(), '');
+  const heights = await callsOf(page, 'inspiration_quick_resize');
+  assert.equal(heights.at(-1).height, 54);
+  await page.close();
+});

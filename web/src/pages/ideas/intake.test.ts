@@ -1,0 +1,207 @@
+import { applyLanguageSetting } from '../../i18n';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { createHandOverScheduler, runHandOver } from './externalHandOver';
+import { intakeMaterials, pasteAsNewIdea, pasteIntoIdea, uploadBlobs, urlFromTransfer } from './intake';
+import { ideaTitleFromText } from './naming';
+
+type Api = Parameters<typeof intakeMaterials>[0] & Parameters<typeof runHandOver>[0];
+type Reply = (...args: never[]) => unknown;
+
+function fakeApi() {
+  const calls: [string, ...unknown[]][] = [];
+  const idea = (id: string, title: string, content = '') => ({
+    id,
+    title,
+    content,
+    tags: ['t'],
+    created_at: '',
+    updated_at: '',
+    attachments: [],
+  });
+  const record =
+    (name: string, reply: Reply) =>
+    (...args: unknown[]) => {
+      calls.push([name, ...args]);
+      return Promise.resolve().then(() => (reply as (...values: unknown[]) => unknown)(...args));
+    };
+  const api = {
+    pathIsDir: record('pathIsDir', (path: string) => path.endsWith('/')),
+    attachmentAddFiles: record('attachmentAddFiles', (_id: string, paths: string[]) => paths.map((p) => ({ id: p }))),
+    attachmentAddBlob: record('attachmentAddBlob', (_id: string, name: string) => ({ id: name })),
+    attachmentAddLink: record('attachmentAddLink', () => ({ id: 'att-link' })),
+    attachmentUpdateName: record('attachmentUpdateName', () => null),
+    attachmentFetchLinkImage: record('attachmentFetchLinkImage', () => null),
+    fetchLinkTitle: record('fetchLinkTitle', () => 'Page Title'),
+    ideaCreate: record('ideaCreate', (title: string, content: string) => idea('new', title, content)),
+    ideaCreateComposite: record('ideaCreateComposite', (title: string) => idea('new', title)),
+    ideaGet: record('ideaGet', (id: string) => idea(id, 'https://x.test/a', 'old')),
+    ideaUpdate: record('ideaUpdate', () => null),
+    takeExternalFiles: record('takeExternalFiles', () => ['/a/one.txt', '/a/dir/']),
+    ideaExternalRoute: record('ideaExternalRoute', () => null as string | null),
+  };
+  return { api: api as unknown as Api, calls, named: (name: string) => calls.filter((call) => call[0] === name) };
+}
+
+const ideaRecord = (id: string, title: string, content: string) => ({
+  id,
+  title,
+  content,
+  tags: ['t'],
+  created_at: '',
+  updated_at: '',
+  attachments: [],
+});
+const file = (name: string, type: string, size = 3) => new File([new Uint8Array(size)], name, { type });
+const request = (over: object) => ({ targetId: null, paths: [], files: [], url: '', title: null, ...over });
+
+applyLanguageSetting('zh');
+
+describe('intake', () => {
+  it('files exactly one kind into a target: paths before files before links', async () => {
+    const { api, named } = fakeApi();
+    const result = await intakeMaterials(
+      api,
+      request({ targetId: 'i1', paths: ['/a/x.png', '/a/y.png'], url: 'https://x.test' }),
+    );
+    expect(result).toEqual({ kind: 'added', count: 2, link: false });
+    expect(named('attachmentAddFiles')).toEqual([['attachmentAddFiles', 'i1', ['/a/x.png', '/a/y.png']]]);
+    expect(named('attachmentAddLink')).toEqual([]);
+  });
+
+  it('reports folders only when nothing else came, and skips them otherwise', async () => {
+    const { api, named } = fakeApi();
+    expect(await intakeMaterials(api, request({ paths: ['/a/dir/'] }))).toEqual({ kind: 'folders' });
+    await intakeMaterials(api, request({ paths: ['/a/dir/', '/a/z.txt'] }));
+    expect(named('ideaCreateComposite')[0]).toEqual(['ideaCreateComposite', 'z', '', ['/a/z.txt']]);
+  });
+
+  it('makes a link idea and renames it once the page title arrives', async () => {
+    const { api, named } = fakeApi();
+    api.ideaGet = () => Promise.resolve(ideaRecord('new', 'https://x.test/a', 'c'));
+    await intakeMaterials(api, request({ url: 'https://x.test/a' }));
+    await vi.waitFor(() => expect(named('ideaUpdate')).toHaveLength(1));
+    expect(named('ideaCreateComposite')[0]).toEqual([
+      'ideaCreateComposite',
+      'https://x.test/a',
+      '',
+      [],
+      [{ url: 'https://x.test/a', title: null }],
+    ]);
+    expect(named('ideaUpdate')[0]).toEqual(['ideaUpdate', 'new', 'Page Title', 'c', ['t']]);
+  });
+
+  it('stops uploads at the size limit and keeps what went before', async () => {
+    const { api, named } = fakeApi();
+    const big = { name: 'big.bin', size: 32 * 1024 * 1024 + 1, type: '' } as File;
+    await expect(uploadBlobs(api, 'i1', [file('a.txt', 'text/plain'), big])).rejects.toThrow(
+      '文件超过 32MB，无法添加：big.bin',
+    );
+    expect(named('attachmentAddBlob')).toHaveLength(1);
+    expect(named('attachmentAddBlob')[0]).toEqual(['attachmentAddBlob', 'i1', 'a.txt', 'txt', 'AAAA']);
+  });
+
+  it('names a nameless clipboard file by its MIME type', async () => {
+    const { api, named } = fakeApi();
+    await uploadBlobs(api, 'i1', [file('', 'image/png')]);
+    expect(named('attachmentAddBlob')[0].slice(2, 4)).toEqual(['剪贴板文件.png', 'png']);
+  });
+
+  it.each([
+    ['image.png', /^截图 \d{4}-\d\d-\d\d \d\d:\d\d$/],
+    ['夏日海报.png', /^夏日海报$/],
+  ])('titles a pasted image %s', async (name, title) => {
+    const { api, named } = fakeApi();
+    await pasteAsNewIdea(api, { files: [file(name, 'image/png')], url: '', text: '' }, ideaTitleFromText);
+    expect(named('ideaCreate')[0][1]).toMatch(title);
+  });
+
+  it('appends pasted text to the selected idea on a new line', async () => {
+    const { api, named } = fakeApi();
+    expect(await pasteIntoIdea(api, 'i1', { files: [], url: '', text: '  more  ' })).toBe(1);
+    expect(named('ideaUpdate')[0]).toEqual(['ideaUpdate', 'i1', 'https://x.test/a', 'old\nmore', ['t']]);
+  });
+
+  it('renames a pasted link attachment and asks for its image, keeping the idea title', async () => {
+    const { api, named } = fakeApi();
+    api.ideaGet = () => Promise.resolve(ideaRecord('i1', 'Mine', ''));
+    const onPreview = vi.fn();
+    await pasteIntoIdea(api, 'i1', { files: [], url: 'https://x.test/a', text: 'https://x.test/a' }, onPreview);
+    await vi.waitFor(() => expect(named('attachmentFetchLinkImage')).toHaveLength(1));
+    expect(named('attachmentUpdateName')[0]).toEqual(['attachmentUpdateName', 'att-link', 'Page Title']);
+    expect(named('ideaUpdate')).toEqual([]);
+    // The host sends no store event for the image: the caller is told, to read the list again.
+    await vi.waitFor(() => expect(onPreview).toHaveBeenCalledTimes(1));
+  });
+
+  it('tells nobody of a preview image that could not be stored', async () => {
+    const { api, named } = fakeApi();
+    api.attachmentFetchLinkImage = () => Promise.reject('页面未提供预览图');
+    const onPreview = vi.fn();
+    await pasteIntoIdea(api, 'i1', { files: [], url: 'https://x.test/a', text: '' }, onPreview);
+    await vi.waitFor(() => expect(named('attachmentUpdateName')).toHaveLength(1));
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(onPreview).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ['about:blank\nHTTPS://a.test/x\nhttp://b.test', '', 'HTTPS://a.test/x'],
+    ['', ' https://a.test/p ', 'https://a.test/p'],
+    ['', 'see https://a.test', ''],
+  ])('reads the link of a transfer (%j, %j)', (list, plain, url) => {
+    expect(urlFromTransfer(list, plain)).toBe(url);
+  });
+});
+
+describe('external files hand-over', () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it('three announcements within the wait start one run', async () => {
+    const run = vi.fn(() => Promise.resolve());
+    const scheduler = createHandOverScheduler(run);
+    scheduler.announce();
+    await vi.advanceTimersByTimeAsync(300);
+    scheduler.announce();
+    await vi.advanceTimersByTimeAsync(600);
+    scheduler.announce();
+    await vi.advanceTimersByTimeAsync(699);
+    expect(run).not.toHaveBeenCalled();
+    await vi.advanceTimersByTimeAsync(1);
+    expect(run).toHaveBeenCalledTimes(1);
+  });
+
+  it('retries while a run is busy', async () => {
+    let finish = () => undefined as void;
+    const run = vi.fn(() => new Promise<void>((resolve) => (finish = resolve)));
+    const scheduler = createHandOverScheduler(run);
+    scheduler.runNow();
+    scheduler.runNow();
+    expect(run).toHaveBeenCalledTimes(1);
+    finish();
+    await vi.advanceTimersByTimeAsync(400);
+    expect(run).toHaveBeenCalledTimes(2);
+  });
+
+  it('files the non-folder paths and announces them; a failure is announced with its error', async () => {
+    vi.useRealTimers();
+    const { api, named } = fakeApi();
+    const emitted: unknown[] = [];
+    const emitTo = (...args: unknown[]) => Promise.resolve(void emitted.push(args));
+    await runHandOver(api, emitTo);
+    expect(named('ideaCreateComposite')[0]).toEqual(['ideaCreateComposite', 'one', '', ['/a/one.txt']]);
+    expect(emitted).toEqual([['inspiration-main', 'inspiration:external:added', { count: 1 }]]);
+
+    api.ideaExternalRoute = () => Promise.resolve('i9');
+    api.attachmentAddFiles = () => Promise.reject(new Error('附件数量已达上限'));
+    await runHandOver(api, emitTo);
+    expect(emitted[1]).toEqual([
+      'inspiration-main',
+      'inspiration:external:added',
+      { count: 0, error: '附件数量已达上限' },
+    ]);
+
+    api.takeExternalFiles = () => Promise.resolve(['/only/dir/']);
+    await runHandOver(api, emitTo);
+    expect(emitted).toHaveLength(2);
+  });
+});
