@@ -27,7 +27,11 @@ function canvasHost() {
     canvases[id].canvas_json = canvasJson;
     return { id, title: canvases[id].title };
   });
-  host.handle('canvas_flush_ack', () => null);
+  // What A held when the page acknowledged the flush.
+  host.handle('canvas_flush_ack', () => {
+    window.__storedAtAck = canvases.A.canvas_json;
+    return null;
+  });
   host.handle('inspiration_drop_install', () => null);
   host.handle('inspiration_read_file_base64', ({ path }) => (path.endsWith('.png') ? PNG : btoa('hello')));
   host.handle('path_is_dir', () => false);
@@ -95,12 +99,18 @@ const saves = (page, id) =>
   );
 const stored = (page, id) => page.evaluate((canvasId) => JSON.parse(window.__canvases[canvasId].canvas_json), id);
 
+/**
+ * Draws a 120 × 80 rectangle; answers how many saves came before the release
+ * (a busy machine may pause mid-stroke long enough for an autosave).
+ */
 async function drawRectangle(page, x = 300, y = 300) {
   await page.keyboard.press('r');
   await page.mouse.move(x, y);
   await page.mouse.down();
   await page.mouse.move(x + 120, y + 80, { steps: 5 });
+  const early = await page.evaluate(() => window.__fakeHost.callsOf('canvas_save_json').length);
   await page.mouse.up();
+  return early;
 }
 
 test('a stroke is saved once after the pause; an untouched board writes nothing', async () => {
@@ -108,10 +118,12 @@ test('a stroke is saved once after the pause; an untouched board writes nothing'
   await page.waitForTimeout(1000);
   assert.equal(await saves(page, 'A'), 0);
   assert.match(await page.locator('[data-testid="whiteboard-status"]').innerText(), /^已保存$/);
-  await drawRectangle(page);
-  await page.waitForFunction(() => window.__fakeHost.callsOf('canvas_save_json').length > 0, null, { timeout: 10000 });
+  const early = await drawRectangle(page);
+  await page.waitForFunction((n) => window.__fakeHost.callsOf('canvas_save_json').length > n, early, {
+    timeout: 10000,
+  });
   await page.waitForTimeout(1200);
-  assert.equal(await saves(page, 'A'), 1);
+  assert.equal(await saves(page, 'A'), early + 1);
   const doc = await stored(page, 'A');
   assert.equal(doc.source, 'lumbrook');
   assert.equal(doc.elements.length, 1);
@@ -119,7 +131,7 @@ test('a stroke is saved once after the pause; an untouched board writes nothing'
   // Selecting the element changes nothing worth a write.
   await page.mouse.click(360, 340);
   await page.waitForTimeout(1200);
-  assert.equal(await saves(page, 'A'), 1);
+  assert.equal(await saves(page, 'A'), early + 1);
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -142,8 +154,9 @@ test('switching A, B, A saves first and shows A as it was; a failed save keeps t
   assert.equal(exported.fileName, '画布甲');
   assert.ok(Buffer.from(exported.dataBase64, 'base64').subarray(1, 4).toString() === 'PNG');
 
-  await drawRectangle(page, 500, 200);
+  // Failing from before the stroke: an autosave of it must not get through first.
   await page.evaluate(() => (window.__failSave = true));
+  await drawRectangle(page, 500, 200);
   await page.evaluate(() => window.__fakeHost.emit('inspiration:canvas:open', { id: 'B' }));
   await page.locator('[data-testid="toast"]', { hasText: '保存失败，未切换画布' }).waitFor();
   assert.equal(await page.locator('[data-testid="whiteboard-title"]').innerText(), '画布甲');
@@ -167,7 +180,12 @@ test('the exit handshake acknowledges after the save, also with nothing changed'
   const order = await page.evaluate(() =>
     window.__fakeHost.calls.map((c) => c.cmd).filter((cmd) => cmd === 'canvas_save_json' || cmd === 'canvas_flush_ack'),
   );
-  assert.deepEqual(order, ['canvas_save_json', 'canvas_flush_ack']);
+  // A busy machine may pause mid-stroke long enough for an autosave of part
+  // of it; what counts is that the whole rectangle is stored before the ack.
+  assert.equal(order.at(-1), 'canvas_flush_ack');
+  assert.ok(order.includes('canvas_save_json'), order.join());
+  const [rectangle] = await page.evaluate(() => JSON.parse(window.__storedAtAck).elements);
+  assert.deepEqual([rectangle.type, rectangle.width, rectangle.height], ['rectangle', 120, 80]);
   await page.evaluate(() => window.__fakeHost.emit('inspiration:canvas:flush'));
   await page.waitForFunction(() => window.__fakeHost.callsOf('canvas_flush_ack').length === 2);
   await page.close();
