@@ -14,8 +14,6 @@ namespace {
 class Snapshots : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The start-up snapshot has run (and the ticker is stopped) before a test looks.
-    fx.app().state().background.stop_and_join();
     backups = fx.data_dir() / "backups";
     fs::create_directories(backups);
   }

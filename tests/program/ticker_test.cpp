@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <thread>
 
 #include "base/files.hpp"
 #include "data/daily_snapshot.hpp"
@@ -42,7 +41,6 @@ TEST(Ticker, GapFlagAndNewDate) {
 
 TEST(Ticker, ANewDateTakesTheSnapshotBeforeTheScan) {
   test::AppFixture fx;
-  fx.app().state().background.stop_and_join();
   // Due long ago, so the scan with the real clock fires it.
   auto r = fx.call("create_task", {{"input", {{"title", "old"}, {"due_date", "2024-01-02"}, {"due_time", "09:00"}}}});
   ASSERT_TRUE(r.ok) << r.error();
@@ -78,6 +76,6 @@ TEST(Ticker, StartUpTakesASnapshotOnItsOwnThread) {
 
   App second(platform, data, program_commands());
   ASSERT_TRUE(setup_app(second).ok());
-  for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i) std::this_thread::sleep_for(10ms);
+  second.state().background.stop_and_join();  // the start-up job runs to its end
   EXPECT_TRUE(std::filesystem::exists(file));
 }

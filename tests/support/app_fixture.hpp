@@ -1,6 +1,7 @@
 #pragma once
 // A running application on a temporary data folder with the headless
 // platform: call commands by name as a page would and inspect the events.
+// Its background threads have finished before the test begins.
 //
 //   test::AppFixture app;
 //   auto r = app.call("create_task", {{"input", {{"title", "a"}}}});
@@ -120,6 +121,10 @@ class AppFixture {
   void start() {
     app_ = std::make_unique<App>(*platform_, platform_default_data_dir(), program_commands());
     if (auto s = setup_app(*app_); !s) throw std::runtime_error("setup failed: " + s.error());
+    // A test sees only its own writes: the start-up snapshot has been taken
+    // and no ticker scans with the real clock. Tests of the clock call
+    // run_tick themselves.
+    app_->state().background.stop_and_join();
   }
 
   TempDir dir_;

@@ -44,7 +44,6 @@ namespace {
 class AttachmentSync : public ::testing::Test {
  protected:
   void SetUp() override {
-    fx.app().state().background.stop_and_join();  // no commit of the ticker's
     auto r = fx.call("create_task", {{"input", {{"title", "t"}}}});
     ASSERT_TRUE(r.ok) << r.error();
     task = r.value["id"].get<std::string>();

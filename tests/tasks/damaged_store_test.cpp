@@ -22,7 +22,6 @@ struct Damage {
 class DamagedStore : public ::testing::TestWithParam<Damage> {
  protected:
   void SetUp() override {
-    fx.app().state().background.stop_and_join();  // the start-up snapshot has run
     fx.with_db([](Database& db) { test::fill_store(db); });
     backups = fx.data_dir() / "backups";
     write_daily_snapshot(fx.app());

@@ -34,8 +34,6 @@ class ReminderScanTest : public ::testing::TestWithParam<std::string> {
   void SetUp() override {
     zone_ = std::make_unique<test::ScopedTimeZone>(GetParam());
     fx_ = std::make_unique<test::AppFixture>();
-    // The program's own ticker would scan with the real clock.
-    fx_->app().state().background.stop_and_join();
     fx_->take_events();
     fx_->platform().take_calls();
   }
@@ -359,7 +357,6 @@ INSTANTIATE_TEST_SUITE_P(Zones, ReminderScanTest, ::testing::Values("Europe/Berl
 TEST(ReminderScanSilent, NotificationsOffChimesAndKeepsTheNewest500HeldBack) {
   test::ScopedTimeZone tz("Europe/Berlin");
   test::AppFixture fx;
-  fx.app().state().background.stop_and_join();
   reminder_state(fx.app()).deferred_reminders.with([](std::vector<FiredReminder>& list) {
     for (int i = 0; i < 600; ++i) {
       FiredReminder r;

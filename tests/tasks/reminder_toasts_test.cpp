@@ -22,8 +22,6 @@ FiredReminder fired(std::string id, std::optional<std::string> date, std::option
 
 class ReminderToasts : public ::testing::Test {
  protected:
-  void SetUp() override { fx.app().state().background.stop_and_join(); }
-
   void show(std::vector<ReminderToast> cards) {
     reminder_state(fx.app()).toasts.set(std::move(cards));
     present_reminder_toasts(fx.app());
