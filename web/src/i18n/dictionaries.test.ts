@@ -8,7 +8,8 @@ import { TRANSLATED_LANGUAGES } from './languages';
 
 const rows = allRows('Linux x86_64');
 const keys = Object.keys(rows);
-const placeholders = (text: string) => [...text.matchAll(/\{(\w+)\}/g)].map((m) => m[1]).sort();
+// A plural choice "{n, plural, …}" stands for the placeholder {n}.
+const placeholders = (text: string) => [...text.matchAll(/\{(\w+)(?:\}|, plural,)/g)].map((m) => m[1]).sort();
 
 describe('translation tables', () => {
   it('give every key a text in all six languages', () => {
@@ -26,6 +27,15 @@ describe('translation tables', () => {
       ).map((language) => `${language}: ${key} → ${rows[key][language]}`),
     );
     expect(mismatches).toEqual([]);
+  });
+
+  it('give every plural choice an "other" form', () => {
+    const faulty = keys.flatMap((key) =>
+      TRANSLATED_LANGUAGES.filter((language) =>
+        [...rows[key][language].matchAll(/\{\w+, plural,(.*?\})\}/g)].some(([, forms]) => !/\bother \{/.test(forms)),
+      ).map((language) => `${language}: ${key}`),
+    );
+    expect(faulty).toEqual([]);
   });
 
   it('name the autostart after Windows only on Windows', () => {

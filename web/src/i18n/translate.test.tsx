@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { detectLanguage } from './languages';
 import { followLanguageSetting } from './followSettings';
 import { translateError } from './errorText';
-import { applyLanguageSetting, currentLanguage, setLanguage, translate } from './translate';
+import { applyLanguageSetting, currentLanguage, fillPlaceholders, setLanguage, translate } from './translate';
 import { useTranslate } from './useTranslate';
 
 function preferring(languages: string[], language = languages[0] ?? '') {
@@ -140,6 +140,26 @@ describe('translate', () => {
 
   it('fills values in order, leaves unknown placeholders and takes values literally', () => {
     expect(translate('{a}-{b}-{c}', { a: '{b}', b: '$&' })).toBe('$&-$&-{c}');
+  });
+
+  it.each([
+    ['en', 1, 'Merged 1 idea'],
+    ['en', 2, 'Merged 2 ideas'],
+    ['de', 1, '1 Idee zusammengeführt'],
+    ['fr', 0, '0 idée fusionnée'],
+    ['fr', 3, '3 idées fusionnées'],
+    ['es', 1, 'Se combinó 1 idea'],
+    ['ko', 1, '아이디어 1개를 합쳤어요'],
+    ['zh', 1, '已合并 1 条灵感'],
+  ] as const)('words a count in %s by its plural rules (%i)', (language, n, expected) => {
+    setLanguage(language);
+    expect(translate('已合并 {n} 条灵感', { n })).toBe(expected);
+  });
+
+  it('picks an exact form first and leaves a choice whose value is not given', () => {
+    const text = '{n, plural, =0 {none} one {# one} other {# many}} / {m, plural, other {#}}';
+    expect(fillPlaceholders(text, { n: 0 }, 'en')).toBe('none / {m, plural, other {#}}');
+    expect(fillPlaceholders(text, { n: 21, m: 4 }, 'en')).toBe('21 many / 4');
   });
 
   it('translates the host error texts, and passes other errors through', () => {

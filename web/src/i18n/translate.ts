@@ -77,10 +77,29 @@ export function subscribeLanguage(listener: () => void): () => void {
   return () => listeners.delete(listener);
 }
 
+// "{n, plural, one {# idea} other {# ideas}}": the form Intl.PluralRules picks
+// for n in the shown language ("=0" matches the number itself), "#" being n.
+const PLURAL = /\{(\w+), plural,((?:\s*=?\w+\s*\{[^{}]*\})+)\s*\}/g;
+const PLURAL_FORM = /(=?\w+)\s*\{([^{}]*)\}/g;
+
+function choosePlurals(text: string, values: TranslateValues, language: Language): string {
+  return text.replace(PLURAL, (whole, name: string, body: string) => {
+    if (!(name in values)) return whole;
+    const count = Number(values[name]);
+    const forms = new Map([...body.matchAll(PLURAL_FORM)].map((m) => [m[1], m[2]]));
+    const form =
+      forms.get(`=${count}`) ??
+      forms.get(new Intl.PluralRules(documentTag(language)).select(count)) ??
+      forms.get('other');
+    return form === undefined ? whole : form.split('#').join(String(values[name]));
+  });
+}
+
 /** Fills {name} placeholders in the order of `values`; unknown ones stay. */
-export function fillPlaceholders(text: string, values?: TranslateValues): string {
+export function fillPlaceholders(text: string, values?: TranslateValues, language: Language = current): string {
   let out = text;
   if (values) {
+    out = choosePlurals(out, values, language);
     for (const [name, value] of Object.entries(values)) out = out.split(`{${name}}`).join(String(value));
   }
   return out;

@@ -38,11 +38,11 @@ export const frameRows: DictionaryRows = {
     ko: '최신 버전 {ver}(현재 {cur})',
   },
   '还有 {n} 条提醒 · 点击查看': {
-    en: '{n} more reminders · click to view',
-    de: '{n} weitere Erinnerungen · zum Ansehen klicken',
+    en: '{n, plural, one {# more reminder} other {# more reminders}} · click to view',
+    de: '{n, plural, one {# weitere Erinnerung} other {# weitere Erinnerungen}} · zum Ansehen klicken',
     ja: '残り {n} 件のリマインダー · クリックで表示',
-    fr: '{n} rappels de plus · cliquez pour voir',
-    es: 'Quedan {n} recordatorios · clic para ver',
+    fr: '{n, plural, one {# rappel de plus} other {# rappels de plus}} · cliquez pour voir',
+    es: '{n, plural, one {Queda # recordatorio} other {Quedan # recordatorios}} · clic para ver',
     ko: '알림 {n}개 남음 · 클릭해서 보기',
   },
 };

@@ -27,11 +27,11 @@ export const mainWidgetRows: DictionaryRows = {
     ko: '{date} 할 일',
   },
   '{n} 个任务 · 单击查看，双击新建': {
-    en: '{n} tasks · click to view, double-click to add',
-    de: '{n} Aufgaben · Klick zeigt, Doppelklick fügt hinzu',
+    en: '{n, plural, one {# task} other {# tasks}} · click to view, double-click to add',
+    de: '{n, plural, one {# Aufgabe} other {# Aufgaben}} · Klick zeigt, Doppelklick fügt hinzu',
     ja: '{n} 件のタスク · クリックで表示、ダブルクリックで新規',
-    fr: '{n} tâches · clic pour voir, double-clic pour ajouter',
-    es: '{n} tareas · clic para ver, doble clic para añadir',
+    fr: '{n, plural, one {# tâche} other {# tâches}} · clic pour voir, double-clic pour ajouter',
+    es: '{n, plural, one {# tarea} other {# tareas}} · clic para ver, doble clic para añadir',
     ko: '할 일 {n}개 · 클릭해서 보기, 더블클릭해서 추가',
   },
   '↓ 松开：备注附加文件 / 格子新建任务': {
@@ -481,11 +481,11 @@ export const mainWidgetRows: DictionaryRows = {
     ko: '창 크기 복원',
   },
   '还有 {n} 条提醒待处理': {
-    en: '{n} more reminders waiting',
-    de: '{n} weitere Erinnerungen warten',
+    en: '{n, plural, one {# more reminder} other {# more reminders}} waiting',
+    de: '{n, plural, one {# weitere Erinnerung wartet} other {# weitere Erinnerungen warten}}',
     ja: 'ほかに {n} 件のリマインダー',
-    fr: '{n} autres rappels en attente',
-    es: '{n} recordatorios más pendientes',
+    fr: '{n, plural, one {# autre rappel en attente} other {# autres rappels en attente}}',
+    es: '{n, plural, one {# recordatorio más pendiente} other {# recordatorios más pendientes}}',
     ko: '처리할 알림이 {n}개 더 있어요',
   },
   '这一天没有任务': {
@@ -503,7 +503,7 @@ export const mainWidgetRows: DictionaryRows = {
     de: '{n} überfällig',
     ja: '期限切れ {n} 件',
     fr: '{n} en retard',
-    es: '{n} vencidas',
+    es: '{n, plural, one {# vencida} other {# vencidas}}',
     ko: '기한 지남 {n}개',
   },
   '锁定位置：不可拖动、不泊边': {
