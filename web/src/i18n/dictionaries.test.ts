@@ -38,6 +38,15 @@ describe('translation tables', () => {
     expect(faulty).toEqual([]);
   });
 
+  it('keep a number and its unit on one line', () => {
+    const breakable = keys.flatMap((key) =>
+      TRANSLATED_LANGUAGES.filter((language) => /(\d|\})[ \t](%|MB)/.test(rows[key][language])).map(
+        (language) => `${language}: ${rows[key][language]}`,
+      ),
+    );
+    expect(breakable).toEqual([]);
+  });
+
   it('name the autostart after Windows only on Windows', () => {
     expect(autostartWording('Win32 Mozilla/5.0 (Windows NT 10.0)').en).toBe('Start with Windows');
     expect(autostartWording('MacIntel').de).toBe('Beim Login starten');

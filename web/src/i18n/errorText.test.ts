@@ -11,7 +11,7 @@ describe('translateError', () => {
       ['任务不存在', 'Task not found'],
       [
         '文件超过 32MB，无法添加：/home/a/big.iso',
-        'The file is larger than 32 MB and cannot be added：/home/a/big.iso',
+        'The file is larger than 32\u00a0MB and cannot be added：/home/a/big.iso',
       ],
       ['请求失败: Could not resolve host', 'Request failed: Could not resolve host'],
       ['系统无法打开该目标（no handler）', 'The system could not open this（no handler）'],

@@ -9,5 +9,6 @@ export {
 } from './translate';
 export { useTranslate } from './useTranslate';
 export { translateError } from './errorText';
+export { labelColon } from './punctuation';
 export { followLanguageSetting } from './followSettings';
 export * from './dates';

@@ -68,11 +68,11 @@ export const hostErrorsIdeas: DictionaryRows = {
     ko: '캔버스를 찾을 수 없어요',
   },
   '画布内容超过 32MB 上限，保存被拒绝': {
-    en: 'The canvas is larger than 32 MB and was not saved',
-    de: 'Die Zeichenfläche ist größer als 32 MB und wurde nicht gespeichert',
+    en: 'The canvas is larger than 32\u00a0MB and was not saved',
+    de: 'Die Zeichenfläche ist größer als 32\u00a0MB und wurde nicht gespeichert',
     ja: 'キャンバスの内容が上限の 32MB を超えたため保存できません',
     fr: 'Le canevas dépasse 32 Mo et n’a pas été enregistré',
-    es: 'El lienzo supera los 32 MB y no se guardó',
+    es: 'El lienzo supera los 32\u00a0MB y no se guardó',
     ko: '캔버스 내용이 32MB를 넘어 저장하지 않았어요',
   },
   '画布块不存在': {
@@ -92,11 +92,11 @@ export const hostErrorsIdeas: DictionaryRows = {
     ko: 'PNG 데이터가 비어 있어요',
   },
   'PNG 数据超过 64MB，无法导出': {
-    en: 'The PNG data is larger than 64 MB and cannot be exported',
-    de: 'Die PNG-Daten sind größer als 64 MB und können nicht exportiert werden',
+    en: 'The PNG data is larger than 64\u00a0MB and cannot be exported',
+    de: 'Die PNG-Daten sind größer als 64\u00a0MB und können nicht exportiert werden',
     ja: 'PNG データが 64MB を超えるため書き出せません',
     fr: 'Les données PNG dépassent 64 Mo et ne peuvent pas être exportées',
-    es: 'Los datos PNG superan los 64 MB y no se pueden exportar',
+    es: 'Los datos PNG superan los 64\u00a0MB y no se pueden exportar',
     ko: 'PNG 데이터가 64MB를 넘어 내보낼 수 없어요',
   },
   '灵感窗口未创建': {

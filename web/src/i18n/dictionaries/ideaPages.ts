@@ -391,11 +391,11 @@ export const ideaPageRows: DictionaryRows = {
     '{n}개 항목을 추가했어요',
   ),
   '文件超过 32MB，无法添加：': row(
-    'File larger than 32 MB, cannot add: ',
-    'Datei größer als 32 MB, kann nicht hinzugefügt werden: ',
+    'File larger than 32\u00a0MB, cannot add: ',
+    'Datei größer als 32\u00a0MB, kann nicht hinzugefügt werden: ',
     '32MB を超えるファイルは追加できません：',
     'Fichier de plus de 32 Mo, ajout impossible : ',
-    'Archivo de más de 32 MB, no se puede añadir: ',
+    'Archivo de más de 32\u00a0MB, no se puede añadir: ',
     '32MB를 넘는 파일은 추가할 수 없어요: ',
   ),
   未命名附件: row(

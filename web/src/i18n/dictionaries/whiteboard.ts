@@ -18,6 +18,14 @@ export const whiteboardRows: DictionaryRows = {
     es: 'Nota {name}',
     ko: '{name} 메모지',
   },
+  '{n} 个链接': {
+    en: '{n, plural, one {# link} other {# links}}',
+    de: '{n, plural, one {# Link} other {# Links}}',
+    ja: 'リンク {n} 件',
+    fr: '{n, plural, one {# lien} other {# liens}}',
+    es: '{n, plural, one {# enlace} other {# enlaces}}',
+    ko: '링크 {n}개',
+  },
   '{n} 个文件': {
     en: '{n, plural, one {# file} other {# files}}',
     de: '{n, plural, one {# Datei} other {# Dateien}}',

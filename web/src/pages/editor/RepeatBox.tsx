@@ -65,7 +65,7 @@ export const RepeatBox = forwardRef<HTMLDivElement, RepeatBoxProps>(function Rep
         </label>
       )}
       {fields.repeatType === 'weekly' && (
-        <ChoiceGroup>
+        <ChoiceGroup className="repeat-box-weekdays">
           {WEEKDAY_CHIPS.map(({ day, label }) => (
             <ChoicePill
               key={day}

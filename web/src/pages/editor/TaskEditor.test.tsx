@@ -196,6 +196,19 @@ describe('a new task', () => {
     expect(host.callsOf('create_task')).toEqual([]);
   });
 
+  it('marks an empty title on the field itself until something is typed', async () => {
+    await openEditor({ mode: 'new', prefill: { due_date: '2025-06-11' } });
+    const title = screen.getByTestId('editor-title');
+    fireEvent.click(screen.getByTestId('editor-save'));
+    await settle();
+    expect(title.getAttribute('aria-invalid')).toBe('true');
+    expect(document.activeElement).toBe(title);
+    expect(document.getElementById(title.getAttribute('aria-describedby')!)!.textContent).toBe('请填写任务标题');
+    fireEvent.change(title, { target: { value: '买菜' } });
+    expect(title.getAttribute('aria-invalid')).toBe('false');
+    expect(screen.queryByRole('alert')).toBeNull();
+  });
+
   it('keeps pasted files pending, with their own extension or one from the type', async () => {
     host.handle('create_task', () => makeTask({ id: 'new-3' }));
     host.handle('task_attachment_add_blob', ({ name }) => ({ id: `b-${String(name)}`, kind: 'file', name }));

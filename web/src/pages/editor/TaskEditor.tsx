@@ -83,6 +83,8 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
   const [fields, setFields] = useState(start);
   const [when, setWhen] = useState(startWhen);
   const [scope, setScope] = useState<OccurrenceScope>('series');
+  // Marked on the field itself once a save found it empty, until something is typed.
+  const [titleMissing, setTitleMissing] = useState(false);
   const [saved, setSaved] = useState<TaskAttachment[]>(() =>
     state.mode === 'new' ? [] : [...((template ?? state.task).attachments ?? [])],
   );
@@ -181,6 +183,8 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
     if (savingRef.current) return;
     if (!fields.title.trim()) {
       showToast(t('请填写任务标题'), 'error');
+      setTitleMissing(true);
+      titleRef.current?.focus();
       return;
     }
     if (fields.repeatType === 'weekly' && fields.weekdays.length === 0) {
@@ -285,18 +289,28 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
         <TextInput
           id="ed-title"
           ref={titleRef}
-          className="task-editor-title"
+          className={titleMissing ? 'task-editor-title invalid' : 'task-editor-title'}
           data-testid="editor-title"
           value={fields.title}
           maxLength={100}
           placeholder={t('要做什么？')}
-          onChange={(event) => patch({ title: event.target.value })}
+          aria-invalid={titleMissing}
+          aria-describedby={titleMissing ? 'ed-title-error' : undefined}
+          onChange={(event) => {
+            patch({ title: event.target.value });
+            if (event.target.value.trim()) setTitleMissing(false);
+          }}
           onKeyDown={(event) => {
             if (event.key !== 'Enter' || isImeComposing(event)) return;
             event.preventDefault();
             save();
           }}
         />
+        {titleMissing && (
+          <div id="ed-title-error" className="task-editor-error" role="alert">
+            {t('请填写任务标题')}
+          </div>
+        )}
 
         <div className="task-editor-quick-row">
           <DatePicker value={date} onChange={setDate} />

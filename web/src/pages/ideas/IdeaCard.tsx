@@ -78,7 +78,9 @@ export const IdeaCard = memo(function IdeaCard(props: IdeaCardProps) {
     >
       <div className="ic-head">
         {marks.tickable && <span className="ic-tick">{marks.ticked ? '☑' : '☐'}</span>}
-        <span className="ic-title">{idea.title.trim() ? idea.title : t('未命名灵感')}</span>
+        <span className="ic-title" title={idea.title.trim() || undefined}>
+          {idea.title.trim() ? idea.title : t('未命名灵感')}
+        </span>
         <span className="ic-time">{cardTime(idea.created_at)}</span>
       </div>
       {idea.content && <div className="ic-content">{idea.content}</div>}

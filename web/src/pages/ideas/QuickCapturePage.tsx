@@ -203,6 +203,7 @@ export function QuickCapturePage({ label }: { label: string }) {
             maxLength={INPUT_MAX}
             spellCheck={false}
             placeholder={t('记录一瞬灵感，回车保存 · Tab 浏览灵感库')}
+            title={text === '' ? t('记录一瞬灵感，回车保存 · Tab 浏览灵感库') : undefined}
             onChange={(event) => onChange(event.target.value)}
             onKeyDown={onKeyDown}
             onPaste={onPaste}

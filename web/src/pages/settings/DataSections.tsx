@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 import { lumbrook } from '../../bridge';
 import { Button, ConfirmModal } from '../../components';
-import { translateError, useTranslate } from '../../i18n';
+import { currentLanguage, labelColon, translateError, useTranslate } from '../../i18n';
 import type { ShowToast } from '../../model/store/taskStore';
 import { APP_VERSION, readUpdateInfo, type UpdateInfo } from '../main/InfoBoxes';
 import { Card } from './SettingsCard';
@@ -72,7 +72,9 @@ export function DataFolderSection({ showToast }: { showToast: ShowToast }) {
       </div>
       {info && (
         <div className="settings-path">
-          {t('当前位置')}: <code>{info.current}</code> {info.isCustom ? t('（自定义）') : t('（默认）')}
+          {t('当前位置')}
+          {labelColon(currentLanguage())}
+          <code>{info.current}</code> {info.isCustom ? t('（自定义）') : t('（默认）')}
         </div>
       )}
       {target !== undefined && (

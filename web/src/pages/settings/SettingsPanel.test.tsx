@@ -71,4 +71,14 @@ describe('settings panel', () => {
     expect(screen.getByText('检查失败，请检查网络后重试')).toBeTruthy();
     expect(screen.getByText('恢复默认')).toBeTruthy();
   });
+
+  it.each([
+    ['zh', '当前位置：/data/moved （自定义）'],
+    ['en', 'Current place: /data/moved (custom)'],
+  ])('writes the data folder line with the colon of %s', async (language, expected) => {
+    applyLanguageSetting(language);
+    await import('../../i18n/translate').then((m) => m.loadLanguageTables());
+    await mount();
+    expect(document.querySelector('.settings-path')?.textContent).toBe(expected);
+  });
 });

@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { lumbrook } from '../../bridge';
 import { PageFrame } from '../../components';
-import { useTranslate } from '../../i18n';
+import { currentLanguage, useTranslate } from '../../i18n';
 import { withDefaults } from '../../model';
 import { findSkin, useAppliedTheme, type Skin } from '../../theme';
 import { SERIES_GROUPS, selectedGroupName, skinInUse } from './seriesGroups';
@@ -43,6 +43,8 @@ export function SkinStorePage({ label }: { label: string }) {
     <PageFrame window="skin-store" label={label} className="skin-store-page skin-scene">
       {previewed ? (
         <SkinPreview
+          // Made anew in another language: its made-up tasks are titled in the shown one.
+          key={currentLanguage()}
           skin={previewed}
           opacity={opacity}
           inUse={previewed === inUse}

@@ -1,5 +1,6 @@
-import { describe, expect, it } from 'vitest';
-import { previewStoreValue } from './previewStore';
+import { afterEach, describe, expect, it } from 'vitest';
+import { loadLanguageTables, setLanguage } from '../../i18n/translate';
+import { previewStoreValue, previewTasks } from './previewStore';
 
 describe('the preview store', () => {
   const store = previewStoreValue('2026-05-12', 0.8);
@@ -25,5 +26,15 @@ describe('the preview store', () => {
     expect(made).toMatchObject({ id: 'pv-1', title: '新任务', due_date: '2026-05-20' });
     expect(await store.actions.deleteFolder(3, 'delete')).toBe(0);
     expect(store.tasks).toHaveLength(10);
+  });
+
+  afterEach(() => setLanguage('zh'));
+
+  it('titles its made-up tasks in the shown language', async () => {
+    await loadLanguageTables();
+    setLanguage('de');
+    const titles = previewTasks('2026-05-12').map((task) => task.title);
+    expect(titles).toContain('Zahnarzt-Kontrolltermin');
+    expect(titles.filter((title) => /[\u4e00-\u9fff]/.test(title))).toEqual([]);
   });
 });

@@ -1,6 +1,7 @@
 // The made-up store the skin previews draw: ten tasks dated around today, the
 // real rules for everything derived from them, and actions that do nothing.
 import type { TaskInput } from '../../bridge';
+import { translate } from '../../i18n';
 import {
   blankTask,
   buildStoreValue,
@@ -16,46 +17,56 @@ const CREATED = '2026-09-01T09:00:00';
 
 const previewTask = (id: string, fields: Partial<Task>): Task => blankTask(id, CREATED, fields);
 
-/** The preview's tasks for the day `today`; `now` is when pv-3's reminder fired. */
+/** The preview's tasks for the day `today`, titled in the shown language; `now` is when pv-3's reminder fired. */
 export function previewTasks(today: string, now: Date = new Date()): Task[] {
   const day = (offset: number) => shiftDate(today, offset);
   const at = (time: string) => `${today}T${time}:00`;
   return [
-    previewTask('pv-1', { title: '整理季度复盘文档', due_date: day(-2), due_time: '14:00', priority: 2 }),
+    previewTask('pv-1', { title: translate('整理季度复盘文档'), due_date: day(-2), due_time: '14:00', priority: 2 }),
     previewTask('pv-2', {
-      title: '晨会 · 同步本周排期',
+      title: translate('晨会 · 同步本周排期'),
       due_date: today,
       due_time: '09:30',
       is_completed: true,
       completed_at: at('09:58'),
     }),
     previewTask('pv-3', {
-      title: '出季度汇报的 PPT',
+      title: translate('出季度汇报的 PPT'),
       due_date: today,
       due_time: '15:00',
       priority: 1,
       remind_enabled: true,
       notified_at: now.toISOString(),
     }),
-    previewTask('pv-4', { title: '健身房 · 力量训练', due_date: today, due_time: '19:00', category: 'personal' }),
+    previewTask('pv-4', {
+      title: translate('健身房 · 力量训练'),
+      due_date: today,
+      due_time: '19:00',
+      category: 'personal',
+    }),
     previewTask('pv-5', {
-      title: '浇花 + 给猫添粮',
+      title: translate('浇花 + 给猫添粮'),
       due_date: today,
       category: 'other',
       is_completed: true,
       completed_at: at('08:12'),
     }),
     previewTask('pv-6', {
-      title: '周报提交',
+      title: translate('周报提交'),
       due_date: day(-7),
       repeat_type: 'weekly',
       repeat_weekdays: [],
       category: 'other',
     }),
-    previewTask('pv-7', { title: '产品发布会彩排', due_date: today, end_date: day(3) }),
-    previewTask('pv-8', { title: '牙医复诊', due_date: day(1), due_time: '10:00', category: 'personal' }),
-    previewTask('pv-9', { title: '回访客户样品反馈', due_date: day(5), due_time: '11:00' }),
-    previewTask('pv-10', { title: '团队建设 · 密室逃脱', due_date: day(9), due_time: '18:00', category: 'personal' }),
+    previewTask('pv-7', { title: translate('产品发布会彩排'), due_date: today, end_date: day(3) }),
+    previewTask('pv-8', { title: translate('牙医复诊'), due_date: day(1), due_time: '10:00', category: 'personal' }),
+    previewTask('pv-9', { title: translate('回访客户样品反馈'), due_date: day(5), due_time: '11:00' }),
+    previewTask('pv-10', {
+      title: translate('团队建设 · 密室逃脱'),
+      due_date: day(9),
+      due_time: '18:00',
+      category: 'personal',
+    }),
   ];
 }
 

@@ -31,7 +31,13 @@ export function AttachmentStrip({ attachments }: { attachments: readonly TaskAtt
       ))}
       {images.length > THUMBS && <span className="attachment-strip-more">{`+${images.length - THUMBS}`}</span>}
       {files.length > 0 && (
-        <button type="button" className="attachment-strip-chip files" title={label(files[0])} onClick={open(files[0])}>
+        <button
+          type="button"
+          className="attachment-strip-chip files"
+          title={`${t('{n} 个文件', { n: files.length })} · ${label(files[0])}`}
+          aria-label={t('{n} 个文件', { n: files.length })}
+          onClick={open(files[0])}
+        >
           <FileIcon size={12} />
           {files.length}
         </button>
@@ -40,7 +46,8 @@ export function AttachmentStrip({ attachments }: { attachments: readonly TaskAtt
         <button
           type="button"
           className="attachment-strip-chip links"
-          title={links[0].url ?? ''}
+          title={`${t('{n} 个链接', { n: links.length })} · ${links[0].url ?? ''}`}
+          aria-label={t('{n} 个链接', { n: links.length })}
           onClick={open(links[0])}
         >
           <LinkIcon size={12} />

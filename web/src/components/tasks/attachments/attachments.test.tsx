@@ -234,6 +234,9 @@ describe('the attachment strip of a row', () => {
     expect(strip.querySelector('.attachment-strip-more')!.textContent).toBe('+2');
     expect(strip.querySelector('.attachment-strip-chip.files')!.textContent).toBe('2');
     expect(strip.querySelector('.attachment-strip-chip.links')!.textContent).toBe('1');
+    // A chip's count says what it counts.
+    expect(screen.getByRole('button', { name: '2 个文件' })).toBe(strip.querySelector('.attachment-strip-chip.files'));
+    expect(screen.getByRole('button', { name: '1 个链接' }).title).toBe('1 个链接 · https://k.example');
     fireEvent.click(strip.querySelector('.attachment-strip-chip.files')!);
     await act(() => host.settle());
     expect(host.callsOf('open_path').map((call) => call.args.raw)).toEqual(['/docs/a.pdf']);

@@ -174,7 +174,7 @@ export function CalendarPage({ navigation, onOpenTask, onNewTaskAt }: PlannerPag
   );
 
   return (
-    <div className="calendar-page" ref={pageRef}>
+    <div className={drawer ? 'calendar-page with-drawer' : 'calendar-page'} ref={pageRef}>
       <div className="calendar-page-main" ref={areaRef}>
         <CalendarHead
           cursor={monthCursor}

@@ -80,7 +80,10 @@ export const MonthGrid = forwardRef<HTMLDivElement, MonthGridProps>(function Mon
           );
         })}
       </div>
-      <div className="month-grid-hint">
+      <div
+        className="month-grid-hint"
+        title={t('双击空白日期格新建任务 · 拖拽任务改期 · 跨天任务拖色块整体移动、拖两端调整起止')}
+      >
         {`💡 ${t('双击空白日期格新建任务 · 拖拽任务改期 · 跨天任务拖色块整体移动、拖两端调整起止')}`}
       </div>
     </div>
