@@ -19,7 +19,6 @@ namespace vq {
 namespace {
 
 
-constexpr long kTimeoutMs = 8000;
 constexpr long kMaxRedirects = 5;
 
 std::atomic<std::uint16_t> g_private_port{0};
@@ -30,6 +29,7 @@ void init_curl_once() {
 }
 
 struct Transfer {
+  CURL* curl = nullptr;
   std::size_t max_body = 0;
   HttpResponse response;
   bool body_started = false;
@@ -48,6 +48,19 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
     return 0;  // stop reading: the cap is reached, which is no error
   }
   t->response.body.append(data, n);
+  return n;
+}
+
+// The end of a final response's headers: what breaks off from here on is a
+// failed read of that response, not a failed request.
+std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  std::size_t n = size * count;
+  if (n <= 2 && (n == 0 || data[0] == '\r' || data[0] == '\n')) {
+    long status = 0;
+    curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 200 && status < 300) t->body_started = true;
+  }
   return n;
 }
 
@@ -90,7 +103,7 @@ struct CurlDeleter {
 void set_private_fetch_port(std::uint16_t port) { g_private_port.store(port); }
 std::uint16_t private_fetch_port() { return g_private_port.load(); }
 
-HttpGetResult http_get(std::string_view url, std::size_t max_body) {
+HttpGetResult http_get(std::string_view url, std::size_t max_body, std::chrono::milliseconds timeout) {
   init_curl_once();
   HttpGetResult result;
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
@@ -100,6 +113,7 @@ HttpGetResult http_get(std::string_view url, std::size_t max_body) {
     return result;
   }
   Transfer t;
+  t.curl = curl.get();
   t.max_body = max_body;
   t.private_port = g_private_port.load();
   std::string target(trim_view(url));
@@ -110,7 +124,7 @@ HttpGetResult http_get(std::string_view url, std::size_t max_body) {
   curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, kTimeoutMs);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_PROXY, "");
   curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
@@ -120,6 +134,8 @@ HttpGetResult http_get(std::string_view url, std::size_t max_body) {
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_buffer);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
   curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, open_checked_socket);
   curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, &t);
 

@@ -1,11 +1,12 @@
 #pragma once
 // One GET of a user-given web address, as link previews make it: a fresh
 // client per call (no cookies, no connection reuse), a browser User-Agent,
-// 8 seconds for the whole request, http and https only (redirects included,
+// 8 seconds for the whole request unless the caller gives another, http and https only (redirects included,
 // at most 5), the body read up to a cap, and connections only to public
 // addresses: every resolved address of every hop is checked before the
 // socket is opened. Proxies from the environment are not used, since the
 // address check must see the real peer.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -36,9 +37,13 @@ struct HttpGetResult {
 // "http://" or "https://" in any letter case.
 bool is_http_url(std::string_view text);
 
+inline constexpr std::chrono::milliseconds kFetchTimeout{8000};
+
 // Never throws. A status of 400 or more is a Request failure; a transfer that
-// breaks off after the body began is a Read failure.
-HttpGetResult http_get(std::string_view url, std::size_t max_body);
+// breaks off once the final response's headers have come (a stalled or cut
+// body) is a Read failure.
+HttpGetResult http_get(std::string_view url, std::size_t max_body,
+                       std::chrono::milliseconds timeout = kFetchTimeout);
 
 // Tests that serve pages on 127.0.0.1 let fetches reach non-public
 // addresses on this one port (0, the default: none); the program never does.

@@ -6,16 +6,27 @@
 
 #include "app/app.hpp"
 #include "base/files.hpp"
+#include "base/log.hpp"
 #include "inspiration/board_store.hpp"
 #include "tasks/attachment_helpers.hpp"
 
 namespace vq {
 
 Result<Json> read_boards_for_backup(App& app) {
+  auto failed = [](const std::string& why) { return err(fmt::format("灵感库读取失败，未导出: {}", why)); };
   auto dir = app.data_dir().inspiration_dir();
-  if (!dir) return dir.take_error();
+  if (!dir) return failed(dir.error());
+  fs::path file = dir.value() / "inspirations.json";
   std::lock_guard lock(board_store_lock());
-  return parse_json(inspiration_list_text(load_inspiration_store(dir.value()).inspirations));
+  // Read strictly: the store's own load answers an unreadable document as
+  // an empty one, and an empty list in a backup replaces every board.
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(file, ec))) return Json::array();
+  auto text = read_file(file);
+  if (!text) return failed(text.error());
+  auto store = parse_inspiration_store(text.value());
+  if (!store) return failed(store.error());
+  return parse_json(inspiration_list_text(store->inspirations));
 }
 
 Result<std::vector<Inspiration>> read_backup_boards(const Json& list) {
@@ -44,6 +55,12 @@ std::optional<std::string> restore_boards(App& app, const std::vector<Inspiratio
   // A store file that cannot be read is set aside by the load before the
   // save may replace it.
   InspirationStore store = load_inspiration_store(dir.value());
+  if (boards.empty() && !store.inspirations.empty()) {
+    // Earlier exports wrote an empty list when the store could not be
+    // read; such a list cannot be told from a store that had no boards.
+    log_line(fmt::format("[import] board list empty, {} boards kept", store.inspirations.size()));
+    return std::nullopt;
+  }
   store.inspirations = boards;
   if (auto saved = save_inspiration_store(dir.value(), store); !saved) return note(saved.error());
   return std::nullopt;

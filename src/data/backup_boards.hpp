@@ -16,7 +16,8 @@ namespace vq {
 
 class App;
 
-// Every board as the JSON list `inspirations` of a backup.
+// Every board as the JSON list `inspirations` of a backup; a store file
+// that cannot be read or parsed is an error, never an empty list.
 Result<Json> read_boards_for_backup(App& app);
 
 // The list read back; a board whose iid could not name its asset folder is
@@ -27,6 +28,7 @@ Result<std::vector<Inspiration>> read_backup_boards(const Json& list);
 void relink_board_files(std::vector<Inspiration>& boards, const std::map<std::string, std::filesystem::path>& extracted);
 
 // Replaces the store with `boards`; the error is the note the import answers.
+// An empty list leaves a store that has boards as it is.
 std::optional<std::string> restore_boards(App& app, const std::vector<Inspiration>& boards);
 
 }  // namespace vq

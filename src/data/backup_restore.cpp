@@ -19,6 +19,7 @@
 #include "platform/main_thread.hpp"
 #include "settings/settings_commands.hpp"
 #include "settings/settings_store.hpp"
+#include "shell/main_window.hpp"
 #include "tasks/attachment_helpers.hpp"
 #include "tasks/attachment_rows.hpp"
 #include "tasks/exception_store.hpp"
@@ -147,10 +148,12 @@ Status write_safety_snapshot(App& app) {
   auto doc = app.state().with_db([](Database& db) { return snapshot_document(db, now_timestamp()); });
   if (!doc) return failed(doc.error());
   // The import may replace the board store too: keep it, unlike a daily
-  // snapshot (read under its own lock, the database's released).
-  auto boards = read_boards_for_backup(app);
-  if (!boards) return failed(boards.error());
-  doc->inspirations = std::move(boards).value();
+  // snapshot (read under its own lock, the database's released). A store
+  // that cannot be read is left out: the import's own load sets it aside.
+  if (auto boards = read_boards_for_backup(app))
+    doc->inspirations = std::move(boards).value();
+  else
+    log_line(fmt::format("[import] safety snapshot without boards: {}", boards.error()));
   auto text = write_backup_json(doc.value());
   if (!text) return failed(text.error());
   auto name = fmt::format("{}{}.json", kSafetyPrefix, backup_time_stamp(std::chrono::system_clock::now()));
@@ -167,17 +170,47 @@ Status restore_rows(Database& db, RestoreData& data) {
   return s;
 }
 
+namespace {
+
+constexpr const char* kPlaceKeys[] = {"parked_edge", "pos_x", "pos_y"};
+
+// Through the settings command's own path, so shortcuts, autostart and the
+// tray's language follow the restored record; but only the keys that change
+// are named, since a named key runs its effect even at the same value (a
+// "dock" sends the widget back to its default place). The widget's place is
+// the archive's when it carries one, else where it stood. Main thread.
+void restore_settings(App& app, const AppSettings& restored) {
+  Json wanted = settings_to_json_value(restored);
+  Json stored = settings_to_json_value(app.state().with_db([](Database& db) { return load_settings(db); }));
+  bool carries_place = restored.parked_edge != "none" || (restored.pos_x >= 0 && restored.pos_y >= 0);
+  Json place = Json::object();
+  for (const char* key : kPlaceKeys) place[key] = carries_place ? wanted.at(key) : stored.at(key);
+  Json patch = Json::object();
+  for (const auto& [key, value] : wanted.items())
+    if (!place.contains(key) && (!stored.contains(key) || stored.at(key) != value)) patch[key] = value;
+  auto applied = update_settings(app, patch);
+  if (!applied) log_line(fmt::format("[import] settings: {}", applied.error()));
+  AppSettings now = app.state().with_db([](Database& db) { return load_settings(db); });
+  Json now_json = settings_to_json_value(now);
+  bool moved = false;
+  for (const char* key : kPlaceKeys) moved = moved || now_json.at(key) != place.at(key);
+  if (!moved) return;
+  auto placed = app.state().with_db([&](Database& db) { return write_settings_patch(db, place); });
+  if (!placed) {
+    log_line(fmt::format("[import] widget place: {}", placed.error()));
+    return;
+  }
+  apply_main_window_layout(app);
+  emit_settings_changed(app, placed.value());
+}
+
+}  // namespace
+
 Result<ImportOutcome> restore_backup(App& app, RestoreData data) {
   VQ_TRY(app.state().with_db([&](Database& db) { return restore_rows(db, data); }));
   move_aside_orphan_assets(app);
   ImportOutcome outcome;
-  // Through the settings command's own path: shortcuts, autostart, the
-  // tray's language and the widget follow the restored record.
-  if (data.doc.settings) {
-    Json patch = settings_to_json_value(*data.doc.settings);
-    auto applied = platform::run_on_main_and_wait(app.platform(), [&] { return update_settings(app, patch); });
-    if (!applied) log_line(fmt::format("[import] settings: {}", applied.error()));
-  }
+  if (data.doc.settings) platform::run_on_main_and_wait(app.platform(), [&] { restore_settings(app, *data.doc.settings); });
   // The board store last, under its own lock, the database's released.
   if (data.boards) outcome.note = restore_boards(app, *data.boards);
   emit_tasks_updated(app);

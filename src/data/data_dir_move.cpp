@@ -20,6 +20,8 @@
 namespace vq {
 namespace {
 
+constexpr const char* kNestedTargetText = "目标文件夹不能位于当前数据文件夹之内，也不能包含当前数据文件夹";
+
 void replace_all(std::string& text, const std::string& from, const std::string& to) {
   if (from.empty()) return;
   size_t pos = 0;
@@ -73,6 +75,28 @@ namespace {
 
 constexpr auto kHoldAfterRestart = std::chrono::milliseconds(1500);
 
+// Whole components: /data/tasks lies below /data, /data2 does not.
+bool strictly_below(const fs::path& inner, const fs::path& outer) {
+  auto [o, i] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+  if (o != outer.end()) return false;
+  for (; i != inner.end(); ++i)
+    if (!i->empty()) return true;
+  return false;
+}
+
+// A target inside the data folder would be copied into itself until the
+// names grow too long; one holding the data folder would be half filled by
+// it. Checked on the resolved paths before anything is created.
+Status refuse_nested_target(const fs::path& target, const fs::path& current) {
+  std::error_code ec;
+  fs::path t = fs::weakly_canonical(fs::absolute(target, ec), ec);
+  if (ec) return {};
+  fs::path c = fs::canonical(current, ec);
+  if (ec) return {};
+  if (strictly_below(t, c) || strictly_below(c, t)) return err(kNestedTargetText);
+  return {};
+}
+
 Status checkpoint(Database& db) {
   auto st = db.prepare("PRAGMA wal_checkpoint(TRUNCATE);");
   if (!st) return err(fmt::format("数据库 WAL 落盘失败，已中止迁移（原目录数据不受影响）: {}", st.error()));
@@ -122,6 +146,7 @@ Status move_locked(App& app, Database& db, const std::optional<std::string>& pat
     if (trimmed.empty()) return err("无效的路径");
     target = fs::path(trimmed);
   }
+  VQ_TRY(refuse_nested_target(target, current));
   std::error_code ec;
   fs::create_directories(target, ec);
   if (ec) return err(fmt::format("创建目录失败: {}", os_error_text(ec)));

@@ -19,6 +19,7 @@ namespace {
 constexpr const char* kNetwork = "update_error:network";
 constexpr const char* kServer = "update_error:server";
 constexpr std::size_t kMaxVersionDocument = 65536;
+constexpr std::chrono::milliseconds kUpdateTimeout{10000};
 
 std::string clean_base(std::string_view text) {
   std::string_view t = trim_view(text);
@@ -99,9 +100,11 @@ Result<std::optional<UpdateInfo>> read_version_document(std::string_view body, s
 Result<std::optional<UpdateInfo>> fetch_update_info(std::string_view current) {
   std::string url = update_base() + "/version.json";
   if (!url.starts_with("https://") && private_fetch_port() == 0) return err(kNetwork);
-  HttpGetResult got = http_get(url, kMaxVersionDocument);
+  HttpGetResult got = http_get(url, kMaxVersionDocument, kUpdateTimeout);
+  // A read that broke off carries no response: test it first.
+  if (got.failure == HttpGetResult::Failure::Read) return err(kServer);
   if (got.failure == HttpGetResult::Failure::Request || !got.response) return err(kNetwork);
-  if (got.failure == HttpGetResult::Failure::Read || got.response->truncated) return err(kServer);
+  if (got.response->truncated) return err(kServer);
   return read_version_document(got.response->body, current);
 }
 

@@ -27,8 +27,9 @@ Result<Attachment> relink_idea_attachment(App& app, std::string_view attachment_
 // Whether each path exists (file or folder); false for an empty text.
 std::vector<bool> check_paths_exist(const std::vector<std::string>& paths);
 // A file for the whiteboard as Base64: only a file inside the attachment
-// archives, the source of an idea attachment, or one the user gave in this
-// run ("无权读取该文件" for anything else).
+// archives or one the user gave in this run ("无权读取该文件" for anything
+// else). The source recorded on an idea attachment is such a file only in
+// the run that attached it; stored rows are never trusted to name a file.
 Result<std::string> read_file_as_base64(App& app, std::string_view path);
 
 }  // namespace vq

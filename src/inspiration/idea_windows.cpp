@@ -191,8 +191,19 @@ void open_idea_in_main(App& app, const std::string& id) {
   app.emit_to(kIdeaMainLabel, events::kInspirationIdeaLocate, Json{{"id", id}});
 }
 
+namespace {
+
+// GTK reports a hidden window's place as where it would be centred: only a
+// shown window's place is its own. A closed window was saved as it closed.
+bool shown(App& app, std::string_view label) {
+  auto state = app.platform().window_state(label);
+  return state && state->visible;
+}
+
+}  // namespace
+
 void save_idea_main_state(App& app) {
-  if (!app.platform().has_window(kIdeaMainLabel)) return;
+  if (!shown(app, kIdeaMainLabel)) return;
   save_state(app, kIdeaMainLabel, [](MainWinState& doc, const Geometry& g) {
     doc.x = g.x;
     doc.y = g.y;
@@ -204,7 +215,7 @@ void save_idea_main_state(App& app) {
 }
 
 void save_idea_canvas_state(App& app) {
-  if (!app.platform().has_window(kIdeaCanvasLabel)) return;
+  if (!shown(app, kIdeaCanvasLabel)) return;
   save_state(app, kIdeaCanvasLabel, [](MainWinState& doc, const Geometry& g) {
     doc.canvas = CanvasGeom{g.x, g.y, g.w, g.h, g.maximized};
   });

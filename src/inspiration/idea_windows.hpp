@@ -44,6 +44,8 @@ void emit_idea_main_visibility(App& app, bool visible);
 void open_idea_canvas(App& app, std::string id);
 void open_idea_in_main(App& app, const std::string& id);
 
+// Only a shown window's place is saved: a hidden one keeps in window.json the
+// place it was closed at.
 void save_idea_main_state(App& app);
 void save_idea_canvas_state(App& app);
 // Marks the window's geometry as changed; a main-loop timer writes it 400 ms

@@ -4,6 +4,7 @@
 
 #include "app/app.hpp"
 #include "base/ids.hpp"
+#include "base/log.hpp"
 #include "base/page_title.hpp"
 #include "inspiration/link_preview.hpp"
 #include "inspiration/idea_attachments.hpp"
@@ -13,11 +14,12 @@ namespace vq {
 namespace {
 
 constexpr std::string_view kNoAttachment = "附件不存在";
+constexpr std::string_view kNotALink = "仅链接附件可挂预览图";
 
 // The row as it stands, refused unless it is a link.
 Result<Attachment> read_link(Database& db, std::string_view id) {
   auto a = get_idea_attachment(db, id);
-  if (a && a->kind != "link") return err("仅链接附件可挂预览图");
+  if (a && a->kind != "link") return err(std::string(kNotALink));
   return a;
 }
 
@@ -25,14 +27,20 @@ Result<Attachment> read_link(Database& db, std::string_view id) {
 
 Result<std::optional<std::string>> store_link_preview(App& app, std::string_view attachment_id) {
   if (!is_uuid_text(attachment_id)) return err(std::string(kNoAttachment));
-  auto first = app.state().with_db([&](Database& db) { return read_link(db, attachment_id); });
+  auto first = app.state().with_db([&](Database& db) { return get_idea_attachment(db, attachment_id); });
   if (!first) return first.take_error();
+  // Nothing to fetch (an image or file attachment has no address): no preview.
   if (!first->url) return std::optional<std::string>{};
+  if (first->kind != "link") return err(std::string(kNotALink));
   // The idea's folder is named by its id: only the store's own id form.
   if (!is_uuid_text(first->idea_id)) return err(std::string(kNoAttachment));
 
   auto image = fetch_preview_image(*first->url);
-  if (!image) return image.take_error();
+  if (!image) {
+    // No preview is no failure of the command: the reason goes to the log.
+    log_line(fmt::format("[link-preview] none for {}: {}", attachment_id, image.error()));
+    return std::optional<std::string>{};
+  }
   auto dir = app.data_dir().inspiration_dir();
   if (!dir) return dir.take_error();
   auto stored = write_idea_asset(dir.value(), first->idea_id, image->ext, image->bytes);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "base/log.hpp"
 #include "data/update_check.hpp"
 #include "platform/program_restart.hpp"
+#include "program/command_line.hpp"
 #include "program/page_load.hpp"
 #include "program/program_commands.hpp"
 #include "program/second_instance.hpp"
@@ -42,6 +44,11 @@ int run_app(int argc, char** argv, const ShellFactory& make_shell) {
   std::vector<std::string> args(argv, argv + argc);
   try {
     const platform::Manifest& manifest = platform::embedded_manifest();
+    if (auto text = informational_output(args, manifest)) {
+      std::fputs(text->c_str(), stdout);
+      std::fflush(stdout);
+      return 0;
+    }
     std::filesystem::path data_dir = platform_default_data_dir();
 
     // A restart's new process starts once the old one has let go of the guard.

@@ -51,16 +51,25 @@ TEST(DataDirCommands, MoveRefusals) {
     Json path;
     std::string error;
   };
+  const std::string nested = "目标文件夹不能位于当前数据文件夹之内，也不能包含当前数据文件夹";
   for (const auto& c : std::vector<Case>{{Json("   "), "无效的路径"},
                                          {Json(fx.data_dir().string() + "/"), "新目录与当前目录相同"},
                                          {Json(nullptr), "新目录与当前目录相同"},
                                          {Json(full.string()), "目标文件夹已存在 data.db，为避免覆盖请另选空文件夹"},
-                                         {Json(busy.string()), "目标文件夹不是空文件夹，请另选空文件夹"}}) {
+                                         {Json(busy.string()), "目标文件夹不是空文件夹，请另选空文件夹"},
+                                         // Inside the data folder, or holding it: refused before a copy
+                                         // of the data could land in itself.
+                                         {Json((fx.data_dir() / "tasks").string()), nested},
+                                         {Json((fx.data_dir() / "fresh" / "sub").string()), nested},
+                                         {Json((fx.data_dir() / "tasks" / ".." / "fresh").string()), nested},
+                                         {Json(fx.data_dir().parent_path().string()), nested}}) {
     auto r = fx.call("change_data_dir", Json{{"path", c.path}});
     EXPECT_EQ(r.error(), c.error) << c.path.dump();
   }
   EXPECT_EQ(read_file(full / "data.db").value(), "someone's");
   EXPECT_FALSE(std::filesystem::exists(busy / "data.db"));
+  EXPECT_FALSE(std::filesystem::exists(fx.data_dir() / "fresh"));
+  EXPECT_FALSE(std::filesystem::exists(fx.data_dir() / "tasks" / "data.db"));
   EXPECT_EQ(fx.platform().restarts(), 0);
 }
 

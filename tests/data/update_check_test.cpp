@@ -55,6 +55,10 @@ TEST(UpdateCheck, AnswersFromTheServer) {
       {"server error", test::http_response(500, "", "{}"), "update_error:network"},
       {"garbage", test::http_response(200, "", "<html>"), "update_error:server"},
       {"blank version", test::http_response(200, "", R"({"version":" ","url":"u"})"), "update_error:server"},
+      // The response came and its body broke off: a failed read, not a failed request.
+      {"body cut off", "HTTP/1.1 200 X\r\nContent-Length: 100\r\nConnection: close\r\n\r\n{\"version\"",
+       "update_error:server"},
+      {"headers only", "HTTP/1.1 200 X\r\nContent-Length: 50\r\nConnection: close\r\n\r\n", "update_error:server"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -75,6 +79,22 @@ TEST(UpdateCheck, AnswersFromTheServer) {
     }
   }
   ::unsetenv("VELQUIST_UPDATE_BASE");
+}
+
+// The request may take up to 10 s; link previews give up after 8.
+TEST(UpdateCheck, ASlowServerIsWaitedForTenSeconds) {
+  test::AppFixture fx;
+  test::LocalPageServer server([](const std::string&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(8500));
+    return test::http_response(200, "", R"({"version":"1.5.0","url":"https://x/dl"})");
+  });
+  set_private_fetch_port(server.port());
+  ::setenv("VELQUIST_UPDATE_BASE", server.url("/").c_str(), 1);
+  auto r = fx.call("update_check");
+  set_private_fetch_port(0);
+  ::unsetenv("VELQUIST_UPDATE_BASE");
+  ASSERT_TRUE(r.ok) << r.error();
+  EXPECT_EQ(r.value.at("version"), "1.5.0");
 }
 
 TEST(UpdateCheck, PlainHttpIsRefusedOutsideTests) {

@@ -89,6 +89,9 @@ class LinkPreviewCommands : public ::testing::Test {
     if (path == "/big.png") return test::http_response(200, "Content-Type: image/png\r\n", std::string(5242881, 'x'));
     if (path == "/avif") return test::html_response(R"(<meta property="og:image" content="/a.avif">)");
     if (path == "/a.avif") return test::http_response(200, "Content-Type: image/avif\r\n", "x");
+    if (path == "/empty") return test::html_response(R"(<meta property="og:image" content="/e.png">)");
+    if (path == "/e.png") return test::http_response(200, "Content-Type: image/png\r\n", "");
+    if (path == "/to-private") return test::redirect_response("http://10.0.0.1/x.png");
     if (path == "/metadata")
       return test::html_response(R"(<meta property="og:image" content="http://169.254.169.254/latest">)");
     return test::http_response(404, "", "");
@@ -107,7 +110,9 @@ TEST_F(LinkPreviewCommands, StoresThePreviewAndReplacesTheFormerOne) {
   auto outside = app.data_dir().parent_path() / "mine.png";
   std::ofstream(outside) << "keep";
   auto id = add_link(server.url("/page"), outside.string());
-  EXPECT_TRUE(fetch(id).error().starts_with("请求失败: 不允许访问本机或局域网地址"));
+  auto refused = fetch(id);  // a loopback page: no preview
+  ASSERT_TRUE(refused.ok) << refused.error();
+  EXPECT_TRUE(refused.value.is_null());
   EXPECT_EQ(local_path(id), outside.string());
 
   PrivatePortScope scope(server.port());
@@ -126,20 +131,15 @@ TEST_F(LinkPreviewCommands, StoresThePreviewAndReplacesTheFormerOne) {
   EXPECT_TRUE(app.take_event_names().empty());
 }
 
-TEST_F(LinkPreviewCommands, NoPreviewStoresNothing) {
+// Every way of having no preview answers null and stores nothing; only a
+// missing attachment or one that is no link is an error.
+TEST_F(LinkPreviewCommands, NoPreviewAnswersNullAndStoresNothing) {
   PrivatePortScope scope(server.port());
-  struct Case {
-    std::string path, error;
-  } cases[] = {
-      {"/big", "预览图数据异常"},
-      {"/avif", "不支持的图片类型"},
-      {"/metadata", "图片请求失败: 不允许访问本机或局域网地址 (169.254.169.254)"},
-      {"/missing", "请求失败: "},
-  };
-  for (const auto& c : cases) {
-    auto id = add_link(server.url(c.path));
+  for (const char* path : {"/big", "/avif", "/metadata", "/missing", "/empty", "/to-private"}) {
+    auto id = add_link(server.url(path));
     auto r = fetch(id);
-    EXPECT_TRUE(r.error().starts_with(c.error)) << c.path << ": " << r.error();
+    ASSERT_TRUE(r.ok) << path << ": " << r.error();
+    EXPECT_TRUE(r.value.is_null()) << path << ": " << r.value.dump();
     EXPECT_EQ(local_path(id), "<null>");
   }
   EXPECT_FALSE(fs::exists(dir() / "assets" / idea) && !fs::is_empty(dir() / "assets" / idea));
@@ -149,7 +149,13 @@ TEST_F(LinkPreviewCommands, NoPreviewStoresNothing) {
   std::string image = new_uuid();
   app.exec("INSERT INTO inspiration_attachment (id, idea_id, kind, name, position, created_at) VALUES ('" + image +
            "', '" + idea + "', 'image', 'i', 0, 'c')");
-  EXPECT_EQ(fetch(image).error(), "仅链接附件可挂预览图");
+  auto none = fetch(image);
+  ASSERT_TRUE(none.ok) << none.error();
+  EXPECT_TRUE(none.value.is_null());
+  std::string odd = new_uuid();
+  app.exec("INSERT INTO inspiration_attachment (id, idea_id, kind, name, url, position, created_at) VALUES ('" + odd +
+           "', '" + idea + "', 'file', 'f', '" + server.url("/page") + "', 0, 'c')");
+  EXPECT_EQ(fetch(odd).error(), "仅链接附件可挂预览图");
 }
 
 }  // namespace

@@ -161,7 +161,8 @@ TEST(HostileInputs, CommandsRefuse) {
   auto idea_link = app.call("attachment_add_link", {{"ideaId", idea}, {"url", "http://169.254.169.254/latest/"}});
   ASSERT_TRUE(idea_link.ok) << idea_link.error();
   auto image = app.call("attachment_fetch_link_image", {{"attachmentId", idea_link.value["id"]}});
-  EXPECT_EQ(image.error().rfind("请求失败", 0), 0u) << image.error();
+  ASSERT_TRUE(image.ok) << image.error();
+  EXPECT_TRUE(image.value.is_null()) << "refused: no preview";
   EXPECT_EQ(app.scalar("SELECT title FROM tasks WHERE id = '" + task + "'"), "t");
 }
 

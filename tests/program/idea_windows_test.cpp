@@ -104,6 +104,34 @@ TEST_F(IdeaWindowsTest, MovesAreSavedFromATimerAndRestoredAfterARestart) {
   EXPECT_EQ(state->position, (platform::Point{300, 40}));
 }
 
+// GTK reports a hidden window as centred: quitting from the tray with both
+// windows closed keeps the places they were closed at.
+TEST_F(IdeaWindowsTest, QuitKeepsThePlacesClosedWindowsWereClosedAt) {
+  open_library();
+  ASSERT_TRUE(app.call("inspiration_open_canvas", {{"id", "11111111-1111-4111-8111-111111111111"}}).ok);
+  app.platform().pump();
+  on_page_loaded(app.app(), "inspiration-canvas", PageLoad::Finished);
+  ASSERT_TRUE(visible("inspiration-canvas"));
+  for (auto [label, place] : {std::pair{"inspiration-main", platform::Point{100, 30}},
+                              std::pair{"inspiration-canvas", platform::Point{50, 60}}}) {
+    ASSERT_TRUE(app.platform().move_window(label, place));
+    app.platform().raise_window_event(label, WindowEvent{WindowEventKind::CloseRequested, {}, {}});
+    ASSERT_FALSE(visible(label));
+  }
+  ASSERT_TRUE(app.platform().move_window("inspiration-main", {330, 20}));
+  ASSERT_TRUE(app.platform().move_window("inspiration-canvas", {190, 100}));
+
+  // What the tray's quit and the exit path save.
+  save_idea_canvas_state(app.app());
+  save_idea_main_state(app.app());
+  MainWinState saved = load_idea_window_state(state_file());
+  EXPECT_EQ(saved.x, 100);
+  EXPECT_EQ(saved.y, 30);
+  ASSERT_TRUE(saved.canvas.has_value());
+  EXPECT_EQ(saved.canvas->x, 50);
+  EXPECT_EQ(saved.canvas->y, 60);
+}
+
 TEST_F(IdeaWindowsTest, UnreadableStateFileGivesDefaultsAndIsRewritten) {
   std::filesystem::create_directories(state_file().parent_path());
   std::ofstream(state_file()) << R"({"x": 10, "x": 10, "pin": true})";

@@ -17,6 +17,16 @@ describe('translateError', () => {
       ['系统无法打开该目标（no handler）', 'The system could not open this（no handler）'],
       ['No such file or directory (os error 2)', 'No such file or directory (os error 2)'],
       ['未知的文字: x', '未知的文字: x'],
+      // The data-folder move and the backup export refuse before writing anything.
+      [
+        '目标文件夹不能位于当前数据文件夹之内，也不能包含当前数据文件夹',
+        'The new folder cannot lie inside the current data folder, nor hold it; choose another folder',
+      ],
+      ['目标文件夹不是空文件夹，请另选空文件夹', 'That folder is not empty; choose an empty folder'],
+      [
+        '灵感库读取失败，未导出: expected value at line 1',
+        'The board store could not be read; no backup was written: expected value at line 1',
+      ],
     ];
     for (const [input, expected] of cases) expect(translateError(input)).toBe(expected);
   });

@@ -562,4 +562,20 @@ export const whiteboardRows: DictionaryRows = {
     es: 'Este adjunto no tiene ruta de archivo',
     ko: '이 첨부에는 참조할 파일 경로가 없습니다',
   },
+  '已插入文件卡片，没有图片：该附件没有存档副本，原文件需在本次运行中重新拖入或选择': {
+    en: 'File card inserted, without a picture: this attachment has no archived copy, and its original file can only be read once you drag or choose it again in this session',
+    de: 'Dateikarte ohne Bild eingefügt: Dieser Anhang hat keine archivierte Kopie; die Originaldatei lässt sich erst lesen, wenn du sie in dieser Sitzung erneut hineinziehst oder auswählst',
+    ja: '画像なしでファイルカードを挿入しました。この添付には保存済みのコピーがなく、元のファイルは今回の起動中にもう一度ドラッグするか選択すると読み込めます',
+    fr: 'Carte de fichier insérée sans image : cette pièce jointe n’a pas de copie archivée, et son fichier d’origine ne peut être lu que si vous le glissez ou le choisissez à nouveau pendant cette session',
+    es: 'Tarjeta de archivo insertada sin imagen: este adjunto no tiene copia archivada y su archivo original solo se puede leer si lo arrastras o eliges de nuevo en esta sesión',
+    ko: '그림 없이 파일 카드를 삽입했습니다. 이 첨부에는 보관된 사본이 없어 원본 파일은 이번 실행에서 다시 끌어오거나 선택해야 읽을 수 있습니다',
+  },
+  '已插入文件卡片，没有图片：{reason}': {
+    en: 'File card inserted, without a picture: {reason}',
+    de: 'Dateikarte ohne Bild eingefügt: {reason}',
+    ja: '画像なしでファイルカードを挿入しました：{reason}',
+    fr: 'Carte de fichier insérée sans image : {reason}',
+    es: 'Tarjeta de archivo insertada sin imagen: {reason}',
+    ko: '그림 없이 파일 카드를 삽입했습니다: {reason}',
+  },
 };

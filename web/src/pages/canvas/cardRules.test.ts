@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { cardAt, menuSubject, refreshIdeaCards, type CardElement } from './cardRules';
+import { cardAt, fileCardNotice, menuSubject, refreshIdeaCards, type CardElement } from './cardRules';
 import { boardMenuItems, type MenuActions } from './boardMenu';
 
 const box = (id: string, extra: Partial<CardElement> = {}): CardElement => ({
@@ -110,5 +110,21 @@ describe('right-click menu', () => {
   it('leaves the board its own menu with nothing selected, or only blank text', () => {
     expect(menuSubject([box('t', { type: 'text', text: '  ' })], { t: true })).toBeNull();
     expect(menuSubject([box('r')], {})).toBeNull();
+  });
+});
+
+describe('the note after an attachment lands as a file card', () => {
+  const t = (text: string, values?: Record<string, unknown>) =>
+    text.replace(/\{(\w+)\}/g, (_, key: string) => String(values?.[key]));
+
+  it('says why the card has no picture when the file could not be read', () => {
+    expect(fileCardNotice(t)).toBe('已插入文件卡片');
+    // A source recorded in an earlier run: the host reads it no more.
+    expect(fileCardNotice(t, '无权读取该文件')).toBe(
+      '已插入文件卡片，没有图片：该附件没有存档副本，原文件需在本次运行中重新拖入或选择',
+    );
+    expect(fileCardNotice(t, '文件不存在或已被移动', (text) => `<${text}>`)).toBe(
+      '已插入文件卡片，没有图片：<文件不存在或已被移动>',
+    );
   });
 });

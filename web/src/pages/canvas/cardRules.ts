@@ -140,3 +140,24 @@ export function folderOf(path: string): string {
   if (cut < 0) return path;
   return cut === 0 ? path.slice(0, 1) : path.slice(0, cut);
 }
+
+type Translate = (text: string, values?: Record<string, unknown>) => string;
+
+// The host reads a file for a board only from the attachment archives or
+// when the user gave it in this run: a source recorded on an attachment in
+// an earlier run is refused.
+const NOT_GIVEN_THIS_RUN = '无权读取该文件';
+
+/**
+ * The note after an idea's attachment landed on a board as a file card. When
+ * its file could not be read (`readError`, the host's text, shown through
+ * `shown`) the card has no picture and no copy under the board, and the note
+ * says why.
+ */
+export function fileCardNotice(t: Translate, readError?: string, shown: (text: string) => string = (x) => x): string {
+  if (readError === undefined) return t('已插入文件卡片');
+  if (readError === NOT_GIVEN_THIS_RUN) {
+    return t('已插入文件卡片，没有图片：该附件没有存档副本，原文件需在本次运行中重新拖入或选择');
+  }
+  return t('已插入文件卡片，没有图片：{reason}', { reason: shown(readError) });
+}

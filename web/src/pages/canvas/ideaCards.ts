@@ -2,11 +2,13 @@
 // idea cards kept in step when the library changes.
 import { convertToExcalidrawElements, newElementWith } from '@excalidraw/excalidraw';
 import type { ExcalidrawElement } from '@excalidraw/excalidraw/element/types';
-import { resolveAssetPath, type Attachment, type Idea, type InspirationApi } from '../../bridge';
+import { errorToText, resolveAssetPath, type Attachment, type Idea, type InspirationApi } from '../../bridge';
+import { translateError } from '../../i18n';
 import type { BoardCards } from './boardCards';
 import { extensionOf, mimeFromName } from './cardModel';
 import { fileIcon, folderIcon } from './cardIcons';
 import {
+  fileCardNotice,
   ideaCardLabel,
   ideaCardName,
   refreshIdeaCards,
@@ -92,8 +94,13 @@ export class IdeaCards {
       return;
     }
     let stored = path;
+    let readError: string | undefined;
     try {
-      stored = (await this.api.canvasAssetSave(this.canvasId, name, await this.api.readFileBase64(path))) || path;
+      const bytes = await this.api.readFileBase64(path).catch((error: unknown) => {
+        readError = errorToText(error);
+        throw error;
+      });
+      stored = (await this.api.canvasAssetSave(this.canvasId, name, bytes)) || path;
     } catch {
       // The card points to the attachment itself.
     }
@@ -103,7 +110,7 @@ export class IdeaCards {
       ? this.cards.makeCard(`file:${extension}`, () => fileIcon(extension), name, origin, data)
       : this.cards.makeCard('folder', folderIcon, name, origin, data);
     this.cards.append(card, false);
-    this.toast(this.t('已插入文件卡片'));
+    this.toast(fileCardNotice(this.t, readError, translateError));
   }
 
   /** Reads the ideas the board's cards refer to and relabels the cards whose idea changed. */

@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { lumbrook } from '../../bridge';
 import { Button } from '../../components';
 import { useTranslate } from '../../i18n';
@@ -27,30 +27,36 @@ export function HotkeyField(props: HotkeyFieldProps) {
   const { recording, onRecord, onError, onSave } = props;
   const [refusal, setRefusal] = useState<string | null>(null);
 
+  // The latest callbacks, so a redraw of the panel while recording neither
+  // re-adds the listener nor releases and retakes the host's shortcuts.
+  const handlers = useRef({ onRecord, onSave });
+  handlers.current = { onRecord, onSave };
+
   useEffect(() => {
     if (!recording) return undefined;
-    // The host ignores its own shortcuts while one is being chosen.
+    // The host ignores its own shortcuts while one is being chosen: they
+    // reach this page like any other keys.
     void lumbrook.hotkeySuspend(true).catch(() => {});
     const onKey = (e: KeyboardEvent) => {
       e.preventDefault();
       e.stopPropagation();
       if (e.key === 'Escape' && !e.ctrlKey && !e.altKey && !e.shiftKey && !e.metaKey) {
-        onRecord(false);
+        handlers.current.onRecord(false);
         return;
       }
       const result = comboFromKeyEvent(e);
       if (result.kind === 'refuse') setRefusal(result.reason);
       if (result.kind !== 'combo') return;
       setRefusal(null);
-      onRecord(false);
-      onSave(result.combo);
+      handlers.current.onRecord(false);
+      handlers.current.onSave(result.combo);
     };
     window.addEventListener('keydown', onKey, true);
     return () => {
       window.removeEventListener('keydown', onKey, true);
       void lumbrook.hotkeySuspend(false).catch(() => {});
     };
-  }, [recording, onRecord, onSave]);
+  }, [recording]);
 
   const shownError = recording ? refusal : props.error;
   return (

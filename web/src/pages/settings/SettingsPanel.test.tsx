@@ -49,6 +49,11 @@ describe('settings panel', () => {
     await act(() => host.settle());
     expect(host.callsOf('hotkey_suspend').map((c) => c.args.suspend)).toEqual([true]);
 
+    // Redraws of the panel while recording keep the host suspended once.
+    fireEvent.click(screen.getByRole('switch', { name: '允许桌面通知' }));
+    await act(() => host.settle());
+    expect(host.callsOf('hotkey_suspend').map((c) => c.args.suspend)).toEqual([true]);
+
     fireEvent.keyDown(window, { code: 'KeyK', key: 'K', shiftKey: true });
     expect(screen.getByText('需包含 Ctrl / Alt / Win 修饰键（或单独使用 F 功能键）')).toBeTruthy();
     fireEvent.keyDown(window, { code: 'KeyK', key: 'K', ctrlKey: true, shiftKey: true });
