@@ -58,6 +58,25 @@ check "the refused shortcut is not stored" test "$(sql "SELECT value FROM settin
 xdotool key alt+q
 check "the old toggle shortcut still works" wait_for_log '^main event mode:changed focus$' 5
 
+# Shortcuts with Shift, a digit, a function key or none of them, each set as
+# the toggle (the probe's table, in this order) and pressed.
+mode_changes() { grep -c '^main event mode:changed ' "$VELQUIST_TEST_LOG"; }
+more_mode_changes() { [ "$(mode_changes)" -gt "$1" ]; }
+while read -r combo pressed; do
+  key_in_widget F9
+  check "$combo is set as the toggle" wait_for_log "^main toggle shortcut $combo\$" 5
+  before="$(mode_changes)"
+  xdotool key "$pressed"
+  check "$pressed reaches the toggle" wait_until 5 more_mode_changes "$before"
+done <<'TABLE'
+ctrl+shift+k ctrl+shift+k
+alt+shift+k alt+shift+k
+alt+shift+1 alt+shift+1
+alt+shift+f5 alt+shift+F5
+ctrl+alt+k ctrl+alt+k
+alt+f5 alt+F5
+TABLE
+
 # Autostart and the file managers' entry.
 autostart_file="$XDG_CONFIG_HOME/autostart/com.velquist.widget.desktop"
 entry_file="$XDG_DATA_HOME/applications/com.velquist.widget-add.desktop"

@@ -33,6 +33,8 @@
     },
     true,
   );
+  const shortcutTable = ['ctrl+shift+k', 'alt+shift+k', 'alt+shift+1', 'alt+shift+f5', 'ctrl+alt+k', 'alt+f5'];
+  let nextShortcut = 0;
   const keys = {
     F1: () => api.setMode('expanded'),
     F2: () => api.setMode('focus'),
@@ -43,6 +45,11 @@
     F6: () => api.updateSettings({ hotkey_toggle: 'alt+k' }),
     F7: () => api.updateSettings({ autostart: true }),
     F8: () => api.updateSettings({ autostart: false }),
+    // Each press sets the toggle shortcut to the next of a table of modifier + key combinations.
+    F9: () => {
+      const combo = shortcutTable[nextShortcut++];
+      return api.updateSettings({ hotkey_toggle: combo }).then(() => report('toggle shortcut ' + combo));
+    },
   };
   window.addEventListener(
     'keydown',

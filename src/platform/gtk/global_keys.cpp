@@ -60,6 +60,9 @@ void GlobalKeys::init() {
   if (initialised_) return;
   initialised_ = true;
   keybinder_init();
+  // Match the key and the modifiers as pressed: the default ("cooked") match
+  // takes Shift as used up by the shifted symbol, so "<Shift>k" never fires.
+  keybinder_set_use_cooked_accelerators(FALSE);
   gdk_window_add_filter(gdk_get_default_root_window(), on_root_event, this);
 }
 
