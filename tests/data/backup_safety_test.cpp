@@ -89,6 +89,12 @@ TEST(BackupSettings, TheWidgetKeepsTheArchivesPlaceOrItsOwn) {
            {"other side, with a place", "left", 100, 200, "none", 100, 200, "none"},
            {"same side, no place", "right", -1, -1, "none", 300, 400, "none"},
            {"other side, no place", "left", -1, -1, "none", 300, 400, "none"},
+           {"parked at the left edge, at the top", "right", -1, 0, "left", -1, 0, "left"},
+           {"parked at the right edge, at the top", "right", -1, 0, "right", -1, 0, "right"},
+           {"parked at the right edge, lower", "left", -1, 250, "right", -1, 250, "right"},
+           // The widget parks only at a side: an archive's "top" loads as not parked, and
+           // the widget stands at the archive's place.
+           {"an edge it cannot park at", "left", 500, 0, "top", 500, 0, "none"},
        }) {
     test::AppFixture fx;
     test::TempDir tmp;
