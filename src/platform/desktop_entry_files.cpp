@@ -86,8 +86,8 @@ Result<std::string> autostart_entry_text(const fs::path& program, std::string_vi
 Result<std::string> file_manager_entry_text(const fs::path& program, std::string_view name) {
   auto values = entry_values(program, name);
   if (!values) return values.take_error();
-  // application/octet-stream is the parent type of every file type, so the
-  // entry is offered for any file.
+  // Only the unknown-file type: GIO would make this user-folder entry the
+  // default opener of any type it names that has no default set.
   return fmt::format(
       "[Desktop Entry]\nType=Application\nName={}\nExec={} --idea-add %F\nMimeType=application/octet-stream;\n"
       "Terminal=false\nCategories=Utility;\n{}\n",
