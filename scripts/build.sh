@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
-# Builds the pages and the program into build/. Extra arguments go to cmake.
+# Builds the pages and the program into build/.
+#   scripts/build.sh [cmake -D args...] [--target NAME...]
+# Without --target every target is built (tests, benchmarks and tools too).
 # The pages are built again only when a file under web/ (outside
 # node_modules, dist and test-artifacts) has changed since the last build
 # into this build folder; the program embeds them only when their bytes
 # changed (see src/CMakeLists.txt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+configure=()
+targets=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --target) targets+=(--target "$2"); shift 2 ;;
+    *) configure+=("$1"); shift ;;
+  esac
+done
 bash scripts/setup.sh
 mkdir -p build
 if [ -f web/package.json ]; then
@@ -20,5 +30,5 @@ if [ -f web/package.json ]; then
     echo "$inputs" >"$stamp"
   fi
 fi
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build build -j"$(nproc)"
+bash scripts/configure.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${configure[@]}"
+cmake --build build -j"$(nproc)" "${targets[@]}"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of outside data (fuzz/), built with clang, libFuzzer,
-# AddressSanitizer and UndefinedBehaviorSanitizer into build-fuzz/.
+# AddressSanitizer and UndefinedBehaviorSanitizer into build-san/
+# (scripts/sanitizer_build.sh); runs and findings go to build-fuzz/.
 #
 #   scripts/fuzz.sh TARGET [SECONDS]   one target, 600 s unless told
 #   scripts/fuzz.sh --all [SECONDS]    every target for SECONDS (25 unless told),
@@ -20,8 +21,6 @@ if [ "${1:-}" = "--list" ]; then targets; exit 0; fi
 if [ $# -lt 1 ]; then sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 2; fi
 
 build=build-fuzz
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DVELQUIST_FUZZ=ON -DVELQUIST_GUI=OFF -DVELQUIST_TESTS=OFF -DVELQUIST_BENCH=OFF >/dev/null
 if [ "$1" = "--all" ]; then
   mapfile -t names < <(targets)
   seconds=${2:-25}
@@ -30,7 +29,7 @@ else
   seconds=${2:-600}
   targets | grep -qx "$1" || { echo "unknown fuzz target: $1 (scripts/fuzz.sh --list)" >&2; exit 2; }
 fi
-cmake --build "$build" -j4 --target "${names[@]/#/fuzz_}"
+bash scripts/sanitizer_build.sh "${names[@]/#/fuzz_}"
 
 mkdir -p "$build/artifacts" "$build/logs"
 run_one() {
@@ -38,7 +37,7 @@ run_one() {
   mkdir -p "$corpus" "$build/tmp/$name"
   # Targets that unpack files do it under the build folder.
   TMPDIR="$PWD/$build/tmp/$name" ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$build/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+    build-san/"fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
     -print_final_stats=1 -artifact_prefix="$build/artifacts/$name-" \
     "$corpus" "fuzz/corpus/$name" >"$build/logs/$name.log" 2>&1
 }

@@ -2,7 +2,8 @@
 # Builds and starts the widget on the current desktop.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+# Only what a user runs: no tests, benchmarks or fuzzers.
+bash scripts/build.sh --target velquist
 if [ -x build/velquist ]; then
   exec build/velquist "$@"
 fi

@@ -1,28 +1,25 @@
 #!/usr/bin/env bash
 # The unit and command tests (ctest) built with AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-asan/. Undefined behaviour halts at
-# once, leaks included. Only what ctest runs is built: the tests and
-# velquist-invoke, not the GTK program or the benchmarks. Extra arguments go
-# to ctest (e.g. -R Tasks); JOBS sets the parallelism (default: every core).
+# UndefinedBehaviorSanitizer in build-san/ (scripts/sanitizer_build.sh).
+# Undefined behaviour halts at once, leaks included. Only what ctest runs is
+# built: the tests and velquist-invoke. Extra arguments go to ctest (e.g.
+# -R Tasks); JOBS sets the parallelism (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${JOBS:-$(nproc)}"
-flags="-O1 -g -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVELQUIST_GUI=OFF -DVELQUIST_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build build-asan -j"$jobs" --target velquist_tests velquist-invoke
+bash scripts/sanitizer_build.sh velquist_tests velquist-invoke
 
 # Reports go to files, one per process: the command tests start
 # velquist-invoke and read only its output, so a report from one of those
 # children would not fail its test by itself. Any file here fails the run.
-reports="$PWD/build-asan/sanitizer-reports"
+reports="$PWD/build-san/sanitizer-reports"
 rm -rf "$reports"
 mkdir -p "$reports"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:log_path=$reports/asan"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
 status=0
-ctest --test-dir build-asan --output-on-failure -j"$jobs" "$@" || status=1
+ctest --test-dir build-san --output-on-failure -j"$jobs" "$@" || status=1
 shopt -s nullglob
 found=("$reports"/*)
 if [ ${#found[@]} -gt 0 ]; then

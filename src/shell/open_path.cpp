@@ -13,8 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kMaxRawBytes = 500;
-
 bool has_control_char(std::string_view text) {
   for (char32_t c : decode_utf8_lossy(text))
     if (is_control_char(c)) return true;

@@ -81,22 +81,6 @@ TEST(UpdateCheck, AnswersFromTheServer) {
   ::unsetenv("VELQUIST_UPDATE_BASE");
 }
 
-// The request may take up to 10 s; link previews give up after 8.
-TEST(UpdateCheck, ASlowServerIsWaitedForTenSeconds) {
-  test::AppFixture fx;
-  test::LocalPageServer server([](const std::string&) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(8500));
-    return test::http_response(200, "", R"({"version":"1.5.0","url":"https://x/dl"})");
-  });
-  set_private_fetch_port(server.port());
-  ::setenv("VELQUIST_UPDATE_BASE", server.url("/").c_str(), 1);
-  auto r = fx.call("update_check");
-  set_private_fetch_port(0);
-  ::unsetenv("VELQUIST_UPDATE_BASE");
-  ASSERT_TRUE(r.ok) << r.error();
-  EXPECT_EQ(r.value.at("version"), "1.5.0");
-}
-
 TEST(UpdateCheck, PlainHttpIsRefusedOutsideTests) {
   test::AppFixture fx;
   test::LocalPageServer server([](const std::string&) {

@@ -6,6 +6,7 @@
 
 #include "shell/widget_geometry.hpp"
 #include "shell/widget_slide.hpp"
+#include "support/work_area.hpp"
 
 using namespace vq;
 using namespace vq::widget;
@@ -18,7 +19,7 @@ void PrintTo(const PxRect& r, std::ostream* os) {
 
 namespace {
 
-constexpr WorkArea kScreen{0, 0, 1920, 1040, 1.0};
+using test::kScreen;
 const std::vector<double> kDecor{76, 30, 40, 30};
 
 }  // namespace

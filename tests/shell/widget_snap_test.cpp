@@ -5,6 +5,7 @@
 #include "base/json.hpp"
 #include "shell/own_moves.hpp"
 #include "shell/widget_snap.hpp"
+#include "support/work_area.hpp"
 
 using namespace vq;
 using namespace vq::widget;
@@ -12,7 +13,7 @@ using std::chrono::milliseconds;
 
 namespace {
 
-constexpr WorkArea kScreen{0, 0, 1920, 1040, 1.0};
+using test::kScreen;
 
 }  // namespace
 
