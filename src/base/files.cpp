@@ -6,8 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -21,15 +19,6 @@ std::string os_error_text(const std::error_code& ec) {
   if (ec.category() == std::system_category() || ec.category() == std::generic_category())
     return os_error_text(ec.value());
   return ec.message();
-}
-
-Result<std::string> read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return err(os_error_text(errno ? errno : ENOENT));
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return err(os_error_text(EIO));
-  return ss.str();
 }
 
 namespace {
@@ -54,6 +43,25 @@ class Fd {
  private:
   int fd_;
 };
+
+// Opens a regular file for reading, or -1 with `error` set. Non-blocking at
+// the open: a FIFO put in a file's place must not hang it.
+int open_regular_file(const fs::path& path, std::string& error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = os_error_text(errno);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) error = os_error_text(errno);
+  else if (!S_ISREG(st.st_mode)) error = "not a regular file";
+  if (!error.empty()) {
+    ::close(fd);
+    return -1;
+  }
+  if (int flags = ::fcntl(fd, F_GETFL); flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
 
 Status write_all(int fd, const char* p, size_t left) {
   while (left > 0) {
@@ -88,6 +96,23 @@ Result<CopyEnd> copy_open_file(int in, int out, std::uintmax_t max_bytes) {
 
 }  // namespace
 
+Result<std::string> read_file(const fs::path& path) {
+  std::string error;
+  Fd fd(open_regular_file(path, error));
+  if (!fd.ok()) return err(error);
+  std::string out;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n == 0) return out;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return err(os_error_text(errno));
+    }
+    out.append(buffer, static_cast<size_t>(n));
+  }
+}
+
 Status write_file_atomic(const fs::path& target, std::string_view content) {
   auto name = target.filename();
   if (name.empty() || name == "." || name == "..") return err("无效路径");
@@ -120,13 +145,9 @@ Status write_new_file_synced(const fs::path& path, std::string_view content) {
 }
 
 Result<CopyEnd> copy_regular_file(const fs::path& source, const fs::path& target, std::uintmax_t max_bytes) {
-  // Non-blocking: a FIFO put in the file's place must not hang the open.
-  Fd in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!in.ok()) return err(os_error_text(errno));
-  struct stat st {};
-  if (::fstat(in.get(), &st) != 0) return err(os_error_text(errno));
-  if (!S_ISREG(st.st_mode)) return err("not a regular file");
-  if (int flags = ::fcntl(in.get(), F_GETFL); flags >= 0) (void)::fcntl(in.get(), F_SETFL, flags & ~O_NONBLOCK);
+  std::string error;
+  Fd in(open_regular_file(source, error));
+  if (!in.ok()) return err(error);
 
   Fd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
   if (!out.ok()) return err(os_error_text(errno));

@@ -19,6 +19,8 @@ std::string os_error_text(const std::error_code& ec);
 // the target: the target holds the old content or the new, never a mix.
 Status write_file_atomic(const fs::path& target, std::string_view content);
 
+// A regular file's bytes; anything else (a folder, a FIFO, a device) is refused
+// without blocking.
 Result<std::string> read_file(const fs::path& path);
 
 // Creates `path` (never replacing a file), writes the content and flushes it

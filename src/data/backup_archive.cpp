@@ -236,6 +236,7 @@ Result<ArchiveContents> read_backup_zip(const fs::path& archive, const ArchiveLi
     }
   }
   if (!document) return err("备份包缺少 backup.json");
+  if (document->size > limits.max_document_bytes) return err(kDocumentTooLargeText);
   auto text = read_entry_text(z.get(), document->index, document->size);
   if (!text) return text.take_error();
   contents.document = std::move(text).value();

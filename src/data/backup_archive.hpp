@@ -26,7 +26,13 @@ Status write_backup_zip(const fs::path& target, std::string_view document, const
 struct ArchiveLimits {
   std::uint64_t max_total_bytes = 8ull << 30;  // sum of the entries' sizes
   std::uint64_t max_entries = 200000;
+  // backup.json, far above any real one: a small archive must not make the
+  // import read gigabytes into memory.
+  std::uint64_t max_document_bytes = 256ull << 20;
 };
+
+// The refusal of a document past `max_document_bytes`.
+inline constexpr const char* kDocumentTooLargeText = "备份文档超过 256MB 上限";
 
 // One file entry to extract: its name with "/" separators.
 struct ArchiveEntry {

@@ -126,6 +126,8 @@ Result<ReadDocument> read_document(App& app, const fs::path& path, bool archive,
     out.doc = std::move(doc).value();
     out.entries = std::move(contents->entries);
   } else {
+    std::error_code ec;
+    if (auto size = fs::file_size(path, ec); !ec && size > limits.max_document_bytes) return err(kDocumentTooLargeText);
     auto text = read_file(path);
     if (!text) return text.take_error();
     auto doc = read_backup_file(text.value());

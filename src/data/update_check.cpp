@@ -7,6 +7,7 @@
 
 #include "app/app.hpp"
 #include "app/event_names.hpp"
+#include "base/ascii_text.hpp"
 #include "base/http_fetch.hpp"
 #include "base/json_read.hpp"
 #include "base/text_trim.hpp"
@@ -93,6 +94,8 @@ Result<std::optional<UpdateInfo>> read_version_document(std::string_view body, s
   r.required("version", as_text, info.version).required("url", as_text, info.url).optional("notes", as_text, info.notes);
   if (!r.status()) return err(kServer);
   if (trim_view(info.version).empty() || trim_view(info.url).empty()) return err(kServer);
+  // The page opens this address: a script, a local file or a program must never get there.
+  if (!starts_with_ascii_ci(trim_view(info.url), "https://")) return err(kServer);
   if (!is_newer_version(info.version, current)) return std::optional<UpdateInfo>{};
   return std::optional<UpdateInfo>{std::move(info)};
 }

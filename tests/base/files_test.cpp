@@ -84,6 +84,22 @@ TEST(PathText, InvalidUtf8BecomesReplacementCharacter) {
   EXPECT_EQ(path_text(fs::path("/a/\xff" "b/日本")), "/a/\xEF\xBF\xBD" "b/日本");
 }
 
+// A FIFO or a folder where a store or an import expects a file is refused at
+// once, never waited on; /proc files, which report no size, are read whole.
+TEST(ReadFile, ReadsRegularFilesWholeAndRefusesTheRest) {
+  test::TempDir dir;
+  auto plain = dir.path() / "plain.txt";
+  const std::string big(200000, 'x');
+  ASSERT_TRUE(write_file_atomic(plain, big).ok());
+  auto fifo = dir.path() / "inspirations.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(read_file(plain).value(), big);
+  EXPECT_NE(read_file("/proc/self/status").value().find("Pid:"), std::string::npos);
+  EXPECT_EQ(read_file(fifo).error(), "not a regular file");
+  EXPECT_EQ(read_file(dir.path()).error(), "not a regular file");
+  EXPECT_EQ(read_file(dir.path() / "missing").error().rfind("No such file or directory", 0), 0u);
+}
+
 TEST(CopyRegularFile, ReadsToTheEndAndRefusesWhatItCannotCopyWhole) {
   test::TempDir dir;
   auto plain = dir.path() / "plain.txt";

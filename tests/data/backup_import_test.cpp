@@ -80,6 +80,7 @@ TEST(BackupImport, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
        {}},
       {"size cap", {{"backup.json", good_doc}, {asset + "big.bin", std::string(4096, '\0')}}, {1024, 100}},
       {"entry count cap", {{"backup.json", good_doc}, {asset + "a", "1"}, {asset + "b", "2"}}, {1 << 20, 2}},
+      {"document size cap", {{"backup.json", good_doc}}, {1 << 20, 100, 64}},
       {"no document", {{asset + "a.png", "x"}}, {}},
   };
 
@@ -101,6 +102,21 @@ TEST(BackupImport, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(files_under(fx.data_dir()), before_inside);
     EXPECT_EQ(fx.scalar("SELECT group_concat(title) FROM tasks"), "mine");
   }
+}
+
+// A bare document past the cap is refused before it is read, as one in an archive is.
+TEST(BackupImport, ADocumentPastTheCapIsRefusedUnread) {
+  test::AppFixture fx;
+  test::TempDir tmp;
+  fs::path doc = tmp.path() / "backup.json";
+  std::ofstream(doc) << document(one_task());
+  ArchiveLimits limits;
+  limits.max_document_bytes = 64;
+  auto r = import_backup_from(fx.app(), doc, limits);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), kDocumentTooLargeText);
+  EXPECT_EQ(fx.scalar("SELECT COUNT(*) FROM tasks"), "0");
+  EXPECT_TRUE(import_backup_from(fx.app(), doc)) << "the production cap takes a real document";
 }
 
 TEST(BackupImport, TruncatedArchiveIsRefused) {

@@ -54,7 +54,16 @@ TEST(UpdateCheck, AnswersFromTheServer) {
       {"missing", test::http_response(404, "", "nope"), "update_error:network"},
       {"server error", test::http_response(500, "", "{}"), "update_error:network"},
       {"garbage", test::http_response(200, "", "<html>"), "update_error:server"},
-      {"blank version", test::http_response(200, "", R"({"version":" ","url":"u"})"), "update_error:server"},
+      {"blank version", test::http_response(200, "", R"({"version":" ","url":"https://x/dl"})"), "update_error:server"},
+      // The page opens the address: only a secure web address is one.
+      {"script address", test::http_response(200, "", R"({"version":"1.5.0","url":"javascript:alert"})"),
+       "update_error:server"},
+      {"local file", test::http_response(200, "", R"({"version":"1.5.0","url":"file:///etc/passwd"})"),
+       "update_error:server"},
+      {"program path", test::http_response(200, "", R"({"version":"1.5.0","url":"/usr/bin/xterm"})"),
+       "update_error:server"},
+      {"plain http", test::http_response(200, "", R"({"version":"1.5.0","url":"http://x/dl"})"),
+       "update_error:server"},
       // The response came and its body broke off: a failed read, not a failed request.
       {"body cut off", "HTTP/1.1 200 X\r\nContent-Length: 100\r\nConnection: close\r\n\r\n{\"version\"",
        "update_error:server"},
@@ -84,7 +93,7 @@ TEST(UpdateCheck, AnswersFromTheServer) {
 TEST(UpdateCheck, PlainHttpIsRefusedOutsideTests) {
   test::AppFixture fx;
   test::LocalPageServer server([](const std::string&) {
-    return test::http_response(200, "", R"({"version":"9.0.0","url":"u"})");
+    return test::http_response(200, "", R"({"version":"9.0.0","url":"https://x/dl"})");
   });
   ::setenv("VELQUIST_UPDATE_BASE", server.url("").c_str(), 1);
   EXPECT_EQ(fx.call("update_check").error(), "update_error:network");

@@ -645,6 +645,14 @@ export const settingsRows: DictionaryRows = {
     'El archivo descomprimido supera el tamaño permitido',
     '압축을 풀면 허용 크기를 넘습니다',
   ),
+  '备份文档超过 256MB 上限': row(
+    'The backup document is larger than 256\u00a0MB',
+    'Das Sicherungsdokument ist größer als 256\u00a0MB',
+    'バックアップの文書が 256MB を超えています',
+    'Le document de sauvegarde dépasse 256\u00a0Mo',
+    'El documento de la copia supera los 256\u00a0MB',
+    '백업 문서가 256MB를 넘습니다',
+  ),
   备份包条目过多: row(
     'The archive has too many entries',
     'Das Archiv hat zu viele Einträge',
