@@ -21,6 +21,7 @@ mkdir -p "$data_dir"
 preset language '"zh"' theme '"light"'
 sed "s|@PARAMS@|{\"phase\":1}|" "$here/skins_probe.js" >"$work/probe1.js"
 sed "s|@PARAMS@|{\"phase\":2}|" "$here/skins_probe.js" >"$work/probe2.js"
+sed "s|@PARAMS@|{\"phase\":3}|" "$here/skins_probe.js" >"$work/probe3.js"
 ms() { echo $(( $(date +%s%N) / 1000000 )); }
 # The grey spread (0 flat .. 0.5 black and white stripes) of a 24 px square
 # of the screen at the widget page's last reported blur fixture.
@@ -134,6 +135,41 @@ if grep -q '^main pet head at ' "$VELQUIST_TEST_LOG"; then
     check "the widget shows the blur fixture again" false
   fi
 fi
+wait_for_exit 1
+[ -n "$code" ] || { kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; }
+
+# Third start: ten theme switches in a row, each in or out of a skin (every
+# one changes the views' compositing; ten rather than twenty keeps the suite
+# short, and each is checked). No web process may crash, and the widget
+# shows its page after each. Then the web process is made to crash: the
+# page comes back, and no window is left shown empty.
+sql "DELETE FROM settings WHERE key IN ('parked_edge', 'pos_y')" >/dev/null
+preset theme '"light"'
+cp "$work/stderr.log" "$artifacts/skins-stderr-2.log" 2>/dev/null
+start_program "$work/probe3.js"
+win="$(wait_for_window '^Velquist$')"
+check "the widget appears a third time" test -n "$win"
+[ -n "$win" ] || finish
+web_processes() { pgrep -P "$app" -f WebKitWebProcess | sort; }
+check "ten switches go through, each shown" wait_for_log '^main switches done$' 300
+echo "# switches shown: $(grep -c '^main switch [0-9]* shown$' "$VELQUIST_TEST_LOG")"
+check "no web process crashed in the switches" sh -c "! grep -q 'stopped (' '$work/stderr.log'"
+screenshot "$artifacts/skins-switched.png"
+import -window "$win" "$work/switched.png" 2>/dev/null
+check "the widget is not blank after the switches" test "$(colours_of "$work/switched.png")" -gt 16
+mapped_before="$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | sort | tr '\n' ' ')"
+loads_before="$(grep -c '^main page-loaded$' "$VELQUIST_TEST_LOG")"
+for p in $(web_processes); do kill -SEGV "$p"; done
+check "the crash is seen" wait_for_err 'stopped (crashed)' 30
+check "the widget's page comes back" wait_until 60 sh -c "[ \$(grep -c '^main page-loaded\$' '$VELQUIST_TEST_LOG') -gt $loads_before ]"
+check "a new web process runs" wait_until 30 sh -c "[ -n \"\$(pgrep -P $app -f WebKitWebProcess)\" ]"
+sleep 1
+import -window "$win" "$artifacts/skins-after-crash.png" 2>/dev/null
+check "the widget is drawn again after the crash" test "$(colours_of "$artifacts/skins-after-crash.png")" -gt 16
+mapped_after="$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | sort | tr '\n' ' ')"
+check "no other window is shown after the crash ($mapped_before/$mapped_after)" test "$mapped_before" = "$mapped_after"
+kill "$app" 2>/dev/null
+wait "$app" 2>/dev/null
 grep '^[a-z0-9-]* failed' "$VELQUIST_TEST_LOG"
 
 cp "$work/stderr.log" "$artifacts/skins-stderr.log" 2>/dev/null
