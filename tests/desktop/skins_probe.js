@@ -99,24 +99,28 @@
     await frostFixture();
   }
 
-  // Phase 3: theme switches in a row, each in and out of compositing. The
+  // Phase 3: theme switches in a row, each in and out of compositing. A
   // switch gives the widget a fresh page, so the count lives in the page's
-  // storage and every page takes the next step once it shows the last.
+  // storage and the next page takes the next step; a page that is kept
+  // (no fresh view) takes it itself after a while.
   const SWITCHES = ['skin:pet-mochi-cat', 'light', 'skin:nature-lakeside', 'dark', 'skin:pet-giraffe', 'light',
     'skin:nature-lakeside', 'dark', 'skin:pet-mochi-cat', 'light'];
   async function widgetSwitches() {
     await until('widget', () => $('.shell'));
-    const step = Number(localStorage.getItem('skins-probe-step') ?? 0);
-    if (step > 0) {
-      const wanted = SWITCHES[step - 1];
-      const expected = wanted.startsWith('skin:') ? wanted.slice(5) : 'none';
-      await until(`skin ${expected}`, () => skinNow() === expected, 30);
+    for (;;) {
+      const step = Number(localStorage.getItem('skins-probe-step') ?? 0);
+      if (step > 0) {
+        const wanted = SWITCHES[step - 1];
+        const expected = wanted.startsWith('skin:') ? wanted.slice(5) : 'none';
+        await until(`skin ${expected}`, () => skinNow() === expected, 30);
+      }
+      report(`switch ${step} shown`);
+      if (step === SWITCHES.length) return report('switches done');
+      await sleep(1000);
+      localStorage.setItem('skins-probe-step', String(step + 1));
+      await api.updateSettings({ theme: SWITCHES[step] });
+      await sleep(20000);
     }
-    report(`switch ${step} shown`);
-    if (step === SWITCHES.length) return report('switches done');
-    await sleep(1000);
-    localStorage.setItem('skins-probe-step', String(step + 1));
-    await api.updateSettings({ theme: SWITCHES[step] });
   }
 
   const run = async () => {

@@ -97,6 +97,7 @@ TEST(PageLoad, AWindowIsShownOnceItsPageHasLoaded) {
   // window hidden: a toast dismissed before is not shown empty.
   platform::WindowOptions toast;
   toast.label = "reminder-toast";
+  toast.visible = false;
   ASSERT_TRUE(fake.create_window(toast));
   fake.take_calls();
   on_page_loaded(app, "reminder-toast", platform::PageLoad::Reloaded);
