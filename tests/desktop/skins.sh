@@ -150,8 +150,8 @@ stop_program
 # short, and each is checked). No web process may crash, and the widget
 # shows its page after each. Then the web process is made to crash: the
 # page comes back, and no window is left shown empty.
-sql "DELETE FROM settings WHERE key IN ('parked_edge', 'pos_y')" >/dev/null
-preset theme '"light"'
+# Away from the edges, not parked: the whole page is on the screen.
+preset theme '"light"' parked_edge '"none"' pos_x 300 pos_y 200
 cp "$work/stderr.log" "$artifacts/skins-stderr-2.log" 2>/dev/null
 run3_from="$(wc -l <"$VELQUIST_TEST_LOG")"
 start_program "$work/probe3.js"
@@ -167,6 +167,10 @@ drawn() {  # drawn file: the widget's own image, once it shows a painted page
   import -window "$win" "$1" 2>/dev/null && [ "$(colours_of "$1")" -gt 16 ]
 }
 check "the widget is not blank after the switches" wait_until 10 drawn "$work/switched.png"
+# Back in a plain theme, nothing composites any more (a skin's cost must not
+# stay behind it).
+spread="$(fixture_spread main "$win" "$artifacts/skins-switched.png")"
+check "back in a plain theme, the views no longer composite: the fixture is sharp (spread $spread)" sharp "$spread"
 mapped_before="$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | sort | tr '\n' ' ')"
 # Every page of this start, with how often it has loaded so far.
 pages="$(tail -n +$((run3_from + 1)) "$VELQUIST_TEST_LOG" | sed -n 's/^\([a-z0-9-]*\) page-loaded$/\1/p' | sort -u)"

@@ -102,7 +102,9 @@
   // Phase 3: theme switches in a row, each in and out of compositing. A
   // switch gives the widget a fresh page, so the count lives in the page's
   // storage and the next page takes the next step; a page that is kept
-  // (no fresh view) takes it itself after a while.
+  // (no fresh view) takes it itself after a while. The last switch is to a
+  // plain theme: the blur fixture then shows whether the view still
+  // composites.
   const SWITCHES = ['skin:pet-mochi-cat', 'light', 'skin:nature-lakeside', 'dark', 'skin:pet-giraffe', 'light',
     'skin:nature-lakeside', 'dark', 'skin:pet-mochi-cat', 'light'];
   async function widgetSwitches() {
@@ -115,7 +117,10 @@
         await until(`skin ${expected}`, () => skinNow() === expected, 30);
       }
       report(`switch ${step} shown`);
-      if (step === SWITCHES.length) return report('switches done');
+      if (step === SWITCHES.length) {
+        await frostFixture();
+        return report('switches done');
+      }
       await sleep(1000);
       localStorage.setItem('skins-probe-step', String(step + 1));
       await api.updateSettings({ theme: SWITCHES[step] });
