@@ -17,34 +17,9 @@
 #   RUNS=7  BREAKDOWN=1  VELQUIST_TEST_SHELL=build/velquist-test-shell  bash bench/startup.sh
 set -uo pipefail
 
-if [ -z "${VQ_BENCH_SESSION:-}" ]; then
-  exec env VQ_BENCH_SESSION=1 dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon\|SpiRegistry' >&2)
-fi
-
-repo="$(cd "$(dirname "$0")/.." && pwd)"
-shell_bin="${VELQUIST_TEST_SHELL:-$repo/build/velquist-test-shell}"
-bare_bin="${BARE_WEBKIT_WINDOW:-$repo/build/bare-webkit-window}"
+name=startup
+source "$(dirname "$0")/session.sh"
 runs="${RUNS:-7}"
-for bin in "$shell_bin" "$bare_bin"; do
-  [ -x "$bin" ] || { echo "startup: $bin is missing; build first" >&2; exit 1; }
-done
-
-work="$(mktemp -d /tmp/velquist-bench-XXXXXX)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")" NO_AT_BRIDGE=1
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.3
 
 now_ms() { date +%s%3N; }
 

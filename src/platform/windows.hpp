@@ -89,7 +89,9 @@ struct WindowEvent {
 // Returns true to keep the window open on CloseRequested; ignored otherwise.
 using WindowEventHandler = std::function<bool(const WindowEvent&)>;
 
-enum class PageLoad { Started, Finished };
+// Reloaded: our page loaded again in a window that had shown it (a fresh
+// view after a compositing change or a web process crash).
+enum class PageLoad { Started, Finished, Reloaded };
 
 // What a drag from another program offers, one slot per kind of data.
 struct DragOffer {

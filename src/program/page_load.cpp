@@ -11,7 +11,7 @@
 namespace vq {
 
 void on_page_loaded(App& app, const std::string& label, platform::PageLoad event) {
-  if (event != platform::PageLoad::Finished) return;
+  if (event == platform::PageLoad::Started) return;
   if (label.starts_with("inspiration")) {
     if (app.has_state()) on_idea_page_loaded(app, label);
     return;
@@ -23,7 +23,9 @@ void on_page_loaded(App& app, const std::string& label, platform::PageLoad event
     return;
   }
   // Windows are made hidden so that no half-drawn page flashes: show this one
-  // now that its page is there.
+  // now that its page is there. A page loaded again leaves the window as it
+  // was: a hidden toast or note stays hidden.
+  if (event == platform::PageLoad::Reloaded) return;
   auto state = app.platform().window_state(label);
   if (!state || state->visible) return;
   if (auto s = app.platform().show_window(label); !s) log_line(fmt::format("[window] cannot show {}: {}", label, s.error()));

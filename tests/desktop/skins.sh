@@ -21,6 +21,7 @@ mkdir -p "$data_dir"
 preset language '"zh"' theme '"light"'
 sed "s|@PARAMS@|{\"phase\":1}|" "$here/skins_probe.js" >"$work/probe1.js"
 sed "s|@PARAMS@|{\"phase\":2}|" "$here/skins_probe.js" >"$work/probe2.js"
+sed "s|@PARAMS@|{\"phase\":3}|" "$here/skins_probe.js" >"$work/probe3.js"
 ms() { echo $(( $(date +%s%N) / 1000000 )); }
 # The grey spread (0 flat .. 0.5 black and white stripes) of a 24 px square
 # of the screen at the widget page's last reported blur fixture.
@@ -32,6 +33,11 @@ fixture_spread() {  # fixture_spread label window screenshot
 }
 sharp() { awk -v s="$1" 'BEGIN { exit !(s > 0.3) }'; }
 blurred() { awk -v s="$1" 'BEGIN { exit !(s < 0.15) }'; }
+stop_program() {  # ends the program, killed if it has not ended 10 s after being asked
+  kill "$app" 2>/dev/null
+  wait_for_exit 10
+  [ -n "$code" ] || { kill -KILL "$app" 2>/dev/null; wait "$app" 2>/dev/null; }
+}
 
 start_program "$work/probe1.js"
 win="$(wait_for_window '^Velquist$')"
@@ -97,13 +103,16 @@ if [ -n "$watch" ] && wait_for_log '^watch-2 ready to end$' 10; then
 fi
 wait_for_exit 15
 check "the program quits from the page (got ${code:-still running})" test "$code" = "0"
-[ -n "$code" ] || { kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; }
+[ -n "$code" ] || stop_program
 
 # Second start, parked at the right edge: the skin is still on and the pet
 # stands in the tab's place; the pointer on its head and a click bring the
 # widget out for good. (The pointer arriving slides the widget out before the
 # click lands; that the click itself undocks is the pages' end-to-end test.)
 preset parked_edge '"right"' pos_y 200
+# The first start's page showed the fixture again in its fresh view: only
+# this start's fixture counts.
+fixtures_before="$(grep -c '^main frost fixture at ' "$VELQUIST_TEST_LOG")"
 start_program "$work/probe2.js"
 win="$(wait_for_window '^Velquist$')"
 check "the widget appears again" test -n "$win"
@@ -126,7 +135,7 @@ if grep -q '^main pet head at ' "$VELQUIST_TEST_LOG"; then
   check "... and stays out, focused, once the pointer has left (width $WIDTH)" \
     sh -c "[ $WIDTH -ge 320 ] && [ \"\$(xdotool getactivewindow)\" = $win ]"
   screenshot "$artifacts/skins-undocked.png"
-  if wait_until 10 sh -c "[ \$(grep -c '^main frost fixture at ' '$VELQUIST_TEST_LOG') -ge 2 ]"; then
+  if wait_until 10 sh -c "[ \$(grep -c '^main frost fixture at ' '$VELQUIST_TEST_LOG') -gt $fixtures_before ]"; then
     screenshot "$artifacts/skins-restarted-frost.png"
     spread="$(fixture_spread main "$win" "$artifacts/skins-restarted-frost.png")"
     check "started with a skin, the views composite: the fixture blurs (spread $spread)" blurred "$spread"
@@ -134,6 +143,53 @@ if grep -q '^main pet head at ' "$VELQUIST_TEST_LOG"; then
     check "the widget shows the blur fixture again" false
   fi
 fi
+stop_program
+
+# Third start: ten theme switches in a row, each in or out of a skin (every
+# one changes the views' compositing; ten rather than twenty keeps the suite
+# short, and each is checked). No web process may crash, and the widget
+# shows its page after each. Then the web process is made to crash: the
+# page comes back, and no window is left shown empty.
+# Away from the edges, not parked: the whole page is on the screen.
+preset theme '"light"' parked_edge '"none"' pos_x 300 pos_y 200
+cp "$work/stderr.log" "$artifacts/skins-stderr-2.log" 2>/dev/null
+run3_from="$(wc -l <"$VELQUIST_TEST_LOG")"
+start_program "$work/probe3.js"
+win="$(wait_for_window '^Velquist$')"
+check "the widget appears a third time" test -n "$win"
+[ -n "$win" ] || finish
+web_processes() { pgrep -P "$app" -f WebKitWebProcess | sort; }
+check "ten switches go through, each shown" wait_for_log '^main switches done$' 300
+echo "# switches shown: $(grep -c '^main switch [0-9]* shown$' "$VELQUIST_TEST_LOG")"
+check "no web process crashed in the switches" sh -c "! grep -q 'stopped (' '$work/stderr.log'"
+screenshot "$artifacts/skins-switched.png"
+drawn() {  # drawn file: the widget's own image, once it shows a painted page
+  import -window "$win" "$1" 2>/dev/null && [ "$(colours_of "$1")" -gt 16 ]
+}
+check "the widget is not blank after the switches" wait_until 10 drawn "$work/switched.png"
+# Back in a plain theme, nothing composites any more (a skin's cost must not
+# stay behind it).
+spread="$(fixture_spread main "$win" "$artifacts/skins-switched.png")"
+check "back in a plain theme, the views no longer composite: the fixture is sharp (spread $spread)" sharp "$spread"
+mapped_before="$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | sort | tr '\n' ' ')"
+# Every page of this start, with how often it has loaded so far.
+pages="$(tail -n +$((run3_from + 1)) "$VELQUIST_TEST_LOG" | sed -n 's/^\([a-z0-9-]*\) page-loaded$/\1/p' | sort -u)"
+loads() { grep -c "^$1 page-loaded\$" "$VELQUIST_TEST_LOG"; }
+declare -A loads_before
+for page in $pages; do loads_before[$page]="$(loads "$page")"; done
+reloaded() { local page; for page in $pages; do [ "$(loads "$page")" -gt "${loads_before[$page]}" ] || return 1; done; }
+# SIGKILL, not SIGSEGV: the web process's JavaScript engine handles SIGSEGV
+# itself and lives on after one sent from outside.
+crashed="$(web_processes)"
+check "the web process is there to crash" test -n "$crashed"
+for p in $crashed; do kill -KILL "$p"; done
+check "the crash is seen" wait_for_err 'stopped (crashed)' 30
+check "every page comes back ($(echo $pages))" wait_until 60 reloaded
+check "a new web process runs" wait_until 30 sh -c "[ -n \"\$(pgrep -P $app -f WebKitWebProcess)\" ]"
+check "the widget is drawn again after the crash" wait_until 10 drawn "$artifacts/skins-after-crash.png"
+mapped_after="$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | sort | tr '\n' ' ')"
+check "no other window is shown after the crash ($mapped_before/$mapped_after)" test "$mapped_before" = "$mapped_after"
+stop_program
 grep '^[a-z0-9-]* failed' "$VELQUIST_TEST_LOG"
 
 cp "$work/stderr.log" "$artifacts/skins-stderr.log" 2>/dev/null

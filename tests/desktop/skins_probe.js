@@ -99,10 +99,40 @@
     await frostFixture();
   }
 
+  // Phase 3: theme switches in a row, each in and out of compositing. A
+  // switch gives the widget a fresh page, so the count lives in the page's
+  // storage and the next page takes the next step; a page that is kept
+  // (no fresh view) takes it itself after a while. The last switch is to a
+  // plain theme: the blur fixture then shows whether the view still
+  // composites.
+  const SWITCHES = ['skin:pet-mochi-cat', 'light', 'skin:nature-lakeside', 'dark', 'skin:pet-giraffe', 'light',
+    'skin:nature-lakeside', 'dark', 'skin:pet-mochi-cat', 'light'];
+  async function widgetSwitches() {
+    await until('widget', () => $('.shell'));
+    for (;;) {
+      const step = Number(localStorage.getItem('skins-probe-step') ?? 0);
+      if (step > 0) {
+        const wanted = SWITCHES[step - 1];
+        const expected = wanted.startsWith('skin:') ? wanted.slice(5) : 'none';
+        await until(`skin ${expected}`, () => skinNow() === expected, 30);
+      }
+      report(`switch ${step} shown`);
+      if (step === SWITCHES.length) {
+        await frostFixture();
+        return report('switches done');
+      }
+      await sleep(1000);
+      localStorage.setItem('skins-probe-step', String(step + 1));
+      await api.updateSettings({ theme: SWITCHES[step] });
+      await sleep(20000);
+    }
+  }
+
   const run = async () => {
     watchSkin();
     if (label === 'skin-store') return store();
     if (label === 'watch-2') return watch();
+    if (label === 'main' && params.phase === 3) return widgetSwitches();
     if (label === 'main') await (params.phase === 1 ? widgetFirstRun() : widgetSecondRun());
   };
   run().catch((error) => report(`failed ${error.message}`));

@@ -93,4 +93,13 @@ TEST(PageLoad, AWindowIsShownOnceItsPageHasLoaded) {
   EXPECT_FALSE(fake.window_state("inspiration-quick")->visible);
   on_page_loaded(app, "gone", platform::PageLoad::Finished);
   EXPECT_EQ(fake.take_calls(), std::vector<std::string>{"show_window main"});
+  // A page loaded again (a fresh view, a crashed web process) leaves its
+  // window hidden: a toast dismissed before is not shown empty.
+  platform::WindowOptions toast;
+  toast.label = "reminder-toast";
+  toast.visible = false;
+  ASSERT_TRUE(fake.create_window(toast));
+  fake.take_calls();
+  on_page_loaded(app, "reminder-toast", platform::PageLoad::Reloaded);
+  EXPECT_FALSE(fake.window_state("reminder-toast")->visible);
 }

@@ -277,7 +277,7 @@ Status GtkShell::create_window(const WindowOptions& window_options) {
   WebWindow::Hooks hooks;
   hooks.message = [this](WebWindow& w, const std::string& text) { on_page_message(w, text); };
   hooks.load = [this](WebWindow& w, PageLoad event) {
-    if (event == PageLoad::Finished) test_hooks::page_finished(*this, w);
+    if (event != PageLoad::Started) test_hooks::page_finished(*this, w);
     if (hooks_.page_loaded) hooks_.page_loaded(w.label(), event);
   };
   hooks.event = [this](WebWindow& w, const WindowEvent& event) { return on_window_event(w, event); };

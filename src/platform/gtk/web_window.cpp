@@ -89,16 +89,10 @@ WebWindow::WebWindow(WebKitWebContext* context, WebKitWebView* related, const Wi
   g_signal_connect(content_, signal.c_str(), G_CALLBACK(on_script_message), this);
   webkit_user_content_manager_register_script_message_handler(content_, std::string(kMessageHandler).c_str());
 
-  WebKitSettings* settings = view_settings(compositing || always_composited_);
-  // Every view after the first shares the first one's web process.
-  GObject* view = related ? static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
-                                                               "user-content-manager", content_, "settings",
-                                                               settings, nullptr))
-                          : static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                                               "user-content-manager", content_, "settings",
-                                                               settings, nullptr));
-  g_object_unref(settings);
-  view_ = WEBKIT_WEB_VIEW(view);
+  compositing_ = compositing || always_composited_;
+  transparent_ = window_options.transparent;
+  file_drop_ = window_options.file_drop;
+  make_view(context, related);
 
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* w = GTK_WINDOW(window_);
@@ -114,11 +108,8 @@ WebWindow::WebWindow(WebKitWebContext* context, WebKitWebView* related, const Wi
   if (window_options.transparent) {
     if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window_))) gtk_widget_set_visual(window_, rgba);
     gtk_widget_set_app_paintable(window_, TRUE);
-    GdkRGBA clear{0, 0, 0, 0};
-    webkit_web_view_set_background_color(view_, &clear);
   }
-  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
-  gtk_widget_show(GTK_WIDGET(view_));
+  place_view();
   set_always_on_top(window_options.always_on_top);
 
   g_signal_connect(window_, "realize", G_CALLBACK(on_realize), this);
@@ -127,17 +118,78 @@ WebWindow::WebWindow(WebKitWebContext* context, WebKitWebView* related, const Wi
   g_signal_connect(window_, "map-event", G_CALLBACK(on_map), this);
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
   g_signal_connect(window_, "focus-out-event", G_CALLBACK(on_focus_out), this);
+  webkit_web_view_load_uri(view_, uri.c_str());
+  first_uri_ = uri;
+}
+
+void WebWindow::make_view(WebKitWebContext* context, WebKitWebView* related) {
+  WebKitSettings* settings = view_settings(compositing_);
+  // Every view after the first shares the first one's web process.
+  GObject* view = related ? static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
+                                                               "user-content-manager", content_, "settings",
+                                                               settings, nullptr))
+                          : static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                                               "user-content-manager", content_, "settings",
+                                                               settings, nullptr));
+  g_object_unref(settings);
+  view_ = WEBKIT_WEB_VIEW(view);
+  if (transparent_) {
+    GdkRGBA clear{0, 0, 0, 0};
+    webkit_web_view_set_background_color(view_, &clear);
+  }
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "load-failed", G_CALLBACK(on_load_failed), this);
   g_signal_connect(view_, "context-menu", G_CALLBACK(on_context_menu), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
-
-  if (window_options.file_drop) {
+  if (drop_handler_) drag_relay_ = std::make_unique<DragRelay>(GTK_WIDGET(view_), drop_handler_);
+  else if (file_drop_)
     drag_relay_ = std::make_unique<DragRelay>(
         GTK_WIDGET(view_), [this](const DragReport& report) { return relay_file_drag(report); }, DragKinds::FilesOnly);
-  }
+}
+
+void WebWindow::place_view() {
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  gtk_widget_show(GTK_WIDGET(view_));
+}
+
+// A fresh view in the same window, its web page made with the compositing
+// now asked for: WebKit switching a live page in or out of compositing can
+// crash the web process (software GL mid-draw). The page loads anew and
+// reads its state from us, as at start.
+void WebWindow::renew_view() {
+  std::string uri = current_uri();
+  if (!is_app_origin_uri(uri)) uri = first_uri_;
+  WebKitWebView* old = view_;
+  int width = -1, height = -1;
+  gtk_widget_get_size_request(GTK_WIDGET(old), &width, &height);
+  drag_relay_.reset();
+  g_signal_handlers_disconnect_by_data(old, this);
+  g_object_ref(old);
+  make_view(nullptr, old);
+  gtk_container_remove(GTK_CONTAINER(window_), GTK_WIDGET(old));
+  gtk_widget_destroy(GTK_WIDGET(old));
+  g_object_unref(old);
+  gtk_widget_set_size_request(GTK_WIDGET(view_), width, height);
+  place_view();
+  page_ready_ = false;
+  loading_ours_ = false;
+  load_failed_ = false;
+  ++document_serial_;
   webkit_web_view_load_uri(view_, uri.c_str());
+}
+
+void WebWindow::renew_view_soon() {
+  // From the main loop, never from inside a WebKit or settings callback.
+  if (renewal_) return;
+  renewal_ = g_idle_add(
+      [](gpointer self) -> gboolean {
+        auto* w = static_cast<WebWindow*>(self);
+        w->renewal_ = 0;
+        w->renew_view();
+        return G_SOURCE_REMOVE;
+      },
+      this);
 }
 
 WebWindow::~WebWindow() {
@@ -145,6 +197,7 @@ WebWindow::~WebWindow() {
   g_object_unref(waits_);
   drag_relay_.reset();
   if (position_check_) g_source_remove(position_check_);
+  if (renewal_) g_source_remove(renewal_);
   g_signal_handlers_disconnect_by_data(content_, this);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(window_, this);
@@ -179,14 +232,17 @@ bool WebWindow::relay_file_drag(const DragReport& report) {
 }
 
 void WebWindow::set_compositing(bool on) {
-  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_),
-                                                   acceleration(on || always_composited_));
+  if ((on || always_composited_) == compositing_) return;
+  compositing_ = on || always_composited_;
+  renew_view_soon();
 }
 
 void WebWindow::set_drop_handler(DropHandler handler) {
   // One taker of outside drags per view: this one replaces the file drop.
   drag_relay_.reset();
-  if (handler) drag_relay_ = std::make_unique<DragRelay>(GTK_WIDGET(view_), std::move(handler));
+  drop_handler_ = std::move(handler);
+  file_drop_ = false;
+  if (drop_handler_) drag_relay_ = std::make_unique<DragRelay>(GTK_WIDGET(view_), drop_handler_);
 }
 
 void WebWindow::deliver(const std::string& message) {
@@ -312,7 +368,7 @@ void WebWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpoi
     bool ours = w->loading_ours_ && !w->load_failed_;
     w->loading_ours_ = false;
     if (!w->page_ready_ && is_app_origin_uri(w->current_uri())) w->await_document_loaded(ours);
-    else if (ours && w->hooks_.load) w->hooks_.load(*w, PageLoad::Finished);
+    else if (ours) w->document_loaded(true);
   }
 }
 
@@ -339,7 +395,9 @@ void WebWindow::document_loaded(bool ours) {
     page_ready_ = true;
     for (const auto& message : std::exchange(held_, {})) post_message(message);
   }
-  if (ours && hooks_.load) hooks_.load(*this, PageLoad::Finished);
+  if (!ours || !hooks_.load) return;
+  hooks_.load(*this, loaded_once_ ? PageLoad::Reloaded : PageLoad::Finished);
+  loaded_once_ = true;
 }
 
 gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
@@ -393,13 +451,15 @@ gboolean WebWindow::on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent
   return TRUE;  // right-click menus are the pages' own
 }
 
-void WebWindow::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+void WebWindow::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                           gpointer self) {
   auto* w = static_cast<WebWindow*>(self);
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
   log_line(fmt::format("[webview] the page of {} stopped ({}); reloading", w->label_,
                        reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory"));
-  webkit_web_view_reload(view);
+  // A fresh view (and web process): the page reads its state from us
+  // again, as at start.
+  w->renew_view_soon();
 }
 
 }  // namespace vq::platform::gtk

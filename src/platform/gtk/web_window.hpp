@@ -53,11 +53,15 @@ class WebWindow {
   void deliver(const std::string& message);
   // Drags from other programs go to `handler` from now on (null: none).
   void set_drop_handler(DropHandler handler);
-  // WebKit enters compositing on a live view at once but leaves it only
-  // with the view's next document.
+  // A change gives the window a fresh view made with it, soon, from the
+  // main loop; the page loads again.
   void set_compositing(bool on);
 
  private:
+  void make_view(WebKitWebContext* context, WebKitWebView* related);
+  void place_view();
+  void renew_view();
+  void renew_view_soon();
   bool relay_file_drag(const DragReport& report);
   void post_message(const std::string& message);
   void await_document_loaded(bool ours);
@@ -85,6 +89,13 @@ class WebWindow {
   WebKitWebView* view_ = nullptr;
   WebKitUserContentManager* content_ = nullptr;
   std::unique_ptr<DragRelay> drag_relay_;
+  DropHandler drop_handler_;  // set_drop_handler's, kept for a renewed view
+  bool file_drop_ = false;
+  bool transparent_ = false;
+  bool compositing_ = false;
+  std::string first_uri_;
+  guint renewal_ = 0;  // a pending renew_view
+  bool loaded_once_ = false;  // our page has finished loading here before
   bool page_ready_ = false;
   std::vector<std::string> held_;
   // Counts committed documents: a wait for one document's load event ends

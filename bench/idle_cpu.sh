@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Idle CPU of the real program under Xvfb, summed over the program and every
+# process it started (web, network), beside a bare WebKitGTK window
+# (bench/bare_webkit_window.c) measured the same way in the same run. Each
+# state is started fresh, left SETTLE seconds to settle, then measured over
+# SECONDS_IDLE seconds of nothing happening: percent of one core.
+#   States: the plain widget, the widget under each skin in SKINS, the widget
+#   parked at the right edge, a note open (the widget's page opens it).
+#   SECONDS_IDLE=30 SETTLE=8 SKINS="pet-giraffe nature-lakeside" bash bench/idle_cpu.sh
+set -uo pipefail
+
+name=idle_cpu
+source "$(dirname "$0")/session.sh"
+idle="${SECONDS_IDLE:-30}"
+settle="${SETTLE:-8}"
+skins="${SKINS:-pet-giraffe pet-mochi-cat nature-lakeside}"
+xdotool mousemove 900 500
+
+# CPU ticks (user + system) of a process and all its descendants.
+tree_ticks() {
+  local total=0 pid
+  local -a queue=("$1")
+  while [ ${#queue[@]} -gt 0 ]; do
+    pid=${queue[0]}
+    queue=("${queue[@]:1}")
+    for child in $(cat /proc/"$pid"/task/*/children 2>/dev/null); do queue+=("$child"); done
+    local t
+    t=$(awk '{print $14 + $15}' /proc/"$pid"/stat 2>/dev/null)
+    total=$((total + ${t:-0}))
+  done
+  echo "$total"
+}
+
+# Percent of one core over $idle seconds.
+measure() {
+  local before after hz
+  hz=$(getconf CLK_TCK)
+  before=$(tree_ticks "$1")
+  sleep "$idle"
+  after=$(tree_ticks "$1")
+  awk -v d=$((after - before)) -v hz="$hz" -v s="$idle" 'BEGIN {printf "%.1f", 100 * d / hz / s}'
+}
+
+preset() {  # preset data-dir key json-value...
+  local db="$1/com.velquist.widget/data.db"
+  shift
+  mkdir -p "$(dirname "$db")"
+  sqlite3 "$db" "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)"
+  while [ $# -gt 1 ]; do
+    sqlite3 "$db" "INSERT INTO settings (key, value) VALUES ('$1', '$2') ON CONFLICT(key) DO UPDATE SET value = excluded.value"
+    shift 2
+  done
+}
+
+cat >"$work/note.js" <<'JS'
+(() => {
+  if (window.__VELQUIST__?.label !== 'main') return;
+  const go = () => (window.lumbrook ? window.lumbrook.noteOpen(null, null) : setTimeout(go, 100));
+  go();
+})();
+JS
+
+user="$work/user"
+mkdir -p "$user/run"
+chmod 700 "$user/run"
+run_state() {  # run_state name script [program] [key value]...
+  local name="$1" script="$2" bin="${3:-$shell_bin}" run="$work/$1"
+  shift 3
+  mkdir -p "$run/data"
+  [ $# -gt 0 ] && preset "$run/data" "$@"
+  : >"$run/test.log"
+  HOME="$user" XDG_DATA_HOME="$run/data" XDG_CACHE_HOME="$user/cache" XDG_CONFIG_HOME="$user/config" \
+    XDG_RUNTIME_DIR="$user/run" VELQUIST_TEST_LOG="$run/test.log" VELQUIST_TEST_SCRIPT="$script" \
+    "$bin" >/dev/null 2>"$run/stderr.log" &
+  local pid=$!
+  pids+=($pid)
+  sleep "$settle"
+  printf '%-34s %6s %%\n' "$name" "$(measure "$pid")"
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
+
+echo "idle CPU over ${idle} s after ${settle} s, program and its processes, % of one core (load average $(cut -d' ' -f1-3 /proc/loadavg))"
+run_state "bare WebKitGTK window" "" "$bare_bin"
+run_state "widget, light" "" "$shell_bin" theme '"light"'
+run_state "widget, dark" "" "$shell_bin" theme '"dark"'
+for skin in $skins; do
+  run_state "widget, skin $skin" "" "$shell_bin" theme "\"skin:$skin\""
+done
+run_state "widget parked at the right edge" "" "$shell_bin" parked_edge '"right"' pos_y 200
+run_state "widget with a note open" "$work/note.js" "$shell_bin" theme '"light"'

@@ -1,0 +1,32 @@
+# Shared by the bench scripts that run the real program: source it after
+# setting `name`. Re-runs the script in its own D-Bus session; gives repo,
+# shell_bin, bare_bin, a work folder $work (gone at exit, with every pid in
+# `pids`) and a display of its own (Xvfb, openbox).
+#   VELQUIST_TEST_SHELL, BARE_WEBKIT_WINDOW  the binaries (default build/)
+if [ -z "${VQ_BENCH_SESSION:-}" ]; then
+  exec env VQ_BENCH_SESSION=1 dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon\|SpiRegistry' >&2)
+fi
+
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+shell_bin="${VELQUIST_TEST_SHELL:-$repo/build/velquist-test-shell}"
+bare_bin="${BARE_WEBKIT_WINDOW:-$repo/build/bare-webkit-window}"
+for bin in "$shell_bin" "$bare_bin"; do
+  [ -x "$bin" ] || { echo "$name: $bin is missing; build first" >&2; exit 1; }
+done
+
+work="$(mktemp -d "/tmp/velquist-$name-XXXXXX")"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$work/display")" NO_AT_BRIDGE=1
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.3
