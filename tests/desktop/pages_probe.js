@@ -12,7 +12,11 @@
 
   const settle = () => {
     if (rowTitles().length === 0) return setTimeout(settle, 100);
-    report(`lang ${document.documentElement.lang} theme ${document.documentElement.getAttribute('data-theme')}`);
+    // The stored language and theme may arrive after the first rows: each change is reported.
+    const reportLook = () =>
+      report(`lang ${document.documentElement.lang} theme ${document.documentElement.getAttribute('data-theme')}`);
+    reportLook();
+    new MutationObserver(reportLook).observe(document.documentElement, { attributes: true, attributeFilter: ['lang', 'data-theme'] });
     report(`rows ${JSON.stringify(rowTitles())}`);
     const dotted = [...document.querySelectorAll('[data-testid="calendar-day"]')]
       .filter((d) => Number(d.getAttribute('data-count')) > 0)

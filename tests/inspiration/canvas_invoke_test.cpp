@@ -155,6 +155,10 @@ TEST(CanvasThroughInvoke, KillDuringSavesLeavesOldOrNewNeverTorn) {
 
   // Every save rewrites the whole growing board file and a 2 MB scene.
   const std::string scene_a(2 << 20, 'a'), scene_b(2 << 20, 'b');
+  // Each save's line is written once and repeated: 400 fresh 2 MB encodings
+  // would cost the test more than the saves it watches.
+  const std::string save_a = line("canvas_save_json", {{"id", canvas}, {"canvasJson", scene_a}});
+  const std::string save_b = line("canvas_save_json", {{"id", canvas}, {"canvasJson", scene_b}});
   auto input = home.path() / "saves.jsonl";
   {
     std::ofstream out(input);
@@ -162,7 +166,7 @@ TEST(CanvasThroughInvoke, KillDuringSavesLeavesOldOrNewNeverTorn) {
       Json block{{"id", std::to_string(i)}, {"kind", "text"}, {"x", i}, {"y", 0}, {"w", 30}, {"h", 30},
                  {"text", std::string(20000, static_cast<char>('a' + i % 26))}};
       out << line("inspiration_block_add", {{"iid", iid}, {"block", block}});
-      out << line("canvas_save_json", {{"id", canvas}, {"canvasJson", i % 2 ? scene_b : scene_a}});
+      out << (i % 2 ? save_b : save_a);
     }
   }
   auto document = data / "inspiration" / "inspirations.json";

@@ -1,6 +1,6 @@
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useState } from 'react';
 import { lumbrook } from '../../bridge';
-import { Button } from '../../components';
+import { Button, useLatest } from '../../components';
 import { useTranslate } from '../../i18n';
 import { formatCombo } from '../main/formatCombo';
 import { comboFromKeyEvent } from './hotkeyKeys';
@@ -29,8 +29,7 @@ export function HotkeyField(props: HotkeyFieldProps) {
 
   // The latest callbacks, so a redraw of the panel while recording neither
   // re-adds the listener nor releases and retakes the host's shortcuts.
-  const handlers = useRef({ onRecord, onSave });
-  handlers.current = { onRecord, onSave };
+  const handlers = useLatest({ onRecord, onSave });
 
   useEffect(() => {
     if (!recording) return undefined;
@@ -56,7 +55,7 @@ export function HotkeyField(props: HotkeyFieldProps) {
       window.removeEventListener('keydown', onKey, true);
       void lumbrook.hotkeySuspend(false).catch(() => {});
     };
-  }, [recording]);
+  }, [recording, handlers]);
 
   const shownError = recording ? refusal : props.error;
   return (
