@@ -49,10 +49,9 @@ stage setup bash scripts/setup.sh
 stage_start lint bash -c "cd web && npm run --silent lint"
 stage_start format bash -c "cd web && npm run --silent format:check"
 stage_start sanitizer-build bash scripts/sanitizer_build.sh velquist_tests velquist-invoke $(bash scripts/fuzz.sh --list | sed 's/^/fuzz_/')
-# The tests are compiled here too, for GCC's warnings; they run in build-san/.
+# The tests are built and run in build-san/ (clang, warnings as errors there too).
 stage build bash scripts/build.sh -DVELQUIST_WERROR=ON --target velquist --target velquist-test-shell \
-  --target velquist-invoke --target velquist_durability --target velquist_bench --target bare-webkit-window \
-  --target velquist_tests
+  --target velquist-invoke --target velquist_durability --target velquist_bench --target bare-webkit-window
 for s in lint format sanitizer-build; do stage_finish "$s"; done
 
 # The unit and command tests, once, under AddressSanitizer and UndefinedBehaviorSanitizer.
