@@ -1,8 +1,12 @@
 #include "inspiration/board_store.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
+#include <optional>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -32,8 +36,35 @@ std::string local_stamp() {
 
 fs::path aside_path(const fs::path& dir) { return dir / fmt::format("{}.bad-{}", kDocument, local_stamp()); }
 
+// The bad document last set aside: every read of it while it stays as it was
+// would otherwise copy it aside again, full size. Under board_store_lock.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  std::int64_t modified_ns = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> g_set_aside;
+
+std::optional<FileIdentity> identity_of(const fs::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{st.st_dev, st.st_ino, st.st_size,
+                      static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+bool already_set_aside(const fs::path& file) {
+  auto now = identity_of(file);
+  return now && now == g_set_aside;
+}
+
 // An unreadable document: a copy, else the file itself, goes aside.
 void set_unreadable_aside(const fs::path& file, const fs::path& aside, std::string_view why) {
+  if (already_set_aside(file)) {
+    g_read_failed = false;
+    return;
+  }
   std::error_code ec;
   fs::copy_file(file, aside, fs::copy_options::overwrite_existing, ec);
   if (ec) {
@@ -41,6 +72,7 @@ void set_unreadable_aside(const fs::path& file, const fs::path& aside, std::stri
     fs::rename(file, aside, ec);
   }
   g_read_failed = static_cast<bool>(ec);
+  if (!g_read_failed) g_set_aside = identity_of(file);
   if (g_read_failed)
     log_line(fmt::format("[inspiration] {} 读取失败 ({})，无法另存，已停止写入", path_text(file), why));
   else
@@ -79,12 +111,14 @@ InspirationStore load_inspiration_store(const fs::path& dir) {
   auto store = parse_inspiration_store(text.value());
   if (store) return std::move(store).value();
   // The next save replaces the document: its text must be kept first.
+  if (already_set_aside(file)) return {};
   fs::path aside = aside_path(dir);
   if (auto kept = write_file_atomic(aside, text.value()); !kept) {
     g_read_failed = true;
     log_line(fmt::format("[inspiration] {} 无法解析 ({})，另存失败 ({})，已停止写入", path_text(file), store.error(),
                          kept.error()));
   } else {
+    g_set_aside = identity_of(file);
     log_line(fmt::format("[inspiration] {} 无法解析 ({})，原文件已另存为 {}", path_text(file), store.error(),
                          path_text(aside)));
   }

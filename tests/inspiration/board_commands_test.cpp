@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <ctime>
 #include <fstream>
 
@@ -144,6 +146,15 @@ TEST_F(BoardCommands, DamagedDocumentIsSetAsideNotLost) {
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(read_file(kept[0]).value(), damaged);
   EXPECT_EQ(read_file(dir / "inspirations.json").value(), damaged);  // a read replaces nothing
+  // Read again while it stays as it was: the copy aside is not made again.
+  struct stat first {};
+  ASSERT_EQ(::stat(kept[0].c_str(), &first), 0);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(app.call("inspiration_list").value, Json::array());
+  struct stat again {};
+  ASSERT_EQ(::stat(kept[0].c_str(), &again), 0);
+  EXPECT_EQ(asides(), kept);
+  EXPECT_EQ(again.st_ino, first.st_ino);
+  EXPECT_EQ(again.st_mtim.tv_nsec, first.st_mtim.tv_nsec);
   create();
   EXPECT_EQ(read_file(kept[0]).value(), damaged);
 
