@@ -1,15 +1,15 @@
 // The idea library end to end through velquist-invoke on a fresh data
-// folder, one process per call, as a script would drive it.
+// folder, one process per call (or per batch of like calls), as a script
+// would drive it.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <set>
 #include <string>
 
 #include "app/data_dir.hpp"
 #include "base/json.hpp"
+#include "support/invoke_runner.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace vq;
@@ -28,15 +28,7 @@ class IdeaInvoke : public ::testing::Test {
   Json call(const std::string& cmd, const Json& args) {
     auto input = home.path() / "call.jsonl";
     std::ofstream(input) << to_compact(Json{{"cmd", cmd}, {"args", args}}) << "\n";
-    std::string line = "XDG_DATA_HOME='" + home.path().string() + "' HOME='" + home.path().string() + "' " +
-                       VELQUIST_INVOKE_PATH + " < '" + input.string() + "'";
-    std::string out;
-    FILE* p = ::popen(line.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    ::pclose(p);
-    auto last = out.rfind('\n', out.size() - 2);
-    return Json::parse(last == std::string::npos ? out : out.substr(last + 1));
+    return test::json_lines(test::invoke(home, "< " + test::shell_quote(input))).back();
   }
   Json ok(const std::string& cmd, const Json& args) {
     auto r = call(cmd, args);
@@ -89,7 +81,19 @@ TEST_F(IdeaInvoke, CreateSearchMergeAndMakeATask) {
   }
 
   // Up to 50, then the 51st is refused with no copy and no row.
-  for (int i = 0; i < 47; ++i) ok("attachment_add_link", {{"ideaId", id}, {"url", "https://a.example/" + std::to_string(i)}});
+  // One process for the 47: a start per call is most of this test's time under the sanitizers.
+  {
+    auto input = home.path() / "call.jsonl";
+    std::ofstream out(input);
+    for (int i = 0; i < 47; ++i)
+      out << to_compact(Json{{"cmd", "attachment_add_link"},
+                             {"args", {{"ideaId", id}, {"url", "https://a.example/" + std::to_string(i)}}}})
+          << "\n";
+  }
+  int added = 0;
+  for (const auto& line : test::json_lines(test::invoke(home, "< " + test::shell_quote(home.path() / "call.jsonl"))))
+    if (line.contains("ok")) added += line["ok"].get<bool>() ? 1 : 0;
+  ASSERT_EQ(added, 47);
   auto before = tree();
   auto r = call("attachment_add_files", {{"ideaId", id}, {"paths", {file("one-more.txt", "x")}}});
   EXPECT_EQ(r["error"], "附件总数超过上限 50");
