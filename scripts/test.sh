@@ -64,8 +64,10 @@ stage package bash scripts/package.sh
 stage vitest bash -c "cd web && npm run --silent test"
 stage e2e bash -c "cd web && npm run --silent e2e"
 stage contract bash scripts/check-contract.sh
-# The real program under Xvfb, a few suites at a time.
+# The real program under Xvfb, a few suites at a time; then the installed
+# package alone, since it installs and removes it on this machine.
 stage desktop bash scripts/desktop_suites.sh
+stage desktop:package bash tests/desktop/package.sh
 
 status=0
 echo "==> time per stage ($(nproc) cores; * ran beside the build)"

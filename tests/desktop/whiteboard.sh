@@ -112,9 +112,17 @@ check "... about 800 ms after it (${delay:-none} ms)" test -n "$delay" -a "${del
 # A → B → A: A comes back as it was. What a board shows is read as the board
 # copies it: every element selected and copied, its ids and versions.
 elements_shown() {
+  # The clipboard is emptied first and read once the board's copy is there: a
+  # busy machine may take seconds to copy, and a fixed wait read a stale one.
+  printf 'none' | xclip -selection clipboard 2>/dev/null
   xdotool key --clearmodifiers Escape ctrl+a ctrl+c
-  sleep 0.6
-  xclip -o -selection clipboard 2>/dev/null | node -e '
+  local copied=""
+  for _ in $(seq $((50 * patience))); do
+    copied="$(xclip -o -selection clipboard 2>/dev/null)"
+    [[ "$copied" == *excalidraw/clipboard* ]] && break
+    sleep 0.1
+  done
+  printf '%s' "$copied" | node -e '
     let t = ""; process.stdin.on("data", (d) => (t += d)).on("end", () => {
       let doc; try { doc = JSON.parse(t); } catch { return; }
       if (doc.type !== "excalidraw/clipboard") return;

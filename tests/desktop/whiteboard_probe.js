@@ -21,8 +21,11 @@
   }
   if (label !== 'inspiration-canvas') return;
 
+  // The autosave waits from the board's last change, the last pointer event
+  // of a stroke: on a busy machine the release may be handled well after it.
   let lastUp = performance.now();
   let quitOnUp = false;
+  window.addEventListener('pointermove', () => (lastUp = performance.now()), true);
   window.addEventListener(
     'pointerup',
     () => {
