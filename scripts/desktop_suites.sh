@@ -5,7 +5,8 @@
 # home and ports of its own, so suites running together never meet; they
 # mostly wait on the program and the X server (about half a core each).
 #   scripts/desktop_suites.sh [SUITE...]   every suite but package unless named
-#   JOBS  suites at a time (default: half the cores, at least 2, at most 4)
+#   JOBS  suites at a time (default 2: more at once make D-Bus activations in
+#         the suites' sessions time out on a busy machine)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 # Longest first, so the last to start are short ones.
@@ -13,8 +14,7 @@ suites=("$@")
 # The package suite installs the program on this machine: the test command runs it on its own.
 [ ${#suites[@]} -gt 0 ] || suites=(whiteboard idea_windows planner idea_pages skins run notes editing \
   desktop_services reminders data_folder damaged_data widget_pages)
-cores=$(nproc)
-jobs=${JOBS:-$(( cores / 2 < 2 ? 2 : (cores / 2 > 4 ? 4 : cores / 2) ))}
+jobs=${JOBS:-2}
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
 
