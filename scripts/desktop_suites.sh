@@ -5,8 +5,8 @@
 # home and ports of its own, so suites running together never meet; they
 # mostly wait on the program and the X server (about half a core each).
 #   scripts/desktop_suites.sh [SUITE...]   every suite but package unless named
-#   JOBS  suites at a time (default 2: more at once make D-Bus activations in
-#         the suites' sessions time out on a busy machine)
+#   JOBS  suites at a time (default 2, one on a machine of fewer than 4 cores:
+#         more at once make D-Bus calls in the suites' sessions time out)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 # Longest first, so the last to start are short ones.
@@ -14,7 +14,7 @@ suites=("$@")
 # The package suite installs the program on this machine: the test command runs it on its own.
 [ ${#suites[@]} -gt 0 ] || suites=(whiteboard idea_windows planner idea_pages skins run notes editing \
   desktop_services reminders data_folder damaged_data widget_pages)
-jobs=${JOBS:-2}
+jobs=${JOBS:-$(( $(nproc) < 4 ? 1 : 2 ))}
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
 
