@@ -41,10 +41,6 @@ std::int64_t count_task_attachments(Database& db, std::string_view task_id) {
   return count_owner_attachments<TaskAttachment>(db, task_id);
 }
 
-std::int64_t next_task_attachment_position(Database& db, std::string_view task_id) {
-  return next_owner_attachment_position<TaskAttachment>(db, task_id);
-}
-
 Status insert_task_attachment(Database& db, const TaskAttachment& a) { return insert_attachment_row(db, a); }
 
 Status rename_task_attachment(Database& db, std::string_view id, std::string_view name) {

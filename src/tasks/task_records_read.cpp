@@ -6,10 +6,6 @@ namespace vq {
 
 Result<std::vector<Task>> deserialize_task(const Json& array) { return read_record_list_json<Task>(array); }
 
-Result<std::vector<TaskAttachment>> deserialize_task_attachment(const Json& array) {
-  return read_record_list_json<TaskAttachment>(array);
-}
-
 Result<std::vector<Folder>> deserialize_folder(const Json& array) { return read_record_list_json<Folder>(array); }
 
 Result<std::vector<TaskException>> deserialize_task_exception(const Json& array) {

@@ -1,5 +1,5 @@
 #pragma once
-// Reading the task, attachment, folder and exception records back from JSON
+// Reading the task, folder and exception records back from JSON
 // (the backup document's "tasks", "folders" and "exceptions" arrays). Each
 // element may be an object (unknown keys skipped, required keys checked) or an
 // array of the values in field order. Only JSON types are checked; normalising is the importer's job.
@@ -13,7 +13,6 @@
 namespace vq {
 
 Result<std::vector<Task>> deserialize_task(const Json& array);
-Result<std::vector<TaskAttachment>> deserialize_task_attachment(const Json& array);
 Result<std::vector<Folder>> deserialize_folder(const Json& array);
 Result<std::vector<TaskException>> deserialize_task_exception(const Json& array);
 

@@ -44,10 +44,8 @@ void FakePlatform::post_to_main(std::function<void()> job) {
 
 bool FakePlatform::on_main_thread() const { return std::this_thread::get_id() == main_thread_; }
 
-void FakePlatform::add_asset_scope(const std::filesystem::path& dir) {
-  std::lock_guard lock(mutex_);
-  scopes_.push_back(dir);
-}
+// The fake serves no assets.
+void FakePlatform::add_asset_scope(const std::filesystem::path&) {}
 
 void FakePlatform::request_exit(int code) {
   std::lock_guard lock(mutex_);
@@ -352,11 +350,6 @@ std::vector<RecordedEvent> FakePlatform::take_events() {
   out.reserve(sent.size());
   for (auto& e : sent) out.push_back({std::move(e.target), std::move(e.event), to_tree(e.payload)});
   return out;
-}
-
-std::vector<std::filesystem::path> FakePlatform::asset_scopes() const {
-  std::lock_guard lock(mutex_);
-  return scopes_;
 }
 
 std::optional<int> FakePlatform::exit_code() const {

@@ -102,7 +102,6 @@ class FakePlatform : public Platform {
   void pump();
 
   std::vector<RecordedEvent> take_events();
-  std::vector<std::filesystem::path> asset_scopes() const;
   std::optional<int> exit_code() const;
 
   // Window calls in order, as "show_window main", "set_always_on_top main true".
@@ -181,7 +180,6 @@ class FakePlatform : public Platform {
     JsonOut payload;
   };
   std::vector<SentEvent> events_;
-  std::vector<std::filesystem::path> scopes_;
   std::optional<int> exit_code_;
   std::optional<std::string> next_window_failure_;
   std::optional<std::string> restart_error_;
