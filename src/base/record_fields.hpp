@@ -26,6 +26,7 @@ enum FieldFlag : unsigned {
   kKey = 1u << 2,         // primary key column: matched, never updated
   kAutoKey = 1u << 3,     // given by the database: never inserted
   kInsertOnly = 1u << 4,  // written when the row is made, not by its update
+  kNullDefault = 1u << 5,  // JSON object form: null leaves the default
 };
 
 // The column form of a member by its type (record_sql.hpp); a field may name
@@ -79,5 +80,28 @@ constexpr bool for_each_field_while(F&& fn) {
     return (fn(std::integral_constant<std::size_t, I>{}, std::get<I>(RecordFields<R>::fields)) && ...);
   }(std::make_index_sequence<field_count<R>>{});
 }
+
+// How many members an aggregate has: the most values it can be brace-initialised
+// with. A record whose field list names fewer than its members has one the
+// list forgets; `static_assert(lists_every_member<R>)` makes that a build error.
+namespace detail {
+struct AnyValue {
+  template <class T>
+  operator T() const;  // only ever named in an unevaluated context
+};
+template <class T, std::size_t... I>
+constexpr bool brace_initialisable(std::index_sequence<I...>) {
+  return requires { T{(static_cast<void>(I), AnyValue{})...}; };
+}
+}  // namespace detail
+
+template <class T, std::size_t N = 0>
+constexpr std::size_t member_count() {
+  if constexpr (detail::brace_initialisable<T>(std::make_index_sequence<N + 1>{})) return member_count<T, N + 1>();
+  else return N;
+}
+
+template <FieldRecord R>
+inline constexpr bool lists_every_member = member_count<R>() == field_count<R>;
 
 }  // namespace vq

@@ -3,7 +3,8 @@
 // writer puts every key in field order, an absent value as null and an empty
 // list as []. The reader takes the object form (unknown keys skipped, fields
 // without kRequired may be absent) or the array form (values in field order;
-// kTrailing fields may be left out at the end); it checks JSON types only.
+// kTrailing fields may be left out at the end); it checks JSON types only. A
+// number that is not finite is written as null.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,6 +40,10 @@ struct JsonField<std::string> {
 template <>
 struct JsonField<std::int64_t> {
   static Result<std::int64_t> read(const Json& v) { return as_integer(v); }
+};
+template <>
+struct JsonField<double> {
+  static Result<double> read(const Json& v) { return as_number(v); }
 };
 template <>
 struct JsonField<bool> {
@@ -85,7 +90,7 @@ Result<R> read_record_json(const Json& v) {
   if (v.is_object()) {
     for_each_field_while<R>([&](auto, const auto& f) {
       auto it = v.find(f.name);
-      if (it != v.end()) return take(f, *it);
+      if (it != v.end()) return (it->is_null() && f.has(kNullDefault)) || take(f, *it);
       if (!f.has(kRequired)) return true;
       error = fmt::format("missing field `{}`", f.name);
       return false;
@@ -130,6 +135,8 @@ Json json_value(T&& v) {
       else items.push_back(json_value(item));
     }
     return a;
+  } else if constexpr (std::is_same_v<V, double>) {
+    return json_number(v);  // a number that is not finite is null
   } else if constexpr (FieldRecord<V>) {
     Json j;
     write_record_json<V>(j, std::forward<T>(v));

@@ -7,6 +7,7 @@
 #include "inspiration/canvas_records.hpp"
 #include "inspiration/idea_records.hpp"
 #include "platform/shell_ops.hpp"
+#include "settings/settings_record.hpp"
 #include "tasks/task_records.hpp"
 
 namespace vq {
@@ -63,10 +64,13 @@ Json describe_contract(const CommandTable& table) {
   records["Viewport"] = describe_record<Viewport>();
   records["Block"] = describe_record<Block>();
   records["BlockPatch"] = describe_record<BlockPatch>();
+  records["AppSettings"] = describe_record<AppSettings>();
+  records["NoteWin"] = describe_record<NoteWin>();
   return Json{{"commands", std::move(commands)},
               {"events", std::move(events)},
               {"shell_ops", platform::shell_op_names()},
-              {"records", std::move(records)}};
+              {"records", std::move(records)},
+              {"settings_defaults", settings_to_json_value(default_settings())}};
 }
 
 }  // namespace vq

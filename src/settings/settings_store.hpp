@@ -17,7 +17,7 @@ AppSettings load_settings(Database& db);
 // The same record, but a query that cannot run or stops on an error is that
 // error: a snapshot is never written from settings it could not read.
 Result<AppSettings> load_settings_complete(Database& db);
-// Stores the whitelisted members of a JSON object in one transaction and
+// Stores the members of a JSON object that are settings in one transaction and
 // returns the record as loaded afterwards. A failed write stores nothing and
 // is the database's error (a patch that is not an object stores nothing and
 // succeeds).
@@ -28,10 +28,6 @@ AppSettings preview_settings_patch(Database& db, const Json& patch);
 // The cleaned `note_windows` list as stored, without the record a load makes
 // from the legacy single-note keys when the list is empty.
 std::vector<NoteWin> stored_note_windows(Database& db);
-
-std::string normalize_note_scope(std::string_view scope);
-std::vector<NoteWin> sanitize_note_windows(const std::vector<NoteWin>& notes);
-std::vector<double> clamp_decor_margins(const std::vector<double>& margins);
 
 // The upsert shared by every writer of a settings row.
 inline constexpr const char* kSettingsUpsertSql =

@@ -7,6 +7,7 @@
 #include "app/event_names.hpp"
 #include "program/contract.hpp"
 #include "program/program_commands.hpp"
+#include "settings/settings_record.hpp"
 
 namespace vq {
 namespace {
@@ -63,6 +64,25 @@ TEST(Contract, EveryEventNameShellOperationAndTheHostsRecords) {
   EXPECT_EQ(task.at(11), (Json{{"key", "repeat_weekdays"}, {"type", "number[] | null"}}));
   EXPECT_EQ(contract.at("records").at("TaskException").at(9),
             (Json{{"key", "remind_enabled"}, {"type", "boolean | null"}}));
+}
+
+// The pages' AppSettings and SETTINGS_DEFAULTS: every key of the field list,
+// in its order, with its type and default.
+TEST(Contract, TheSettingsTypeAndDefaultsHaveEveryKey) {
+  Json contract = describe_contract(program_commands());
+  const Json& fields = contract.at("records").at("AppSettings");
+  const Json& defaults = contract.at("settings_defaults");
+  ASSERT_EQ(fields.size(), field_count<AppSettings>);
+  ASSERT_EQ(defaults.size(), field_count<AppSettings>);
+  for_each_field<AppSettings>([&](auto index, const auto& f) {
+    EXPECT_EQ(fields.at(index()).at("key"), f.name);
+    EXPECT_TRUE(defaults.contains(f.name)) << f.name;
+  });
+  EXPECT_EQ(fields.at(21), (Json{{"key", "note_anchor_date"}, {"type", "string | null"}}));
+  EXPECT_EQ(fields.at(22), (Json{{"key", "note_windows"}, {"type", "NoteWin[]"}}));
+  EXPECT_EQ(contract.at("records").at("NoteWin").size(), field_count<NoteWin>);
+  EXPECT_EQ(defaults.at("focus_categories"), Json::array({"work", "personal", "other"}));
+  EXPECT_EQ(defaults.at("opacity"), 0.6);
 }
 
 }  // namespace

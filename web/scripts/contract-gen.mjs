@@ -1,7 +1,7 @@
 // Writes the pages' contract module (src/bridge/contract.gen.ts) from what
 // the host says about itself (`velquist-invoke --commands`): its commands
-// with their arguments and replies, every event name, and the records whose
-// field lists the host owns.
+// with their arguments and replies, every event name, the records whose
+// field lists the host owns and the settings record's defaults.
 //   node scripts/contract-gen.mjs [--host PATH-TO-velquist-invoke | --json FILE] [--out FILE]
 // Without --out the module goes to stdout; without --host or --json the host
 // is ../build/velquist-invoke.
@@ -34,6 +34,17 @@ function namesIn(type) {
 
 function key(name) {
   return /^[A-Za-z_$][A-Za-z0-9_$]*$/.test(name) ? name : `'${name}'`;
+}
+
+// A JSON value as a TypeScript literal, its keys unquoted where they can be.
+function literal(value) {
+  if (Array.isArray(value)) return `[${value.map(literal).join(', ')}]`;
+  if (value !== null && typeof value === 'object') {
+    return `{ ${Object.entries(value)
+      .map(([name, item]) => `${key(name)}: ${literal(item)}`)
+      .join(', ')} }`;
+  }
+  return JSON.stringify(value);
 }
 
 export function renderContract(contract) {
@@ -109,6 +120,13 @@ export function renderContract(contract) {
   for (const event of contract.events) out.push(`  '${event.name}',`);
   out.push('];');
   out.push('');
+  if (contract.settings_defaults) {
+    out.push('/** The settings record as a fresh data folder loads it. */');
+    out.push(
+      `export const SETTINGS_DEFAULTS: Readonly<AppSettings> = Object.freeze(${literal(contract.settings_defaults)});`,
+    );
+    out.push('');
+  }
   return out.join('\n');
 }
 

@@ -1,8 +1,6 @@
 // The records the host reads or answers without a field list of its own, as
 // the pages send and receive them. The generated contract (contract.gen.ts)
-// names these types; the host's readers are in src/tasks/task_inputs.cpp and
-// src/settings/settings_record.cpp.
-export type { AppSettings } from '../model/settings';
+// names these types; the host's readers are in src/tasks/task_inputs.cpp.
 
 /** A new task (`create_task`): absent and null mean the same. */
 export interface TaskInput {

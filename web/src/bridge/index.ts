@@ -35,8 +35,18 @@ export { errorToText, NO_HOST_ERROR } from './channel';
 export type { Unlisten, HostEvent, JsonObject } from './channel';
 export type { Lumbrook } from './lumbrook';
 export type { InspirationApi } from './inspirationApi';
-export type { Attachment, Folder, Idea, ReminderToast, Task, TaskAttachment, TaskException } from './contract.gen';
-export type { AppSettings, FolderInput, OccurrenceInput, TaskInput, TaskPatch } from './hostTypes';
+export type {
+  AppSettings,
+  Attachment,
+  Folder,
+  Idea,
+  ReminderToast,
+  Task,
+  TaskAttachment,
+  TaskException,
+} from './contract.gen';
+export { SETTINGS_DEFAULTS } from './contract.gen';
+export type { FolderInput, OccurrenceInput, TaskInput, TaskPatch } from './hostTypes';
 export type { DataDirInfo, FoldersPayload, TasksPayload } from './commands';
 export { HostEvents, InspirationEvents, OwnWindowEvents } from './eventNames';
 export { assetUrl, resolveAssetPath, convertFileSrc, type AssetKind } from './assets';

@@ -1,7 +1,8 @@
 import type { Channel, JsonObject, Unlisten } from './channel';
 import { commandCaller } from './commands';
 import { HostEvents, OwnWindowEvents } from './eventNames';
-import type { AppSettings, FolderInput, OccurrenceInput, TaskInput, TaskPatch } from './hostTypes';
+import type { AppSettings } from './contract.gen';
+import type { FolderInput, OccurrenceInput, TaskInput, TaskPatch } from './hostTypes';
 
 /** The command facade of the task side, installed as window.lumbrook. Arguments and replies are typed from the host's contract. */
 export function createLumbrook(channel: Pick<Channel, 'invoke' | 'onEvent'>) {

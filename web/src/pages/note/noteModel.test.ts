@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { expandOccurrences, parseScope, shiftDate, todayText } from '../../model';
+import { expandOccurrences, parseScope, shiftDate, todayText, type AppSettings } from '../../model';
 import { makeTask } from '../../model/testing/taskFixtures';
 import { anchorOf, noteEntryOf, noteTasks, quickAddInput } from './noteModel';
 
@@ -10,17 +10,27 @@ const folders = [
   { id: 9, name: 'Shed', category: 'personal', parent_id: 8, sort_order: 0, created_at: '' },
 ];
 
+type NoteWin = AppSettings['note_windows'][number];
+const entry = (fields: Pick<NoteWin, 'label' | 'scope' | 'anchor_date'>): NoteWin => ({
+  x: -1,
+  y: -1,
+  w: -1,
+  h: -1,
+  visible: true,
+  ...fields,
+});
+
 describe('a note entry', () => {
   it.each([
     ['no entry: today of every list', [], { scope: 'all', anchor_date: null }],
     [
       'its own entry',
-      [{ label: 'note-2', scope: 'cat:work', anchor_date: 'none' }],
+      [entry({ label: 'note-2', scope: 'cat:work', anchor_date: 'none' })],
       { scope: 'cat:work', anchor_date: 'none' },
     ],
     [
       'another label only',
-      [{ label: 'note-1', scope: 'cat:work', anchor_date: 'all' }],
+      [entry({ label: 'note-1', scope: 'cat:work', anchor_date: 'all' })],
       { scope: 'all', anchor_date: null },
     ],
   ])('%s', (_, list, want) => {

@@ -24,13 +24,12 @@ const NO_ENTRY: NoteEntry = { scope: 'all', anchor_date: null };
 /** The entry of `label` in the settings; a window without one shows today's tasks of every list. */
 export function noteEntryOf(settings: Pick<AppSettings, 'note_windows'>, label: string): NoteEntry {
   const list = Array.isArray(settings.note_windows) ? settings.note_windows : [];
+  // Checked as it comes: what a page was handed is not always the host's record.
   for (const item of list) {
-    if (typeof item !== 'object' || item === null) continue;
-    const record = item as Record<string, unknown>;
-    if (record.label !== label) continue;
+    if (typeof item !== 'object' || item === null || item.label !== label) continue;
     return {
-      scope: typeof record.scope === 'string' ? record.scope : 'all',
-      anchor_date: typeof record.anchor_date === 'string' ? record.anchor_date : null,
+      scope: typeof item.scope === 'string' ? item.scope : 'all',
+      anchor_date: typeof item.anchor_date === 'string' ? item.anchor_date : null,
     };
   }
   return NO_ENTRY;
