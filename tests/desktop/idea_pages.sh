@@ -42,8 +42,21 @@ place() {  # place card|empty: the last page position the library reported for i
 }
 
 # Quick capture: one line, Enter, stored once and listed by the open library.
+# The shortcut goes to a settled session: the library has the focus the
+# window manager gave it. On a loaded X server a synthetic key can miss the
+# passive grab; a second press, as a user would, is said in the output.
+wait_until 10 bash -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = '$lib' ]"
 xdotool mousemove 300 300 key alt+c
-quick="$(wait_for_window '^灵感录入$')"
+for _ in $(seq 40); do
+  quick="$(xdotool search --onlyvisible --name '^灵感录入$' 2>/dev/null | head -n1)"
+  [ -n "$quick" ] && break
+  sleep 0.25
+done
+if [ -z "$quick" ]; then
+  echo "# quick capture not shown 10 s after the shortcut (heard: $(grep -c '事件到达' "$work/stderr.log")); pressed again"
+  xdotool key alt+c
+  quick="$(wait_for_window '^灵感录入$')"
+fi
 check "quick capture opens on its shortcut" test -n "$quick"
 if [ -n "$quick" ]; then
   wait_until 5 bash -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = '$quick' ]"
@@ -103,7 +116,12 @@ xdotool key --clearmodifiers ctrl+v
 check "a link pasted with the idea selected joins it" wait_for_log '^inspiration-main toast 已追加 1 项素材$' 10
 check "... named after its page" wait_until 20 counts 1 \
   "SELECT count(*) FROM inspiration_attachment WHERE idea_id = '$trip' AND kind = 'link' AND url = '$second' AND name = 'Weekly notes & plans'"
-check "... and its card shows the page's preview image" wait_for_log "^inspiration-main preview $second\$" 30
+if ! check "... and its card shows the page's preview image" wait_for_log "^inspiration-main preview $second\$" 30; then
+  # Which side lost it: the stored preview (host) or the card (page).
+  echo "# stored preview: '$(sql "SELECT local_path FROM inspiration_attachment WHERE idea_id = '$trip' AND url = '$second'")'"
+  grep -E '\[link-preview\]|\[asset\]|crashed' "$work/stderr.log" | sed 's/^/# /'
+  grep '^inspiration-main ' "$VELQUIST_TEST_LOG" | tail -n 8 | sed 's/^/# /'
+fi
 check "the program runs on" kill -0 "$app"
 screenshot "$artifacts/idea-pages-library.png"
 

@@ -63,6 +63,11 @@
     return [`card at ${centre(trip)}`, `empty at ${Math.round(box.left + box.width / 2)} ${Math.round(box.bottom - 24)}`];
   };
   watch('place', places);
+  // What the seeded idea's markers are, as they change: tells a missing preview from a broken one.
+  watch('chips', () => {
+    const chips = $('.ic-chips', cardOf('Trip plan') ?? document.createElement('div'));
+    return [chips ? chips.innerHTML.replace(/\s+/g, ' ') : 'none'];
+  });
   let editing = 'none';
   setInterval(() => {
     const open = $('[data-idea-editor] .ie-title')?.value ?? 'none';

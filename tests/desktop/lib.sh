@@ -20,7 +20,7 @@ failed=0
 # limits are generous: a machine shared with other builds can be many times
 # slower than an idle one, and a short limit fails a check that would pass.
 patience=3
-check() {  # check "what" command...
+check() {  # check "what" command...: fails as the command does
   local what="$1"
   shift
   if "$@"; then
@@ -29,6 +29,7 @@ check() {  # check "what" command...
   else
     failed=$((failed + 1))
     echo "FAIL - $what"
+    return 1
   fi
 }
 finish() {

@@ -116,7 +116,8 @@ void PageServer::serve_asset(WebKitURISchemeRequest* request, gpointer self) {
   auto file = requested ? s->assets_.resolve(requested.value()) : Result<std::filesystem::path>(requested.take_error());
   if (!file) {
     bool refused = file.error() == "outside the asset scope";
-    if (refused) log_line(fmt::format("[asset] refused {}", requested ? path_text(requested.value()) : uri));
+    log_line(fmt::format("[asset] {} {}", refused ? "refused" : file.error(),
+                         requested ? path_text(requested.value()) : uri));
     respond_text(request, refused ? 403 : 404, file.error(), s->manifest_.asset_csp);
     return;
   }
@@ -126,6 +127,7 @@ void PageServer::serve_asset(WebKitURISchemeRequest* request, gpointer self) {
   g_object_unref(gfile);
   struct stat st {};
   if (!stream || ::stat(file->c_str(), &st) != 0) {
+    log_line(fmt::format("[asset] unreadable {}: {}", path_text(*file), error ? error->message : "stat failed"));
     if (error) g_error_free(error);
     if (stream) g_object_unref(stream);
     respond_text(request, 404, "not found", s->manifest_.asset_csp);

@@ -49,7 +49,7 @@ export { SETTINGS_DEFAULTS } from './contract.gen';
 export type { FolderInput, OccurrenceInput, TaskInput, TaskPatch } from './hostTypes';
 export type { DataDirInfo, FoldersPayload, TasksPayload } from './commands';
 export { HostEvents, InspirationEvents, OwnWindowEvents } from './eventNames';
-export { assetUrl, resolveAssetPath, convertFileSrc, type AssetKind } from './assets';
+export { ASSET_URL_PREFIX, assetUrl, resolveAssetPath, convertFileSrc, type AssetKind } from './assets';
 export { getDataFolderPath, loadDataFolderPath, setDataFolderPath } from './dataFolder';
 export * from './pageNotifications';
 export { startFileDragRelay, NOTE_DROP_ATTRIBUTE } from './fileDragRelay';
