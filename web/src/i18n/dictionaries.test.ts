@@ -3,7 +3,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
 import { NO_HOST_ERROR } from '../bridge';
-import { allRows, autostartWording, buildDictionaries } from './dictionaries';
+import { allRows, autostartWording, buildDictionaries, rowTables } from './dictionaries';
 import { TRANSLATED_LANGUAGES } from './languages';
 
 const rows = allRows('Linux x86_64');
@@ -45,6 +45,12 @@ describe('translation tables', () => {
       ),
     );
     expect(breakable).toEqual([]);
+  });
+
+  it('define each key in one table only', () => {
+    const seen = new Map<string, number>();
+    for (const table of rowTables) for (const key of Object.keys(table)) seen.set(key, (seen.get(key) ?? 0) + 1);
+    expect([...seen].filter(([, count]) => count > 1).map(([key]) => key)).toEqual([]);
   });
 
   it('name the autostart after Windows only on Windows', () => {
