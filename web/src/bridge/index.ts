@@ -36,6 +36,7 @@ export type { Unlisten, HostEvent, JsonObject } from './channel';
 export type { Lumbrook } from './lumbrook';
 export type { InspirationApi } from './inspirationApi';
 export type { Attachment, Folder, Idea, ReminderToast, Task, TaskAttachment, TaskException } from './contract.gen';
+export { HOST_TEXTS } from './contract.gen';
 export type { AppSettings, FolderInput, OccurrenceInput, TaskInput, TaskPatch } from './hostTypes';
 export type { DataDirInfo, FoldersPayload, TasksPayload } from './commands';
 export { HostEvents, InspirationEvents, OwnWindowEvents } from './eventNames';

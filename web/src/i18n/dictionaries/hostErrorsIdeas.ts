@@ -187,4 +187,12 @@ export const hostErrorsIdeas: DictionaryRows = {
     es: 'La base de datos está ocupada y no se pudo volcar; se canceló el traslado. Cierra otras ventanas e inténtalo de nuevo',
     ko: '데이터베이스가 사용 중이라 기록하지 못해 이동을 중단했습니다. 다른 창을 닫고 다시 시도하세요',
   },
+  '无权读取该文件': {
+    en: 'You do not have permission to read this file',
+    de: 'Keine Berechtigung, diese Datei zu lesen',
+    ja: 'このファイルを読み取る権限がありません',
+    fr: 'Vous n’avez pas le droit de lire ce fichier',
+    es: 'No tienes permiso para leer este archivo',
+    ko: '이 파일을 읽을 권한이 없어요',
+  },
 };
