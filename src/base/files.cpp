@@ -1,4 +1,5 @@
 #include "base/files.hpp"
+#include "base/base_texts.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -115,7 +116,7 @@ Result<std::string> read_file(const fs::path& path) {
 
 Status write_file_atomic(const fs::path& target, std::string_view content) {
   auto name = target.filename();
-  if (name.empty() || name == "." || name == "..") return err("无效路径");
+  if (name.empty() || name == "." || name == "..") return err(texts::kInvalidPathName);
   fs::path tmp = target;
   tmp += ".tmp";
   Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));

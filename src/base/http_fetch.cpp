@@ -14,6 +14,7 @@
 #include "base/ascii_text.hpp"
 #include "base/public_address.hpp"
 #include "base/text_trim.hpp"
+#include "base/base_texts.hpp"
 
 namespace vq {
 namespace {
@@ -144,7 +145,7 @@ HttpGetResult http_get(std::string_view url, std::size_t max_body, std::chrono::
   if (code != CURLE_OK && !capped) {
     if (!t.refused_address.empty()) {
       result.failure = HttpGetResult::Failure::Request;
-      result.error = fmt::format("不允许访问本机或局域网地址 ({})", t.refused_address);
+      result.error = fmt::format("{} ({})", texts::kLocalAddressRefused, t.refused_address);
       return result;
     }
     result.failure = t.body_started ? HttpGetResult::Failure::Read : HttpGetResult::Failure::Request;

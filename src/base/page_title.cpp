@@ -8,13 +8,14 @@
 #include "base/http_fetch.hpp"
 #include "base/text_trim.hpp"
 #include "base/utf8.hpp"
+#include "base/base_texts.hpp"
 
 namespace vq {
 namespace {
 
 constexpr std::size_t kMaxTitleChars = 200;
 constexpr std::size_t kReferenceWindow = 10;  // characters after "&" searched for ";"
-const char* const kNoTitle = "页面未提供标题";
+const char* const kNoTitle = texts::kPageHasNoTitle;
 
 bool is_continuation_byte(std::string_view s, std::size_t i) {
   return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
@@ -99,13 +100,13 @@ std::optional<std::string> meta_value(std::string_view lower, std::string_view p
 }  // namespace
 
 Result<std::string> fetch_page_html(std::string_view url) {
-  if (!is_http_url(url)) return err("仅支持 http(s) 链接");
+  if (!is_http_url(url)) return err(texts::kOnlyHttpLinks);
   auto got = http_get(trim_view(url), kMaxPageBytes);
   switch (got.failure) {
     case HttpGetResult::Failure::Request:
-      return err(fmt::format("请求失败: {}", got.error));
+      return err(fmt::format("{}: {}", texts::kRequestFailed, got.error));
     case HttpGetResult::Failure::Read:
-      return err(fmt::format("读取页面失败: {}", got.error));
+      return err(fmt::format("{}: {}", texts::kPageReadFailed, got.error));
     case HttpGetResult::Failure::None:
       break;
   }

@@ -10,6 +10,7 @@
 #include <future>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -28,16 +29,17 @@ class ThreadPool {
   void post(std::function<void()> job);
 
   // Runs `fn` on the pool and waits for it. A job that throws becomes an
-  // error "{failure_prefix}{what}" (for example "附件线程失败: ...").
+  // error "{failure_head}: {what}" (for example "附件线程失败: ..."), or the
+  // bare message when the head is empty.
   template <class T, class F>
-  Result<T> run_and_wait(F fn, std::string failure_prefix) {
+  Result<T> run_and_wait(F fn, std::string_view failure_head) {
     auto task = std::make_shared<std::packaged_task<Result<T>()>>(std::move(fn));
     auto future = task->get_future();
     post([task] { (*task)(); });
     try {
       return future.get();
     } catch (const std::exception& e) {
-      return err(failure_prefix + e.what());
+      return err(failure_head.empty() ? std::string(e.what()) : std::string(failure_head) + ": " + e.what());
     }
   }
 

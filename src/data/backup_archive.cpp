@@ -15,6 +15,8 @@
 #include "base/files.hpp"
 #include "base/ids.hpp"
 #include "tasks/attachment_helpers.hpp"
+#include "base/base_texts.hpp"
+#include "data/data_texts.hpp"
 
 namespace vq {
 namespace {
@@ -124,10 +126,10 @@ Result<std::string> read_entry_text(zip_t* z, zip_uint64_t index, std::uint64_t 
     zip_int64_t n = zip_fread(f.get(), chunk.data(), chunk.size());
     if (n < 0) return err(zip_file_strerror(f.get()));
     if (n == 0) break;  // end reached: CRC checked
-    if (static_cast<std::uint64_t>(n) > size - text.size()) return err("备份文件格式不正确");
+    if (static_cast<std::uint64_t>(n) > size - text.size()) return err(texts::kBackupFormatInvalid);
     text.append(chunk.data(), static_cast<size_t>(n));
   }
-  if (text.size() != size) return err("备份文件格式不正确");
+  if (text.size() != size) return err(texts::kBackupFormatInvalid);
   return text;
 }
 
@@ -191,7 +193,7 @@ bool is_asset_entry_name(std::string_view name) {
 }
 
 Status write_backup_zip(const fs::path& target, std::string_view document, const PackList& files) {
-  if (!target.has_filename()) return err("无效路径");
+  if (!target.has_filename()) return err(texts::kInvalidPathName);
   fs::path tmp = target;
   tmp += ".tmp";
   Status written = write_archive(tmp, document, files);
@@ -213,7 +215,7 @@ Result<ArchiveContents> read_backup_zip(const fs::path& archive, const ArchiveLi
   }
   zip_int64_t count = zip_get_num_entries(z.get(), 0);
   if (count < 0) return err(zip_text(z.get()));
-  if (static_cast<std::uint64_t>(count) > limits.max_entries) return err("备份包条目过多");
+  if (static_cast<std::uint64_t>(count) > limits.max_entries) return err(texts::kTooManyBackupEntries);
   ArchiveContents contents;
   std::optional<ArchiveEntry> document;
   std::uint64_t total = 0;
@@ -223,19 +225,19 @@ Result<ArchiveContents> read_backup_zip(const fs::path& archive, const ArchiveLi
     if (zip_stat_index(z.get(), i, 0, &st) < 0) return err(zip_text(z.get()));
     std::string raw = st.name ? st.name : "";
     auto name = safe_name(raw);
-    if (!name) return err(fmt::format("备份包含不安全的路径：{}", raw));
-    if (is_symlink_entry(z.get(), i)) return err(fmt::format("备份包含符号链接：{}", raw));
+    if (!name) return err(fmt::format("{}：{}", texts::kUnsafeBackupPath, raw));
+    if (is_symlink_entry(z.get(), i)) return err(fmt::format("{}：{}", texts::kBackupHasSymlink, raw));
     if (name->ends_with('/')) continue;
     total += st.size;
-    if (st.size > limits.max_total_bytes || total > limits.max_total_bytes) return err("备份包解压后超过大小上限");
+    if (st.size > limits.max_total_bytes || total > limits.max_total_bytes) return err(texts::kBackupTooLargeUnpacked);
     if (*name == kDocumentEntry) {
       document = ArchiveEntry{i, *name, st.size};
     } else if (name->starts_with("tasks/assets/") || name->starts_with("inspiration/assets/")) {
-      if (!is_asset_entry_name(*name)) return err(fmt::format("备份包含不安全的路径：{}", raw));
+      if (!is_asset_entry_name(*name)) return err(fmt::format("{}：{}", texts::kUnsafeBackupPath, raw));
       contents.entries.push_back(ArchiveEntry{i, *name, st.size});
     }
   }
-  if (!document) return err("备份包缺少 backup.json");
+  if (!document) return err(texts::kBackupLacksDocument);
   if (document->size > limits.max_document_bytes) return err(kDocumentTooLargeText);
   auto text = read_entry_text(z.get(), document->index, document->size);
   if (!text) return text.take_error();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/result.hpp"
+#include "data/data_texts.hpp"
 
 namespace vq {
 
@@ -32,7 +33,7 @@ struct ArchiveLimits {
 };
 
 // The refusal of a document past `max_document_bytes`.
-inline constexpr const char* kDocumentTooLargeText = "备份文档超过 256MB 上限";
+inline constexpr const char* kDocumentTooLargeText = texts::kBackupDocumentTooLarge;
 
 // One file entry to extract: its name with "/" separators.
 struct ArchiveEntry {

@@ -9,11 +9,12 @@
 #include "base/log.hpp"
 #include "inspiration/board_store.hpp"
 #include "tasks/attachment_helpers.hpp"
+#include "data/data_texts.hpp"
 
 namespace vq {
 
 Result<Json> read_boards_for_backup(App& app) {
-  auto failed = [](const std::string& why) { return err(fmt::format("灵感库读取失败，未导出: {}", why)); };
+  auto failed = [](const std::string& why) { return err(fmt::format("{}: {}", texts::kBoardsExportFailed, why)); };
   auto dir = app.data_dir().inspiration_dir();
   if (!dir) return failed(dir.error());
   fs::path file = dir.value() / "inspirations.json";
@@ -30,12 +31,12 @@ Result<Json> read_boards_for_backup(App& app) {
 }
 
 Result<std::vector<Inspiration>> read_backup_boards(const Json& list) {
-  if (!list.is_array()) return err("备份文件格式不正确");
+  if (!list.is_array()) return err(texts::kBackupFormatInvalid);
   std::vector<Inspiration> boards;
   for (const auto& item : list) {
     auto board = read_inspiration(item);
     if (!board) return board.take_error();
-    if (!is_plain_component(board->iid)) return err(fmt::format("备份包含不安全的路径：{}", board->iid));
+    if (!is_plain_component(board->iid)) return err(fmt::format("{}：{}", texts::kUnsafeBackupPath, board->iid));
     boards.push_back(std::move(board).value());
   }
   return boards;
@@ -48,7 +49,7 @@ void relink_board_files(std::vector<Inspiration>& boards, const std::map<std::st
 }
 
 std::optional<std::string> restore_boards(App& app, const std::vector<Inspiration>& boards) {
-  auto note = [](const std::string& why) { return fmt::format("任务已导入，但灵感库恢复失败：{}（可重新导入一次）", why); };
+  auto note = [](const std::string& why) { return fmt::format(texts::kBoardsRestoreFailed, why); };
   auto dir = app.data_dir().inspiration_dir();
   if (!dir) return note(dir.error());
   std::lock_guard lock(board_store_lock());

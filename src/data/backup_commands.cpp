@@ -7,7 +7,9 @@
 #include "data/backup_import.hpp"
 #include "data/data_dir_commands.hpp"
 #include "platform/main_thread.hpp"
+#include "shell/ui_language.hpp"
 #include "shell/shell_state.hpp"
+#include "data/data_texts.hpp"
 
 namespace vq {
 namespace {
@@ -40,6 +42,7 @@ Json export_reply(App& app) {
   ParkHold hold(app);
   platform::FileDialog dialog;
   dialog.kind = platform::FileDialog::Kind::SaveFile;
+  dialog.title = ui_text(app, "导出备份", "Export Backup");
   dialog.default_name = default_export_name();
   dialog.filters = {{"ZIP", {"*.zip"}}};
   auto target = choose_one(app, std::move(dialog));
@@ -49,7 +52,7 @@ Json export_reply(App& app) {
         VQ_TRY(export_backup_to(app, *target));
         return true;
       },
-      "备份线程失败: ");
+      texts::kBackupJobFailed);
   if (!written) return backup_result(false, std::nullopt, written.error());
   return backup_result(true, path_text(*target), std::nullopt);
 }
@@ -58,7 +61,8 @@ Json import_reply(App& app) {
   ParkHold hold(app);
   platform::FileDialog dialog;
   dialog.kind = platform::FileDialog::Kind::OpenFiles;
-  dialog.filters = {{"备份文件", {"*.zip", "*.json"}}};
+  dialog.title = ui_text(app, "导入备份", "Import Backup");
+  dialog.filters = {{ui_text(app, "备份文件", "Backup Files"), {"*.zip", "*.json"}}};
   auto source = choose_one(app, std::move(dialog));
   if (!source) return backup_result(false, std::nullopt, "canceled");
   auto outcome = import_backup_from(app, *source);

@@ -7,6 +7,7 @@
 
 #include "base/json_read.hpp"
 #include "tasks/task_records_read.hpp"
+#include "data/data_texts.hpp"
 
 namespace vq {
 namespace {
@@ -143,9 +144,9 @@ Result<BackupFile> read_backup_file(std::string_view text) {
 }
 
 Status validate_backup(const BackupFile& doc) {
-  if (doc.app != kBackupApp || doc.version > kExportVersion) return err("备份文件格式不正确");
+  if (doc.app != kBackupApp || doc.version > kExportVersion) return err(texts::kBackupFormatInvalid);
   for (const auto& t : doc.tasks)
-    if (t.id.empty() || t.title.empty()) return err("备份文件数据不完整");
+    if (t.id.empty() || t.title.empty()) return err(texts::kBackupIncomplete);
   return {};
 }
 

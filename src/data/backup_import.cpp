@@ -19,13 +19,14 @@
 #include "inspiration/canvas_records.hpp"
 #include "inspiration/idea_records.hpp"
 #include "tasks/attachment_helpers.hpp"
+#include "data/data_texts.hpp"
 
 namespace vq {
 namespace {
 
-constexpr const char* kIncomplete = "备份文件数据不完整";
+constexpr const char* kIncomplete = texts::kBackupIncomplete;
 
-Status unsafe_path(std::string_view path) { return err(fmt::format("备份包含不安全的路径：{}", path)); }
+Status unsafe_path(std::string_view path) { return err(fmt::format("{}：{}", texts::kUnsafeBackupPath, path)); }
 
 // "assets/<owner>/<file>" with a plain file name.
 bool is_owned_copy(std::string_view stored, std::string_view owner) {
@@ -97,7 +98,9 @@ class Relinker {
       std::error_code ec;
       fs::create_directories(to.parent_path(), ec);
       if (!ec) fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-      if (ec) return err(fmt::format("复制附件失败: {}: {}", path_text(to.filename()), os_error_text(ec)));
+      if (ec)
+        return err(
+            fmt::format("{}: {}: {}", texts::kCopyAttachmentFailed, path_text(to.filename()), os_error_text(ec)));
     }
     return {};
   }
@@ -119,7 +122,7 @@ Result<ReadDocument> read_document(App& app, const fs::path& path, bool archive,
   ReadDocument out;
   if (archive) {
     auto contents = app.blocking().run_and_wait<ArchiveContents>([&] { return read_backup_zip(path, limits); },
-                                                                 "备份线程失败: ");
+                                                                 texts::kBackupJobFailed);
     if (!contents) return contents.take_error();
     auto doc = read_backup_file(contents->document);
     if (!doc) return doc.take_error();
@@ -131,7 +134,7 @@ Result<ReadDocument> read_document(App& app, const fs::path& path, bool archive,
     auto text = read_file(path);
     if (!text) return text.take_error();
     auto doc = read_backup_file(text.value());
-    if (!doc) return err("备份文件格式不正确");
+    if (!doc) return err(texts::kBackupFormatInvalid);
     out.doc = std::move(doc).value();
   }
   VQ_TRY(validate_backup(out.doc));
@@ -189,7 +192,7 @@ Result<ImportOutcome> import_backup_from(App& app, const fs::path& path, const A
           VQ_TRY(extract_backup_entries(path, root, read->entries, limits));
           return true;
         },
-        "备份线程失败: ");
+        texts::kBackupJobFailed);
     if (!extracted) return extracted.take_error();
   }
   for (auto& task : doc.tasks)

@@ -26,6 +26,7 @@
 #include "tasks/task_columns.hpp"
 #include "tasks/task_events.hpp"
 #include "tasks/task_validate.hpp"
+#include "data/data_texts.hpp"
 
 namespace vq {
 namespace {
@@ -142,7 +143,7 @@ std::vector<Folder> folders_parents_first(std::vector<Folder> folders) {
 }
 
 Status write_safety_snapshot(App& app) {
-  auto failed = [](const std::string& why) { return err(fmt::format("导入前的安全快照写入失败，未导入: {}", why)); };
+  auto failed = [](const std::string& why) { return err(fmt::format("{}: {}", texts::kSafetySnapshotFailed, why)); };
   auto backups = app.data_dir().backups_dir();
   if (!backups) return failed(backups.error());
   auto doc = app.state().with_db([](Database& db) { return snapshot_document(db, now_timestamp()); });

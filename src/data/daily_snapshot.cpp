@@ -17,6 +17,7 @@
 #include "tasks/exception_store.hpp"
 #include "tasks/folder_store.hpp"
 #include "tasks/task_store.hpp"
+#include "data/data_texts.hpp"
 
 namespace vq {
 namespace {
@@ -51,7 +52,8 @@ Status check_complete(Database& db, std::string_view table, std::size_t listed) 
   if (!count) return count.take_error();
   auto row = count->step();
   if (!row) return row.take_error();
-  if (static_cast<std::size_t>(count->integer(0)) != listed) return err(fmt::format("{} 数据读取不完整", table));
+  if (static_cast<std::size_t>(count->integer(0)) != listed)
+    return err(fmt::format(texts::kTableReadIncomplete, table));
   return {};
 }
 

@@ -4,6 +4,8 @@
 #include "base/files.hpp"
 #include "data/data_dir_move.hpp"
 #include "platform/main_thread.hpp"
+#include "shell/ui_language.hpp"
+#include "data/data_texts.hpp"
 
 namespace vq {
 
@@ -24,6 +26,7 @@ void register_data_dir_commands(CommandTable& table) {
         [&app]() -> Result<Json> {
           platform::FileDialog dialog;
           dialog.kind = platform::FileDialog::Kind::OpenFolder;
+          dialog.title = ui_text(app, "选择数据文件夹", "Choose Data Folder");
           auto chosen = platform::choose_and_wait(app.platform(), std::move(dialog));
           if (!chosen || chosen->empty()) return Json(nullptr);
           return Json(path_text(chosen->front()));
@@ -41,7 +44,7 @@ void register_data_dir_commands(CommandTable& table) {
                     VQ_TRY(migrate_data_dir(app, path));
                     return true;
                   },
-                  "迁移线程失败: ");
+                  texts::kMoveJobFailed);
               if (!moved) return moved.take_error();
               return {};
             });

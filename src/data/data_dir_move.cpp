@@ -16,11 +16,12 @@
 #include "base/text_trim.hpp"
 #include "data/daily_snapshot.hpp"
 #include "inspiration/board_store.hpp"
+#include "data/data_texts.hpp"
 
 namespace vq {
 namespace {
 
-constexpr const char* kNestedTargetText = "目标文件夹不能位于当前数据文件夹之内，也不能包含当前数据文件夹";
+constexpr const char* kNestedTargetText = texts::kNestedDataFolder;
 
 void replace_all(std::string& text, const std::string& from, const std::string& to) {
   if (from.empty()) return;
@@ -99,10 +100,10 @@ Status refuse_nested_target(const fs::path& target, const fs::path& current) {
 
 Status checkpoint(Database& db) {
   auto st = db.prepare("PRAGMA wal_checkpoint(TRUNCATE);");
-  if (!st) return err(fmt::format("数据库 WAL 落盘失败，已中止迁移（原目录数据不受影响）: {}", st.error()));
+  if (!st) return err(fmt::format("{}: {}", texts::kWalFlushFailed, st.error()));
   auto row = st->step();
-  if (!row) return err(fmt::format("数据库 WAL 落盘失败，已中止迁移（原目录数据不受影响）: {}", row.error()));
-  if (row.value() && st->integer(0) != 0) return err("数据库正被占用，无法完成 WAL 落盘，已中止迁移，请关闭其他窗口后重试");
+  if (!row) return err(fmt::format("{}: {}", texts::kWalFlushFailed, row.error()));
+  if (row.value() && st->integer(0) != 0) return err(texts::kDatabaseBusy);
   return {};
 }
 
@@ -121,7 +122,7 @@ void keep_newest_db_backup(const fs::path& folder) {
 Status copy_data(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::copy_file(from / "data.db", to / "data.db", fs::copy_options::overwrite_existing, ec);
-  if (ec) return err(fmt::format("复制数据库失败: {}", os_error_text(ec)));
+  if (ec) return err(fmt::format("{}: {}", texts::kCopyDatabaseFailed, os_error_text(ec)));
   log_line("[data-dir] db copied");
   {
     // The board store's file and assets are among the copies: no board
@@ -129,11 +130,12 @@ Status copy_data(const fs::path& from, const fs::path& to) {
     std::lock_guard boards(board_store_lock());
     for (const char* sub : {"backups", "inspiration", "tasks"})
       if (auto copied = copy_folder_tree(from / sub, to / sub); !copied)
-        return err(fmt::format("复制数据失败: {}", copied.error()));
+        return err(fmt::format("{}: {}", texts::kCopyDataFailed, copied.error()));
   }
   log_line("[data-dir] backups + inspiration + task assets copied");
-  if (auto s = rewrite_board_paths(to, from); !s) return err(fmt::format("复制数据失败: {}", s.error()));
-  if (auto s = rewrite_attachment_paths(to, from); !s) return err(fmt::format("复制数据失败: {}", s.error()));
+  if (auto s = rewrite_board_paths(to, from); !s) return err(fmt::format("{}: {}", texts::kCopyDataFailed, s.error()));
+  if (auto s = rewrite_attachment_paths(to, from); !s)
+    return err(fmt::format("{}: {}", texts::kCopyDataFailed, s.error()));
   return {};
 }
 
@@ -143,29 +145,30 @@ Status move_locked(App& app, Database& db, const std::optional<std::string>& pat
   fs::path target = dirs.default_dir();
   if (path) {
     std::string trimmed = trim_text(*path);
-    if (trimmed.empty()) return err("无效的路径");
+    if (trimmed.empty()) return err(texts::kInvalidFolderPath);
     target = fs::path(trimmed);
   }
   VQ_TRY(refuse_nested_target(target, current));
   std::error_code ec;
   fs::create_directories(target, ec);
-  if (ec) return err(fmt::format("创建目录失败: {}", os_error_text(ec)));
+  if (ec) return err(fmt::format("{}: {}", texts::kCreateFolderFailed, os_error_text(ec)));
   fs::path canon_target = fs::canonical(target, ec);
   if (ec) return err(os_error_text(ec));
   fs::path canon_current = fs::canonical(current, ec);
   if (ec) return err(os_error_text(ec));
-  if (canon_target == canon_current) return err("新目录与当前目录相同");
+  if (canon_target == canon_current) return err(texts::kSameDataFolder);
 
   fs::path target_db = canon_target / "data.db";
   if (path) {
     // A chosen folder must be empty: the copy would mix with, or overwrite,
     // whatever is there.
-    if (fs::exists(fs::symlink_status(target_db, ec))) return err("目标文件夹已存在 data.db，为避免覆盖请另选空文件夹");
-    if (!fs::is_empty(canon_target, ec) || ec) return err("目标文件夹不是空文件夹，请另选空文件夹");
+    if (fs::exists(fs::symlink_status(target_db, ec))) return err(texts::kTargetHasDatabase);
+    if (!fs::is_empty(canon_target, ec) || ec) return err(texts::kTargetNotEmpty);
   }
 
   fs::path probe = canon_target / ".write-probe";
-  if (auto s = write_file_atomic(probe, "ok"); !s) return err(fmt::format("目录不可写: {}", s.error()));
+  if (auto s = write_file_atomic(probe, "ok"); !s)
+    return err(fmt::format("{}: {}", texts::kFolderNotWritable, s.error()));
   fs::remove(probe, ec);
 
   if (!path && fs::exists(fs::symlink_status(target_db, ec))) {
@@ -197,7 +200,7 @@ Status move_locked(App& app, Database& db, const std::optional<std::string>& pat
   if (auto restarted = app.platform().restart(); !restarted) {
     (void)dirs.write_config(previous);
     log_line(fmt::format("[data-dir] restart failed: {}", restarted.error()));
-    return err(fmt::format("重启失败: {}", restarted.error()));
+    return err(fmt::format("{}: {}", texts::kRestartFailed, restarted.error()));
   }
   // The database lock stays held while this process winds down: nothing may
   // write to the old folder's data after its copy was taken.

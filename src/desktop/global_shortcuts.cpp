@@ -17,6 +17,7 @@
 #include "shell/shell_commands.hpp"
 #include "shell/shell_state.hpp"
 #include "shell/tray_texts.hpp"
+#include "desktop/desktop_texts.hpp"
 
 namespace vq {
 
@@ -118,7 +119,9 @@ std::vector<std::string> hotkey_keys() {
 void to_json(Json& j, const HotkeyConflict& conflict) { write_record_json<HotkeyConflict>(j, conflict); }
 
 const std::array<const char*, 5>& hotkey_action_names() {
-  static const std::array<const char*, 5> names{"唤起 / 收起挂件", "全局新建任务", "灵感速记", "灵感库窗口", "全局搜索"};
+  static const std::array<const char*, 5> names{texts::kActionToggleWidget, texts::kActionNewTask,
+                                                texts::kActionQuickCapture, texts::kActionIdeaLibrary,
+                                                texts::kActionSearch};
   return names;
 }
 
@@ -136,7 +139,8 @@ Result<std::vector<HotkeyConflict>> register_hotkeys(App& app, const HotkeyTexts
   }
 
   auto& platform = app.platform();
-  if (auto s = platform.unregister_hotkeys(); !s) return err(fmt::format("注销旧快捷键失败：{}", s.error()));
+  if (auto s = platform.unregister_hotkeys(); !s)
+    return err(fmt::format("{}：{}", texts::kUnregisterShortcutsFailed, s.error()));
 
   std::map<Shortcut, std::size_t> accepted;
   std::vector<HotkeyConflict> refused;

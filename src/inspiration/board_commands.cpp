@@ -16,12 +16,13 @@
 #include "inspiration/idea_store.hpp"
 #include "inspiration/idea_text.hpp"
 #include "tasks/attachment_helpers.hpp"
+#include "inspiration/idea_texts.hpp"
 
 namespace vq {
 namespace {
 
-constexpr std::string_view kNoBoard = "灵感不存在";
-constexpr std::string_view kNoBlock = "画布块不存在";
+constexpr std::string_view kNoBoard = texts::kIdeaNotFound;
+constexpr std::string_view kNoBlock = texts::kBlockNotFound;
 
 // The document loaded under the lock, held until the command is done.
 struct OpenStore {
@@ -208,7 +209,7 @@ void register_block_commands(CommandTable& table) {
             [](CommandContext& ctx, std::string iid, std::string src) {
               auto& app = ctx.app;
               return app.blocking().run_and_wait<std::string>([&] { return import_board_asset(app, iid, src); },
-                                                              "导入线程失败: ");
+                                                              texts::kImportJobFailed);
             });
 }
 

@@ -17,6 +17,7 @@
 #include "base/ids.hpp"
 #include "inspiration/board_store.hpp"
 #include "tasks/attachment_helpers.hpp"
+#include "inspiration/idea_texts.hpp"
 
 namespace vq {
 namespace {
@@ -73,19 +74,19 @@ Result<std::string> import_board_asset(App& app, std::string_view iid, std::stri
   {
     std::lock_guard lock(board_store_lock());
     auto store = load_inspiration_store(dir.value());
-    if (!find_board(store, iid)) return err("灵感不存在");
+    if (!find_board(store, iid)) return err(texts::kIdeaNotFound);
   }
   // The iid names one folder inside assets, nothing else.
-  if (!is_plain_component(iid)) return err("灵感不存在");
+  if (!is_plain_component(iid)) return err(texts::kIdeaNotFound);
   fs::path source{std::string(src_path)};
   std::error_code ec;
   auto status = fs::status(source, ec);
-  if (ec || !fs::exists(status)) return err("源文件不存在");
-  if (!fs::is_regular_file(status)) return err("源不是文件");
+  if (ec || !fs::exists(status)) return err(texts::kSourceFileMissing);
+  if (!fs::is_regular_file(status)) return err(texts::kSourceNotAFile);
   std::string ext = lowercase_extension(source);
-  if (!signature_of(ext)) return err("仅支持图片文件");
+  if (!signature_of(ext)) return err(texts::kOnlyImageFiles);
   auto head = read_head(source);
-  if (!head || !has_image_signature(ext, *head)) return err("文件内容不是有效图片");
+  if (!head || !has_image_signature(ext, *head)) return err(texts::kNotAnImage);
 
   fs::path folder = dir.value() / "assets" / std::string(iid);
   fs::create_directories(folder, ec);

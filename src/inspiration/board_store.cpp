@@ -16,6 +16,7 @@
 #include "base/log.hpp"
 #include "base/time.hpp"
 #include "base/utf8.hpp"
+#include "inspiration/idea_texts.hpp"
 
 namespace vq {
 namespace {
@@ -127,7 +128,7 @@ InspirationStore load_inspiration_store(const fs::path& dir) {
 
 Status save_inspiration_store(const fs::path& dir, const InspirationStore& store) {
   if (g_read_failed)
-    return err("inspirations.json 读取失败，已保护原文件不被覆盖；请检查文件权限后重启应用");
+    return err(texts::kBoardStoreUnreadable);
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) return err(os_error_text(ec));
@@ -172,7 +173,7 @@ Status save_board_viewport(App& app, std::string_view iid, double x, double y, d
   std::lock_guard lock(board_store_lock());
   auto store = load_inspiration_store(dir.value());
   auto* board = find_board(store, iid);
-  if (!board) return err("灵感不存在");
+  if (!board) return err(texts::kIdeaNotFound);
   board->viewport = Viewport{clamp_position(x), clamp_position(y), clamp_zoom(zoom)};
   board->updated_at = now_timestamp();
   return save_inspiration_store(dir.value(), store);

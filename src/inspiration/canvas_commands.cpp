@@ -6,6 +6,8 @@
 #include "inspiration/idea_store.hpp"
 #include "tasks/attachment_helpers.hpp"
 #include "shell/shell_commands.hpp"
+#include "inspiration/idea_texts.hpp"
+#include "tasks/task_texts.hpp"
 
 namespace vq {
 namespace {
@@ -66,7 +68,7 @@ void register_window_commands(CommandTable& table) {
               auto& app = ctx.app;
               return app.blocking().run_and_wait<CanvasSummary>(
                   [&] { return app.state().with_db([&](Database& db) { return save_canvas_scene(db, id, scene); }); },
-                  "保存线程失败: ");
+                  texts::kSaveJobFailed);
             });
 
   table.add("canvas_asset_save", CommandKind::Async, arg_of<arg::Text>("canvasId"), arg_of<arg::Text>("name"),
@@ -74,7 +76,7 @@ void register_window_commands(CommandTable& table) {
             [](CommandContext& ctx, std::string canvas_id, std::string name, std::string data) {
               auto& app = ctx.app;
               return app.blocking().run_and_wait<std::string>(
-                  [&] { return save_canvas_asset(app, canvas_id, name, data); }, "附件线程失败: ");
+                  [&] { return save_canvas_asset(app, canvas_id, name, data); }, texts::kAttachmentJobFailed);
             });
 
   table.add("canvas_pick_files", CommandKind::Async,
@@ -84,7 +86,7 @@ void register_window_commands(CommandTable& table) {
             [](CommandContext& ctx, std::string file_name, std::string data) {
               auto& app = ctx.app;
               return app.blocking().run_and_wait<std::optional<std::string>>(
-                  [&] { return export_canvas_png(app, file_name, data); }, "导出线程失败: ");
+                  [&] { return export_canvas_png(app, file_name, data); }, texts::kExportJobFailed);
             });
 }
 

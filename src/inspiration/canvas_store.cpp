@@ -7,11 +7,12 @@
 #include "base/ids.hpp"
 #include "base/record_sql.hpp"
 #include "base/time.hpp"
+#include "inspiration/idea_texts.hpp"
 
 namespace vq {
 namespace {
 
-constexpr std::string_view kNoCanvas = "画布不存在";
+constexpr std::string_view kNoCanvas = texts::kCanvasNotFound;
 
 template <class R>
 std::vector<R> list_rows(Database& db, std::string_view order) {
@@ -106,7 +107,8 @@ Status delete_canvas_row(Database& db, std::string_view id) {
 }
 
 Result<CanvasSummary> save_canvas_scene(Database& db, std::string_view id, std::string_view scene) {
-  if (scene.size() > kMaxSceneBytes) return err(fmt::format("画布内容超过 {}MB 上限，保存被拒绝", kMaxSceneBytes >> 20));
+  static_assert(kMaxSceneBytes == 32u << 20, "texts::kSceneTooLarge names the limit");
+  if (scene.size() > kMaxSceneBytes) return err(texts::kSceneTooLarge);
   auto st = db.prepare_cached("UPDATE project_canvas SET canvas_json = ?1, updated_at = ?2 WHERE id = ?3");
   if (!st) return st.take_error();
   VQ_TRY(st->bind(1, scene).bind(2, now_timestamp()).bind(3, id).run());

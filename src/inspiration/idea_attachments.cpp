@@ -5,6 +5,8 @@
 
 #include "tasks/attachment_helpers.hpp"
 #include "tasks/attachment_rows.hpp"
+#include "inspiration/idea_texts.hpp"
+#include "tasks/task_texts.hpp"
 
 namespace vq {
 
@@ -39,7 +41,7 @@ std::int64_t next_idea_attachment_position(Database& db, std::string_view idea_i
 
 Result<Attachment> get_idea_attachment(Database& db, std::string_view id) {
   auto a = find_attachment<Attachment>(db, id);
-  if (!a) return err("附件不存在");
+  if (!a) return err(texts::kAttachmentNotFound);
   return std::move(*a);
 }
 
@@ -64,7 +66,7 @@ Status set_idea_attachment_paths(Database& db, std::string_view id, const std::o
   if (!st) return st.take_error();
   st->bind(1, source_path).bind(2, local_path).bind(3, id);
   VQ_TRY(st->run());
-  if (db.changes() == 0) return err("附件不存在");
+  if (db.changes() == 0) return err(texts::kAttachmentNotFound);
   return {};
 }
 
@@ -78,7 +80,7 @@ Status reorder_idea_attachments(Database& db, std::string_view idea_id, const st
   for (const auto& a : current) known.insert(a.id);
   std::set<std::string> named(ordered_ids.begin(), ordered_ids.end());
   if (ordered_ids.size() != current.size() || named.size() != ordered_ids.size() || named != known)
-    return err("附件顺序与当前列表不一致");
+    return err(texts::kAttachmentOrderMismatch);
   auto tx = Transaction::begin(db);
   if (!tx) return tx.take_error();
   for (std::size_t i = 0; i < ordered_ids.size(); ++i) {
@@ -92,7 +94,7 @@ Status reorder_idea_attachments(Database& db, std::string_view idea_id, const st
 
 Status delete_idea_attachment(const fs::path& inspiration_dir, Database& db, std::string_view id) {
   auto attachment = find_attachment<Attachment>(db, id);
-  if (!attachment) return err("附件不存在");
+  if (!attachment) return err(texts::kAttachmentNotFound);
   VQ_TRY(delete_attachment_row<Attachment>(db, id));
   // The user's own file (source_path) is never touched.
   if (attachment->local_path) remove_archived_copy(inspiration_dir, *attachment->local_path);

@@ -10,6 +10,8 @@
 #include "inspiration/task_from_idea.hpp"
 #include "shell/main_window.hpp"
 #include "shell/shell_commands.hpp"
+#include "inspiration/idea_texts.hpp"
+#include "tasks/task_texts.hpp"
 
 namespace vq {
 namespace {
@@ -57,7 +59,7 @@ void register_idea_record_commands(CommandTable& table) {
             [](CommandContext& ctx, std::string target, std::vector<std::string> sources) {
               auto& app = ctx.app;
               return app.blocking().run_and_wait<Idea>([&] { return merge_ideas(app, target, sources); },
-                                                       "合并线程失败: ");
+                                                       texts::kMergeJobFailed);
             });
 
   // Not called by the pages: the widget opens its editor for a new task with
@@ -74,7 +76,7 @@ void register_idea_record_commands(CommandTable& table) {
             arg_of<arg::Id>("ideaId"), [](CommandContext& ctx, TaskInput input, std::string idea_id) {
               auto& app = ctx.app;
               return app.blocking().run_and_wait<Task>([&] { return create_task_from_idea(app, input, idea_id); },
-                                                       "创建线程失败: ");
+                                                       texts::kCreateJobFailed);
             });
 }
 
@@ -114,14 +116,14 @@ void register_idea_file_commands(CommandTable& table) {
             [](CommandContext& ctx, std::string idea_id, std::string name, std::string ext, std::string data) {
               auto& app = ctx.app;
               return app.blocking().run_and_wait<Attachment>(
-                  [&] { return store_idea_blob(app, idea_id, name, ext, data); }, "附件线程失败: ");
+                  [&] { return store_idea_blob(app, idea_id, name, ext, data); }, texts::kAttachmentJobFailed);
             });
 
   table.add("attachment_add_files", CommandKind::Async, arg_of<arg::Id>("ideaId"), arg_of<arg::Texts>("paths"),
             [](CommandContext& ctx, std::string idea_id, std::vector<std::string> paths) {
               auto& app = ctx.app;
               return app.blocking().run_and_wait<std::vector<Attachment>>(
-                  [&] { return attach_idea_files(app, idea_id, paths); }, "附件线程失败: ");
+                  [&] { return attach_idea_files(app, idea_id, paths); }, texts::kAttachmentJobFailed);
             });
 
   table.add("idea_create_composite", CommandKind::Async, arg_of<arg::Text>("title"), arg_of<arg::Text>("content"),
@@ -134,14 +136,14 @@ void register_idea_file_commands(CommandTable& table) {
                     return create_composite_idea(app, title, content, paths.value_or(std::vector<std::string>{}),
                                                  urls.value_or(std::vector<LinkInput>{}));
                   },
-                  "创建线程失败: ");
+                  texts::kCreateJobFailed);
             });
 
   table.add("attachment_relink", CommandKind::Async, arg_of<arg::Id>("attachmentId"), arg_of<arg::Text>("newPath"),
             [](CommandContext& ctx, std::string id, std::string new_path) {
               auto& app = ctx.app;
               return app.blocking().run_and_wait<Attachment>(
-                  [&] { return relink_idea_attachment(app, id, new_path); }, "重关联线程失败: ");
+                  [&] { return relink_idea_attachment(app, id, new_path); }, texts::kRelinkJobFailed);
             });
 
   table.add("inspiration_check_paths", CommandKind::Async, arg_of<arg::Texts>("paths"),
@@ -156,7 +158,7 @@ void register_idea_file_commands(CommandTable& table) {
             [](CommandContext& ctx, std::string path) {
               auto& app = ctx.app;
               return app.blocking().run_and_wait<std::string>([&] { return read_file_as_base64(app, path); },
-                                                              "读取线程失败: ");
+                                                              texts::kReadJobFailed);
             });
 }
 

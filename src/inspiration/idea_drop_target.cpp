@@ -9,6 +9,7 @@
 #include "base/utf8.hpp"
 #include "inspiration/idea_windows.hpp"
 #include "shell/user_given_paths.hpp"
+#include "inspiration/idea_texts.hpp"
 
 namespace vq {
 namespace {
@@ -98,7 +99,7 @@ void register_drop_commands(CommandTable& table) {
   table.add("inspiration_drop_install", CommandKind::Sync, arg_of<arg::OptText>("label"),
             [](CommandContext& ctx, std::optional<std::string> label) -> Status {
               std::string target = label.value_or(std::string(kIdeaCanvasLabel));
-              if (!ctx.app.platform().has_window(target)) return err("拖拽目标窗口未创建");
+              if (!ctx.app.platform().has_window(target)) return err(texts::kDropWindowMissing);
               // Sync commands run on the main thread, where the view lives.
               return install_idea_drop_target(ctx.app, target);
             });

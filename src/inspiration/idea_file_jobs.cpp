@@ -14,6 +14,8 @@
 #include "tasks/attachment_helpers.hpp"
 #include "tasks/attachment_jobs.hpp"
 #include "tasks/attachment_rows.hpp"
+#include "inspiration/idea_texts.hpp"
+#include "shell/shell_texts.hpp"
 
 namespace vq {
 namespace {
@@ -143,11 +145,11 @@ Result<Attachment> relink_idea_attachment(App& app, std::string_view attachment_
   fs::path source{std::string(new_path)};
   std::error_code ec;
   auto status = fs::status(source, ec);
-  if (ec || !fs::exists(status)) return err("新文件不存在");
-  if (!fs::is_regular_file(status)) return err("目标不是文件");
+  if (ec || !fs::exists(status)) return err(texts::kNewFileMissing);
+  if (!fs::is_regular_file(status)) return err(texts::kTargetNotAFile);
   auto size = fs::file_size(source, ec);
-  if (ec) return err("新文件不存在");
-  if (size > kMaxAttachmentBytes) return err("文件超过 32MB，无法关联");
+  if (ec) return err(texts::kNewFileMissing);
+  if (size > kMaxAttachmentBytes) return err(texts::kFileTooLargeToLink);
 
   std::optional<std::string> copy;
   if (before->kind == "image") {
@@ -165,7 +167,7 @@ Result<Attachment> relink_idea_attachment(App& app, std::string_view attachment_
       drop_copy();
       return row.take_error();
     }
-    if (row->kind == "image" && !copy) return err("图片附件缺少新存档");
+    if (row->kind == "image" && !copy) return err(texts::kImageAttachmentLacksCopy);
     if (auto s = set_idea_attachment_paths(db, attachment_id, std::string(new_path), copy); !s) {
       drop_copy();
       return s.take_error();
@@ -196,22 +198,22 @@ std::vector<bool> check_paths_exist(const std::vector<std::string>& paths) {
 
 Result<std::string> read_file_as_base64(App& app, std::string_view path) {
   std::string trimmed = trim_text(path);
-  if (trimmed.empty() || trimmed.size() > 2048 || has_control_char(trimmed)) return err("无效的文件路径");
+  if (trimmed.empty() || trimmed.size() > 2048 || has_control_char(trimmed)) return err(texts::kInvalidFilePath);
   std::error_code ec;
   fs::path canonical = fs::canonical(fs::path(trimmed), ec);
-  if (ec) return err("文件不存在或已被移动");
+  if (ec) return err(texts::kFileGoneOrMoved);
   if (!in_attachment_archives(app, canonical) && !user_given_paths(app).contains(canonical))
-    return err("无权读取该文件");
+    return err(texts::kFileNotReadable);
 
   auto status = fs::status(canonical, ec);
-  if (ec) return err("文件不存在或已被移动");
-  if (!fs::is_regular_file(status)) return err("目标不是文件");
+  if (ec) return err(texts::kFileGoneOrMoved);
+  if (!fs::is_regular_file(status)) return err(texts::kTargetNotAFile);
   auto size = fs::file_size(canonical, ec);
-  if (ec) return err("文件不存在或已被移动");
-  if (size > kMaxAttachmentBytes) return err("文件超过 32MB，无法内嵌到白板");
+  if (ec) return err(texts::kFileGoneOrMoved);
+  if (size > kMaxAttachmentBytes) return err(texts::kFileTooLargeForBoard);
   auto bytes = read_file(canonical);
-  if (!bytes) return err(fmt::format("读取文件失败: {}", bytes.error()));
-  if (bytes->size() > kMaxAttachmentBytes) return err("文件超过 32MB，无法内嵌到白板");
+  if (!bytes) return err(fmt::format("{}: {}", texts::kFileReadFailed, bytes.error()));
+  if (bytes->size() > kMaxAttachmentBytes) return err(texts::kFileTooLargeForBoard);
   return base64_encode(bytes.value());
 }
 

@@ -14,8 +14,13 @@
 #include "inspiration/idea_text.hpp"
 #include "tasks/attachment_helpers.hpp"
 #include "tasks/attachment_rows.hpp"
+#include "inspiration/idea_texts.hpp"
 
 namespace vq {
+
+static_assert(kMaxIdeaContentChars == 2000 && kMaxIdeaTags == 20 && kMaxAttachments == 50,
+              "texts::kMergedTextTooLong, kMergedTagsTooMany and kMergedAttachmentsTooMany name the limits");
+
 namespace {
 
 // Object members in ascending key order (byte order), at every depth.
@@ -69,10 +74,11 @@ Result<std::optional<std::string>> move_into_target(const fs::path& inspiration_
   fs::create_directories(target_folder, ec);
   if (ec) return err(os_error_text(ec));
   fs::path name = resolved.filename();
-  if (name.empty()) return err("存档路径异常");
+  if (name.empty()) return err(texts::kArchivePathBroken);
   fs::path new_place = target_folder / name;
   if (new_place.lexically_normal() != resolved.lexically_normal()) {
-    if (auto moved = move_file(resolved, new_place); !moved) return err(fmt::format("存档迁移失败: {}", moved.error()));
+    if (auto moved = move_file(resolved, new_place); !moved)
+      return err(fmt::format("{}: {}", texts::kArchiveMoveFailed, moved.error()));
     moved_files.emplace_back(new_place, resolved);
   }
   return std::optional<std::string>(fmt::format("assets/{}/{}", target_id, path_text(name)));
@@ -148,7 +154,7 @@ Result<Idea> merge_ideas(App& app, const std::string& target_id, const std::vect
   auto merged = app.state().with_db([&](Database& db) -> Result<Idea> {
     auto dir = app.data_dir().inspiration_dir();
     if (!dir) return dir.take_error();
-    if (source_ids.empty()) return err("没有要合并的灵感");
+    if (source_ids.empty()) return err(texts::kNoIdeasToMerge);
     const std::vector<std::string> sources = distinct(source_ids);
     auto tx = Transaction::begin(db, "BEGIN DEFERRED");
     if (!tx) return tx.take_error();
@@ -159,11 +165,11 @@ Result<Idea> merge_ideas(App& app, const std::string& target_id, const std::vect
     std::vector<std::string> tags = target->tags;
     std::int64_t total = next_idea_attachment_position(db, target_id);
     for (const auto& source_id : sources) {
-      if (source_id == target_id) return err("不能与自身合并");
+      if (source_id == target_id) return err(texts::kCannotMergeWithItself);
       auto source = get_idea(db, source_id);
       if (!source) return source.take_error();
       total += count_idea_attachments(db, source_id);
-      if (total > kMaxAttachments) return err(fmt::format("合并后附件总数超过上限 {}", kMaxAttachments));
+      if (total > kMaxAttachments) return err(texts::kMergedAttachmentsTooMany);
       if (!is_blank(source->content)) {
         if (!is_blank(text)) text += "\n\n";
         text += fmt::format("—— 来自「{}」 ——\n\n", source->title);
@@ -173,9 +179,9 @@ Result<Idea> merge_ideas(App& app, const std::string& target_id, const std::vect
         if (std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
     }
     if (utf8_length(text) > kMaxIdeaContentChars)
-      return err(fmt::format("合并后文本超过上限 {} 字，请先精简后再合并", kMaxIdeaContentChars));
+      return err(texts::kMergedTextTooLong);
     if (tags.size() > kMaxIdeaTags)
-      return err(fmt::format("合并后标签超过上限 {} 个，请先整理标签再合并", kMaxIdeaTags));
+      return err(texts::kMergedTagsTooMany);
 
     MovedFiles moved;
     std::vector<std::string> merged_ids;

@@ -5,6 +5,7 @@
 #include "base/time.hpp"
 #include "inspiration/idea_attachments.hpp"
 #include "inspiration/idea_text.hpp"
+#include "inspiration/idea_texts.hpp"
 
 namespace vq {
 
@@ -24,12 +25,12 @@ Result<Idea> insert_idea(Database& db, const std::string& id, std::string_view t
 Result<Idea> get_idea(Database& db, std::string_view id) {
   static const std::string sql = select_sql<Idea>("WHERE id = ?1");
   auto st = db.prepare_cached(sql);
-  if (!st) return err("灵感不存在");
+  if (!st) return err(texts::kIdeaNotFound);
   st->bind(1, id);
   auto row = st->step();
-  if (!row || !row.value()) return err("灵感不存在");
+  if (!row || !row.value()) return err(texts::kIdeaNotFound);
   auto idea = map_idea_row(*st);
-  if (!idea) return err("灵感不存在");
+  if (!idea) return err(texts::kIdeaNotFound);
   idea->attachments = list_idea_attachments(db, id);
   return idea;
 }
@@ -46,7 +47,7 @@ Result<Idea> update_idea(App& app, std::string_view id, std::string_view title, 
         .bind(4, now_timestamp())
         .bind(5, id);
     VQ_TRY(st->run());
-    if (db.changes() == 0) return err("灵感不存在");
+    if (db.changes() == 0) return err(texts::kIdeaNotFound);
     return get_idea(db, id);
   });
   if (result) emit_store_changed(app, "idea");
@@ -61,7 +62,7 @@ Status delete_idea(App& app, std::string_view id) {
     if (!st) return st.take_error();
     st->bind(1, id);
     VQ_TRY(st->run());
-    if (db.changes() == 0) return err("灵感不存在");
+    if (db.changes() == 0) return err(texts::kIdeaNotFound);
     delete_idea_attachments(dir.value(), db, id);
     return {};
   });

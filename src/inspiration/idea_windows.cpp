@@ -10,6 +10,7 @@
 #include "inspiration/quick_capture.hpp"
 #include "shell/external_files.hpp"
 #include "shell/tray_texts.hpp"
+#include "inspiration/idea_texts.hpp"
 
 namespace vq {
 namespace {
@@ -282,7 +283,7 @@ void register_idea_window_commands(CommandTable& table) {
   });
   table.add("inspiration_toggle_pin", CommandKind::Sync, [](CommandContext& ctx) -> Result<bool> {
     auto& app = ctx.app;
-    if (!app.platform().has_window(kIdeaMainLabel)) return err("灵感窗口未创建");
+    if (!app.platform().has_window(kIdeaMainLabel)) return err(texts::kIdeaWindowMissing);
     auto state = app.platform().window_state(kIdeaMainLabel);
     if (!state) return state.take_error();
     const bool pinned = !state->always_on_top;

@@ -8,11 +8,12 @@
 #include "base/http_fetch.hpp"
 #include "base/page_title.hpp"
 #include "base/text_trim.hpp"
+#include "inspiration/idea_texts.hpp"
 
 namespace vq {
 namespace {
 
-constexpr std::string_view kNoPreview = "页面未提供预览图";
+constexpr std::string_view kNoPreview = texts::kPageHasNoPreview;
 
 bool continues_name(char c) {
   return c == ':' || c == '_' || c == '-' || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -99,18 +100,19 @@ Result<PreviewImage> fetch_preview_image(std::string_view page_url) {
   auto address = find_preview_image_address(page.value());
   if (!address) return err(std::string(kNoPreview));
   auto resolved = resolve_preview_address(page_url, *address);
-  if (!resolved || !is_http_url(*resolved)) return err("预览图地址无效");
+  if (!resolved || !is_http_url(*resolved)) return err(texts::kInvalidPreviewAddress);
   // One byte past the cap tells a body that is too long from one that fits.
   auto got = http_get(*resolved, kMaxPreviewImageBytes + 1);
   switch (got.failure) {
-    case HttpGetResult::Failure::Request: return err(fmt::format("图片请求失败: {}", got.error));
-    case HttpGetResult::Failure::Read: return err(fmt::format("读取图片失败: {}", got.error));
+    case HttpGetResult::Failure::Request: return err(fmt::format("{}: {}", texts::kImageRequestFailed, got.error));
+    case HttpGetResult::Failure::Read: return err(fmt::format("{}: {}", texts::kImageReadFailed, got.error));
     case HttpGetResult::Failure::None: break;
   }
   auto ext = preview_image_extension(got.response->content_type);
-  if (!ext) return err("不支持的图片类型");
+  if (!ext) return err(texts::kUnsupportedImageType);
   auto& body = got.response->body;
-  if (body.empty() || got.response->truncated || body.size() > kMaxPreviewImageBytes) return err("预览图数据异常");
+  if (body.empty() || got.response->truncated || body.size() > kMaxPreviewImageBytes)
+    return err(texts::kBadPreviewData);
   return PreviewImage{std::move(body), *ext};
 }
 

@@ -9,12 +9,14 @@
 #include "inspiration/link_preview.hpp"
 #include "inspiration/idea_attachments.hpp"
 #include "tasks/attachment_helpers.hpp"
+#include "inspiration/idea_texts.hpp"
+#include "tasks/task_texts.hpp"
 
 namespace vq {
 namespace {
 
-constexpr std::string_view kNoAttachment = "附件不存在";
-constexpr std::string_view kNotALink = "仅链接附件可挂预览图";
+constexpr std::string_view kNoAttachment = texts::kAttachmentNotFound;
+constexpr std::string_view kNotALink = texts::kPreviewOnlyForLinks;
 
 // The row as it stands, refused unless it is a link.
 Result<Attachment> read_link(Database& db, std::string_view id) {
@@ -47,7 +49,7 @@ Result<std::optional<std::string>> store_link_preview(App& app, std::string_view
   if (!stored) return stored.take_error();
   if (auto synced = sync_owner_archive(dir.value(), first->idea_id); !synced) {
     remove_archived_copy(dir.value(), stored.value());
-    return err(fmt::format("文件写入失败: {}", synced.error()));
+    return err(fmt::format("{}: {}", texts::kFileWriteFailed, synced.error()));
   }
 
   std::optional<std::string> former;
@@ -72,14 +74,14 @@ void register_link_preview_commands(CommandTable& table) {
   table.add("inspiration_fetch_link_title", CommandKind::Async, arg_of<arg::Text>("url"),
             [](CommandContext& ctx, std::string url) {
               return ctx.app.blocking().run_and_wait<std::string>([&] { return fetch_link_title(url); },
-                                                                  "抓取线程失败: ");
+                                                                  texts::kFetchJobFailed);
             });
 
   table.add("attachment_fetch_link_image", CommandKind::Async, arg_of<arg::Text>("attachmentId"),
             [](CommandContext& ctx, std::string id) {
               auto& app = ctx.app;
               return app.blocking().run_and_wait<std::optional<std::string>>(
-                  [&] { return store_link_preview(app, id); }, "抓取线程失败: ");
+                  [&] { return store_link_preview(app, id); }, texts::kFetchJobFailed);
             });
 }
 

@@ -11,6 +11,7 @@
 #include "tasks/attachment_rows.hpp"
 #include "tasks/task_events.hpp"
 #include "tasks/task_store.hpp"
+#include "inspiration/idea_texts.hpp"
 
 namespace vq {
 namespace {
@@ -71,7 +72,7 @@ void undo_task(Database& db, const fs::path& tasks_dir, const std::string& task_
 
 Result<Task> create_task_from_idea(App& app, const TaskInput& input, std::string_view idea_id) {
   auto attachments = app.state().with_db([&](Database& db) -> Result<std::vector<Attachment>> {
-    if (!get_idea(db, idea_id)) return err("灵感不存在或已删除");
+    if (!get_idea(db, idea_id)) return err(texts::kIdeaGone);
     return list_idea_attachments(db, idea_id);
   });
   if (!attachments) return attachments.take_error();

@@ -1,14 +1,20 @@
 #include "program/contract.hpp"
 
 #include "app/event_names.hpp"
+#include "base/base_texts.hpp"
 #include "base/ts_type.hpp"
+#include "data/data_texts.hpp"
+#include "desktop/desktop_texts.hpp"
 #include "desktop/global_shortcuts.hpp"
 #include "inspiration/board_records.hpp"
 #include "inspiration/canvas_records.hpp"
 #include "inspiration/idea_records.hpp"
+#include "inspiration/idea_texts.hpp"
 #include "platform/shell_ops.hpp"
 #include "settings/settings_record.hpp"
+#include "shell/shell_texts.hpp"
 #include "tasks/task_records.hpp"
+#include "tasks/task_texts.hpp"
 
 namespace vq {
 namespace {
@@ -30,6 +36,31 @@ Json describe_record() {
     fields.push_back(Json{{"key", f.name}, {"type", ts_type<T>()}});
   });
   return fields;
+}
+
+std::string_view kind_name(HostTextKind kind) {
+  switch (kind) {
+    case HostTextKind::Whole: return "whole";
+    case HostTextKind::Head: return "head";
+    case HostTextKind::Format: return "format";
+  }
+  return "whole";
+}
+
+// Every text a command or event may send to a page, level by level.
+Json describe_texts() {
+  Json out = Json::array();
+  auto add = [&](std::string_view level, const auto& table) {
+    for (const HostText& t : table)
+      out.push_back(Json{{"name", t.name}, {"level", level}, {"kind", kind_name(t.kind)}, {"text", t.text}});
+  };
+  add("base", texts::kBaseTexts);
+  add("tasks", texts::kTaskTexts);
+  add("shell", texts::kShellTexts);
+  add("inspiration", texts::kIdeaTexts);
+  add("data", texts::kDataTexts);
+  add("desktop", texts::kDesktopTexts);
+  return out;
 }
 
 }  // namespace
@@ -70,7 +101,8 @@ Json describe_contract(const CommandTable& table) {
               {"events", std::move(events)},
               {"shell_ops", platform::shell_op_names()},
               {"records", std::move(records)},
-              {"settings_defaults", settings_to_json_value(default_settings())}};
+              {"settings_defaults", settings_to_json_value(default_settings())},
+              {"texts", describe_texts()}};
 }
 
 }  // namespace vq

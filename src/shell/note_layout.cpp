@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "base/pixels.hpp"
+#include "shell/shell_texts.hpp"
 
 namespace vq::note {
 
@@ -61,9 +62,10 @@ LabelChoice choose_label(const std::function<bool(const std::string&)>& busy) {
   return choice;
 }
 
-std::string too_many_notes_text() { return fmt::format("便签最多同时开 {} 个，请先关闭部分便签", kMaxNotes); }
+static_assert(kMaxNotes == 5, "texts::kTooManyNotes names the limit");
+std::string too_many_notes_text() { return texts::kTooManyNotes; }
 
-std::string entry_write_failed_text(std::string_view label) { return fmt::format("便签条目 {} 写入失败", label); }
+std::string entry_write_failed_text(std::string_view label) { return fmt::format(texts::kNoteEntryWriteFailed, label); }
 
 DragWatch::DragWatch(std::optional<widget::PxPoint> start)
     : start_(start.value_or(widget::PxPoint{})), previous_(start_) {}

@@ -7,6 +7,7 @@
 #include "base/ascii_text.hpp"
 #include "base/text_trim.hpp"
 #include "base/utf8.hpp"
+#include "shell/shell_texts.hpp"
 
 namespace vq {
 namespace {
@@ -45,7 +46,7 @@ bool is_valid_utf8(std::string_view text) { return encode_utf8(decode_utf8_lossy
 Result<std::string> file_link_path(std::string_view link) {
   std::string path = percent_decode(link.substr(7));
   // A decoded NUL or line break would name some other file than the one shown.
-  if (path.empty() || !is_valid_utf8(path) || has_control_char(path)) return err("无效的文件链接");
+  if (path.empty() || !is_valid_utf8(path) || has_control_char(path)) return err(texts::kInvalidFileLink);
   return path;
 }
 
@@ -62,8 +63,8 @@ Result<fs::path> checked_local_path(const std::string& text, const char* missing
   auto status = fs::status(resolved, ec);
   if (ec) return err(missing);
   if (fs::is_directory(status)) return resolved;
-  if (!fs::is_regular_file(status)) return err("仅能打开普通文件或文件夹");
-  if (is_program_file(resolved, status.permissions())) return err("为安全起见，不能打开程序或启动器文件");
+  if (!fs::is_regular_file(status)) return err(texts::kOnlyFilesOrFolders);
+  if (is_program_file(resolved, status.permissions())) return err(texts::kProgramFilesRefused);
   return resolved;
 }
 
@@ -74,8 +75,8 @@ struct TargetRules {
   const char* missing;    // a local path that does not exist
 };
 
-constexpr TargetRules kOpenPathRules{500, "无效的链接", true, "文件或文件夹不存在"};
-constexpr TargetRules kIdeaTargetRules{2048, "无效的目标", false, "文件不存在或已被移动"};
+constexpr TargetRules kOpenPathRules{500, texts::kInvalidLink, true, texts::kFileOrFolderMissing};
+constexpr TargetRules kIdeaTargetRules{2048, texts::kInvalidTarget, false, texts::kFileGoneOrMoved};
 
 Result<OpenTarget> resolve_target(std::string_view raw, const TargetRules& rules) {
   std::string text(trim_view(raw));
@@ -92,7 +93,7 @@ Result<OpenTarget> resolve_target(std::string_view raw, const TargetRules& rules
   }
   // Local paths here are absolute; a bare name would depend on where the
   // program happened to be started.
-  if (text.size() < 2 || text[0] != '/') return err("仅支持网页链接或本地路径");
+  if (text.size() < 2 || text[0] != '/') return err(texts::kOnlyLinksOrPaths);
   auto path = checked_local_path(text, rules.missing);
   if (!path) return path.take_error();
   return OpenTarget{OpenTarget::Kind::Path, {}, std::move(path).value()};
@@ -102,7 +103,7 @@ Status open_resolved(platform::Desktop& desktop, Result<OpenTarget> target) {
   if (!target) return target.take_error();
   auto opened = target->kind == OpenTarget::Kind::WebLink ? desktop.open_url(target->url)
                                                           : desktop.open_file(target->path);
-  if (!opened) return err(fmt::format("系统无法打开该目标（{}）", opened.error()));
+  if (!opened) return err(fmt::format("{}（{}）", texts::kSystemCannotOpen, opened.error()));
   return {};
 }
 
@@ -120,9 +121,9 @@ Status open_idea_target(platform::Desktop& desktop, std::string_view raw) {
 
 Result<fs::path> existing_path(std::string_view raw) {
   std::string text(trim_view(raw));
-  if (text.empty() || has_control_char(text) || text[0] != '/') return err("无效的文件路径");
+  if (text.empty() || has_control_char(text) || text[0] != '/') return err(texts::kInvalidFilePath);
   std::error_code ec;
-  if (!fs::exists(fs::path(text), ec)) return err("文件不存在或已被移动");
+  if (!fs::exists(fs::path(text), ec)) return err(texts::kFileGoneOrMoved);
   return fs::path(text);
 }
 

@@ -1,4 +1,5 @@
 #include "shell/shell_commands.hpp"
+#include "shell/ui_language.hpp"
 
 #include "app/app.hpp"
 #include "app/event_names.hpp"
@@ -7,6 +8,7 @@
 #include "shell/open_path.hpp"
 #include "shell/user_given_paths.hpp"
 #include "tasks/attachment_jobs.hpp"
+#include "shell/shell_texts.hpp"
 
 namespace vq {
 
@@ -14,7 +16,11 @@ void emit_command(App& app, const Json& payload) { app.emit(events::kCommand, pa
 
 Result<std::vector<std::string>> pick_user_files(App& app) {
   auto picked = app.blocking().run_and_wait<std::vector<std::string>>(
-      [&app] { return Result<std::vector<std::string>>(run_pick_files_dialog(app.platform())); }, "对话框线程失败: ");
+      [&app] {
+        return Result<std::vector<std::string>>(
+            run_pick_files_dialog(app.platform(), ui_text(app, "选择文件", "Choose Files")));
+      },
+      texts::kDialogJobFailed);
   if (picked) remember_user_given_paths(app, picked.value());
   return picked;
 }

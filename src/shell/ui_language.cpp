@@ -14,7 +14,7 @@ struct Row {
   std::array<std::string_view, 5> others;  // German, Japanese, French, Spanish, Korean
 };
 
-constexpr std::array<Row, 12> kTexts{{
+constexpr std::array<Row, 19> kTexts{{
     {"Velquist", {"Velquist", "Velquist", "Velquist", "Velquist", "Velquist"}},
     {"显示挂件", {"Widget anzeigen", "ウィジェットを表示", "Afficher le widget", "Mostrar widget", "위젯 표시"}},
     {"新建任务", {"Neue Aufgabe", "新規タスク", "Nouvelle tâche", "Nueva tarea", "새 작업"}},
@@ -35,6 +35,22 @@ constexpr std::array<Row, 12> kTexts{{
     {"设置", {"Einstellungen", "設定", "Paramètres", "Ajustes", "설정"}},
     {"退出", {"Beenden", "終了", "Quitter", "Salir", "종료"}},
     {"皮肤商店", {"Skin-Shop", "スキンストア", "Boutique de skins", "Tienda de skins", "스킨 스토어"}},
+    // File choosers: their titles and filters.
+    {"选择文件", {"Dateien auswählen", "ファイルを選択", "Choisir des fichiers", "Elegir archivos", "파일 선택"}},
+    {"导出备份",
+     {"Sicherung exportieren", "バックアップを書き出す", "Exporter une sauvegarde", "Exportar copia de seguridad",
+      "백업 내보내기"}},
+    {"导入备份",
+     {"Sicherung importieren", "バックアップを読み込む", "Importer une sauvegarde", "Importar copia de seguridad",
+      "백업 가져오기"}},
+    {"备份文件",
+     {"Sicherungsdateien", "バックアップファイル", "Fichiers de sauvegarde", "Archivos de copia de seguridad",
+      "백업 파일"}},
+    {"选择数据文件夹",
+     {"Datenordner wählen", "データフォルダーを選択", "Choisir le dossier de données", "Elegir carpeta de datos",
+      "데이터 폴더 선택"}},
+    {"导出 PNG", {"PNG exportieren", "PNG を書き出す", "Exporter en PNG", "Exportar PNG", "PNG 내보내기"}},
+    {"PNG 图片", {"PNG-Bild", "PNG 画像", "Image PNG", "Imagen PNG", "PNG 이미지"}},
 }};
 
 std::optional<UiLanguage> from_two_letters(std::string_view code) {
@@ -82,6 +98,10 @@ UiLanguage system_language(App& app) {
 UiLanguage current_ui_language(App& app) {
   std::string setting = app.state().with_db([](Database& db) { return load_settings(db).language; });
   return language_code(setting, system_language(app));
+}
+
+std::string ui_text(App& app, std::string_view chinese, std::string_view english) {
+  return std::string(pick_ui_text(current_ui_language(app), chinese, english));
 }
 
 std::string_view pick_ui_text(UiLanguage language, std::string_view chinese, std::string_view english) {

@@ -2,6 +2,7 @@
 // The host's own interface language (the tray's texts, a window title); the
 // pages translate their own. Chosen in the settings, else the system's.
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vq {
@@ -24,5 +25,7 @@ UiLanguage current_ui_language(App& app);
 // The Chinese text, the English one, or the row of the other language's table
 // keyed by the Chinese text (the English text when there is no row).
 std::string_view pick_ui_text(UiLanguage language, std::string_view chinese, std::string_view english);
+// The same in the current language (a file chooser's title and filters); takes the database lock.
+std::string ui_text(App& app, std::string_view chinese, std::string_view english);
 
 }  // namespace vq

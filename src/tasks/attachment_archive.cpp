@@ -9,6 +9,7 @@
 #include "base/files.hpp"
 #include "base/ids.hpp"
 #include "tasks/attachment_helpers.hpp"
+#include "tasks/task_texts.hpp"
 
 namespace vq {
 namespace {
@@ -33,11 +34,11 @@ Result<ArchiveTarget> new_archive_target(const fs::path& area_dir, std::string_v
 Status check_source_file(const std::string& path) {
   std::error_code ec;
   auto status = fs::status(fs::path(path), ec);
-  if (ec || !fs::exists(status)) return err(fmt::format("文件不存在：{}", path));
-  if (!fs::is_regular_file(status)) return err(fmt::format("暂不支持文件夹导入：{}", path));
+  if (ec || !fs::exists(status)) return err(fmt::format("{}：{}", texts::kFileMissing, path));
+  if (!fs::is_regular_file(status)) return err(fmt::format("{}：{}", texts::kFolderImportUnsupported, path));
   auto size = fs::file_size(fs::path(path), ec);
-  if (ec) return err(fmt::format("文件不存在：{}", path));
-  if (size > kMaxAttachmentBytes) return err(fmt::format("文件超过 32MB，无法添加：{}", path));
+  if (ec) return err(fmt::format("{}：{}", texts::kFileMissing, path));
+  if (size > kMaxAttachmentBytes) return err(fmt::format("{}：{}", texts::kFileTooLargeToAdd, path));
   return {};
 }
 
@@ -53,9 +54,10 @@ Result<std::string> archive_file(const fs::path& area_dir, std::string_view owne
   auto target = new_archive_target(area_dir, owner_id, ext);
   if (!target) return target.take_error();
   auto copied = copy_regular_file(source, target->file, kMaxAttachmentBytes);
-  if (!copied) return err(fmt::format("图片存档失败: {}", copied.error()));
+  if (!copied) return err(fmt::format("{}: {}", texts::kImageArchiveFailed, copied.error()));
   // The size checked beforehand may not be what was there to read.
-  if (copied.value() == CopyEnd::TooLarge) return err(fmt::format("文件超过 32MB，无法添加：{}", path_text(source)));
+  if (copied.value() == CopyEnd::TooLarge)
+    return err(fmt::format("{}：{}", texts::kFileTooLargeToAdd, path_text(source)));
   return target->local_path;
 }
 
@@ -64,7 +66,7 @@ Result<std::string> write_archived_blob(const fs::path& area_dir, std::string_vi
   auto target = new_archive_target(area_dir, owner_id, ext);
   if (!target) return target.take_error();
   if (auto s = write_new_file_synced(target->file, data); !s) {
-    return err(fmt::format("文件写入失败: {}", s.error()));
+    return err(fmt::format("{}: {}", texts::kFileWriteFailed, s.error()));
   }
   return target->local_path;
 }
@@ -79,7 +81,7 @@ Status sync_owner_archive(const fs::path& area_dir, std::string_view owner_id) {
 
 Result<std::vector<PreparedAttachment>> archive_picked_files(const fs::path& area_dir, std::string_view owner_id,
                                                              const std::vector<std::string>& paths) {
-  if (paths.empty()) return err("没有可添加的文件");
+  if (paths.empty()) return err(texts::kNoFilesToAdd);
   for (const auto& p : paths) VQ_TRY(check_source_file(p));
 
   std::vector<PreparedAttachment> prepared;
@@ -96,7 +98,7 @@ Result<std::vector<PreparedAttachment>> archive_picked_files(const fs::path& are
   // a row promises the file.
   if (auto synced = sync_owner_archive(area_dir, owner_id); !synced) {
     remove_archived_copies(area_dir, prepared);
-    return err(fmt::format("图片存档失败: {}", synced.error()));
+    return err(fmt::format("{}: {}", texts::kImageArchiveFailed, synced.error()));
   }
   return prepared;
 }

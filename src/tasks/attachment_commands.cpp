@@ -3,6 +3,7 @@
 #include "tasks/attachment_store.hpp"
 #include "tasks/task_commands.hpp"
 #include "tasks/task_events.hpp"
+#include "tasks/task_texts.hpp"
 
 namespace vq {
 
@@ -43,20 +44,20 @@ void register_attachment_job_commands(CommandTable& table) {
             [](CommandContext& ctx, std::string task_id, std::string name, std::string ext, std::string data) {
               auto& app = ctx.app;
               return app.blocking().run_and_wait<TaskAttachment>(
-                  [&] { return add_task_blob(app, task_id, name, ext, data); }, "附件线程失败: ");
+                  [&] { return add_task_blob(app, task_id, name, ext, data); }, texts::kAttachmentJobFailed);
             });
 
   table.add("task_attachment_add_files", CommandKind::Async, arg_of<arg::Id>("taskId"),
             arg_of<arg::Texts>("paths"), [](CommandContext& ctx, std::string task_id, std::vector<std::string> paths) {
               auto& app = ctx.app;
               return app.blocking().run_and_wait<std::vector<TaskAttachment>>(
-                  [&] { return add_task_files(app, task_id, paths); }, "附件线程失败: ");
+                  [&] { return add_task_files(app, task_id, paths); }, texts::kAttachmentJobFailed);
             });
 
   table.add("task_attachment_fetch_title", CommandKind::Async, arg_of<arg::Id>("attachmentId"),
             arg_of<arg::Text>("url"), [](CommandContext& ctx, std::string id, std::string url) -> Result<std::string> {
               auto title = ctx.app.blocking().run_and_wait<std::string>([&] { return fetch_link_title(url); },
-                                                                        "抓取线程失败: ");
+                                                                        texts::kFetchJobFailed);
               if (!title) return title;
               // Whatever attachment has the id takes the title; the page chose the address.
               VQ_TRY(change_tasks(ctx.app, [&](Database& db) { return rename_task_attachment(db, id, *title); }));

@@ -13,6 +13,7 @@
 #include "tasks/attachment_store.hpp"
 #include "tasks/task_events.hpp"
 #include "tasks/task_store.hpp"
+#include "tasks/task_texts.hpp"
 
 namespace vq {
 namespace {
@@ -33,8 +34,9 @@ std::string ascii_lower(std::string_view text) {
 
 }  // namespace
 
-std::vector<std::string> run_pick_files_dialog(platform::Platform& platform) {
+std::vector<std::string> run_pick_files_dialog(platform::Platform& platform, std::string title) {
   platform::FileDialog dialog;
+  dialog.title = std::move(title);
   dialog.kind = platform::FileDialog::Kind::OpenFiles;
   dialog.multiple = true;
   auto chosen = platform::choose_and_wait(platform, std::move(dialog));
@@ -61,11 +63,11 @@ std::optional<std::string> blob_extension(std::string_view ext, std::string_view
 
 Result<DecodedBlob> decode_blob(std::string_view data_base64, std::string_view ext, std::string_view name) {
   auto data = base64_decode(data_base64);
-  if (!data) return err("图片数据解码失败: invalid Base64 (length, symbol or padding)");
-  if (data->empty()) return err("文件数据为空");
-  if (data->size() > kMaxAttachmentBytes) return err("文件超过 32MB，无法添加");
+  if (!data) return err(fmt::format("{}: invalid Base64 (length, symbol or padding)", texts::kImageDecodeFailed));
+  if (data->empty()) return err(texts::kFileDataEmpty);
+  if (data->size() > kMaxAttachmentBytes) return err(texts::kFileTooLargeToAdd);
   auto stored_ext = blob_extension(ext, name);
-  if (!stored_ext) return err("不支持的文件扩展名");
+  if (!stored_ext) return err(texts::kUnsupportedExtension);
   return DecodedBlob{std::move(*data), std::move(*stored_ext)};
 }
 
@@ -80,11 +82,11 @@ Result<TaskAttachment> add_task_blob(App& app, std::string_view task_id, std::st
   if (!local_path) return local_path.take_error();
   if (auto synced = sync_owner_archive(tasks_dir.value(), task_id); !synced) {
     remove_archived_copies(tasks_dir.value(), {local_path.value()});
-    return err(fmt::format("文件写入失败: {}", synced.error()));
+    return err(fmt::format("{}: {}", texts::kFileWriteFailed, synced.error()));
   }
 
   auto stored = app.state().with_db([&](Database& db) -> Result<TaskAttachment> {
-    if (!task_exists(db, task_id)) return err("任务不存在");
+    if (!task_exists(db, task_id)) return err(texts::kTaskNotFound);
     if (count_task_attachments(db, task_id) >= kMaxAttachments) return err(attachment_limit_text());
     auto a = new_attachment<TaskAttachment>(db, task_id, blob_kind(blob->ext), std::string(name));
     a.local_path = local_path.value();

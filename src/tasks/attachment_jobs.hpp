@@ -13,7 +13,7 @@
 namespace vq {
 
 // The multi-file dialog; [] when cancelled. Blocks until the user answers.
-std::vector<std::string> run_pick_files_dialog(platform::Platform& platform);
+std::vector<std::string> run_pick_files_dialog(platform::Platform& platform, std::string title);
 
 // Pasted or dropped data, checked as every attachment blob is: Base64
 // ("图片数据解码失败: ..."), not empty ("文件数据为空"), at most 32 MiB

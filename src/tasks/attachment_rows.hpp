@@ -24,12 +24,15 @@
 #include "base/text_trim.hpp"
 #include "base/time.hpp"
 #include "tasks/attachment_archive.hpp"
+#include "base/base_texts.hpp"
+#include "tasks/task_texts.hpp"
 
 namespace vq {
 
 // Attachments of one owner, of every kind together.
 inline constexpr std::int64_t kMaxAttachments = 50;
-inline std::string attachment_limit_text() { return fmt::format("附件总数超过上限 {}", kMaxAttachments); }
+static_assert(kMaxAttachments == 50, "texts::kTooManyAttachments names the limit");
+inline std::string attachment_limit_text() { return texts::kTooManyAttachments; }
 
 template <class R>
 concept AttachmentRecord = FieldRecord<R> && requires(R r) {
@@ -129,12 +132,12 @@ template <AttachmentRecord R>
 Status rename_attachment(Database& db, std::string_view id, std::string_view name) {
   static const std::string sql = fmt::format("UPDATE {} SET name = ?1 WHERE id = ?2", RecordFields<R>::table);
   auto trimmed = trim_view(name);
-  if (trimmed.empty()) return err("附件名不能为空");
+  if (trimmed.empty()) return err(texts::kAttachmentNameEmpty);
   auto st = db.prepare_cached(sql);
   if (!st) return st.take_error();
   st->bind(1, trimmed).bind(2, id);
   VQ_TRY(st->run());
-  if (db.changes() == 0) return err("附件不存在");
+  if (db.changes() == 0) return err(texts::kAttachmentNotFound);
   return {};
 }
 
@@ -157,7 +160,7 @@ template <AttachmentRecord R>
 Result<R> insert_link_attachment(Database& db, std::string_view owner_id, std::string_view url,
                                  const std::optional<std::string>& title) {
   auto trimmed_url = trim_view(url);
-  if (!is_http_url(trimmed_url)) return err("仅支持 http(s) 链接");
+  if (!is_http_url(trimmed_url)) return err(texts::kOnlyHttpLinks);
   if (count_owner_attachments<R>(db, owner_id) >= kMaxAttachments) return err(attachment_limit_text());
   R a = new_attachment<R>(db, owner_id, "link", title && !is_blank(*title) ? *title : std::string(trimmed_url));
   a.url = std::string(trimmed_url);

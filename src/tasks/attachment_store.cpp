@@ -3,6 +3,7 @@
 #include "base/record_sql.hpp"
 #include "tasks/attachment_helpers.hpp"
 #include "tasks/task_store.hpp"
+#include "tasks/task_texts.hpp"
 
 namespace vq {
 namespace {
@@ -58,7 +59,7 @@ Status delete_task_attachment_row(Database& db, std::string_view id) {
 
 Status delete_task_attachment(const std::filesystem::path& tasks_dir, Database& db, std::string_view id) {
   auto attachment = get_task_attachment(db, id);
-  if (!attachment) return err("附件不存在");
+  if (!attachment) return err(texts::kAttachmentNotFound);
   VQ_TRY(delete_task_attachment_row(db, id));
   // A file the user attached from elsewhere is never touched.
   if (attachment->local_path) remove_archived_copy(tasks_dir, *attachment->local_path);

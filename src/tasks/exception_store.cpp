@@ -8,6 +8,7 @@
 #include "tasks/task_columns.hpp"
 #include "tasks/task_store.hpp"
 #include "tasks/task_validate.hpp"
+#include "tasks/task_texts.hpp"
 
 namespace vq {
 namespace {
@@ -70,9 +71,9 @@ TaskException fresh_exception(std::string_view task_id, std::string_view date) {
 
 Result<Task> load_recurring_task(Database& db, std::string_view id) {
   auto task = load_task(db, id);
-  if (!task) return err("任务不存在");
+  if (!task) return err(texts::kTaskNotFound);
   // A repeat type the store would not have written reads as a one-off task.
-  if (!is_series(*task)) return err("该任务不是循环任务");
+  if (!is_series(*task)) return err(texts::kTaskNotRecurring);
   return std::move(*task);
 }
 
@@ -91,7 +92,7 @@ Status move_occurrence_row(Database& db, std::string_view id, std::string_view f
   auto task = load_recurring_task(db, id);
   if (!task) return task.take_error();
   auto target = validate_date(to);
-  if (!target) return err("目标日期无效");
+  if (!target) return err(texts::kInvalidTargetDate);
   auto stored = get_exception(db, id, from);
   if (*target == from) {
     // Back onto its own date: undo an earlier move; nothing to write otherwise.
@@ -113,14 +114,14 @@ Status update_occurrence_row(Database& db, std::string_view id, std::string_view
   auto task = load_recurring_task(db, id);
   if (!task) return task.take_error();
   auto title = trim_view(in.title);
-  if (title.empty()) return err("任务标题不能为空");
+  if (title.empty()) return err(texts::kTaskTitleEmpty);
   std::optional<std::string> due_time;
   if (in.due_time) {
     if (in.due_time->empty()) {
       due_time = "";  // the occurrence has no time
     } else {
       due_time = validate_time(*in.due_time);
-      if (!due_time) return err("时间格式应为 HH:MM");
+      if (!due_time) return err(texts::kTimeFormatHhMm);
     }
   }
   auto row = get_exception(db, id, date).value_or(fresh_exception(id, date));

@@ -4,6 +4,7 @@
 #include "base/text_trim.hpp"
 #include "base/time.hpp"
 #include "tasks/attachment_helpers.hpp"
+#include "tasks/task_texts.hpp"
 
 namespace vq {
 namespace {
@@ -12,8 +13,8 @@ constexpr size_t kMaxFolderNameBytes = 50;
 
 Result<std::string> checked_folder_name(std::string_view name) {
   auto trimmed = trim_view(name);
-  if (trimmed.empty()) return err("文件夹名称不能为空");
-  if (trimmed.size() > kMaxFolderNameBytes) return err("文件夹名称过长");
+  if (trimmed.empty()) return err(texts::kFolderNameEmpty);
+  if (trimmed.size() > kMaxFolderNameBytes) return err(texts::kFolderNameTooLong);
   return std::string(trimmed);
 }
 
@@ -61,7 +62,7 @@ Result<std::int64_t> delete_tree_tasks(Database& db, std::int64_t id, const std:
 Result<std::int64_t> move_tree_tasks_to_parent(Database& db, std::int64_t id,
                                                const std::vector<std::int64_t>& subs) {
   auto folder = load_folder(db, id);
-  if (!folder) return err("文件夹不存在");
+  if (!folder) return err(texts::kFolderNotFound);
   std::int64_t count = 0;
   std::vector<std::int64_t> tree{id};
   tree.insert(tree.end(), subs.begin(), subs.end());
@@ -137,12 +138,12 @@ Result<std::int64_t> apply_to_folder_tasks(Database& db, std::int64_t folder_id,
 Result<Folder> create_folder_row(Database& db, const FolderInput& in) {
   auto name = checked_folder_name(in.name);
   if (!name) return name.take_error();
-  if (!is_list_name(in.category)) return err("清单无效");
+  if (!is_list_name(in.category)) return err(texts::kInvalidList);
   if (in.parent_id) {
     auto parent = load_folder(db, *in.parent_id);
-    if (!parent) return err("目标文件夹不存在");
-    if (parent->parent_id) return err("最多支持 2 层文件夹，不能在二级文件夹下再建子文件夹");
-    if (parent->category != in.category) return err("子文件夹必须与父文件夹属于同一清单");
+    if (!parent) return err(texts::kTargetFolderNotFound);
+    if (parent->parent_id) return err(texts::kFolderDepthLimit);
+    if (parent->category != in.category) return err(texts::kSubfolderListMismatch);
   }
   Folder row;
   row.name = name.value();
@@ -151,7 +152,7 @@ Result<Folder> create_folder_row(Database& db, const FolderInput& in) {
   row.created_at = now_timestamp();
   VQ_TRY(write_row(db, row, record_sql::Use::Insert));
   auto folder = load_folder(db, db.last_insert_rowid());
-  if (!folder) return err("文件夹创建失败");
+  if (!folder) return err(texts::kFolderCreateFailed);
   return std::move(*folder);
 }
 
@@ -191,24 +192,24 @@ Result<std::int64_t> delete_folder_tree(Database& db, const std::filesystem::pat
 Status relocate_folder(Database& db, std::int64_t id, std::optional<std::int64_t> new_parent,
                        const std::optional<std::string>& new_category) {
   auto folder = load_folder(db, id);
-  if (!folder) return err("文件夹不存在");
+  if (!folder) return err(texts::kFolderNotFound);
   std::optional<std::string> list_change;
   if (new_parent) {
-    if (*new_parent == id) return err("不能移动到自身");
+    if (*new_parent == id) return err(texts::kCannotMoveIntoItself);
     auto parent = load_folder(db, *new_parent);
-    if (!parent) return err("目标文件夹不存在");
-    if (parent->parent_id == id) return err("不能移动到自己的子文件夹下");
-    if (parent->parent_id) return err("最多支持 2 层文件夹，不能在二级文件夹下再建子文件夹");
+    if (!parent) return err(texts::kTargetFolderNotFound);
+    if (parent->parent_id == id) return err(texts::kCannotMoveUnderOwnChild);
+    if (parent->parent_id) return err(texts::kFolderDepthLimit);
     // Its sub-folders would end up on a third level.
     auto subs = sub_folder_ids(db, id);
     if (!subs) return subs.take_error();
-    if (!subs->empty()) return err("含有子文件夹的文件夹不能移动到其他文件夹下");
+    if (!subs->empty()) return err(texts::kFolderWithSubfoldersCannotMove);
     if (parent->category != folder->category) {
-      if (folder->parent_id) return err("子文件夹不能跨清单移动");
+      if (folder->parent_id) return err(texts::kSubfolderCannotChangeList);
       list_change = parent->category;
     }
   } else if (new_category && *new_category != folder->category) {
-    if (!is_list_name(*new_category)) return err("清单无效");
+    if (!is_list_name(*new_category)) return err(texts::kInvalidList);
     list_change = *new_category;
   }
 

@@ -9,6 +9,7 @@
 #include "tasks/attachment_store.hpp"
 #include "tasks/task_columns.hpp"
 #include "tasks/task_validate.hpp"
+#include "tasks/task_texts.hpp"
 
 namespace vq {
 namespace {
@@ -103,23 +104,23 @@ Status task_exists(Database& db, std::string_view id) {
   st->bind(1, id);
   auto row = st->step();
   if (!row) return row.take_error();
-  if (!row.value() || st->integer(0) == 0) return err("任务不存在");
+  if (!row.value() || st->integer(0) == 0) return err(texts::kTaskNotFound);
   return {};
 }
 
 Status check_task_folder(Database& db, std::int64_t folder_id, std::string_view category) {
   auto st = db.prepare_cached("SELECT category FROM folders WHERE id = ?1");
-  if (!st) return err("文件夹不存在");
+  if (!st) return err(texts::kFolderNotFound);
   st->bind(1, folder_id);
   auto row = st->step();
-  if (!row || !row.value() || !st->is_text(0)) return err("文件夹不存在");
-  if (st->text(0) != category) return err("文件夹与任务所属清单不匹配");
+  if (!row || !row.value() || !st->is_text(0)) return err(texts::kFolderNotFound);
+  if (st->text(0) != category) return err(texts::kFolderListMismatch);
   return {};
 }
 
 Result<Task> insert_task(Database& db, const std::string& id, const TaskInput& in) {
   auto title = trim_view(in.title);
-  if (title.empty()) return err("任务标题不能为空");
+  if (title.empty()) return err(texts::kTaskTitleEmpty);
   Task t;
   t.id = id;
   t.title = std::string(title);
@@ -147,15 +148,15 @@ Result<Task> insert_task(Database& db, const std::string& id, const TaskInput& i
 
 Result<Task> update_task_row(Database& db, std::string_view id, const TaskPatch& p) {
   auto loaded = load_task(db, id);
-  if (!loaded) return err("任务不存在");
+  if (!loaded) return err(texts::kTaskNotFound);
   Task t = std::move(*loaded);
   if (p.title) {
     auto title = trim_view(*p.title);
     if (!title.empty()) t.title = std::string(title);  // a blank title keeps the old one
   }
-  VQ_TRY(apply_checked_date(p.due_date, t.due_date, validate_date, "日期无效，应为 YYYY-MM-DD"));
-  VQ_TRY(apply_checked_date(p.end_date, t.end_date, validate_date, "结束日期无效，应为 YYYY-MM-DD"));
-  VQ_TRY(apply_checked_date(p.due_time, t.due_time, validate_time, "时间无效，应为 HH:MM"));
+  VQ_TRY(apply_checked_date(p.due_date, t.due_date, validate_date, texts::kInvalidDate));
+  VQ_TRY(apply_checked_date(p.end_date, t.end_date, validate_date, texts::kInvalidEndDate));
+  VQ_TRY(apply_checked_date(p.due_time, t.due_time, validate_time, texts::kInvalidTime));
   apply_clearable(p.remind_times, t.remind_times);
   if (p.note) t.note = *p.note;
   if (p.remind_enabled) t.remind_enabled = *p.remind_enabled;
@@ -183,7 +184,7 @@ Result<Task> update_task_row(Database& db, std::string_view id, const TaskPatch&
   normalize_task(t);
   VQ_TRY(write_task(db, t));
   auto stored = load_task(db, id);
-  if (!stored) return err("任务不存在");
+  if (!stored) return err(texts::kTaskNotFound);
   return std::move(*stored);
 }
 
@@ -195,7 +196,7 @@ Result<Task> set_task_completed(Database& db, std::string_view id, bool complete
   else st->bind(3, nullptr);
   VQ_TRY(st->run());
   auto task = load_task(db, id);
-  if (!task) return err("任务不存在");
+  if (!task) return err(texts::kTaskNotFound);
   return std::move(*task);
 }
 
@@ -209,7 +210,7 @@ Status snooze_task_row(Database& db, std::string_view id, std::optional<std::int
   if (!st) return st.take_error();
   st->bind(1, id).bind(2, snooze_until_from_now(minutes));
   VQ_TRY(st->run());
-  if (db.changes() == 0) return err("任务不存在");
+  if (db.changes() == 0) return err(texts::kTaskNotFound);
   return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "shell/tray_texts.hpp"
 #include "shell/ui_language.hpp"
+#include "support/app_fixture.hpp"
 
 namespace vq {
 namespace {
@@ -38,6 +39,26 @@ TEST(TrayTexts, FollowTheState) {
   EXPECT_EQ(quick_capture_menu_text(UiLanguage::Chinese, settings), "灵感录入 (Alt+Shift+↑)");
   EXPECT_EQ(library_menu_text(UiLanguage::English, settings, true), "Focus Idea Library");
   EXPECT_EQ(library_menu_text(UiLanguage::English, settings, false), "Open Idea Library (Alt+G)");
+}
+
+// Titled by their action and with their filters in the interface language, not "Velquist" and Chinese.
+TEST(FileChoosers, SpeakTheInterfaceLanguage) {
+  test::AppFixture fx;
+  ASSERT_TRUE(fx.call("update_settings", {{"patch", {{"language", "de"}}}}).ok);
+  for (const char* command : {"pick_files", "backup_export", "backup_import", "pick_data_dir"})
+    ASSERT_TRUE(fx.call(command).ok) << command;
+  ASSERT_TRUE(fx.call("canvas_export_png", {{"fileName", "x"}, {"dataBase64", "iVBORw=="}}).ok);
+  auto shown = fx.platform().dialogs_shown();
+  ASSERT_EQ(shown.size(), 5u);
+  EXPECT_EQ(shown[0].title, "Dateien auswählen");
+  EXPECT_EQ(shown[1].title, "Sicherung exportieren");
+  EXPECT_EQ(shown[2].title, "Sicherung importieren");
+  ASSERT_EQ(shown[2].filters.size(), 1u);
+  EXPECT_EQ(shown[2].filters[0].name, "Sicherungsdateien");
+  EXPECT_EQ(shown[3].title, "Datenordner wählen");
+  EXPECT_EQ(shown[4].title, "PNG exportieren");
+  ASSERT_EQ(shown[4].filters.size(), 1u);
+  EXPECT_EQ(shown[4].filters[0].name, "PNG-Bild");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Writes the pages' contract module (src/bridge/contract.gen.ts) from what
 // the host says about itself (`velquist-invoke --commands`): its commands
 // with their arguments and replies, every event name, the records whose
-// field lists the host owns and the settings record's defaults.
+// field lists the host owns, the settings record's defaults and every
+// text the host sends to the pages.
 //   node scripts/contract-gen.mjs [--host PATH-TO-velquist-invoke | --json FILE] [--out FILE]
 // Without --out the module goes to stdout; without --host or --json the host
 // is ../build/velquist-invoke.
@@ -127,6 +128,16 @@ export function renderContract(contract) {
     );
     out.push('');
   }
+  out.push('/**');
+  out.push(' * Every text a command or event may send to a page, by the name it has on the host:');
+  out.push(' * a whole text, the head of one with a detail after it, or a format whose "{}" is filled in.');
+  out.push(' */');
+  out.push("export const HOST_TEXTS: readonly { name: string; kind: 'whole' | 'head' | 'format'; text: string }[] = [");
+  for (const t of contract.texts ?? []) {
+    out.push(`  { name: '${t.name}', kind: '${t.kind}', text: ${JSON.stringify(t.text)} },`);
+  }
+  out.push('];');
+  out.push('');
   return out.join('\n');
 }
 

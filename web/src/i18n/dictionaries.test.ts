@@ -2,8 +2,9 @@ import { readdirSync, readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
-import { NO_HOST_ERROR } from '../bridge';
-import { allRows, autostartWording, buildDictionaries } from './dictionaries';
+import { HOST_TEXTS, NO_HOST_ERROR } from '../bridge';
+import { allRows, autostartWording, buildDictionaries, rowTables } from './dictionaries';
+import { formatKey } from './errorText';
 import { TRANSLATED_LANGUAGES } from './languages';
 
 const rows = allRows('Linux x86_64');
@@ -45,6 +46,24 @@ describe('translation tables', () => {
       ),
     );
     expect(breakable).toEqual([]);
+  });
+
+  it('define each key in one table only', () => {
+    const seen = new Map<string, number>();
+    for (const table of rowTables) for (const key of Object.keys(table)) seen.set(key, (seen.get(key) ?? 0) + 1);
+    expect([...seen].filter(([, count]) => count > 1).map(([key]) => key)).toEqual([]);
+  });
+
+  it('give every text the host sends a row in every language', () => {
+    const tables = buildDictionaries(rows);
+    expect(HOST_TEXTS.length).toBeGreaterThan(0);
+    const missing = HOST_TEXTS.flatMap((t) => {
+      const key = t.kind === 'format' ? formatKey(t.text) : t.text;
+      return TRANSLATED_LANGUAGES.filter((language) => !tables[language].has(key)).map(
+        (language) => `${language}: ${t.name} ${key}`,
+      );
+    });
+    expect(missing).toEqual([]);
   });
 
   it('name the autostart after Windows only on Windows', () => {

@@ -27,6 +27,13 @@ describe('translateError', () => {
         '灵感库读取失败，未导出: expected value at line 1',
         'The board store could not be read; no backup was written: expected value at line 1',
       ],
+      // Host texts that had no row, and a format with its detail inside.
+      ['无权读取该文件', 'You do not have permission to read this file'],
+      ['复制附件失败: a.png: Permission denied', 'Could not copy the attachment: a.png: Permission denied'],
+      [
+        '任务已导入，但灵感库恢复失败：bad json（可重新导入一次）',
+        'The tasks were imported, but the idea library could not be restored: bad json (import once more to retry)',
+      ],
     ];
     for (const [input, expected] of cases) expect(translateError(input)).toBe(expected);
   });

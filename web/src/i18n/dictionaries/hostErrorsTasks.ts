@@ -347,13 +347,13 @@ export const hostErrorsTasks: DictionaryRows = {
     es: 'El destino no es un archivo',
     ko: '대상이 파일이 아니에요',
   },
-  '无效的路径': {
+  无效的路径: {
     en: 'Invalid path',
     de: 'Ungültiger Pfad',
     ja: '無効なパスです',
     fr: 'Chemin non valide',
     es: 'Ruta no válida',
-    ko: '경로가 올바르지 않아요',
+    ko: '잘못된 경로',
   },
   '无效路径': {
     en: 'Invalid path',

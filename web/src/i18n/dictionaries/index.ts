@@ -29,26 +29,28 @@ export function autostartWording(platform: string): Translations {
   return /Win/.test(platform) ? autostartWindows : autostartLogin;
 }
 
+// The tables in one list, so that a key defined in two of them can be found.
+export const rowTables: readonly DictionaryRows[] = [
+  frameRows,
+  hostErrorsTasks,
+  hostErrorHeads,
+  hostErrorsIdeas,
+  widgetRows,
+  whiteboardRows,
+  skinRows,
+  skinStoreRows,
+  taskModelRows,
+  mainWidgetRows,
+  plannerRows,
+  noteWindowRows,
+  reminderToastRows,
+  taskEditingRows,
+  settingsRows,
+  ideaPageRows,
+];
+
 export function allRows(platform: string): DictionaryRows {
-  return {
-    ...frameRows,
-    ...hostErrorsTasks,
-    ...hostErrorHeads,
-    ...hostErrorsIdeas,
-    ...widgetRows,
-    ...whiteboardRows,
-    ...skinRows,
-    ...skinStoreRows,
-    ...taskModelRows,
-    ...mainWidgetRows,
-    ...plannerRows,
-    ...noteWindowRows,
-    ...reminderToastRows,
-    ...taskEditingRows,
-    ...settingsRows,
-    ...ideaPageRows,
-    [AUTOSTART_KEY]: autostartWording(platform),
-  };
+  return Object.assign({}, ...rowTables, { [AUTOSTART_KEY]: autostartWording(platform) }) as DictionaryRows;
 }
 
 export type Dictionaries = Record<TranslatedLanguage, ReadonlyMap<string, string>>;

@@ -47,7 +47,6 @@ export const skinStoreRows: DictionaryRows = {
     es: 'Después, el botón «Temas» del widget vuelve a claro u oscuro cuando quieras',
     ko: '적용 후에도 위젯 제목 표시줄의 「스킨」 버튼으로 언제든 라이트 / 다크로 돌아갈 수 있습니다',
   },
-  '返回': { en: 'Back', de: 'Zurück', ja: '戻る', fr: 'Retour', es: 'Volver', ko: '돌아가기' },
   '效果预览': { en: 'Preview', de: 'Vorschau', ja: 'プレビュー', fr: 'Aperçu', es: 'Vista previa', ko: '미리보기' },
   '规划态 · 主窗口': {
     en: 'Planner · main window',

@@ -4,7 +4,7 @@ import type { DictionaryRows } from './rows';
 export const taskModelRows: DictionaryRows = {
   工作: { en: 'Work', de: 'Arbeit', ja: '仕事', fr: 'Travail', es: 'Trabajo', ko: '업무' },
   个人: { en: 'Personal', de: 'Privat', ja: '個人', fr: 'Personnel', es: 'Personal', ko: '개인' },
-  其他: { en: 'Other', de: 'Sonstiges', ja: 'その他', fr: 'Autre', es: 'Otros', ko: '기타' },
+  其他: { en: 'Other', de: 'Sonstiges', ja: 'その他', fr: 'Autre', es: 'Otro', ko: '기타' },
   '今天没有这一次循环，请在日历上操作单次实例': {
     en: 'This series has no occurrence today; use the calendar to change a single one',
     de: 'Diese Serie hat heute keinen Termin; einzelne Termine im Kalender bearbeiten',

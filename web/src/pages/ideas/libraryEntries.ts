@@ -186,3 +186,32 @@ export function keepUnchanged(previous: readonly LibraryEntry[], next: LibraryEn
     return old && sameRecord(old, entry) ? old : entry;
   });
 }
+
+/** The idea of an entry id, when the entry is an idea. */
+export function findIdea(entries: readonly LibraryEntry[], id: string | null): Idea | undefined {
+  const found = id === null ? undefined : entries.find((entry) => entry.kind === 'idea' && entry.id === id);
+  return found?.kind === 'idea' ? found.idea : undefined;
+}
+
+export interface StatusInput {
+  loaded: boolean;
+  count: number;
+  failed: boolean;
+  query: string;
+  panel: boolean;
+  filter: TypeFilter;
+  /** The quick-capture shortcut as shown. */
+  hotkey: string;
+}
+
+/** The line in place of the cards: loading, failed, no match, or the empty library's hint; '' when there are cards. */
+export function libraryStatus(s: StatusInput, t: (text: string, values?: Record<string, unknown>) => string): string {
+  if (!s.loaded) return t('正在加载…');
+  if (s.count > 0) return '';
+  if (s.failed) return t('加载失败，请重试');
+  if (s.query.trim()) return t('没有匹配「{q}」的内容', { q: s.query.trim() });
+  if (s.panel) return t('素材库还是空的，按 {hotkey} 快速记录', { hotkey: s.hotkey });
+  if (s.filter === 'canvas') return t('还没有画布');
+  if (s.filter === 'idea') return t('还没有素材，按 {hotkey} 快速记录', { hotkey: s.hotkey });
+  return t('灵感库还是空的，按 {hotkey} 快速记录', { hotkey: s.hotkey });
+}
