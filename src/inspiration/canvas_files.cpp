@@ -9,7 +9,7 @@
 #include "inspiration/canvas_store.hpp"
 #include "platform/main_thread.hpp"
 #include "inspiration/idea_attachments.hpp"
-#include "tasks/attachment_helpers.hpp"
+#include "attachments/attachment_helpers.hpp"
 #include "tasks/attachment_jobs.hpp"
 
 namespace vq {

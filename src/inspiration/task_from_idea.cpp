@@ -6,9 +6,9 @@
 #include "base/ids.hpp"
 #include "inspiration/idea_attachments.hpp"
 #include "inspiration/idea_store.hpp"
-#include "tasks/attachment_archive.hpp"
-#include "tasks/attachment_helpers.hpp"
-#include "tasks/attachment_rows.hpp"
+#include "attachments/attachment_archive.hpp"
+#include "attachments/attachment_helpers.hpp"
+#include "attachments/attachment_rows.hpp"
 #include "tasks/task_events.hpp"
 #include "tasks/task_store.hpp"
 

@@ -1,4 +1,4 @@
-#include "tasks/attachment_archive.hpp"
+#include "attachments/attachment_archive.hpp"
 
 #include <cerrno>
 #include <system_error>
@@ -8,7 +8,7 @@
 #include "app/data_dir.hpp"
 #include "base/files.hpp"
 #include "base/ids.hpp"
-#include "tasks/attachment_helpers.hpp"
+#include "attachments/attachment_helpers.hpp"
 
 namespace vq {
 namespace {

@@ -23,7 +23,7 @@
 #include "base/record_sql.hpp"
 #include "base/text_trim.hpp"
 #include "base/time.hpp"
-#include "tasks/attachment_archive.hpp"
+#include "attachments/attachment_archive.hpp"
 
 namespace vq {
 
