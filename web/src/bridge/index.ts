@@ -39,6 +39,7 @@ export type { Attachment, Folder, Idea, ReminderToast, Task, TaskAttachment, Tas
 export type { AppSettings, FolderInput, OccurrenceInput, TaskInput, TaskPatch } from './hostTypes';
 export type { DataDirInfo, FoldersPayload, TasksPayload } from './commands';
 export { HostEvents, InspirationEvents, OwnWindowEvents } from './eventNames';
+export { IDEA_LIBRARY_LABEL } from './ideaWindowLink';
 export { assetUrl, resolveAssetPath, convertFileSrc, type AssetKind } from './assets';
 export { getDataFolderPath, loadDataFolderPath, setDataFolderPath } from './dataFolder';
 export * from './pageNotifications';
