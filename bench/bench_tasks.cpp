@@ -214,6 +214,31 @@ void BM_CreateTask(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The bytes one task toggle moves across the page channel at `n` tasks: the
+// call, its reply and the "tasks:updated" event every window gets (the list
+// once). `list_reread` is what a page that read the list back after its own
+// change added: the list_tasks call and its reply (the list a second time).
+void BM_ToggleChannelBytes(benchmark::State& state) {
+  TaskStoreBench b(state.range(0));
+  const std::string id = bench::row_id(1);
+  std::size_t reply = 0, events = 0, call = 0;
+  bool done = false;
+  for (auto _ : state) {
+    done = !done;
+    Json args{{"id", id}, {"completed", done}};
+    call = Json{{"id", 1}, {"cmd", "toggle_task"}, {"args", args}, {"token", std::string(64, '0')}}.dump().size();
+    reply = b.call("toggle_task", args).size();
+    events = 0;
+    for (auto& e : b.fake.take_events()) events += platform::event_message(e.event, std::move(e.payload)).size();
+  }
+  std::size_t reread = Json{{"id", 2}, {"cmd", "list_tasks"}, {"args", Json::object()}, {"token", std::string(64, '0')}}
+                           .dump()
+                           .size() +
+                       b.call("list_tasks", Json::object()).size();
+  state.counters["channel_bytes"] = static_cast<double>(call + reply + events);
+  state.counters["list_reread"] = static_cast<double>(reread);
+}
+
 BENCHMARK(BM_BareSqliteLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListTasks)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TasksPayload)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -224,3 +249,4 @@ BENCHMARK(BM_StartupCheck)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::
 BENCHMARK(BM_CreateTask)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+BENCHMARK(BM_ToggleChannelBytes)->Arg(500)->Iterations(4);

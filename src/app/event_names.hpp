@@ -1,7 +1,7 @@
 #pragma once
 // Every event name of the system, declared once: what the host sends to the
-// pages, the one event a page sends to another page, and the window events
-// the platform sends a page about its own window. Every emitter uses these
+// pages, and the window events the platform sends a page about its own
+// window (a page may also send a page event to another). Every emitter uses these
 // names; `velquist-invoke --commands` lists them for the pages' contract.
 #include <array>
 #include <string_view>
@@ -26,9 +26,7 @@ inline constexpr std::string_view kInspirationIdeaLocate = "inspiration:idea:loc
 inline constexpr std::string_view kInspirationCanvasOpen = "inspiration:canvas:open";
 inline constexpr std::string_view kInspirationCanvasFlush = "inspiration:canvas:flush";
 inline constexpr std::string_view kInspirationDrop = "inspiration:drop";
-inline constexpr std::string_view kInspirationExternalFiles = "inspiration:external:files";
-
-// Page to page.
+// To the idea library: files handed over with "--idea-add" were filed ({count}) or not ({count: 0, error}).
 inline constexpr std::string_view kInspirationExternalAdded = "inspiration:external:added";
 
 enum class EventSource { Host, Page, Window };
@@ -54,8 +52,7 @@ inline constexpr std::array kAllEvents{
     EventName{kInspirationCanvasOpen, EventSource::Host},
     EventName{kInspirationCanvasFlush, EventSource::Host},
     EventName{kInspirationDrop, EventSource::Host},
-    EventName{kInspirationExternalFiles, EventSource::Host},
-    EventName{kInspirationExternalAdded, EventSource::Page},
+    EventName{kInspirationExternalAdded, EventSource::Host},
     EventName{platform::window_events::kMoved, EventSource::Window},
     EventName{platform::window_events::kResized, EventSource::Window},
     EventName{platform::window_events::kFileDrag, EventSource::Window},

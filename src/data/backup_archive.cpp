@@ -14,7 +14,7 @@
 
 #include "base/files.hpp"
 #include "base/ids.hpp"
-#include "tasks/attachment_helpers.hpp"
+#include "attachments/attachment_helpers.hpp"
 #include "base/base_texts.hpp"
 #include "data/data_texts.hpp"
 

@@ -8,7 +8,7 @@
 #include "base/files.hpp"
 #include "base/log.hpp"
 #include "inspiration/board_store.hpp"
-#include "tasks/attachment_helpers.hpp"
+#include "attachments/attachment_helpers.hpp"
 #include "data/data_texts.hpp"
 
 namespace vq {

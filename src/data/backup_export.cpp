@@ -12,7 +12,7 @@
 #include "data/daily_snapshot.hpp"
 #include "inspiration/canvas_records.hpp"
 #include "inspiration/idea_records.hpp"
-#include "tasks/attachment_helpers.hpp"
+#include "attachments/attachment_helpers.hpp"
 
 namespace vq {
 namespace {

@@ -18,7 +18,7 @@
 #include "inspiration/board_store.hpp"
 #include "inspiration/canvas_records.hpp"
 #include "inspiration/idea_records.hpp"
-#include "tasks/attachment_helpers.hpp"
+#include "attachments/attachment_helpers.hpp"
 #include "data/data_texts.hpp"
 
 namespace vq {

@@ -15,7 +15,7 @@
 #include "inspiration/board_store.hpp"
 #include "inspiration/idea_store.hpp"
 #include "inspiration/idea_text.hpp"
-#include "tasks/attachment_helpers.hpp"
+#include "attachments/attachment_helpers.hpp"
 #include "inspiration/idea_texts.hpp"
 
 namespace vq {

@@ -16,7 +16,7 @@
 #include "base/files.hpp"
 #include "base/ids.hpp"
 #include "inspiration/board_store.hpp"
-#include "tasks/attachment_helpers.hpp"
+#include "attachments/attachment_helpers.hpp"
 #include "inspiration/idea_texts.hpp"
 
 namespace vq {

@@ -4,7 +4,7 @@
 #include "inspiration/canvas_files.hpp"
 #include "inspiration/canvas_store.hpp"
 #include "inspiration/idea_store.hpp"
-#include "tasks/attachment_helpers.hpp"
+#include "attachments/attachment_helpers.hpp"
 #include "shell/shell_commands.hpp"
 #include "inspiration/idea_texts.hpp"
 #include "tasks/task_texts.hpp"

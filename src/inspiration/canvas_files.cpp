@@ -10,7 +10,7 @@
 #include "platform/main_thread.hpp"
 #include "shell/ui_language.hpp"
 #include "inspiration/idea_attachments.hpp"
-#include "tasks/attachment_helpers.hpp"
+#include "attachments/attachment_helpers.hpp"
 #include "tasks/attachment_jobs.hpp"
 #include "inspiration/idea_texts.hpp"
 #include "tasks/task_texts.hpp"

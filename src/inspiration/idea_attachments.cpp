@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "tasks/attachment_helpers.hpp"
-#include "tasks/attachment_rows.hpp"
+#include "attachments/attachment_helpers.hpp"
+#include "attachments/attachment_rows.hpp"
 #include "inspiration/idea_texts.hpp"
 #include "tasks/task_texts.hpp"
 

@@ -2,8 +2,8 @@
 // The idea side of the attachment store: rows of `inspiration_attachment`
 // and the archive of copies under the inspiration folder
 // ("assets/<owner id>/<uuid>.<ext>"). The row and archive helpers are the
-// ones task attachments use (tasks/attachment_rows.hpp,
-// tasks/attachment_archive.hpp). Functions that take the connection expect
+// ones task attachments use (attachments/attachment_rows.hpp,
+// attachments/attachment_archive.hpp). Functions that take the connection expect
 // the caller to hold the database lock; the file functions run without it.
 #include <cstdint>
 #include <filesystem>
@@ -14,7 +14,7 @@
 
 #include "base/db.hpp"
 #include "inspiration/idea_records.hpp"
-#include "tasks/attachment_archive.hpp"
+#include "attachments/attachment_archive.hpp"
 
 namespace vq {
 

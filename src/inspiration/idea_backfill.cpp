@@ -9,7 +9,7 @@
 #include "base/ids.hpp"
 #include "inspiration/idea_attachments.hpp"
 #include "inspiration/idea_text.hpp"
-#include "tasks/attachment_helpers.hpp"
+#include "attachments/attachment_helpers.hpp"
 
 namespace vq {
 namespace {

@@ -11,20 +11,22 @@
 #include "inspiration/idea_attachments.hpp"
 #include "inspiration/idea_store.hpp"
 #include "shell/user_given_paths.hpp"
-#include "tasks/attachment_helpers.hpp"
-#include "tasks/attachment_jobs.hpp"
-#include "tasks/attachment_rows.hpp"
+#include "attachments/attachment_helpers.hpp"
+#include "attachments/attachment_jobs.hpp"
+#include "attachments/attachment_rows.hpp"
 #include "inspiration/idea_texts.hpp"
 #include "shell/shell_texts.hpp"
+#include "attachments/owner_files.hpp"
 
 namespace vq {
 namespace {
 
-// The idea exists and has room for one more attachment.
-Status check_room_for_one(Database& db, std::string_view idea_id) {
-  VQ_TRY(get_idea(db, idea_id));
-  if (count_idea_attachments(db, idea_id) >= kMaxAttachments) return err(attachment_limit_text());
-  return {};
+AttachmentOwner idea_owner(App& app, const fs::path& inspiration_dir, std::string_view idea_id) {
+  return {inspiration_dir, idea_id, [idea_id](Database& db) -> Status {
+                VQ_TRY(get_idea(db, idea_id));
+                return {};
+              },
+          [&app] { emit_store_changed(app, "idea"); }};
 }
 
 Status delete_idea_row(Database& db, std::string_view id) {
@@ -54,49 +56,17 @@ Result<Attachment> store_idea_blob(App& app, std::string_view idea_id, std::stri
                                    std::string_view data_base64) {
   auto dir = app.data_dir().inspiration_dir();
   if (!dir) return dir.take_error();
-  auto blob = decode_blob(data_base64, ext, name);
-  if (!blob) return blob.take_error();
-  // No file is written for an idea that is not there.
-  VQ_TRY(app.state().with_db([&](Database& db) { return check_room_for_one(db, idea_id); }));
-
-  auto local_path = write_idea_asset(dir.value(), idea_id, blob->ext, blob->data);
-  if (!local_path) return local_path.take_error();
-  auto stored = app.state().with_db([&](Database& db) -> Result<Attachment> {
-    VQ_TRY(check_room_for_one(db, idea_id));  // it may have gone meanwhile
-    auto a = new_attachment<Attachment>(db, idea_id, blob_kind(blob->ext), std::string(name));
-    a.local_path = local_path.value();
-    VQ_TRY(insert_idea_attachment(db, a));
-    return a;
-  });
-  if (!stored) {
-    remove_archived_copies(dir.value(), {local_path.value()});
-    return stored;
-  }
-  emit_store_changed(app, "idea");
-  return stored;
+  return add_owner_blob<Attachment>(app, idea_owner(app, dir.value(), idea_id), name, ext, data_base64);
 }
 
 Result<std::vector<Attachment>> attach_idea_files(App& app, std::string_view idea_id,
                                                   const std::vector<std::string>& paths) {
   auto dir = app.data_dir().inspiration_dir();
   if (!dir) return dir.take_error();
-  auto prepared = add_idea_files(dir.value(), idea_id, paths);
-  if (!prepared) return prepared.take_error();
-  auto stored = app.state().with_db([&](Database& db) -> Result<std::vector<Attachment>> {
-    if (auto idea = get_idea(db, idea_id); !idea) {
-      // Only this call's copies: the idea's archive may hold files of rows
-      // that a failed read just could not see.
-      remove_archived_copies(dir.value(), prepared.value());
-      return idea.take_error();
-    }
-    return insert_idea_attachments(dir.value(), db, idea_id, prepared.value());
-  });
-  if (stored) {
-    // Their sources stay readable for this run; a source a row merely
-    // records (an imported backup's, say) never becomes readable.
-    remember_user_given_paths(app, paths);
-    emit_store_changed(app, "idea");
-  }
+  auto stored = add_owner_files<Attachment>(app, idea_owner(app, dir.value(), idea_id), paths);
+  // Their sources stay readable for this run; a source a row merely records
+  // (an imported backup's, say) never becomes readable.
+  if (stored) remember_user_given_paths(app, paths);
   return stored;
 }
 

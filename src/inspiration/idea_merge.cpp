@@ -12,8 +12,8 @@
 #include "inspiration/idea_attachments.hpp"
 #include "inspiration/idea_store.hpp"
 #include "inspiration/idea_text.hpp"
-#include "tasks/attachment_helpers.hpp"
-#include "tasks/attachment_rows.hpp"
+#include "attachments/attachment_helpers.hpp"
+#include "attachments/attachment_rows.hpp"
 #include "inspiration/idea_texts.hpp"
 
 namespace vq {

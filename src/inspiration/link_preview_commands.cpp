@@ -8,7 +8,7 @@
 #include "base/page_title.hpp"
 #include "inspiration/link_preview.hpp"
 #include "inspiration/idea_attachments.hpp"
-#include "tasks/attachment_helpers.hpp"
+#include "attachments/attachment_helpers.hpp"
 #include "inspiration/idea_texts.hpp"
 #include "tasks/task_texts.hpp"
 

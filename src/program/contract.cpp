@@ -1,6 +1,7 @@
 #include "program/contract.hpp"
 
 #include "app/event_names.hpp"
+#include "attachments/attachment_texts.hpp"
 #include "base/base_texts.hpp"
 #include "base/ts_type.hpp"
 #include "data/data_texts.hpp"
@@ -55,6 +56,7 @@ Json describe_texts() {
       out.push_back(Json{{"name", t.name}, {"level", level}, {"kind", kind_name(t.kind)}, {"text", t.text}});
   };
   add("base", texts::kBaseTexts);
+  add("attachments", texts::kAttachmentTexts);
   add("tasks", texts::kTaskTexts);
   add("shell", texts::kShellTexts);
   add("inspiration", texts::kIdeaTexts);

@@ -5,6 +5,7 @@
 #include "app/app.hpp"
 #include "base/files.hpp"
 #include "base/log.hpp"
+#include "inspiration/idea_hand_over.hpp"
 #include "program/instance_handover.hpp"
 #include "shell/external_files.hpp"
 #include "shell/main_window.hpp"
@@ -18,7 +19,7 @@ void on_second_instance(App& app, const std::vector<std::string>& args, const st
 
   // Relative paths name files in the later launch's folder, not in ours.
   if (has_idea_add(args)) {
-    deliver_external_files(app, paths_from(cwd, args_after_idea_add(args)));
+    hand_over_idea_files(app, paths_from(cwd, args_after_idea_add(args)));
     return;
   }
   show_main_window(app);

@@ -11,6 +11,7 @@
 #include "desktop/global_shortcuts.hpp"
 #include "desktop/tray_menu.hpp"
 #include "inspiration/idea_backfill.hpp"
+#include "inspiration/idea_hand_over.hpp"
 #include "inspiration/idea_windows.hpp"
 #include "program/exit_commands.hpp"
 #include "program/instance_handover.hpp"
@@ -68,7 +69,6 @@ Status setup_app(App& app, const std::vector<std::string>& own_args) {
   app.install_part<NoteState>();
   app.install_part<UserGivenPaths>();
   install_ui_language(app);
-  install_external_files(app);
   install_idea_windows(app);
   subscribe_shell_to_settings(app);
   follow_theme_with_compositing(app, settings.theme);
@@ -108,7 +108,7 @@ Status setup_app(App& app, const std::vector<std::string>& own_args) {
 
   if (has_idea_add(own_args)) {
     std::error_code cwd_error;
-    deliver_external_files(app, paths_from(std::filesystem::current_path(cwd_error), args_after_idea_add(own_args)));
+    hand_over_idea_files(app, paths_from(std::filesystem::current_path(cwd_error), args_after_idea_add(own_args)));
   }
   return {};
 }

@@ -3,7 +3,6 @@
 
 #include "app/app.hpp"
 #include "app/event_names.hpp"
-#include "shell/external_files.hpp"
 #include "shell/main_window.hpp"
 #include "shell/open_path.hpp"
 #include "shell/user_given_paths.hpp"
@@ -49,7 +48,6 @@ void register_shell_commands(CommandTable& table) {
     return ctx.app.platform().open_file(*dir);
   });
 
-  register_external_files_commands(table);
 
   // The files the user picks are theirs to hand to any page of this run.
   table.add("pick_files", CommandKind::Async, [](CommandContext& ctx) { return pick_user_files(ctx.app); });

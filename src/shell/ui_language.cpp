@@ -14,7 +14,7 @@ struct Row {
   std::array<std::string_view, 5> others;  // German, Japanese, French, Spanish, Korean
 };
 
-constexpr std::array<Row, 19> kTexts{{
+constexpr std::array<Row, 21> kTexts{{
     {"Velquist", {"Velquist", "Velquist", "Velquist", "Velquist", "Velquist"}},
     {"显示挂件", {"Widget anzeigen", "ウィジェットを表示", "Afficher le widget", "Mostrar widget", "위젯 표시"}},
     {"新建任务", {"Neue Aufgabe", "新規タスク", "Nouvelle tâche", "Nueva tarea", "새 작업"}},
@@ -51,6 +51,9 @@ constexpr std::array<Row, 19> kTexts{{
       "데이터 폴더 선택"}},
     {"导出 PNG", {"PNG exportieren", "PNG を書き出す", "Exporter en PNG", "Exportar PNG", "PNG 내보내기"}},
     {"PNG 图片", {"PNG-Bild", "PNG 画像", "Image PNG", "Imagen PNG", "PNG 이미지"}},
+    // Titles of ideas made from handed-over files.
+    {"批量素材", {"Dateistapel", "まとめて追加した素材", "Lot de fichiers", "Lote de archivos", "묶음 자료"}},
+    {"未命名附件", {"Unbenannter Anhang", "無題の添付", "Pièce jointe sans titre", "Adjunto sin título", "제목 없는 첨부"}},
 }};
 
 std::optional<UiLanguage> from_two_letters(std::string_view code) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/db.hpp"
-#include "tasks/attachment_rows.hpp"
+#include "attachments/attachment_rows.hpp"
 #include "tasks/task_records.hpp"
 
 namespace vq {

@@ -3,7 +3,7 @@
 #include "base/record_sql.hpp"
 #include "base/text_trim.hpp"
 #include "base/time.hpp"
-#include "tasks/attachment_helpers.hpp"
+#include "attachments/attachment_helpers.hpp"
 #include "tasks/task_texts.hpp"
 
 namespace vq {

@@ -2,7 +2,7 @@
 
 #include "base/ids.hpp"
 #include "inspiration/idea_fixture.hpp"
-#include "shell/external_files.hpp"
+#include "inspiration/idea_hand_over.hpp"
 
 using namespace vq;
 namespace fs = std::filesystem;
@@ -37,8 +37,9 @@ TEST_F(ReadFileBase64, ReadsArchivedCopiesAttachmentSourcesAndPickedFiles) {
 TEST_F(ReadFileBase64, ReadsFilesHandedOverByTheFileManager) {
   auto handed = source("handed.txt", "hi");
   EXPECT_EQ(read(handed.string()).error(), "无权读取该文件");
-  deliver_external_files(app.app(), {handed.string()});
+  hand_over_idea_files(app.app(), {handed.string()});
   EXPECT_EQ(read(handed.string()).value, base64_encode("hi"));
+  app.platform().pump_until([&] { return count("inspiration_attachment") == "1"; });
 }
 
 TEST_F(ReadFileBase64, RefusesEverythingElse) {

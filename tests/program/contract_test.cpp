@@ -50,7 +50,7 @@ TEST(Contract, EveryEventNameShellOperationAndTheHostsRecords) {
   std::set<std::string> names;
   for (const auto& e : contract.at("events")) names.insert(e.at("name").get<std::string>());
   EXPECT_EQ(names.size(), events::kAllEvents.size()) << "each event once";
-  EXPECT_EQ(find_named(contract.at("events"), "inspiration:external:added").at("from"), "page");
+  EXPECT_EQ(find_named(contract.at("events"), "inspiration:external:added").at("from"), "host");
   EXPECT_EQ(find_named(contract.at("events"), "window:file-drag").at("from"), "window");
 
   std::set<std::string> ops(contract.at("shell_ops").begin(), contract.at("shell_ops").end());

@@ -5,7 +5,7 @@
 #include "base/http_fetch.hpp"
 #include "support/app_fixture.hpp"
 #include "support/temp_dir.hpp"
-#include "tasks/attachment_helpers.hpp"
+#include "attachments/attachment_helpers.hpp"
 
 using namespace vq;
 namespace fs = std::filesystem;

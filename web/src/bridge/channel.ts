@@ -68,7 +68,6 @@ export const HELD_UNTIL_HEARD: ReadonlySet<string> = new Set([
   'inspiration:quick:show',
   'inspiration:idea:locate',
   'inspiration:canvas:open',
-  'inspiration:external:files',
 ]);
 const MAX_HELD = 32;
 

@@ -555,11 +555,6 @@ export interface HostCommands {
     reply: null;
     async: false;
   };
-  inspiration_take_external_files: {
-    args: Record<never, never>;
-    reply: string[];
-    async: false;
-  };
   inspiration_take_pending_canvas: {
     args: Record<never, never>;
     reply: string | null;
@@ -904,7 +899,6 @@ export const HOST_COMMAND_KEYS: { readonly [C in HostCommandName]: readonly stri
   inspiration_rename: ['iid', 'title'],
   inspiration_request_task: ['title', 'links'],
   inspiration_save_viewport: ['iid', 'x', 'y', 'zoom'],
-  inspiration_take_external_files: [],
   inspiration_take_pending_canvas: [],
   inspiration_toggle_pin: [],
   list_folders: [],
@@ -977,8 +971,8 @@ export type HostEventName =
   | 'inspiration:canvas:open'
   | 'inspiration:canvas:flush'
   | 'inspiration:drop'
-  | 'inspiration:external:files';
-export type PageEventName = 'inspiration:external:added';
+  | 'inspiration:external:added';
+export type PageEventName = never;
 export type WindowEventName = 'window:moved' | 'window:resized' | 'window:file-drag';
 export type EventName = HostEventName | PageEventName | WindowEventName;
 
@@ -1032,7 +1026,6 @@ export const EVENT_NAMES: readonly EventName[] = [
   'inspiration:canvas:open',
   'inspiration:canvas:flush',
   'inspiration:drop',
-  'inspiration:external:files',
   'inspiration:external:added',
   'window:moved',
   'window:resized',

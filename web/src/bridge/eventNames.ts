@@ -22,7 +22,6 @@ export const InspirationEvents = {
   canvasOpen: 'inspiration:canvas:open',
   canvasFlush: 'inspiration:canvas:flush',
   drop: 'inspiration:drop',
-  externalFiles: 'inspiration:external:files',
   externalAdded: 'inspiration:external:added',
 } as const satisfies Record<string, HostEventName | PageEventName>;
 

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ideaWindowLink, inspirationApi, lumbrook, ownWindow } from './index';
+import { inspirationApi, lumbrook, ownWindow } from './index';
 import { recordFacadeContract } from './contract';
 import { installFakeHost, type FakeHost } from './fakeHost';
 
@@ -17,8 +17,8 @@ describe('command contract', () => {
   const contract = recordFacadeContract();
 
   it('covers every command the pages send, and no shell operation', () => {
-    // 123 commands less the 11 of the older board store and the idea-to-task request.
-    expect(Object.keys(contract)).toHaveLength(112);
+    // 122 commands less the 11 of the older board store and the idea-to-task request.
+    expect(Object.keys(contract)).toHaveLength(111);
     expect(Object.keys(contract).filter((cmd) => cmd.startsWith('plugin:'))).toEqual([]);
     expect(contract).toMatchObject({
       list_tasks: [],
@@ -103,20 +103,6 @@ describe('replies shaped by the facades', () => {
       { count: 3, error: undefined },
     ]);
     expect(docked).toEqual([true]);
-  });
-});
-
-describe('page-to-page events', () => {
-  it('sends the external-files result to the idea library window only', async () => {
-    await ideaWindowLink.announceExternalAdded(2);
-    expect(host.emitted).toEqual([
-      { target: 'inspiration-main', event: 'inspiration:external:added', payload: { count: 2 } },
-    ]);
-    expect(lastArgs('plugin:event|emit_to')).toEqual({
-      target: 'inspiration-main',
-      event: 'inspiration:external:added',
-      payload: { count: 2 },
-    });
   });
 });
 

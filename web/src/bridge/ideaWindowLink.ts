@@ -1,7 +1,6 @@
 import type { Channel, Unlisten } from './channel';
 import { commandCaller } from './commands';
-import { emitTo } from './emitTo';
-import { HostEvents, InspirationEvents } from './eventNames';
+import { HostEvents } from './eventNames';
 
 export const IDEA_LIBRARY_LABEL = 'inspiration-main';
 
@@ -14,11 +13,6 @@ export function createIdeaWindowLink(channel: Pick<Channel, 'invoke' | 'onEvent'
       channel.onEvent<{ visible?: unknown } | null>(HostEvents.inspirationMainVisibility, ({ payload }) =>
         callback(payload?.visible === true),
       ),
-    onExternalFilesQueued: (callback: () => void): Unlisten =>
-      channel.onEvent(InspirationEvents.externalFiles, () => callback()),
-    /** Tells the library window how many queued files were filed. */
-    announceExternalAdded: (count: number, error?: string | null): Promise<void> =>
-      emitTo(channel, IDEA_LIBRARY_LABEL, InspirationEvents.externalAdded, error ? { count, error } : { count }),
   };
 }
 

@@ -49,6 +49,7 @@ export { HOST_TEXTS, SETTINGS_DEFAULTS } from './contract.gen';
 export type { FolderInput, OccurrenceInput, TaskInput, TaskPatch } from './hostTypes';
 export type { DataDirInfo, FoldersPayload, TasksPayload } from './commands';
 export { HostEvents, InspirationEvents, OwnWindowEvents } from './eventNames';
+export { IDEA_LIBRARY_LABEL } from './ideaWindowLink';
 export { ASSET_URL_PREFIX, assetUrl, resolveAssetPath, convertFileSrc, type AssetKind } from './assets';
 export { getDataFolderPath, loadDataFolderPath, setDataFolderPath } from './dataFolder';
 export * from './pageNotifications';

@@ -59,7 +59,6 @@ export function createInspirationApi(channel: Pick<Channel, 'invoke' | 'onEvent'
     ideaMerge: (targetId: string, sourceIds: string[]) => call('idea_merge', { targetId, sourceIds }),
     ideaReportSelection: (id: string | null) => call('idea_report_selection', { id }),
     ideaExternalRoute: () => call('idea_external_route'),
-    takeExternalFiles: () => call('inspiration_take_external_files'),
     revealInExplorer: (path: string) => call('reveal_in_explorer', { path }),
     pathIsDir: (path: string) => call('path_is_dir', { path }),
     ideaOpenInMain: (id: string) => call('idea_open_in_main', { id }),
@@ -108,7 +107,6 @@ export function createInspirationApi(channel: Pick<Channel, 'invoke' | 'onEvent'
     onCanvasOpen: (callback: (id: unknown) => void): Unlisten =>
       on(InspirationEvents.canvasOpen, (payload) => callback(payloadField(payload, 'id'))),
     onCanvasFlush: (callback: () => void): Unlisten => on(InspirationEvents.canvasFlush, () => callback()),
-    onExternalFiles: (callback: () => void): Unlisten => on(InspirationEvents.externalFiles, () => callback()),
     onExternalAdded: (callback: (added: ExternalAdded) => void): Unlisten =>
       on(InspirationEvents.externalAdded, (payload) => {
         const count = payloadField(payload, 'count');

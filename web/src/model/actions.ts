@@ -31,8 +31,6 @@ export interface ActionContext {
     | 'notePatch'
     | 'setMode'
   >;
-  refreshTasks(): Promise<void>;
-  refreshFolders(): Promise<void>;
   applySettings(settings: AppSettings): void;
   getMode(): WidgetMode;
   showMode(mode: WidgetMode): void;
@@ -44,20 +42,13 @@ export interface ActionContext {
 
 export type TaskActions = ReturnType<typeof createTaskActions>;
 
-/** Where a user action on a task becomes host commands; each refreshes what it changed. */
+/**
+ * Where a user action on a task becomes host commands. Nothing is read back:
+ * the host sends "tasks:updated" / "folders:updated" with the whole list
+ * before the reply, so the store already shows the change when a call resolves.
+ */
 export function createTaskActions(ctx: ActionContext) {
   const { api } = ctx;
-
-  const afterTasks = async <T>(call: Promise<T>): Promise<T> => {
-    const result = await call;
-    await ctx.refreshTasks();
-    return result;
-  };
-  const afterFolders = async <T>(call: Promise<T>, tasksToo = false): Promise<T> => {
-    const result = await call;
-    await Promise.all([ctx.refreshFolders(), tasksToo ? ctx.refreshTasks() : undefined]);
-    return result;
-  };
 
   const removeOne = (id: string): Promise<unknown> => {
     const occurrence = parseOccurrenceId(id);
@@ -67,9 +58,9 @@ export function createTaskActions(ctx: ActionContext) {
   const applySettingsReply = (reply: unknown) => ctx.applySettings(withDefaults(reply));
 
   return {
-    create: (input: TaskInput) => afterTasks(api.createTask(input)),
-    update: (id: string, patch: TaskPatch) => afterTasks(api.updateTask(id, patch)),
-    remove: (id: string) => afterTasks(removeOne(id)),
+    create: (input: TaskInput) => api.createTask(input),
+    update: (id: string, patch: TaskPatch) => api.updateTask(id, patch),
+    remove: (id: string) => removeOne(id),
 
     async removeMany(ids: readonly string[]): Promise<void> {
       let failure: unknown = null;
@@ -80,7 +71,6 @@ export function createTaskActions(ctx: ActionContext) {
           failure ??= error;
         }
       }
-      await ctx.refreshTasks();
       if (failure !== null) throw failure;
     },
 
@@ -104,62 +94,56 @@ export function createTaskActions(ctx: ActionContext) {
         done = !task.is_completed;
         await api.toggleTask(task.id, done);
       }
-      await ctx.refreshTasks();
       if (done) ctx.celebrate();
     },
 
     snooze(id: string) {
       const occurrence = parseOccurrenceId(id);
-      return afterTasks(
-        occurrence ? api.snoozeOccurrence(occurrence.templateId, occurrence.date, 15) : api.snoozeTask(id, 15),
-      );
+      return occurrence ? api.snoozeOccurrence(occurrence.templateId, occurrence.date, 15) : api.snoozeTask(id, 15);
     },
 
     async moveDate(id: string, date: string): Promise<void> {
       const occurrence = parseOccurrenceId(id);
       if (occurrence) {
         if (!date) return;
-        await afterTasks(api.moveOccurrence(occurrence.templateId, occurrence.date, date));
+        await api.moveOccurrence(occurrence.templateId, occurrence.date, date);
       } else {
-        await afterTasks(api.moveTaskDate(id, date));
+        await api.moveTaskDate(id, date);
       }
     },
 
-    moveSpan: (id: string, start: string, end: string) => afterTasks(api.moveTaskSpan(id, start, end)),
-    toggleOccurrence: (id: string, date: string, done: boolean) => afterTasks(api.toggleOccurrence(id, date, done)),
-    skipOccurrence: (id: string, date: string) => afterTasks(api.skipOccurrence(id, date)),
-    moveOccurrence: (id: string, from: string, to: string) => afterTasks(api.moveOccurrence(id, from, to)),
-    updateOccurrence: (id: string, date: string, fields: OccurrenceInput) =>
-      afterTasks(api.updateOccurrence(id, date, fields)),
+    moveSpan: (id: string, start: string, end: string) => api.moveTaskSpan(id, start, end),
+    toggleOccurrence: (id: string, date: string, done: boolean) => api.toggleOccurrence(id, date, done),
+    skipOccurrence: (id: string, date: string) => api.skipOccurrence(id, date),
+    moveOccurrence: (id: string, from: string, to: string) => api.moveOccurrence(id, from, to),
+    updateOccurrence: (id: string, date: string, fields: OccurrenceInput) => api.updateOccurrence(id, date, fields),
 
     duplicate(task: Task) {
-      return afterTasks(
-        api.createTask({
-          title: translate('{title}（副本）', { title: task.title }),
-          due_date: task.due_date,
-          end_date: task.end_date,
-          due_time: task.due_time,
-          remind_times: task.remind_times,
-          note: task.note,
-          remind_enabled: task.remind_enabled,
-          repeat_type: task.repeat_type,
-          repeat_weekdays: task.repeat_weekdays,
-          repeat_monthday: task.repeat_monthday,
-          priority: task.priority,
-          category: task.category,
-          folder_id: task.folder_id,
-        }),
-      );
+      return api.createTask({
+        title: translate('{title}（副本）', { title: task.title }),
+        due_date: task.due_date,
+        end_date: task.end_date,
+        due_time: task.due_time,
+        remind_times: task.remind_times,
+        note: task.note,
+        remind_enabled: task.remind_enabled,
+        repeat_type: task.repeat_type,
+        repeat_weekdays: task.repeat_weekdays,
+        repeat_monthday: task.repeat_monthday,
+        priority: task.priority,
+        category: task.category,
+        folder_id: task.folder_id,
+      });
     },
 
-    setTaskFolder: (id: string, folderId: number | null) => afterTasks(api.setTaskFolder(id, folderId)),
+    setTaskFolder: (id: string, folderId: number | null) => api.setTaskFolder(id, folderId),
 
     createFolder: (name: string, category: string, parentId: number | null) =>
-      afterFolders(api.createFolder({ name, category, parent_id: parentId })),
-    renameFolder: (id: number, name: string) => afterFolders(api.renameFolder(id, name)),
-    deleteFolder: (id: number, taskAction: string) => afterFolders(api.deleteFolder(id, taskAction), true),
+      api.createFolder({ name, category, parent_id: parentId }),
+    renameFolder: (id: number, name: string) => api.renameFolder(id, name),
+    deleteFolder: (id: number, taskAction: string) => api.deleteFolder(id, taskAction),
     moveFolder: (id: number, newParentId: number | null, newCategory: string | null) =>
-      afterFolders(api.moveFolder(id, newParentId, newCategory), true),
+      api.moveFolder(id, newParentId, newCategory),
 
     async updateSettings(patch: JsonObject): Promise<AppSettings> {
       const settings = withDefaults(await api.updateSettings(patch));

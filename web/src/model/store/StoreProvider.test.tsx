@@ -125,17 +125,31 @@ describe('docked state', () => {
 });
 
 describe('actions', () => {
-  it('folds reload requests made during a reload into one more pass', async () => {
+  it('reads no list back after a change: the lists follow the host’s event', async () => {
+    const task = makeTask({ id: 'one', due_date: '2020-01-01' });
+    state.tasks = [task];
+    state.folders = [{ id: 1, name: '旧', category: 'work', parent_id: null, sort_order: 0, created_at: '' }];
+    // The host sends the event before it replies, as the real one does.
+    host.handle('toggle_task', ({ completed }) => {
+      const changed = { ...task, is_completed: completed === true };
+      host.emit('tasks:updated', { tasks: [changed], exceptions: [] });
+      return changed;
+    });
+    host.handle('rename_folder', ({ name }) => {
+      host.emit('folders:updated', { folders: [{ ...state.folders[0], name }] });
+      return null;
+    });
     await mount();
-    host.handle('toggle_task', () => null);
-    const listsBefore = host.callsOf('list_tasks').length;
-    const task = makeTask({ due_date: store.today });
+    const reads = () => host.callsOf('list_tasks').length + host.callsOf('list_folders').length;
+    const readsBefore = reads();
     await act(async () => {
-      await Promise.all([store.actions.toggle(task), store.actions.toggle(task), store.actions.toggle(task)]);
+      await store.actions.toggle(task);
+      await store.actions.renameFolder(1, '新');
       await host.settle();
     });
-    expect(host.callsOf('toggle_task')).toHaveLength(3);
-    expect(host.callsOf('list_tasks').length - listsBefore).toBe(2);
+    expect(reads() - readsBefore).toBe(0);
+    expect(store.tasks.map((shown) => shown.is_completed)).toEqual([true]);
+    expect(store.folders.map((folder) => folder.name)).toEqual(['新']);
   });
 
   it('shows the previous mode again and a toast when the host refuses a switch', async () => {

@@ -34,7 +34,8 @@ const sameUi = (a: UiState, b: UiState) =>
   a.mode === b.mode && a.today === b.today && a.loaded === b.loaded && a.dockHidden === b.dockHidden;
 
 /**
- * The store of a page that shows tasks. A host event always wins over an older
+ * The store of a page that shows tasks. The lists follow the host's events
+ * alone; they are read once, at start. An event always wins over that older
  * answer: each kind of event is counted, and an answer is applied only when no
  * event of its kind arrived after the request went out.
  */
@@ -101,42 +102,8 @@ export function createLiveTaskStore(api: StoreApi): LiveTaskStore {
     (dockHidden) => patchUi({ dockHidden }),
   );
 
-  // Task reloads never overlap: a call during a reload asks for one more pass.
-  const reload: { running: Promise<void> | null; again: boolean } = { running: null, again: false };
-  const reloadTasks = (): Promise<void> => {
-    if (reload.running) {
-      reload.again = true;
-      return reload.running;
-    }
-    reload.running = (async () => {
-      try {
-        do {
-          reload.again = false;
-          const asked = counts.tasks;
-          const reply = await api.listTasks();
-          if (counts.tasks === asked) lists.set(readTasksPayload(reply));
-        } while (reload.again);
-      } finally {
-        reload.running = null;
-      }
-    })();
-    return reload.running;
-  };
-  const refreshTasks = () => reloadTasks().catch((error) => console.error('刷新任务列表失败（等待广播补偿）', error));
-  const refreshFolders = async () => {
-    const asked = counts.folders;
-    try {
-      const reply = await api.listFolders();
-      if (counts.folders === asked) folders.set(readFoldersPayload(reply));
-    } catch (error) {
-      console.error('刷新文件夹失败', error);
-    }
-  };
-
   const actions = createTaskActions({
     api,
-    refreshTasks,
-    refreshFolders,
     applySettings,
     getMode: () => ui.get().mode,
     showMode: (mode) => patchUi({ mode }),

@@ -8,6 +8,5 @@ export { ConfirmDialog, type ConfirmRequest } from './ConfirmDialog';
 export { AssetImage } from './AssetImage';
 export { canvasDisplayTitle, canvasEditTitle, type CanvasSummary } from './libraryEntries';
 export { taskTitleFromText, truncateChars } from './naming';
-export { useExternalFilesHandOver } from './useExternalFilesHandOver';
 export { useIdeaDialogs } from './useIdeaDialogs';
 export { useIdeaPageTheme } from './useIdeaPageTheme';

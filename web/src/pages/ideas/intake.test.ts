@@ -1,10 +1,9 @@
 import { applyLanguageSetting } from '../../i18n';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createHandOverScheduler, runHandOver } from './externalHandOver';
+import { describe, expect, it, vi } from 'vitest';
 import { intakeMaterials, pasteAsNewIdea, pasteIntoIdea, uploadBlobs, urlFromTransfer } from './intake';
 import { ideaTitleFromText } from './naming';
 
-type Api = Parameters<typeof intakeMaterials>[0] & Parameters<typeof runHandOver>[0];
+type Api = Parameters<typeof intakeMaterials>[0];
 type Reply = (...args: never[]) => unknown;
 
 function fakeApi() {
@@ -36,8 +35,6 @@ function fakeApi() {
     ideaCreateComposite: record('ideaCreateComposite', (title: string) => idea('new', title)),
     ideaGet: record('ideaGet', (id: string) => idea(id, 'https://x.test/a', 'old')),
     ideaUpdate: record('ideaUpdate', () => null),
-    takeExternalFiles: record('takeExternalFiles', () => ['/a/one.txt', '/a/dir/']),
-    ideaExternalRoute: record('ideaExternalRoute', () => null as string | null),
   };
   return { api: api as unknown as Api, calls, named: (name: string) => calls.filter((call) => call[0] === name) };
 }
@@ -149,59 +146,5 @@ describe('intake', () => {
     ['', 'see https://a.test', ''],
   ])('reads the link of a transfer (%j, %j)', (list, plain, url) => {
     expect(urlFromTransfer(list, plain)).toBe(url);
-  });
-});
-
-describe('external files hand-over', () => {
-  beforeEach(() => vi.useFakeTimers());
-  afterEach(() => vi.useRealTimers());
-
-  it('three announcements within the wait start one run', async () => {
-    const run = vi.fn(() => Promise.resolve());
-    const scheduler = createHandOverScheduler(run);
-    scheduler.announce();
-    await vi.advanceTimersByTimeAsync(300);
-    scheduler.announce();
-    await vi.advanceTimersByTimeAsync(600);
-    scheduler.announce();
-    await vi.advanceTimersByTimeAsync(699);
-    expect(run).not.toHaveBeenCalled();
-    await vi.advanceTimersByTimeAsync(1);
-    expect(run).toHaveBeenCalledTimes(1);
-  });
-
-  it('retries while a run is busy', async () => {
-    let finish = () => undefined as void;
-    const run = vi.fn(() => new Promise<void>((resolve) => (finish = resolve)));
-    const scheduler = createHandOverScheduler(run);
-    scheduler.runNow();
-    scheduler.runNow();
-    expect(run).toHaveBeenCalledTimes(1);
-    finish();
-    await vi.advanceTimersByTimeAsync(400);
-    expect(run).toHaveBeenCalledTimes(2);
-  });
-
-  it('files the non-folder paths and announces them; a failure is announced with its error', async () => {
-    vi.useRealTimers();
-    const { api, named } = fakeApi();
-    const emitted: unknown[] = [];
-    const emitTo = (...args: unknown[]) => Promise.resolve(void emitted.push(args));
-    await runHandOver(api, emitTo);
-    expect(named('ideaCreateComposite')[0]).toEqual(['ideaCreateComposite', 'one', '', ['/a/one.txt']]);
-    expect(emitted).toEqual([['inspiration-main', 'inspiration:external:added', { count: 1 }]]);
-
-    api.ideaExternalRoute = () => Promise.resolve('i9');
-    api.attachmentAddFiles = () => Promise.reject(new Error('附件数量已达上限'));
-    await runHandOver(api, emitTo);
-    expect(emitted[1]).toEqual([
-      'inspiration-main',
-      'inspiration:external:added',
-      { count: 0, error: '附件数量已达上限' },
-    ]);
-
-    api.takeExternalFiles = () => Promise.resolve(['/only/dir/']);
-    await runHandOver(api, emitTo);
-    expect(emitted).toHaveLength(2);
   });
 });

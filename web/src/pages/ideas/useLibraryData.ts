@@ -21,7 +21,11 @@ export interface LoadParams {
 }
 
 export interface LibraryData {
-  /** Loads now; resolves with the entries once this load (and no later one) answered. */
+  /**
+   * Loads now; resolves with the entries once this load (and no later one) answered.
+   * A load of the same list already asked for since the host's last change is joined:
+   * a change's event starts the load, and the reply of the call that made it finds it running.
+   */
   loadNow(params: LoadParams): Promise<LibraryEntry[] | null>;
   /** Loads after the search pause; changes closer together than that cause one load. */
   loadSoon(params: LoadParams): void;
@@ -51,12 +55,15 @@ export async function fetchEntries({ query, sort, filter }: LoadParams, ideasOnl
 export function useLibraryData(store: LibraryStore, current: () => LoadParams, ideasOnly = false): LibraryData {
   const number = useRef(0);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  // Host changes seen, and the load running now: a load asked for again with the
+  // same list and no change since it went out is joined instead of sent twice.
+  const changes = useRef(0);
+  const running = useRef<{ key: string; changes: number; number: number; done: Promise<LibraryEntry[] | null> } | null>(
+    null,
+  );
 
-  const loadNow = useCallback(
-    async (params: LoadParams) => {
-      if (timer.current !== null) clearTimeout(timer.current);
-      timer.current = null;
-      const mine = ++number.current;
+  const load = useCallback(
+    async (params: LoadParams, mine: number) => {
       const answer = await fetchEntries(params, ideasOnly);
       if (mine !== number.current) return null;
       const entries = keepUnchanged(store.list.get().entries, answer.entries);
@@ -69,6 +76,25 @@ export function useLibraryData(store: LibraryStore, current: () => LoadParams, i
       return entries;
     },
     [store, ideasOnly],
+  );
+
+  const loadNow = useCallback(
+    (params: LoadParams) => {
+      if (timer.current !== null) clearTimeout(timer.current);
+      timer.current = null;
+      const key = JSON.stringify([params.query, params.sort, params.filter]);
+      const now = running.current;
+      if (now && now.key === key && now.changes === changes.current && now.number === number.current) return now.done;
+      const mine = ++number.current;
+      const done = load(params, mine);
+      running.current = { key, changes: changes.current, number: mine, done };
+      const forget = () => {
+        if (running.current?.number === mine) running.current = null;
+      };
+      done.then(forget, forget);
+      return done;
+    },
+    [load],
   );
 
   const loadSoon = useCallback(
@@ -85,7 +111,10 @@ export function useLibraryData(store: LibraryStore, current: () => LoadParams, i
   const currentRef = useLatest(current);
   useEffect(() => {
     void loadNow({ ...currentRef.current(), query: '' });
-    const stop = inspirationApi.onStoreChanged(() => void loadNow(currentRef.current()));
+    const stop = inspirationApi.onStoreChanged(() => {
+      changes.current++;
+      void loadNow(currentRef.current());
+    });
     return () => {
       stop();
       if (timer.current !== null) clearTimeout(timer.current);

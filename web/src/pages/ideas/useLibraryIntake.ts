@@ -1,9 +1,8 @@
 import { useEffect, useRef, type DragEvent } from 'react';
-import { inspirationApi } from '../../bridge';
+import { IDEA_LIBRARY_LABEL, inspirationApi } from '../../bridge';
 import { useLatest } from '../../components';
 import { translateError, useTranslate } from '../../i18n';
 import { ideaIdAt } from './cardAt';
-import { LIBRARY_WINDOW } from './externalHandOver';
 import {
   intakeMaterials,
   pasteAsNewIdea,
@@ -71,7 +70,7 @@ export function useLibraryIntake(store: LibraryStore, { enabled, onToast, onCrea
       file: (request: IntakeRequest) => filing.current.file(request),
       targetFor: (hit: string | null, shift: boolean) => filing.current.targetFor(hit, shift),
     };
-    inspirationApi.dropInstall(LIBRARY_WINDOW).catch(() => undefined);
+    inspirationApi.dropInstall(IDEA_LIBRARY_LABEL).catch(() => undefined);
     const stop = inspirationApi.onDropEvent((payload) => {
       const event = (payload ?? {}) as Record<string, unknown>;
       const ratio = window.devicePixelRatio || 1;

@@ -2,7 +2,6 @@ import { lazyView } from '../../app/lazyView';
 import { PageFrame } from '../../components';
 import { StoreProvider } from '../../model';
 // Straight from its file: the idea pages' index would bring their styles into the first bundle.
-import { useExternalFilesHandOver } from '../ideas/useExternalFilesHandOver';
 import { MainWidget } from './MainWidget';
 import type { MainWidgetViews } from './mainViews';
 import './MainWidgetPage.css';
@@ -24,7 +23,6 @@ const VIEWS: MainWidgetViews = {
 
 /** The widget window's page with its own task store. */
 export function MainWidgetPage({ label }: { label: string }) {
-  useExternalFilesHandOver();
   return (
     <PageFrame window="main" label={label} className="main-widget-page">
       <StoreProvider>

@@ -114,11 +114,8 @@ function idleApi(tasks: Task[], settings: Record<string, unknown>): ActionContex
 export function previewStoreValue(today: string, opacity: number, mode: 'focus' | 'expanded' = 'focus'): StoreValue {
   const tasks = previewTasks(today);
   const settings = { theme: 'light', opacity, locked: true, detail_pinned: true };
-  const idle = () => Promise.resolve();
   const actions = createTaskActions({
     api: idleApi(tasks, settings),
-    refreshTasks: idle,
-    refreshFolders: idle,
     applySettings: () => undefined,
     getMode: () => mode,
     showMode: () => undefined,

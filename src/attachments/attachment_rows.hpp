@@ -23,9 +23,9 @@
 #include "base/record_sql.hpp"
 #include "base/text_trim.hpp"
 #include "base/time.hpp"
-#include "tasks/attachment_archive.hpp"
+#include "attachments/attachment_archive.hpp"
+#include "attachments/attachment_texts.hpp"
 #include "base/base_texts.hpp"
-#include "tasks/task_texts.hpp"
 
 namespace vq {
 

@@ -1,4 +1,4 @@
-#include "tasks/attachment_archive.hpp"
+#include "attachments/attachment_archive.hpp"
 
 #include <cerrno>
 #include <system_error>
@@ -8,8 +8,8 @@
 #include "app/data_dir.hpp"
 #include "base/files.hpp"
 #include "base/ids.hpp"
-#include "tasks/attachment_helpers.hpp"
-#include "tasks/task_texts.hpp"
+#include "attachments/attachment_helpers.hpp"
+#include "attachments/attachment_texts.hpp"
 
 namespace vq {
 namespace {

@@ -1,4 +1,4 @@
-#include "tasks/attachment_helpers.hpp"
+#include "attachments/attachment_helpers.hpp"
 
 #include <algorithm>
 #include <array>

@@ -110,5 +110,26 @@ TEST_F(AttachmentSync, CopyAndFolderAreFlushedBeforeTheRowIsCommitted) {
   EXPECT_TRUE(synced(blob, tasks_dir / "assets" / task));
 }
 
+// An idea is an owner like a task: its files and pasted data take the same way.
+TEST_F(AttachmentSync, AnIdeasCopiesAreFlushedBeforeTheirRowsAsATasksAre) {
+  auto idea = fx.call("idea_create", {{"title", "i"}, {"content", ""}});
+  ASSERT_TRUE(idea.ok) << idea.error();
+  const std::string id = idea.value["id"].get<std::string>();
+  const fs::path ideas_dir = fs::canonical(fx.data_dir()) / "inspiration";
+  auto source = fx.data_dir().parent_path() / "idea-notes.txt";
+  std::ofstream(source) << "notes";
+  std::string local;
+  auto files =
+      steps_before_commit("attachment_add_files", {{"ideaId", id}, {"paths", Json::array({source.string()})}}, local);
+  EXPECT_TRUE(synced(files, ideas_dir / local)) << "the copy";
+  EXPECT_TRUE(synced(files, ideas_dir / "assets" / id)) << "its name in the idea's folder";
+
+  auto blob = steps_before_commit(
+      "attachment_add_blob", {{"ideaId", id}, {"name", "clip"}, {"ext", "png"}, {"dataBase64", base64_encode("png")}},
+      local);
+  EXPECT_TRUE(synced(blob, ideas_dir / local)) << "the pasted file";
+  EXPECT_TRUE(synced(blob, ideas_dir / "assets" / id)) << "its name in the idea's folder";
+}
+
 }  // namespace
 }  // namespace vq
