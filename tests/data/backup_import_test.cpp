@@ -128,7 +128,37 @@ TEST(BackupImport, TruncatedArchiveIsRefused) {
   fs::resize_file(archive, fs::file_size(archive) / 2);
   auto r = import_backup_from(fx.app(), archive);
   ASSERT_FALSE(r);
+  // The program's own words first, libzip's after them.
+  EXPECT_EQ(r.error().rfind(std::string(kArchiveDamagedText) + ": ", 0), 0u) << r.error();
   EXPECT_EQ(fx.scalar("SELECT COUNT(*) FROM tasks"), "0");
+}
+
+// A date the rules would quietly drop is refused, and the database's own
+// text comes after the program's.
+TEST(BackupImport, RefusalsAreInTheProgramsWords) {
+  std::string weekly = one_task();
+  weekly.insert(weekly.find(R"("title")"), R"("repeat_type":"weekly","repeat_weekdays":[1,3],"due_date":"2026-13-45",)");
+  const std::string twice = "[" + one_task().substr(1, one_task().size() - 2) + "," +
+                            one_task().substr(1, one_task().size() - 2) + "]";
+  struct Refusal {
+    const char* what;
+    std::string tasks;
+    std::string head;
+    std::string detail;
+  };
+  for (const auto& c : std::vector<Refusal>{{"weekly with a bad date", weekly, "日期无效，应为 YYYY-MM-DD", ""},
+                                         {"id twice", twice, "导入失败，原数据未改动: ", "UNIQUE constraint failed"}}) {
+    SCOPED_TRACE(c.what);
+    test::AppFixture fx;
+    test::TempDir tmp;
+    fs::path doc = tmp.path() / "backup.json";
+    std::ofstream(doc) << document(c.tasks);
+    auto r = import_backup_from(fx.app(), doc);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().rfind(c.head, 0), 0u) << r.error();
+    EXPECT_NE(r.error().find(c.detail), std::string::npos) << r.error();
+    EXPECT_EQ(fx.scalar("SELECT COUNT(*) FROM tasks"), "0");
+  }
 }
 
 TEST(BackupImport, FoldersUnderNewerFoldersAndMissingParents) {
