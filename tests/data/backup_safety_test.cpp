@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kSafetyBoard = "33333333-3333-4333-8333-333333333333";
+constexpr const char* kBoard = "33333333-3333-4333-8333-333333333333";
 
 std::string document(const std::string& extra) {
   return R"({"version":3,"app":"lumbrook","exported_at":"2026-01-01T00:00:00+00:00","tasks":[],"folders":[])" + extra +
@@ -39,7 +39,7 @@ size_t board_count(test::AppFixture& fx) {
 
 void save_one_board(test::AppFixture& fx) {
   std::lock_guard lock(board_store_lock());
-  Inspiration board{kSafetyBoard, "board", "2026-01-01", "2026-01-02", {}, {}};
+  Inspiration board{kBoard, "board", "2026-01-01", "2026-01-02", {}, {}};
   ASSERT_TRUE(save_inspiration_store(fx.data_dir() / "inspiration", InspirationStore{1, {board}}));
 }
 
