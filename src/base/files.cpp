@@ -95,7 +95,18 @@ Result<CopyEnd> copy_open_file(int in, int out, std::uintmax_t max_bytes) {
   return CopyEnd::Copied;
 }
 
+std::function<void(const fs::path&)>& sync_observer() {
+  static std::function<void(const fs::path&)> observer;
+  return observer;
+}
+
+void synced(const fs::path& path) {
+  if (sync_observer()) sync_observer()(path);
+}
+
 }  // namespace
+
+void set_file_sync_observer(std::function<void(const fs::path&)> observer) { sync_observer() = std::move(observer); }
 
 Result<std::string> read_file(const fs::path& path) {
   std::string error;
@@ -123,6 +134,7 @@ Status write_file_atomic(const fs::path& target, std::string_view content) {
   if (!fd.ok()) return err(os_error_text(errno));
   Status written = write_all(fd.get(), content.data(), content.size());
   if (written && ::fsync(fd.get()) != 0) written = err(os_error_text(errno));
+  if (written) synced(tmp);
   if (int e = fd.close(); written && e != 0) written = err(os_error_text(e));
   if (written && ::rename(tmp.c_str(), target.c_str()) != 0) written = err(os_error_text(errno));
   if (!written) {
@@ -140,6 +152,7 @@ Status write_new_file_synced(const fs::path& path, std::string_view content) {
   if (!fd.ok()) return err(os_error_text(errno));
   Status s = write_all(fd.get(), content.data(), content.size());
   if (s && ::fsync(fd.get()) != 0) s = err(os_error_text(errno));
+  if (s) synced(path);
   if (int e = fd.close(); s && e != 0) s = err(os_error_text(e));
   if (!s) ::unlink(path.c_str());
   return s;
@@ -156,15 +169,39 @@ Result<CopyEnd> copy_regular_file(const fs::path& source, const fs::path& target
   int close_error = out.close();
   if (copied && copied.value() == CopyEnd::Copied && close_error != 0) copied = err(os_error_text(close_error));
   if (!copied || copied.value() == CopyEnd::TooLarge) ::unlink(target.c_str());
+  else synced(target);
   return copied;
 }
 
 Status move_file(const fs::path& source, const fs::path& target) {
   if (::rename(source.c_str(), target.c_str()) == 0) return {};
+  VQ_TRY(copy_file_replacing(source, target));
   std::error_code ec;
-  fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
-  if (ec) return err(os_error_text(ec));
   fs::remove(source, ec);
+  return {};
+}
+
+Status copy_file_replacing(const fs::path& source, const fs::path& target) {
+  fs::path part = target;
+  part += ".part";
+  ::unlink(part.c_str());
+  auto copied = copy_regular_file(source, part, UINTMAX_MAX);
+  if (!copied) return copied.take_error();
+  if (::rename(part.c_str(), target.c_str()) != 0) {
+    int e = errno;
+    ::unlink(part.c_str());
+    return err(os_error_text(e));
+  }
+  fs::path folder = target.parent_path();
+  (void)sync_folder(folder.empty() ? fs::path(".") : folder);
+  return {};
+}
+
+Status sync_file(const fs::path& path) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.ok()) return err(os_error_text(errno));
+  if (::fsync(fd.get()) != 0) return err(os_error_text(errno));
+  synced(path);
   return {};
 }
 
@@ -181,8 +218,7 @@ Status copy_folder_tree(const fs::path& from, const fs::path& to) {
     if (it->is_directory(ec) && !it->is_symlink(ec)) {
       VQ_TRY(copy_folder_tree(it->path(), target));
     } else {
-      fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
-      if (ec) return err(os_error_text(ec));
+      VQ_TRY(copy_file_replacing(it->path(), target));
     }
   }
   if (ec) return err(os_error_text(ec));

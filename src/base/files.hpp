@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -42,9 +43,22 @@ Result<CopyEnd> copy_regular_file(const fs::path& source, const fs::path& target
 // the error.
 Status move_file(const fs::path& source, const fs::path& target);
 
+// Copies a regular file over `target` through "<target>.part", flushed to
+// disk before the rename: after a power cut the target holds the old bytes
+// or the whole copy. A stale ".part" from an earlier kill is replaced.
+Status copy_file_replacing(const fs::path& source, const fs::path& target);
+
+// Flushes a file's bytes to disk (before a rename puts it into place).
+Status sync_file(const fs::path& path);
+
+// Told of every file these helpers flushed to disk, by the name it had then;
+// for tests (none by default; set and cleared around the calls observed).
+void set_file_sync_observer(std::function<void(const fs::path&)> observer);
+
 // Copies a folder's files and sub-folders into `to` (created), replacing
-// files of the same name; a link to a folder is not entered. A missing
-// source copies nothing. The first failure stops it; what was copied stays.
+// files of the same name, each flushed to disk (copy_file_replacing); a link
+// to a folder is not entered. A missing source copies nothing. The first
+// failure stops it; what was copied stays.
 Status copy_folder_tree(const fs::path& from, const fs::path& to);
 
 // Flushes a folder's entries (a file just created in it) to disk.

@@ -37,22 +37,15 @@ struct ZipFileCloser {
 
 std::string zip_text(zip_t* z) { return zip_error_strerror(zip_get_error(z)); }
 
+// libzip's own words come after the program's: "备份包已损坏: Zip archive inconsistent".
+std::string damaged(std::string_view detail) { return fmt::format("{}: {}", kArchiveDamagedText, detail); }
+
 std::string open_error_text(int code) {
   zip_error_t e;
   zip_error_init_with_code(&e, code);
   std::string text = zip_error_strerror(&e);
   zip_error_fini(&e);
   return text;
-}
-
-Status sync_file(const fs::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return err(os_error_text(errno));
-  int rc = ::fsync(fd);
-  int saved = errno;
-  ::close(fd);
-  if (rc != 0) return err(os_error_text(saved));
-  return {};
 }
 
 Status add_entry(zip_t* z, const std::string& name, zip_source_t* src) {
@@ -117,14 +110,14 @@ bool is_symlink_entry(zip_t* z, zip_uint64_t index) {
 
 Result<std::string> read_entry_text(zip_t* z, zip_uint64_t index, std::uint64_t size) {
   std::unique_ptr<zip_file_t, ZipFileCloser> f(zip_fopen_index(z, index, 0));
-  if (!f) return err(zip_text(z));
+  if (!f) return err(damaged(zip_text(z)));
   // Grown as bytes arrive: the size in the header may be a lie, and a few
   // bytes of archive must not reserve gigabytes.
   std::string text;
   std::vector<char> chunk(1 << 16);
   for (;;) {
     zip_int64_t n = zip_fread(f.get(), chunk.data(), chunk.size());
-    if (n < 0) return err(zip_file_strerror(f.get()));
+    if (n < 0) return err(damaged(zip_file_strerror(f.get())));
     if (n == 0) break;  // end reached: CRC checked
     if (static_cast<std::uint64_t>(n) > size - text.size()) return err(texts::kBackupFormatInvalid);
     text.append(chunk.data(), static_cast<size_t>(n));
@@ -144,7 +137,7 @@ Status extract_one(zip_t* z, const ArchiveEntry& entry, const fs::path& root, st
   fs::path part = target;
   part += ".part";
   std::unique_ptr<zip_file_t, ZipFileCloser> f(zip_fopen_index(z, entry.index, 0));
-  if (!f) return fail(zip_text(z));
+  if (!f) return err(damaged(fmt::format("{}: {}", entry.name, zip_text(z))));
   std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(part.c_str(), "wb"), &std::fclose);
   if (!out) return fail(os_error_text(errno));
   std::vector<char> buffer(1 << 16);
@@ -152,7 +145,7 @@ Status extract_one(zip_t* z, const ArchiveEntry& entry, const fs::path& root, st
   for (;;) {
     zip_int64_t n = zip_fread(f.get(), buffer.data(), buffer.size());
     if (n < 0) {
-      status = fail(zip_file_strerror(f.get()));
+      status = err(damaged(fmt::format("{}: {}", entry.name, zip_file_strerror(f.get()))));
       break;
     }
     if (n == 0) break;
@@ -169,6 +162,10 @@ Status extract_one(zip_t* z, const ArchiveEntry& entry, const fs::path& root, st
   }
   if (status && std::fflush(out.get()) != 0) status = fail(os_error_text(errno));
   out.reset();
+  // On disk before the rename: a power cut must not leave a named, empty file.
+  if (status) {
+    if (auto flushed = sync_file(part); !flushed) status = fail(flushed.error());
+  }
   if (status) {
     fs::rename(part, target, ec);
     if (ec) status = fail(os_error_text(ec));
@@ -211,10 +208,10 @@ Result<ArchiveContents> read_backup_zip(const fs::path& archive, const ArchiveLi
   ZipHandle z(zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
   if (!z) {
     if (code == ZIP_ER_OPEN || code == ZIP_ER_NOENT || code == ZIP_ER_READ) return err(os_error_text(errno));
-    return err(open_error_text(code));
+    return err(damaged(open_error_text(code)));
   }
   zip_int64_t count = zip_get_num_entries(z.get(), 0);
-  if (count < 0) return err(zip_text(z.get()));
+  if (count < 0) return err(damaged(zip_text(z.get())));
   if (static_cast<std::uint64_t>(count) > limits.max_entries) return err(texts::kTooManyBackupEntries);
   ArchiveContents contents;
   std::optional<ArchiveEntry> document;
@@ -222,7 +219,7 @@ Result<ArchiveContents> read_backup_zip(const fs::path& archive, const ArchiveLi
   for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(z.get(), i, 0, &st) < 0) return err(zip_text(z.get()));
+    if (zip_stat_index(z.get(), i, 0, &st) < 0) return err(damaged(zip_text(z.get())));
     std::string raw = st.name ? st.name : "";
     auto name = safe_name(raw);
     if (!name) return err(fmt::format("{}：{}", texts::kUnsafeBackupPath, raw));
@@ -249,7 +246,7 @@ Status extract_backup_entries(const fs::path& archive, const fs::path& root, con
                               const ArchiveLimits& limits) {
   int code = 0;
   ZipHandle z(zip_open(archive.c_str(), ZIP_RDONLY, &code));
-  if (!z) return err(open_error_text(code));
+  if (!z) return err(damaged(open_error_text(code)));
   std::uint64_t budget = limits.max_total_bytes;
   for (const auto& entry : entries) VQ_TRY(extract_one(z.get(), entry, root, budget));
   return {};

@@ -35,6 +35,9 @@ struct ArchiveLimits {
 // The refusal of a document past `max_document_bytes`.
 inline constexpr const char* kDocumentTooLargeText = texts::kBackupDocumentTooLarge;
 
+// The head of a refusal that libzip's text follows.
+inline constexpr const char* kArchiveDamagedText = "备份包已损坏";
+
 // One file entry to extract: its name with "/" separators.
 struct ArchiveEntry {
   std::uint64_t index = 0;
@@ -54,8 +57,8 @@ struct ArchiveContents {
 // archive. Entries elsewhere (other top folders) are ignored.
 Result<ArchiveContents> read_backup_zip(const fs::path& archive, const ArchiveLimits& limits = {});
 
-// Extracts `entries` under `root` (the data folder), each through a temporary
-// file renamed into place; the bytes written are counted against the limit
+// Extracts `entries` under `root` (an import's staging folder), each through
+// a temporary file flushed to disk and renamed into place; the bytes written are counted against the limit
 // again, since a header may lie about its size.
 Status extract_backup_entries(const fs::path& archive, const fs::path& root, const std::vector<ArchiveEntry>& entries,
                               const ArchiveLimits& limits = {});

@@ -48,14 +48,25 @@ void relink_board_files(std::vector<Inspiration>& boards, const std::map<std::st
       if (auto hit = extracted.find(block.id); hit != extracted.end()) block.path = path_text(hit->second);
 }
 
+namespace {
+
+std::string board_note(const std::string& why) { return fmt::format(texts::kBoardsRestoreFailed, why); }
+
+}  // namespace
+
 std::optional<std::string> restore_boards(App& app, const std::vector<Inspiration>& boards) {
-  auto note = [](const std::string& why) { return fmt::format(texts::kBoardsRestoreFailed, why); };
   auto dir = app.data_dir().inspiration_dir();
-  if (!dir) return note(dir.error());
+  if (!dir) return board_note(dir.error());
+  return restore_boards_at(dir.value(), boards);
+}
+
+std::optional<std::string> restore_boards_at(const fs::path& inspiration_dir, const std::vector<Inspiration>& boards) {
+  std::error_code ec;
+  fs::create_directories(inspiration_dir, ec);
   std::lock_guard lock(board_store_lock());
   // A store file that cannot be read is set aside by the load before the
   // save may replace it.
-  InspirationStore store = load_inspiration_store(dir.value());
+  InspirationStore store = load_inspiration_store(inspiration_dir);
   if (boards.empty() && !store.inspirations.empty()) {
     // Earlier exports wrote an empty list when the store could not be
     // read; such a list cannot be told from a store that had no boards.
@@ -63,7 +74,7 @@ std::optional<std::string> restore_boards(App& app, const std::vector<Inspiratio
     return std::nullopt;
   }
   store.inspirations = boards;
-  if (auto saved = save_inspiration_store(dir.value(), store); !saved) return note(saved.error());
+  if (auto saved = save_inspiration_store(inspiration_dir, store); !saved) return board_note(saved.error());
   return std::nullopt;
 }
 

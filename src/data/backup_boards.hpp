@@ -30,5 +30,9 @@ void relink_board_files(std::vector<Inspiration>& boards, const std::map<std::st
 // Replaces the store with `boards`; the error is the note the import answers.
 // An empty list leaves a store that has boards as it is.
 std::optional<std::string> restore_boards(App& app, const std::vector<Inspiration>& boards);
+// The same in the inspiration folder given (the start's completion of an
+// import, before the application runs).
+std::optional<std::string> restore_boards_at(const std::filesystem::path& inspiration_dir,
+                                             const std::vector<Inspiration>& boards);
 
 }  // namespace vq

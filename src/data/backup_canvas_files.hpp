@@ -1,8 +1,9 @@
 #pragma once
 // The files a whiteboard scene names outside its canvas's asset folder: file
 // elements ("customData": {"kind": "file", "path": ...}) with a path of
-// their own. An export packs them; an import points the ones whose path is
-// gone at the copy the archive brought.
+// their own. An export packs those inside the inspiration folder's archive
+// (one elsewhere stays as text); an import points the ones whose path is gone
+// at the copy the archive brought.
 #include <filesystem>
 #include <map>
 #include <string>

@@ -13,8 +13,9 @@ namespace vq {
 namespace {
 
 // Member names in table order; the array form holds the values in this order.
-constexpr std::array<const char*, 11> kMembers{"version", "app",    "exported_at", "tasks",  "folders",   "settings",
-                                               "inspirations", "ideas", "canvases",   "assets", "exceptions"};
+constexpr std::array<const char*, 12> kMembers{"version", "app",    "exported_at", "tasks",  "folders",   "settings",
+                                               "inspirations", "ideas", "canvases",   "assets", "exceptions",
+                                               "orphaned_assets"};
 constexpr size_t kRequiredMembers = 4;
 
 Json assets_json(const std::vector<BackupAsset>& assets) {
@@ -87,6 +88,9 @@ Status read_member(size_t index, const Json& v, BackupFile& doc) {
     case 10:
       if (v.is_null()) return {};
       return take(deserialize_task_exception(v), doc.exceptions);
+    case 11:
+      if (v.is_null()) return {};
+      return take(as_text(v), doc.orphaned_assets);
   }
   return {};
 }
@@ -128,6 +132,7 @@ Result<std::string> write_backup_json(const BackupFile& doc) {
     if (doc.canvases) j["canvases"] = *doc.canvases;
     if (!doc.assets.empty()) j["assets"] = assets_json(doc.assets);
     if (doc.exceptions) j["exceptions"] = *doc.exceptions;
+    if (doc.orphaned_assets) j["orphaned_assets"] = *doc.orphaned_assets;
     return to_pretty(j);
   } catch (const std::exception& e) {
     return err(e.what());
@@ -144,7 +149,7 @@ Result<BackupFile> read_backup_file(std::string_view text) {
 }
 
 Status validate_backup(const BackupFile& doc) {
-  if (doc.app != kBackupApp || doc.version > kExportVersion) return err(texts::kBackupFormatInvalid);
+  if (doc.app != kBackupApp || doc.version < 1 || doc.version > kExportVersion) return err(texts::kBackupFormatInvalid);
   for (const auto& t : doc.tasks)
     if (t.id.empty() || t.title.empty()) return err(texts::kBackupIncomplete);
   return {};

@@ -44,6 +44,10 @@ struct BackupFile {
   // The per-date exceptions of recurring tasks. Documents written before they
   // were carried have none; their import leaves the stored ones alone.
   std::optional<std::vector<TaskException>> exceptions;
+  // A before-import copy only: the folder under `backups` into which that
+  // import moved the task asset folders it left without rows, so restoring
+  // the copy brings its rows' files back too.
+  std::optional<std::string> orphaned_assets;
 };
 
 // Pretty JSON, two-space indent, no line break at the end. Absent optional
@@ -55,7 +59,8 @@ Result<std::string> write_backup_json(const BackupFile& doc);
 // ones optional). Errors are the JSON reader's texts.
 Result<BackupFile> read_backup_file(std::string_view text);
 
-// "备份文件格式不正确" for another program's document or a newer version;
+// "备份文件格式不正确" for another program's document, a version below 1 or a
+// newer one;
 // "备份文件数据不完整" for a task without id or title.
 Status validate_backup(const BackupFile& doc);
 

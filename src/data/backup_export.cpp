@@ -60,19 +60,22 @@ class Packer {
   std::set<std::string> names_;
 };
 
-bool is_regular(const fs::path& p) {
+// Only a file inside the area's own archive, links resolved, is packed: a
+// path an imported archive recorded may name any file the user can read,
+// and a shared export must not carry it. Such a path stays as text.
+bool is_packable(const fs::path& p, const fs::path& assets) {
   std::error_code ec;
-  return fs::is_regular_file(p, ec);
+  return fs::is_regular_file(p, ec) && is_within(assets, p);
 }
 
-// The first of the two paths that names a file here.
+// The first of the two paths that names a file of the area's archive.
 template <class A>
 std::optional<fs::path> attachment_file(const A& a, const fs::path& area_dir) {
   if (a.kind == "link") return std::nullopt;
   for (const auto* stored : {&a.local_path, &a.source_path}) {
     if (!*stored || stored->value().empty()) continue;
     fs::path p = resolve_data_path(area_dir, **stored);
-    if (is_regular(p)) return p;
+    if (is_packable(p, area_dir / "assets")) return p;
   }
   return std::nullopt;
 }
@@ -87,7 +90,8 @@ Status pack_canvases(Packer& packer, const Json& list, const fs::path& inspirati
     if (!scene) continue;
     for (const auto& [element, stored] : collect_canvas_files(scene.value())) {
       fs::path file = resolve_data_path(inspiration, stored);
-      if (is_regular(file)) packer.add(file, inspiration / "assets", "inspiration", canvas.id, element);
+      if (is_packable(file, inspiration / "assets"))
+        packer.add(file, inspiration / "assets", "inspiration", canvas.id, element);
     }
   }
   return {};
@@ -99,7 +103,7 @@ Status pack_boards(Packer& packer, const Json& list, const fs::path& inspiration
   for (const auto& board : boards.value()) {
     if (!is_uuid_text(board.iid)) continue;
     for (const auto& block : board.blocks)
-      if (block.path && is_regular(fs::path(*block.path)))
+      if (block.path && is_packable(fs::path(*block.path), inspiration / "assets"))
         packer.add(fs::path(*block.path), inspiration / "assets", "inspiration", board.iid, block.id);
   }
   return {};

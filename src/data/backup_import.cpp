@@ -11,15 +11,18 @@
 #include "base/ids.hpp"
 #include "base/record_json.hpp"
 #include "base/record_sql.hpp"
+#include "base/text_trim.hpp"
 #include "data/backup_boards.hpp"
 #include "data/backup_canvas_files.hpp"
 #include "data/backup_restore.hpp"
 #include "data/daily_snapshot.hpp"
+#include "data/import_journal.hpp"
 #include "inspiration/board_store.hpp"
 #include "inspiration/canvas_records.hpp"
 #include "inspiration/idea_records.hpp"
 #include "attachments/attachment_helpers.hpp"
 #include "data/data_texts.hpp"
+#include "tasks/task_validate.hpp"
 
 namespace vq {
 namespace {
@@ -47,6 +50,13 @@ Status check_attachments(const std::vector<A>& list, std::string_view owner) {
   return {};
 }
 
+// An absent or blank value is none; any other must pass `valid`.
+Status check_when(const std::optional<std::string>& value, std::optional<std::string> (*valid)(std::string_view),
+                  const char* refusal) {
+  if (value && !trim_text(*value).empty() && !valid(*value)) return err(refusal);
+  return {};
+}
+
 bool file_exists(const std::string& p) {
   std::error_code ec;
   return fs::is_regular_file(p, ec);
@@ -69,7 +79,8 @@ class Relinker {
     if (hit != entries_.end() && hit->second.starts_with(area_prefix)) {
       fs::path entry(hit->second);
       std::string want = fmt::format("assets/{}/{}", owner, path_text(entry.filename()));
-      if (hit->second.substr(area_prefix.size()) != want) copies_.emplace_back(root_ / entry, area_dir / want);
+      if (hit->second.substr(area_prefix.size()) != want)
+        copies_.emplace_back(entry, fs::path(std::string(area)) / want);
       a.local_path = want;
       if (!(a.source_path && file_exists(*a.source_path))) a.source_path = path_text(area_dir / want);
       return;
@@ -91,16 +102,15 @@ class Relinker {
     return out;
   }
 
-  // Copies of files the archive holds under another owner's folder. One that
-  // cannot be made stops the import: the rows would point at nothing.
-  Status place_copies() const {
+  // Copies of files the archive holds under another owner's folder, made
+  // among the staged files. One that cannot be made stops the import: the
+  // rows would point at nothing.
+  Status stage_copies(const fs::path& staging) const {
     for (const auto& [from, to] : copies_) {
       std::error_code ec;
-      fs::create_directories(to.parent_path(), ec);
-      if (!ec) fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-      if (ec)
-        return err(
-            fmt::format("{}: {}: {}", texts::kCopyAttachmentFailed, path_text(to.filename()), os_error_text(ec)));
+      fs::create_directories((staging / to).parent_path(), ec);
+      Status copied = ec ? Status(err(os_error_text(ec))) : copy_file_replacing(staging / from, staging / to);
+      if (!copied) return err(fmt::format("{}: {}: {}", texts::kCopyAttachmentFailed, path_text(to.filename()), copied.error()));
     }
     return {};
   }
@@ -147,6 +157,11 @@ Result<ReadDocument> read_document(App& app, const fs::path& path, bool archive,
 Status check_backup_document(const BackupFile& doc) {
   for (const auto& t : doc.tasks) {
     if (!is_uuid_text(t.id)) return err(kIncomplete);
+    // Checked before the rules make it whole: a rule would read a bad due
+    // date as none and keep the task repeating without one.
+    VQ_TRY(check_when(t.due_date, validate_date, "日期无效，应为 YYYY-MM-DD"));
+    VQ_TRY(check_when(t.end_date, validate_date, "结束日期无效，应为 YYYY-MM-DD"));
+    VQ_TRY(check_when(t.due_time, validate_time, "时间无效，应为 HH:MM"));
     VQ_TRY(check_attachments(t.attachments, t.id));
   }
   if (doc.ideas) {
@@ -181,37 +196,65 @@ Result<ImportOutcome> import_backup_from(App& app, const fs::path& path, const A
   if (doc.canvases) data.canvases = read_record_list_json<ProjectCanvas>(*doc.canvases).value();
   if (doc.inspirations) data.boards = read_backup_boards(*doc.inspirations).value();
 
-  VQ_TRY(write_safety_snapshot(app));
+  // One import at a time: each owns the staging folder and the journal.
+  static std::mutex one_import;
+  std::lock_guard only(one_import);
   fs::path root = app.data_dir().current();
+  fs::path staging = import_staging_dir(root);
+  // An import left by a kill is finished or dropped first: its staged files
+  // must not mix with these.
+  app.state().with_db([&](Database& db) { complete_pending_import(db, root); });
+  ImportJournal journal;
+  journal.id = new_uuid();
+  journal.aside = fmt::format("orphaned-assets-{}", backup_time_stamp(std::chrono::system_clock::now()));
+  if (doc.orphaned_assets && is_aside_folder_name(*doc.orphaned_assets)) journal.bring_back = doc.orphaned_assets;
+  VQ_TRY(write_safety_snapshot(app, journal.aside));
   Relinker relink(doc.assets, root);
-  if (archive) {
-    auto extracted = app.blocking().run_and_wait<bool>(
-        [&]() -> Result<bool> {
-          // The board store's files are among them: no board write meanwhile.
-          std::lock_guard boards(board_store_lock());
-          VQ_TRY(extract_backup_entries(path, root, read->entries, limits));
-          return true;
-        },
-        texts::kBackupJobFailed);
-    if (!extracted) return extracted.take_error();
-  }
-  for (auto& task : doc.tasks)
-    for (auto& a : task.attachments) relink.fix(a, "tasks", task.id);
-  for (auto& idea : data.ideas)
-    for (auto& a : idea.attachments) relink.fix(a, "inspiration", idea.id);
-  if (archive) {
-    VQ_TRY(relink.place_copies());
-    auto extracted = relink.extracted_inspiration_files();
-    if (data.canvases)
-      for (auto& canvas : *data.canvases) {
-        auto scene = parse_json(canvas.canvas_json);
-        if (scene && relink_canvas_files(scene.value(), extracted)) canvas.canvas_json = to_compact(scene.value());
-      }
-    if (data.boards) relink_board_files(*data.boards, extracted);
+  // Every file goes to the staging folder first: the files in place change
+  // only once the rows are committed.
+  auto staged = [&]() -> Status {
+    if (archive) {
+      auto extracted = app.blocking().run_and_wait<bool>(
+          [&]() -> Result<bool> {
+            VQ_TRY(extract_backup_entries(path, staging, read->entries, limits));
+            return true;
+          },
+          texts::kBackupJobFailed);
+      if (!extracted) return extracted.take_error();
+    }
+    for (auto& task : doc.tasks)
+      for (auto& a : task.attachments) relink.fix(a, "tasks", task.id);
+    for (auto& idea : data.ideas)
+      for (auto& a : idea.attachments) relink.fix(a, "inspiration", idea.id);
+    if (archive) {
+      VQ_TRY(relink.stage_copies(staging));
+      auto extracted = relink.extracted_inspiration_files();
+      if (data.canvases)
+        for (auto& canvas : *data.canvases) {
+          auto scene = parse_json(canvas.canvas_json);
+          if (scene && relink_canvas_files(scene.value(), extracted)) canvas.canvas_json = to_compact(scene.value());
+        }
+      if (data.boards) relink_board_files(*data.boards, extracted);
+    }
+    if (doc.settings) {
+      journal.settings = settings_to_json_value(*doc.settings);
+      journal.settings_carry_place = settings_carry_place(*doc.settings);
+    }
+    if (data.boards) {
+      auto list = parse_json(inspiration_list_text(*data.boards));
+      if (!list) return list.take_error();
+      journal.boards = std::move(list).value();
+    }
+    VQ_TRY(prepare_placement(root));
+    return write_import_journal(root, journal);
+  }();
+  if (!staged) {
+    close_import(root);
+    return staged.take_error();
   }
 
   data.doc = std::move(doc);
-  return restore_backup(app, std::move(data));
+  return restore_backup(app, std::move(data), journal);
 }
 
 }  // namespace vq

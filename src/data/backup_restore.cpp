@@ -15,6 +15,8 @@
 #include "base/time.hpp"
 #include "data/backup_boards.hpp"
 #include "data/daily_snapshot.hpp"
+#include "data/import_journal.hpp"
+#include "inspiration/board_store.hpp"
 #include "inspiration/canvas_store.hpp"
 #include "platform/main_thread.hpp"
 #include "settings/settings_commands.hpp"
@@ -84,40 +86,6 @@ Status run_restore(Database& db, RestoreData& data) {
   return {};
 }
 
-// Task asset folders no attachment row refers to are moved into
-// backups/orphaned-assets-<stamp>/, never deleted: a wrong guess stays
-// recoverable.
-void move_aside_orphan_assets(App& app) {
-  auto tasks = app.data_dir().tasks_dir();
-  auto backups = app.data_dir().backups_dir();
-  if (!tasks || !backups) return;
-  fs::path assets = tasks.value() / "assets";
-  std::set<std::string> used;
-  app.state().with_db([&](Database& db) {
-    auto st = db.prepare("SELECT local_path, source_path FROM task_attachment");
-    if (!st) return;
-    while (auto row = st->step()) {
-      if (!row.value()) break;
-      for (int col : {0, 1}) {
-        auto stored = st->opt_text(col);
-        if (!stored || stored->empty()) continue;
-        fs::path p = resolve_data_path(tasks.value(), *stored);
-        if (path_is_within(p, assets)) used.insert(path_text(p.parent_path().filename()));
-      }
-    }
-  });
-  std::error_code ec;
-  fs::path aside = backups.value() / fmt::format("orphaned-assets-{}", backup_time_stamp(std::chrono::system_clock::now()));
-  for (const auto& entry : fs::directory_iterator(assets, ec)) {
-    std::string name = path_text(entry.path().filename());
-    if (used.contains(name)) continue;
-    fs::create_directories(aside, ec);
-    std::error_code moved;
-    fs::rename(entry.path(), aside / entry.path().filename(), moved);  // same file system
-    if (moved) log_line(fmt::format("[import] could not move aside {}: {}", path_text(entry.path()), os_error_text(moved)));
-  }
-}
-
 }  // namespace
 
 std::vector<Folder> folders_parents_first(std::vector<Folder> folders) {
@@ -142,12 +110,13 @@ std::vector<Folder> folders_parents_first(std::vector<Folder> folders) {
   return out;
 }
 
-Status write_safety_snapshot(App& app) {
+Status write_safety_snapshot(App& app, std::string_view aside) {
   auto failed = [](const std::string& why) { return err(fmt::format("{}: {}", texts::kSafetySnapshotFailed, why)); };
   auto backups = app.data_dir().backups_dir();
   if (!backups) return failed(backups.error());
   auto doc = app.state().with_db([](Database& db) { return snapshot_document(db, now_timestamp()); });
   if (!doc) return failed(doc.error());
+  doc->orphaned_assets = std::string(aside);
   // The import may replace the board store too: keep it, unlike a daily
   // snapshot (read under its own lock, the database's released). A store
   // that cannot be read is left out: the import's own load sets it aside.
@@ -163,9 +132,12 @@ Status write_safety_snapshot(App& app) {
   return {};
 }
 
-Status restore_rows(Database& db, RestoreData& data) {
+bool settings_carry_place(const AppSettings& s) { return s.parked_edge != "none" || (s.pos_x >= 0 && s.pos_y >= 0); }
+
+Status restore_rows(Database& db, RestoreData& data, std::string_view journal_id) {
   VQ_TRY(db.exec("BEGIN"));
   Status s = run_restore(db, data);
+  if (s) s = mark_import_committed(db, journal_id);
   if (s) s = db.exec("COMMIT");
   if (!s) (void)db.exec("ROLLBACK");
   return s;
@@ -183,7 +155,7 @@ constexpr const char* kPlaceKeys[] = {"parked_edge", "pos_x", "pos_y"};
 void restore_settings(App& app, const AppSettings& restored) {
   Json wanted = settings_to_json_value(restored);
   Json stored = settings_to_json_value(app.state().with_db([](Database& db) { return load_settings(db); }));
-  bool carries_place = restored.parked_edge != "none" || (restored.pos_x >= 0 && restored.pos_y >= 0);
+  bool carries_place = settings_carry_place(restored);
   Json place = Json::object();
   for (const char* key : kPlaceKeys) place[key] = carries_place ? wanted.at(key) : stored.at(key);
   Json patch = Json::object();
@@ -207,13 +179,27 @@ void restore_settings(App& app, const AppSettings& restored) {
 
 }  // namespace
 
-Result<ImportOutcome> restore_backup(App& app, RestoreData data) {
-  VQ_TRY(app.state().with_db([&](Database& db) { return restore_rows(db, data); }));
-  move_aside_orphan_assets(app);
+Result<ImportOutcome> restore_backup(App& app, RestoreData data, const ImportJournal& journal) {
+  fs::path root = app.data_dir().current();
+  if (auto restored = app.state().with_db([&](Database& db) { return restore_rows(db, data, journal.id); });
+      !restored) {
+    close_import(root);  // nothing was committed: the staged files go
+    return err(fmt::format("{}: {}", kImportRefusedText, restored.error()));
+  }
+  // Committed: from here on, what a kill interrupts the next start completes.
+  {
+    std::lock_guard boards(board_store_lock());
+    if (auto placed = place_staged_files(root); !placed) {
+      log_line(fmt::format("[import] staged files not placed, left for the next start: {}", placed.error()));
+      return err(fmt::format("{}: {}", kImportUnfinishedText, placed.error()));
+    }
+  }
+  app.state().with_db([&](Database& db) { settle_task_asset_folders(db, root, journal); });
   ImportOutcome outcome;
   if (data.doc.settings) platform::run_on_main_and_wait(app.platform(), [&] { restore_settings(app, *data.doc.settings); });
   // The board store last, under its own lock, the database's released.
   if (data.boards) outcome.note = restore_boards(app, *data.boards);
+  close_import(root);
   emit_tasks_updated(app);
   emit_folders_updated(app);
   app.emit(events::kInspirationStoreChanged, Json::object());

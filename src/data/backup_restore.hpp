@@ -8,6 +8,7 @@
 #include "base/db.hpp"
 #include "data/backup_document.hpp"
 #include "data/backup_import.hpp"
+#include "data/import_journal.hpp"
 #include "inspiration/board_records.hpp"
 #include "inspiration/canvas_records.hpp"
 #include "inspiration/idea_records.hpp"
@@ -15,6 +16,11 @@
 namespace vq {
 
 class App;
+
+// The head of a refusal by the database (its own text follows).
+inline constexpr const char* kImportRefusedText = "导入失败，原数据未改动";
+// The head when the committed rows' files could not be put into place.
+inline constexpr const char* kImportUnfinishedText = "导入未完成，将在下次启动时继续";
 
 // What a document carries beyond tasks and folders, read into records; an
 // absent kind (none) leaves the stored one alone.
@@ -28,17 +34,27 @@ struct RestoreData {
 
 // The state before an import, board store included, as
 // "before-import-<local time>.json" in `backups`: the day's snapshot never
-// overwrites it. The newest seven are kept. An import without it would be
-// past undoing, so a failure is the import's error.
-Status write_safety_snapshot(App& app);
+// overwrites it. The newest seven are kept. It names `aside`, the folder under
+// `backups` where the import moves the task asset folders it leaves without
+// rows, so that restoring it brings those back. An import without it would
+// be past undoing, so a failure is the import's error.
+Status write_safety_snapshot(App& app, std::string_view aside);
 
 // Folders parents first; a folder whose parent is missing (or part of a
 // loop) becomes a top-level folder.
 std::vector<Folder> folders_parents_first(std::vector<Folder> folders);
 
-// Writes the rows in one transaction (the caller holds the lock).
-Status restore_rows(Database& db, RestoreData& data);
+// True when the restored record names the widget's place (else it stays
+// where it stood).
+bool settings_carry_place(const AppSettings& s);
 
-Result<ImportOutcome> restore_backup(App& app, RestoreData data);
+// Writes the rows in one transaction with the journal's commit mark (the
+// caller holds the lock).
+Status restore_rows(Database& db, RestoreData& data, std::string_view journal_id);
+
+// The rows, then (committed) the staged files into place, the task asset
+// folders settled, the settings, the board store, the journal closed. A
+// failure before the commit drops the staged files.
+Result<ImportOutcome> restore_backup(App& app, RestoreData data, const ImportJournal& journal);
 
 }  // namespace vq

@@ -120,9 +120,9 @@ void keep_newest_db_backup(const fs::path& folder) {
 // The database, the backups, the board store and every asset, then the
 // stored paths pointed at the copies; any failure is the move's.
 Status copy_data(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  fs::copy_file(from / "data.db", to / "data.db", fs::copy_options::overwrite_existing, ec);
-  if (ec) return err(fmt::format("{}: {}", texts::kCopyDatabaseFailed, os_error_text(ec)));
+  // Every copy is on disk before config.json names the folder.
+  if (auto copied = copy_file_replacing(from / "data.db", to / "data.db"); !copied)
+    return err(fmt::format("{}: {}", texts::kCopyDatabaseFailed, copied.error()));
   log_line("[data-dir] db copied");
   {
     // The board store's file and assets are among the copies: no board

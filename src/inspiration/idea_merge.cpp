@@ -61,9 +61,10 @@ Status repoint_canvases(Database& db, std::string_view source_id, std::string_vi
   return {};
 }
 
-// The row's new local path; an archived copy inside the archive moves into
-// the target's folder under its own name.
-Result<std::optional<std::string>> move_into_target(const fs::path& inspiration_dir, std::string_view target_id,
+// The row's new local path; an archived copy inside the archive is copied
+// into the target's folder under its own name. The source stays until the
+// rows are committed: a kill before that leaves every row with its file.
+Result<std::optional<std::string>> copy_into_target(const fs::path& inspiration_dir, std::string_view target_id,
                                                     const std::optional<std::string>& local_path,
                                                     MovedFiles& moved_files) {
   if (!local_path) return std::optional<std::string>{};
@@ -77,8 +78,22 @@ Result<std::optional<std::string>> move_into_target(const fs::path& inspiration_
   if (name.empty()) return err(texts::kArchivePathBroken);
   fs::path new_place = target_folder / name;
   if (new_place.lexically_normal() != resolved.lexically_normal()) {
-    if (auto moved = move_file(resolved, new_place); !moved)
-      return err(fmt::format("{}: {}", texts::kArchiveMoveFailed, moved.error()));
+    // Copied whole (and flushed) outside the asset folders, then renamed in:
+    // a kill mid-copy leaves its part only where the next start clears.
+    fs::path staging = merge_staging_dir(inspiration_dir);
+    fs::create_directories(staging, ec);
+    fs::path part = staging / (path_text(name) + ".part");
+    fs::remove(part, ec);
+    auto copied = copy_regular_file(resolved, part, UINTMAX_MAX);
+    if (copied) {
+      fs::rename(part, new_place, ec);
+      if (ec) copied = err(os_error_text(ec));
+    }
+    if (!copied) {
+      fs::remove(part, ec);
+      return err(fmt::format("{}: {}", texts::kArchiveMoveFailed, copied.error()));
+    }
+    (void)sync_folder(target_folder);
     moved_files.emplace_back(new_place, resolved);
   }
   return std::optional<std::string>(fmt::format("assets/{}/{}", target_id, path_text(name)));
@@ -90,9 +105,16 @@ Status run_with_id(Database& db, const char* sql, std::string_view id) {
   return st->bind(1, id).run();
 }
 
-// Best effort, newest first; what cannot go back stays where it is.
-void move_back(const MovedFiles& moved_files) {
-  for (auto it = moved_files.rbegin(); it != moved_files.rend(); ++it) (void)move_file(it->first, it->second);
+// After a failure: the copies go, the sources never moved.
+void remove_copies(const MovedFiles& moved_files) {
+  std::error_code ec;
+  for (const auto& [copy, source] : moved_files) fs::remove(copy, ec);
+}
+
+// After the commit: the rows name the copies, so the sources go.
+void remove_sources(const MovedFiles& moved_files) {
+  std::error_code ec;
+  for (const auto& [copy, source] : moved_files) fs::remove(source, ec);
 }
 
 std::vector<std::string> distinct(const std::vector<std::string>& ids) {
@@ -103,6 +125,13 @@ std::vector<std::string> distinct(const std::vector<std::string>& ids) {
 }
 
 }  // namespace
+
+fs::path merge_staging_dir(const fs::path& inspiration_dir) { return inspiration_dir / "merge-staging"; }
+
+void remove_merge_leftovers(const fs::path& inspiration_dir) {
+  std::error_code ec;
+  fs::remove_all(merge_staging_dir(inspiration_dir), ec);
+}
 
 bool repoint_idea_refs(Json& value, std::string_view old_id, std::string_view new_id) {
   bool changed = false;
@@ -130,7 +159,7 @@ Status apply_idea_merge(Database& db, const std::vector<std::string>& source_ids
     VQ_TRY(repoint_canvases(db, source_id, target_id));
     auto position = next_idea_attachment_position(db, target_id);
     for (const auto& a : list_idea_attachments(db, source_id)) {
-      auto local_path = move_into_target(inspiration_dir, target_id, a.local_path, moved_files);
+      auto local_path = copy_into_target(inspiration_dir, target_id, a.local_path, moved_files);
       if (!local_path) return local_path.take_error();
       auto st = db.prepare_cached(
           "UPDATE inspiration_attachment SET idea_id = ?1, position = ?2, local_path = ?3 WHERE id = ?4");
@@ -185,15 +214,17 @@ Result<Idea> merge_ideas(App& app, const std::string& target_id, const std::vect
 
     MovedFiles moved;
     std::vector<std::string> merged_ids;
-    if (auto applied = apply_idea_merge(db, sources, target_id, dir.value(), text, tags, moved, merged_ids);
-        !applied) {
-      move_back(moved);
+    auto applied = apply_idea_merge(db, sources, target_id, dir.value(), text, tags, moved, merged_ids);
+    remove_merge_leftovers(dir.value());
+    if (!applied) {
+      remove_copies(moved);
       return applied.take_error();  // the transaction rolls back as it goes
     }
     if (auto committed = tx->commit(); !committed) {
-      move_back(moved);
+      remove_copies(moved);
       return committed.take_error();
     }
+    remove_sources(moved);
     for (const auto& id : merged_ids) remove_owner_assets(dir.value(), id);
     return get_idea(db, target_id);
   });

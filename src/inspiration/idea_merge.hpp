@@ -2,7 +2,9 @@
 // Folding source ideas into a target: their texts under a header line each,
 // their new tags, their attachments with the archived copies, and the
 // whiteboard elements that pointed at them; then the sources go. All or
-// nothing: one transaction, and every file moved is moved back on failure.
+// nothing: one transaction; files are copied into the target's folder before
+// it and the sources removed only after its commit, so a kill at any point
+// leaves every row with its file.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,16 +18,22 @@
 
 namespace vq {
 
-// (new place, former place) of each archived copy moved, in moving order.
+// (copy in the target's folder, source) of each archived copy, in order.
 using MovedFiles = std::vector<std::pair<std::filesystem::path, std::filesystem::path>>;
 
 // Inside the caller's open transaction: repoints canvases, moves rows and
 // copies into the target, deletes the sources and writes the target's text
-// and tags (by their rules). Neither commits nor undoes the file moves.
+// and tags (by their rules). Neither commits nor removes the copies or the
+// sources' files.
 Status apply_idea_merge(Database& db, const std::vector<std::string>& source_ids, std::string_view target_id,
                         const std::filesystem::path& inspiration_dir, std::string_view merged_text,
                         const std::vector<std::string>& merged_tags, MovedFiles& moved_files,
                         std::vector<std::string>& merged_source_ids);
+
+// Where a merge's copies are made before they are renamed into the target's
+// folder; cleared by every start (what is there was cut by a kill).
+std::filesystem::path merge_staging_dir(const std::filesystem::path& inspiration_dir);
+void remove_merge_leftovers(const std::filesystem::path& inspiration_dir);
 
 // Every object below `value` whose "customData" object holds "ideaId" equal
 // to `old_id` gets `new_id` there; true when anything changed.

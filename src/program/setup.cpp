@@ -7,11 +7,13 @@
 #include "app/app.hpp"
 #include "app/schema.hpp"
 #include "base/log.hpp"
+#include "data/import_journal.hpp"
 #include "desktop/desktop_entries.hpp"
 #include "desktop/global_shortcuts.hpp"
 #include "desktop/tray_menu.hpp"
 #include "inspiration/idea_backfill.hpp"
 #include "inspiration/idea_hand_over.hpp"
+#include "inspiration/idea_merge.hpp"
 #include "inspiration/idea_windows.hpp"
 #include "program/exit_commands.hpp"
 #include "program/instance_handover.hpp"
@@ -49,6 +51,10 @@ Status setup_app(App& app, const std::vector<std::string>& own_args) {
   // Before anything writes to it: a damaged file is left for recovery.
   VQ_TRY(refuse_damaged_database(db.value(), dir / "data.db", dir / "backups"));
   VQ_TRY(prepare_schema(db.value()));
+  // An import a kill interrupted: finished when its rows were committed,
+  // else dropped, before anything reads the settings or the files.
+  complete_pending_import(db.value(), dir);
+  remove_merge_leftovers(dir / "inspiration");
 
   app.platform().add_asset_scope(dir / "inspiration" / "assets");
   app.platform().add_asset_scope(dir / "tasks" / "assets");

@@ -147,8 +147,9 @@ TEST(BackupDocument, ValidationKnowsOnlyItsTwoTexts) {
     const char* title;
     const char* error;  // empty: passes
   };
-  for (const auto& c : std::vector<Case>{{"lumbrook", 0, "t", ""},
-                                         {"lumbrook", -1, "t", ""},
+  for (const auto& c : std::vector<Case>{{"lumbrook", 1, "t", ""},
+                                         {"lumbrook", 0, "t", "备份文件格式不正确"},
+                                         {"lumbrook", -1, "t", "备份文件格式不正确"},
                                          {"lumbrook", 3, " ", ""},
                                          {"lumbrook", 4, "t", "备份文件格式不正确"},
                                          {"Lumbrook", 2, "t", "备份文件格式不正确"},

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <mutex>
+#include <set>
 
 #include "base/files.hpp"
+#include "base/record_json.hpp"
 #include "data/backup_archive.hpp"
 #include "data/backup_import.hpp"
 #include "data/backup_restore.hpp"
+#include "data/import_journal.hpp"
+#include "inspiration/board_store.hpp"
+#include "settings/settings_store.hpp"
 #include "support/app_fixture.hpp"
 #include "support/temp_dir.hpp"
+#include "support/write_file.hpp"
 #include "support/zip_builder.hpp"
 
 namespace vq {
@@ -128,7 +135,37 @@ TEST(BackupImport, TruncatedArchiveIsRefused) {
   fs::resize_file(archive, fs::file_size(archive) / 2);
   auto r = import_backup_from(fx.app(), archive);
   ASSERT_FALSE(r);
+  // The program's own words first, libzip's after them.
+  EXPECT_EQ(r.error().rfind(std::string(kArchiveDamagedText) + ": ", 0), 0u) << r.error();
   EXPECT_EQ(fx.scalar("SELECT COUNT(*) FROM tasks"), "0");
+}
+
+// A date the rules would quietly drop is refused, and the database's own
+// text comes after the program's.
+TEST(BackupImport, RefusalsAreInTheProgramsWords) {
+  std::string weekly = one_task();
+  weekly.insert(weekly.find(R"("title")"), R"("repeat_type":"weekly","repeat_weekdays":[1,3],"due_date":"2026-13-45",)");
+  const std::string twice = "[" + one_task().substr(1, one_task().size() - 2) + "," +
+                            one_task().substr(1, one_task().size() - 2) + "]";
+  struct Refusal {
+    const char* what;
+    std::string tasks;
+    std::string head;
+    std::string detail;
+  };
+  for (const auto& c : std::vector<Refusal>{{"weekly with a bad date", weekly, "日期无效，应为 YYYY-MM-DD", ""},
+                                         {"id twice", twice, "导入失败，原数据未改动: ", "UNIQUE constraint failed"}}) {
+    SCOPED_TRACE(c.what);
+    test::AppFixture fx;
+    test::TempDir tmp;
+    fs::path doc = tmp.path() / "backup.json";
+    std::ofstream(doc) << document(c.tasks);
+    auto r = import_backup_from(fx.app(), doc);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().rfind(c.head, 0), 0u) << r.error();
+    EXPECT_NE(r.error().find(c.detail), std::string::npos) << r.error();
+    EXPECT_EQ(fx.scalar("SELECT COUNT(*) FROM tasks"), "0");
+  }
 }
 
 TEST(BackupImport, FoldersUnderNewerFoldersAndMissingParents) {
@@ -218,4 +255,186 @@ TEST(BackupImport, ImportedSourcePathsAreNotReadable) {
 }
 
 }  // namespace
+}  // namespace vq
+
+namespace vq {
+// Named, not anonymous: the unity build compiles this file with others.
+namespace import_journal_cases {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kMine = "a0a0a0a0-0000-4000-8000-000000000001";
+constexpr const char* kTheirs = "b0b0b0b0-0000-4000-8000-000000000001";
+constexpr const char* kBoard = "c0c0c0c0-0000-4000-8000-000000000001";
+
+std::string text_of(const fs::path& p) {
+  auto r = read_file(p);
+  return r ? r.value() : "<missing>";
+}
+
+std::string task_json(const std::string& id, const std::string& file = "") {
+  std::string att = file.empty() ? "[]"
+                                 : R"([{"id":"e0e0e0e0-0000-4000-8000-)" + id.substr(24) + R"(","task_id":")" + id +
+                                       R"(","kind":"image","name":"p.png","local_path":"assets/)" + id + "/" + file +
+                                       R"(","position":0,"created_at":"c"}])";
+  return R"({"id":")" + id + R"(","title":"t","note":"","is_completed":false,"remind_enabled":true,"priority":0,)"
+         R"("category":"other","created_at":"c","attachments":)" + att + "}";
+}
+
+std::string document(const std::string& tasks) {
+  return R"({"version":3,"app":"lumbrook","exported_at":"x","tasks":[)" + tasks + R"(],"folders":[],"settings":null})";
+}
+
+// The store as a user had it: one task with its picture.
+void seed(test::AppFixture& fx) {
+  fx.exec(std::string("INSERT INTO tasks (id, title, created_at) VALUES ('") + kMine + "', 'mine', 'c')");
+  fx.exec(std::string("INSERT INTO task_attachment (id, task_id, kind, name, local_path, position, created_at) "
+                      "VALUES ('e0e0e0e0-0000-4000-8000-000000000001', '") + kMine + "', 'image', 'p.png', 'assets/" +
+          kMine + "/p.png', 0, 'c')");
+  test::write_file(fx.data_dir() / "tasks" / "assets" / kMine / "p.png", "my bytes");
+}
+
+bool import_traces_gone(const fs::path& root) {
+  return !fs::exists(root / "import-journal.json") && !fs::exists(import_staging_dir(root));
+}
+
+// The archive's own copy of a file the user has would replace it; the
+// database step then refuses the document (a task id given twice): the
+// user's bytes stay.
+TEST(ImportStaging, ARefusedImportLeavesEveryFileAsItWas) {
+  test::AppFixture fx;
+  seed(fx);
+  test::TempDir tmp;
+  fs::path archive = tmp.path() / "b.zip";
+  test::write_zip(archive, {{"backup.json", document(task_json(kMine, "p.png") + "," + task_json(kMine))},
+                            {std::string("tasks/assets/") + kMine + "/p.png", "their bytes"}});
+  auto r = import_backup_from(fx.app(), archive);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(text_of(fx.data_dir() / "tasks" / "assets" / kMine / "p.png"), "my bytes");
+  EXPECT_EQ(fx.scalar("SELECT title FROM tasks"), "mine");
+  EXPECT_TRUE(import_traces_gone(fx.data_dir()));
+}
+
+// What a kill leaves once the rows of an import are committed (or not yet):
+// staged files, the journal and, when committed, its mark. The next start
+// completes the first and drops the second.
+TEST(ImportStaging, TheNextStartCompletesACommittedImportAndDropsAnOther) {
+  for (bool was_committed : {true, false}) {
+    SCOPED_TRACE(was_committed ? "committed" : "not committed");
+    test::AppFixture fx;
+    seed(fx);
+    fs::path root = fx.data_dir();
+    test::write_file(import_staging_dir(root) / "tasks" / "assets" / kTheirs / "n.png", "new bytes");
+    test::write_file(import_staging_dir(root) / "tasks" / "assets" / kTheirs / "half.png.part", "cut");
+    ImportJournal journal;
+    journal.id = "journal-1";
+    journal.aside = "orphaned-assets-test";
+    AppSettings settings;
+    settings.language = "de";
+    journal.settings = settings_to_json_value(settings);
+    Block block;
+    block.id = "k1";
+    block.w = block.h = 10;
+    journal.boards = parse_json(inspiration_list_text({Inspiration{kBoard, "board", "c", "u", {}, {block}}})).value();
+    ASSERT_TRUE(write_import_journal(root, journal));
+    if (was_committed) {
+      RestoreData data;
+      data.doc = read_backup_file(document(task_json(kTheirs, "n.png"))).value();
+      ASSERT_TRUE(fx.with_db([&](Database& db) { return restore_rows(db, data, journal.id); }));
+    }
+
+    fx.restart();
+
+    EXPECT_TRUE(import_traces_gone(root));
+    std::string language = to_compact(settings_to_json_value(fx.with_db([](Database& db) { return load_settings(db); }))
+                                          .at("language"));
+    std::lock_guard lock(board_store_lock());
+    auto boards = load_inspiration_store(root / "inspiration").inspirations;
+    if (was_committed) {
+      EXPECT_EQ(text_of(root / "tasks" / "assets" / kTheirs / "n.png"), "new bytes");
+      EXPECT_EQ(text_of(root / "backups" / "orphaned-assets-test" / kMine / "p.png"), "my bytes");
+      EXPECT_EQ(language, "\"de\"");
+      ASSERT_EQ(boards.size(), 1u);
+      EXPECT_EQ(boards[0].iid, kBoard);
+    } else {
+      EXPECT_EQ(fx.scalar("SELECT title FROM tasks"), "mine");
+      EXPECT_EQ(text_of(root / "tasks" / "assets" / kMine / "p.png"), "my bytes");
+      EXPECT_FALSE(fs::exists(root / "tasks" / "assets" / kTheirs));
+      EXPECT_NE(language, "\"de\"");
+      EXPECT_TRUE(boards.empty());
+    }
+  }
+}
+
+// Undoing an import with its before-import copy brings the rows back and
+// the files they name, which the import had moved aside.
+TEST(ImportStaging, TheBeforeImportCopyBringsBackTheFilesItsRowsName) {
+  test::AppFixture fx;
+  seed(fx);
+  test::TempDir tmp;
+  fs::path doc = tmp.path() / "other.json";
+  test::write_file(doc, document(task_json(kTheirs)));
+  ASSERT_TRUE(import_backup_from(fx.app(), doc));
+  ASSERT_FALSE(fs::exists(fx.data_dir() / "tasks" / "assets" / kMine));
+
+  fs::path before;
+  for (const auto& e : fs::directory_iterator(fx.data_dir() / "backups"))
+    if (e.path().filename().string().starts_with("before-import-")) before = e.path();
+  ASSERT_FALSE(before.empty());
+  auto undone = import_backup_from(fx.app(), before);
+  ASSERT_TRUE(undone) << undone.error();
+  EXPECT_EQ(fx.scalar("SELECT title FROM tasks"), "mine");
+  EXPECT_EQ(text_of(fx.data_dir() / "tasks" / "assets" / kMine / "p.png"), "my bytes");
+}
+
+}  // namespace import_journal_cases
+}  // namespace vq
+
+namespace vq {
+// Named, not anonymous: the unity build compiles this file with others.
+namespace file_sync_cases {
+
+namespace fs = std::filesystem;
+
+// The names of the files flushed to disk while it lives.
+class SyncedNames {
+ public:
+  SyncedNames() {
+    set_file_sync_observer([this](const fs::path& p) {
+      std::lock_guard lock(mutex_);
+      names_.insert(p.filename().string());
+    });
+  }
+  ~SyncedNames() { set_file_sync_observer(nullptr); }
+  bool has(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    return names_.contains(name);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::set<std::string> names_;
+};
+
+// A file renamed into place must hold its bytes after a power cut: each one
+// is flushed under its temporary name first.
+TEST(FileSync, ImportedFilesAndTheDataFolderCopyAreOnDiskBeforeTheirRename) {
+  const std::string task = "a2a2a2a2-0000-4000-8000-000000000001";
+  test::AppFixture fx;
+  test::TempDir tmp;
+  fs::path archive = tmp.path() / "b.zip";
+  test::write_zip(archive, {{"backup.json", R"({"version":3,"app":"lumbrook","exported_at":"x","tasks":[],)"
+                                            R"("folders":[],"settings":null})"},
+                            {"tasks/assets/" + task + "/extracted.png", "bytes"}});
+  std::ofstream((tmp.path() / "copied.txt").string()) << "tree";
+
+  SyncedNames synced;
+  ASSERT_TRUE(import_backup_from(fx.app(), archive));
+  EXPECT_TRUE(synced.has("extracted.png.part"));
+  ASSERT_TRUE(copy_folder_tree(tmp.path(), tmp.path().parent_path() / (tmp.path().filename().string() + "-copy")));
+  EXPECT_TRUE(synced.has("copied.txt.part"));
+  fs::remove_all(tmp.path().parent_path() / (tmp.path().filename().string() + "-copy"));
+}
+
+}  // namespace file_sync_cases
 }  // namespace vq

@@ -6,11 +6,13 @@
 
 #include "base/files.hpp"
 #include "data/backup_archive.hpp"
+#include "data/backup_export.hpp"
 #include "inspiration/board_store.hpp"
 #include "settings/settings_record.hpp"
 #include "settings/settings_store.hpp"
 #include "support/app_fixture.hpp"
 #include "support/temp_dir.hpp"
+#include "support/write_file.hpp"
 
 namespace vq {
 namespace {
@@ -22,11 +24,6 @@ constexpr const char* kSeries = "aaaaaaaa-0000-4000-8000-000000000002";
 constexpr const char* kIdea = "bbbbbbbb-0000-4000-8000-000000000001";
 constexpr const char* kCanvas = "dddddddd-0000-4000-8000-000000000001";
 constexpr const char* kBoard = "ffffffff-0000-4000-8000-000000000001";
-
-void write(const fs::path& p, const std::string& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << bytes;
-}
 
 // Every row of every table the backup carries, as text.
 std::map<std::string, std::string> tables(test::AppFixture& fx) {
@@ -74,7 +71,7 @@ TEST(BackupRoundTrip, ExportWipeImportGivesTheSameStoresAndFiles) {
           "', 0, 't'), ('cccccccc-0000-4000-8000-000000000002', '" + kTask +
           "', 'link', 'site', NULL, 1, 't')");
   fx.exec("UPDATE task_attachment SET url = 'https://example.com' WHERE kind = 'link'");
-  write(fx.data_dir() / "tasks" / copy, std::string("\x89PNG\0bytes", 10));
+  test::write_file(fx.data_dir() / "tasks" / copy, std::string("\x89PNG\0bytes", 10));
 
   std::string idea_copy = std::string("assets/") + kIdea + "/d00d0000-0000-4000-8000-000000000000.txt";
   fx.exec(std::string("INSERT INTO inspiration (id, title, content, tags, created_at, updated_at) VALUES ('") + kIdea +
@@ -82,20 +79,20 @@ TEST(BackupRoundTrip, ExportWipeImportGivesTheSameStoresAndFiles) {
   fx.exec(std::string("INSERT INTO inspiration_attachment (id, idea_id, kind, name, local_path, position, created_at) "
                       "VALUES ('eeeeeeee-0000-4000-8000-000000000001', '") + kIdea + "', 'file', 'notes.txt', '" +
           idea_copy + "', 0, 't')");
-  write(fx.data_dir() / "inspiration" / idea_copy, "idea file");
+  test::write_file(fx.data_dir() / "inspiration" / idea_copy, "idea file");
 
   // A canvas with a picture in its own folder and a file element naming a
   // file elsewhere on the disk; a board with an image block.
   test::TempDir elsewhere;
-  write(elsewhere.path() / "report.pdf", "pdf bytes");
+  test::write_file(elsewhere.path() / "report.pdf", "pdf bytes");
   std::string scene = std::string(R"({"elements":[{"id":"el-1","type":"image","fileId":"assets/)") + kCanvas +
                       R"(/pic.png"},{"id":"el-2","customData":{"kind":"file","path":")" +
                       (elsewhere.path() / "report.pdf").string() + R"("}}]})";
   fx.exec(std::string("INSERT INTO project_canvas (id, title, created_at, updated_at, canvas_json) VALUES ('") +
           kCanvas + "', 'board', '2026-01-01', '2026-01-02', '" + scene + "')");
-  write(fx.data_dir() / "inspiration" / "assets" / kCanvas / "pic.png", "canvas picture");
+  test::write_file(fx.data_dir() / "inspiration" / "assets" / kCanvas / "pic.png", "canvas picture");
   fs::path block_file = fx.data_dir() / "inspiration" / "assets" / kBoard / "img.png";
-  write(block_file, "board picture");
+  test::write_file(block_file, "board picture");
   {
     Block image;
     image.id = "block-1";
@@ -135,18 +132,9 @@ TEST(BackupRoundTrip, ExportWipeImportGivesTheSameStoresAndFiles) {
   ASSERT_EQ(imported.value, Json({{"ok", true}})) << imported.value.dump();
 
   EXPECT_EQ(tables(fx), rows_before);
-  // The archive also brought a copy of the file the canvas names outside the
-  // data folder, beside the canvas's own pictures.
+  // The file the canvas names outside the data folder was not packed: its
+  // path came back as text only.
   auto files_after = files(fx.data_dir());
-  std::string canvas_dir = std::string("inspiration/assets/") + kCanvas + "/";
-  for (auto it = files_after.begin(); it != files_after.end();) {
-    if (it->first.starts_with(canvas_dir) && it->first.ends_with(".pdf") && !files_before.contains(it->first)) {
-      EXPECT_EQ(it->second, "pdf bytes");
-      it = files_after.erase(it);
-    } else {
-      ++it;
-    }
-  }
   EXPECT_EQ(files_after, files_before);
   auto events = fx.take_event_names();
   for (const char* e : {"tasks:updated", "folders:updated", "inspiration:store:changed", "settings:changed"})
@@ -156,10 +144,10 @@ TEST(BackupRoundTrip, ExportWipeImportGivesTheSameStoresAndFiles) {
 TEST(BackupRoundTrip, SafetySnapshotHasItsOwnNameAndUnownedFoldersAreMovedAside) {
   test::AppFixture fx;
   fx.exec(std::string("INSERT INTO tasks (id, title, created_at) VALUES ('") + kTask + "', 'before', 't')");
-  write(fx.data_dir() / "tasks" / "assets" / "ffffffff-0000-4000-8000-000000000009" / "lost.png", "keep me");
+  test::write_file(fx.data_dir() / "tasks" / "assets" / "ffffffff-0000-4000-8000-000000000009" / "lost.png", "keep me");
   test::TempDir tmp;
   fs::path doc = tmp.path() / "snap.json";
-  write(doc, R"({"version":2,"app":"lumbrook","exported_at":"x","tasks":[],"folders":[],"settings":null})");
+  test::write_file(doc, R"({"version":2,"app":"lumbrook","exported_at":"x","tasks":[],"folders":[],"settings":null})");
   fx.platform().queue_dialog_answer(std::vector<fs::path>{doc});
   ASSERT_EQ(fx.call("backup_import").value, Json({{"ok", true}}));
 
@@ -181,7 +169,7 @@ TEST(BackupRoundTrip, SafetySnapshotHasItsOwnNameAndUnownedFoldersAreMovedAside)
 TEST(BackupExport, AFailedExportLeavesTheEarlierFileAlone) {
   test::TempDir tmp;
   fs::path target = tmp.path() / "backup.zip";
-  write(target, "earlier archive");
+  test::write_file(target, "earlier archive");
   auto s = write_backup_zip(target, "{}", {{tmp.path() / "gone.png", "tasks/assets/x/gone.png"}});
   ASSERT_FALSE(s);
   EXPECT_NE(s.error().find("tasks/assets/x/gone.png: "), std::string::npos) << s.error();
@@ -197,4 +185,73 @@ TEST(BackupExport, CancelledDialogWritesNothing) {
 }
 
 }  // namespace
+}  // namespace vq
+
+namespace vq {
+// Named, not anonymous: the unity build compiles this file with others.
+namespace export_cases {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTask = "a1a1a1a1-0000-4000-8000-000000000001";
+constexpr const char* kIdea = "b1b1b1b1-0000-4000-8000-000000000001";
+constexpr const char* kCanvas = "c1c1c1c1-0000-4000-8000-000000000001";
+constexpr const char* kBoard = "d1d1d1d1-0000-4000-8000-000000000001";
+
+// Paths an imported archive could have recorded, each naming a private file
+// outside the data folder (directly or through a link inside an asset
+// folder): the export keeps them as text and packs none of their bytes,
+// while the data folder's own copies are packed.
+TEST(BackupExport, PacksOnlyFilesOfTheDataFoldersOwnArchives) {
+  test::AppFixture fx;
+  test::TempDir home;
+  fs::path secret = home.path() / "id_ed25519";
+  test::write_file(secret, "PRIVATE KEY");
+  std::string s = secret.string();
+
+  fs::path own = fx.data_dir() / "tasks" / "assets" / kTask / "own.png";
+  test::write_file(own, "own bytes");
+  fs::create_directories(fx.data_dir() / "inspiration" / "assets" / kCanvas);
+  fs::create_symlink(secret, fx.data_dir() / "tasks" / "assets" / kTask / "link.png");
+  fx.exec(std::string("INSERT INTO tasks (id, title, created_at) VALUES ('") + kTask + "', 't', 'c')");
+  fx.exec(std::string("INSERT INTO task_attachment (id, task_id, kind, name, local_path, source_path, position, "
+                      "created_at) VALUES ('e1e1e1e1-0000-4000-8000-000000000001', '") + kTask +
+          "', 'file', 'key', NULL, '" + s + "', 0, 'c'), ('e1e1e1e1-0000-4000-8000-000000000002', '" + kTask +
+          "', 'image', 'link', 'assets/" + kTask + "/link.png', NULL, 1, 'c'), "
+          "('e1e1e1e1-0000-4000-8000-000000000003', '" + kTask + "', 'image', 'own', 'assets/" + kTask +
+          "/own.png', NULL, 2, 'c')");
+  fx.exec(std::string("INSERT INTO inspiration (id, title, content, tags, created_at, updated_at) VALUES ('") + kIdea +
+          "', 'i', '', '[]', 'c', 'u')");
+  fx.exec(std::string("INSERT INTO inspiration_attachment (id, idea_id, kind, name, source_path, position, "
+                      "created_at) VALUES ('e1e1e1e1-0000-4000-8000-000000000004', '") + kIdea + "', 'file', 'key', '" +
+          s + "', 0, 'c')");
+  fx.exec(std::string("INSERT INTO project_canvas (id, title, created_at, updated_at, canvas_json) VALUES ('") +
+          kCanvas + R"(', 'c', 'c', 'u', '{"elements":[{"id":"el-1","customData":{"kind":"file","path":")" + s +
+          R"("}}]}'))");
+  {
+    Block image;
+    image.id = "block-1";
+    image.kind = BlockKind::Image;
+    image.w = image.h = 10;
+    image.path = s;
+    std::lock_guard lock(board_store_lock());
+    ASSERT_TRUE(save_inspiration_store(fx.data_dir() / "inspiration",
+                                       InspirationStore{1, {Inspiration{kBoard, "b", "c", "u", {}, {image}}}}));
+  }
+
+  test::TempDir out;
+  fs::path archive = out.path() / "backup.zip";
+  ASSERT_TRUE(export_backup_to(fx.app(), archive));
+  auto contents = read_backup_zip(archive);
+  ASSERT_TRUE(contents) << contents.error();
+  ASSERT_TRUE(extract_backup_entries(archive, out.path() / "x", contents->entries));
+  std::vector<std::string> packed;
+  for (const auto& e : fs::recursive_directory_iterator(out.path() / "x"))
+    if (e.is_regular_file()) packed.push_back(read_file(e.path()).value());
+  EXPECT_EQ(packed, std::vector<std::string>{"own bytes"});
+  EXPECT_EQ(contents->document.find("PRIVATE KEY"), std::string::npos);
+  EXPECT_NE(contents->document.find(s), std::string::npos) << "the recorded paths stay as text";
+}
+
+}  // namespace export_cases
 }  // namespace vq

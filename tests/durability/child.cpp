@@ -13,7 +13,8 @@
 
 namespace durability {
 
-Child::Child(const std::filesystem::path& program, const std::filesystem::path& home)
+Child::Child(const std::filesystem::path& program, const std::filesystem::path& home,
+             const std::filesystem::path& dialog)
     : stderr_file_(home / "child-stderr.txt") {
   int in[2], out[2];
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
@@ -26,6 +27,7 @@ Child::Child(const std::filesystem::path& program, const std::filesystem::path& 
     if (err >= 0) ::dup2(err, 2);
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home / "xdg").c_str(), 1);
+    if (!dialog.empty()) ::setenv("VELQUIST_INVOKE_DIALOG", dialog.c_str(), 1);
     ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -95,6 +97,24 @@ std::string Child::stderr_text() const {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::string base64(const std::string& in) {
+  static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  size_t i = 0;
+  for (; i + 2 < in.size(); i += 3) {
+    unsigned v = (unsigned char)in[i] << 16 | (unsigned char)in[i + 1] << 8 | (unsigned char)in[i + 2];
+    out += {k[v >> 18], k[(v >> 12) & 63], k[(v >> 6) & 63], k[v & 63]};
+  }
+  if (i + 1 == in.size()) {
+    unsigned v = (unsigned char)in[i] << 16;
+    out += {k[v >> 18], k[(v >> 12) & 63], '=', '='};
+  } else if (i + 2 == in.size()) {
+    unsigned v = (unsigned char)in[i] << 16 | (unsigned char)in[i + 1] << 8;
+    out += {k[v >> 18], k[(v >> 12) & 63], k[(v >> 6) & 63], '='};
+  }
+  return out;
 }
 
 }  // namespace durability

@@ -15,10 +15,15 @@ namespace durability {
 using Json = nlohmann::ordered_json;
 using Clock = std::chrono::steady_clock;
 
+// Standard base64, for the attachment commands' bytes.
+std::string base64(const std::string& in);
+
 class Child {
  public:
-  // Starts `program` with HOME and XDG_DATA_HOME under `home`.
-  Child(const std::filesystem::path& program, const std::filesystem::path& home);
+  // Starts `program` with HOME and XDG_DATA_HOME under `home`; a file dialog
+  // answers `dialog` when one is given.
+  Child(const std::filesystem::path& program, const std::filesystem::path& home,
+        const std::filesystem::path& dialog = {});
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;

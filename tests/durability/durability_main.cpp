@@ -10,7 +10,10 @@
 // once more at the end: the run's length does not grow with how much a fast
 // machine manages to acknowledge.
 //
-//   velquist_durability [--kills N] [--seed S] [--invoke PATH] [--keep]
+// Then `--op-kills` more kills land inside an idea merge, a backup import and
+// a data-folder move (op_kills.hpp).
+//
+//   velquist_durability [--kills N] [--op-kills M] [--seed S] [--invoke PATH] [--keep]
 //
 // Exit status 0 only when nothing was lost or damaged.
 #include <signal.h>
@@ -27,6 +30,7 @@
 
 #include "child.hpp"
 #include "disk_state.hpp"
+#include "op_kills.hpp"
 
 namespace fs = std::filesystem;
 using namespace durability;
@@ -51,24 +55,6 @@ struct Figures {
   int rows_without_file = 0;
   int refused = 0;  // writes answered with an error
 };
-
-std::string base64(const std::string& in) {
-  static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  size_t i = 0;
-  for (; i + 2 < in.size(); i += 3) {
-    unsigned v = (unsigned char)in[i] << 16 | (unsigned char)in[i + 1] << 8 | (unsigned char)in[i + 2];
-    out += {k[v >> 18], k[(v >> 12) & 63], k[(v >> 6) & 63], k[v & 63]};
-  }
-  if (i + 1 == in.size()) {
-    unsigned v = (unsigned char)in[i] << 16;
-    out += {k[v >> 18], k[(v >> 12) & 63], '=', '='};
-  } else if (i + 2 == in.size()) {
-    unsigned v = (unsigned char)in[i] << 16 | (unsigned char)in[i + 1] << 8;
-    out += {k[v >> 18], k[(v >> 12) & 63], k[(v >> 6) & 63], '='};
-  }
-  return out;
-}
 
 class Suite {
  public:
@@ -314,17 +300,19 @@ class Suite {
 
 int main(int argc, char** argv) {
   int kills = 100;
+  int op_kills = 30;
   unsigned seed = std::random_device{}();
   fs::path invoke = VELQUIST_INVOKE_PATH;
   bool keep = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--kills" && i + 1 < argc) kills = std::atoi(argv[++i]);
+    else if (a == "--op-kills" && i + 1 < argc) op_kills = std::atoi(argv[++i]);
     else if (a == "--seed" && i + 1 < argc) seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     else if (a == "--invoke" && i + 1 < argc) invoke = argv[++i];
     else if (a == "--keep") keep = true;
     else {
-      std::cerr << "usage: velquist_durability [--kills N] [--seed S] [--invoke PATH] [--keep]\n";
+      std::cerr << "usage: velquist_durability [--kills N] [--op-kills M] [--seed S] [--invoke PATH] [--keep]\n";
       return 2;
     }
   }
@@ -339,6 +327,10 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kills; ++i) suite.round();
   suite.final_check();
   auto seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  auto op_started = Clock::now();
+  fs::create_directories(home / "ops" / "xdg");
+  OpFigures ops = run_op_kills(invoke, home / "ops", seed, op_kills);
+  auto op_seconds = std::chrono::duration<double>(Clock::now() - op_started).count();
 
   const auto& f = suite.figures();
   std::printf(
@@ -346,9 +338,16 @@ int main(int argc, char** argv) {
       "integrity failures: %d, torn files: %d, attachment rows without file: %d, wall time: %.0f s (seed %u)\n",
       f.kills, f.acknowledged, f.checked, f.lost, f.integrity_failures, f.torn, f.rows_without_file, seconds, seed);
   if (f.refused > 0) std::printf("[durability] writes answered with an error: %d\n", f.refused);
+  std::printf(
+      "[durability] op kills: %d (merges %d, imports %d, moves %d; %d finished first), attachment rows without "
+      "file: %d, lost: %d, half-done imports: %d, left-over files: %d, integrity failures: %d, wall time: %.0f s\n",
+      ops.kills, ops.merges, ops.imports, ops.moves, ops.finished, ops.rows_without_file, ops.lost, ops.mixed_imports,
+      ops.leftovers, ops.integrity_failures, op_seconds);
+  if (ops.refused > 0) std::printf("[durability] op set-up writes answered with an error: %d\n", ops.refused);
   if (keep) std::printf("[durability] data left in %s\n", home.c_str());
   else fs::remove_all(home);
   bool sound = f.lost == 0 && f.integrity_failures == 0 && f.torn == 0 && f.rows_without_file == 0 && f.refused == 0 &&
-               f.acknowledged > 0;
+               f.acknowledged > 0 && ops.rows_without_file == 0 && ops.lost == 0 && ops.mixed_imports == 0 &&
+               ops.leftovers == 0 && ops.integrity_failures == 0 && ops.refused == 0;
   return sound ? 0 : 1;
 }

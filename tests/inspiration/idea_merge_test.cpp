@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "inspiration/idea_fixture.hpp"
+#include <mutex>
+#include <set>
+
+#include "base/files.hpp"
 #include "inspiration/idea_merge.hpp"
 
 using namespace vq;
@@ -135,6 +139,48 @@ TEST_F(IdeaMerge, AFailureAfterEveryMoveStillPutsTheFilesBack) {
   app.exec("CREATE TRIGGER fail_second BEFORE DELETE ON inspiration WHEN old.id = '" + two +
            "' BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
   unchanged_by([&] { return merge(target, {one, two}); }, "injected failure");
+}
+
+// A kill before the commit leaves the rows as they were and whatever the
+// files went through: each row must still find its file.
+TEST_F(IdeaMerge, AKillBeforeTheCommitLeavesEveryRowWithItsFile) {
+  app.with_db([&](Database& db) {
+    ASSERT_TRUE(db.exec("BEGIN"));
+    MovedFiles moved;
+    std::vector<std::string> merged;
+    ASSERT_TRUE(apply_idea_merge(db, {one, two}, target, inspiration, "x", {}, moved, merged));
+    ASSERT_TRUE(db.exec("ROLLBACK"));
+  });
+  auto rows = app.scalar("SELECT group_concat(local_path, '|') FROM inspiration_attachment WHERE local_path IS NOT NULL");
+  int checked = 0;
+  for (size_t start = 0; start < rows.size();) {
+    size_t end = rows.find('|', start);
+    if (end == std::string::npos) end = rows.size();
+    EXPECT_TRUE(fs::exists(inspiration / rows.substr(start, end - start))) << rows.substr(start, end - start);
+    ++checked;
+    start = end + 1;
+  }
+  EXPECT_EQ(checked, 4);
+}
+
+// Each copy in the target's folder is flushed to disk before the rows name it.
+TEST_F(IdeaMerge, CopiesAreOnDiskBeforeTheCommit) {
+  std::set<std::string> synced;
+  std::mutex mutex;
+  set_file_sync_observer([&](const fs::path& p) {
+    std::lock_guard lock(mutex);
+    synced.insert(p.filename().string());
+  });
+  auto r = merge(target, {one});
+  set_file_sync_observer(nullptr);
+  ASSERT_TRUE(r.ok) << r.error();
+  int copies = 0;
+  for (const auto& a : r.value["attachments"]) {
+    if (a["name"] == "T-t.png") continue;  // the target's own, never copied
+    EXPECT_TRUE(synced.contains(file_of(a).filename().string() + ".part")) << a;
+    ++copies;
+  }
+  EXPECT_EQ(copies, 2);
 }
 
 TEST(IdeaMergeRefs, RepointsEveryDepthAndOnlyCustomDataIdeaIds) {

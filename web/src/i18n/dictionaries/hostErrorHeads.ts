@@ -315,5 +315,28 @@ export const hostErrorHeads: DictionaryRows = {
     fr: 'Les tâches ont été importées, mais la bibliothèque d’idées n’a pas pu être restaurée : {detail} (importez à nouveau pour réessayer)',
     es: 'Las tareas se importaron, pero no se pudo restaurar la biblioteca de ideas: {detail} (vuelve a importar para reintentarlo)',
     ko: '작업은 가져왔지만 아이디어 라이브러리를 복원하지 못했어요: {detail}(다시 가져올 수 있어요)',
+  '备份包已损坏': {
+    en: 'The backup archive is damaged',
+    de: 'Das Sicherungsarchiv ist beschädigt',
+    ja: 'バックアップが壊れています',
+    fr: 'L’archive de sauvegarde est endommagée',
+    es: 'El archivo de copia de seguridad está dañado',
+    ko: '백업 파일이 손상되었어요',
+  },
+  '导入失败，原数据未改动': {
+    en: 'The import failed; your data is unchanged',
+    de: 'Der Import ist fehlgeschlagen; Ihre Daten sind unverändert',
+    ja: 'インポートに失敗しました。元のデータは変更されていません',
+    fr: 'L’importation a échoué ; vos données n’ont pas changé',
+    es: 'La importación falló; tus datos no han cambiado',
+    ko: '가져오기에 실패했어요. 기존 데이터는 바뀌지 않았어요',
+  },
+  '导入未完成，将在下次启动时继续': {
+    en: 'The import is not finished; it will continue at the next start',
+    de: 'Der Import ist nicht abgeschlossen; er wird beim nächsten Start fortgesetzt',
+    ja: 'インポートが完了していません。次回の起動時に続行します',
+    fr: 'L’importation n’est pas terminée ; elle reprendra au prochain démarrage',
+    es: 'La importación no ha terminado; continuará en el próximo inicio',
+    ko: '가져오기가 끝나지 않았어요. 다음 실행 때 이어서 진행해요',
   },
 };

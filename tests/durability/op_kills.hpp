@@ -1,0 +1,28 @@
+#pragma once
+// Kills inside the long operations: an idea merge, a backup import and a
+// data-folder move, each killed at a random moment of its run. After each
+// kill the program starts once (an interrupted import is completed or
+// dropped there) and the disk is checked: no attachment row without its
+// file, an import all old or all new (rows, settings, board store), no
+// staged or partial file left, the data the move carried present in the
+// folder config.json names.
+#include <filesystem>
+
+namespace durability {
+
+struct OpFigures {
+  int kills = 0;
+  int merges = 0, imports = 0, moves = 0;
+  int finished = 0;  // answered before the kill
+  int rows_without_file = 0;
+  int lost = 0;           // a merged attachment or the moved data gone
+  int mixed_imports = 0;  // part old, part new
+  int leftovers = 0;      // ".part" files, a staging folder or a journal after the start
+  int integrity_failures = 0;
+  int refused = 0;  // set-up writes answered with an error
+};
+
+OpFigures run_op_kills(const std::filesystem::path& invoke, const std::filesystem::path& home, unsigned seed,
+                       int kills);
+
+}  // namespace durability
