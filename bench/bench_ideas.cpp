@@ -215,6 +215,8 @@ void BM_MergeFiftyIdeas(benchmark::State& state) {
 
 BENCHMARK(BM_ListIdeas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdeaListCommand)->Unit(benchmark::kMillisecond);
+// One call per process, as the library's first open after a start meets it (bench/first_read.sh).
+BENCHMARK(BM_IdeaListCommand)->Name("BM_IdeaListCommandOnce")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchIdeas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeFiftyIdeas)->Unit(benchmark::kMillisecond)->UseRealTime();
 
