@@ -5,15 +5,23 @@ import { BENCH_TODAY, makeBenchStore } from './pageModelFixture';
 
 const { tasks, exceptions } = makeBenchStore();
 const monthView = makeMonthView();
+const plannerMonth = makeMonthView(true);
 
 // Long enough for the engine to settle: the first runs measure the compiler, not the model.
 const OPTIONS = { time: 3000, warmupTime: 1500, warmupIterations: 20 };
 
 describe('page model, 2,000 tasks (500 recurring)', () => {
   bench(
-    'month view: unfold, 42 grid days, dots, focus lists',
+    "month view: unfold, today's and focus lists, 42 grid days' dots",
     () => {
       monthView();
+    },
+    OPTIONS,
+  );
+  bench(
+    "the planner's month: the same with each grid day's instances made",
+    () => {
+      plannerMonth();
     },
     OPTIONS,
   );
