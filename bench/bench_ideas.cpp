@@ -122,6 +122,22 @@ void BM_IdeaListCommand(benchmark::State& state) {
       [&] { benchmark::DoNotOptimize(b.call("idea_list", Json::object())); });
 }
 
+// A fresh process's first idea_list, and another's first bare loop over the
+// same store: each times its one call alone (bench/first_read.sh).
+void BM_IdeaListOnce(benchmark::State& state) {
+  IdeaStoreBench b;
+  b.fill(kIdeas);
+  for (auto _ : state) benchmark::DoNotOptimize(b.call("idea_list", Json::object()));
+}
+
+void BM_BareIdeaLoopOnce(benchmark::State& state) {
+  IdeaStoreBench b;
+  b.fill(kIdeas);
+  b.app.state().with_db([&](Database& db) {
+    for (auto _ : state) benchmark::DoNotOptimize(bare_loop(db.raw(), nullptr));
+  });
+}
+
 // A search for a word in 1 % of the titles, through the dispatcher.
 void BM_SearchIdeas(benchmark::State& state) {
   IdeaStoreBench b;
@@ -215,6 +231,9 @@ void BM_MergeFiftyIdeas(benchmark::State& state) {
 
 BENCHMARK(BM_ListIdeas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdeaListCommand)->Unit(benchmark::kMillisecond);
+// One call per process, as the library's first open after a start meets it (bench/first_read.sh).
+BENCHMARK(BM_IdeaListOnce)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareIdeaLoopOnce)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchIdeas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeFiftyIdeas)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -3,8 +3,12 @@
 // occurrences, and completed tasks. "Steady" is the pass the ticker makes
 // every 30 s (everything due has fired already); "all due" is the first pass
 // after every slot was cleared (a long absence, or an import), marks and all.
+// "After a write" is the pass that follows one task's change, beside a pass
+// that reads every row (the pass before it was incremental) in the same
+// loop; "new day" is the first pass of a day whose slots have all fired.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -140,5 +144,47 @@ void BM_ScanPassAllDue(benchmark::State& state) {
   state.SetLabel(fmt::format("{} slots fired per pass", fired));
 }
 BENCHMARK(BM_ScanPassAllDue)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+void BM_ScanPassAfterWrite(benchmark::State& state) {
+  ScanBench bench(state.range(0));
+  auto pass = [&] { scan_reminders(bench.app, false, [&] { return bench.now; }); };
+  pass();  // everything due fires once, here
+  pass();
+  bench.fake.pump();
+  std::int64_t i = 0;
+  double full_read_s = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench.app.state().with_db([&](Database& db) {
+      auto st = db.prepare_cached("UPDATE tasks SET title = ?2 WHERE id = ?1").value();
+      if (!st.bind(1, bench::row_id(i * 7919 % state.range(0))).bind(2, fmt::format("改 {}", i)).run()) std::abort();
+    });
+    ++i;
+    state.ResumeTiming();
+    pass();
+    state.PauseTiming();
+    // The baseline: the same pass reading every row, as it did after any write.
+    const auto t0 = std::chrono::steady_clock::now();
+    bench.app.state().with_db([&](Database& db) { benchmark::DoNotOptimize(fire_due_slots(db, bench.now)); });
+    full_read_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.ResumeTiming();
+  }
+  state.counters["full_read_ms"] = benchmark::Counter(full_read_s * 1e3 / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_ScanPassAfterWrite)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ScanPassNewDay(benchmark::State& state) {
+  ScanBench bench(state.range(0));
+  const SysTime days[] = {bench.now, bench.now + std::chrono::hours(24)};
+  // Both days' slots fire once, here: each timed pass finds a new day and nothing to fire.
+  for (const auto& day : days) scan_reminders(bench.app, false, [&] { return day; });
+  bench.fake.pump();
+  int d = 0;
+  for (auto _ : state) {
+    d = 1 - d;
+    scan_reminders(bench.app, false, [&] { return days[d]; });
+  }
+}
+BENCHMARK(BM_ScanPassNewDay)->Arg(10'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -182,6 +182,22 @@ void BM_ListTasksFirstRead(benchmark::State& state) {
   state.counters["x_bare_loop"] = timed / bare;
 }
 
+// A fresh process's first list_tasks and, in another fresh process, its first
+// bare loop: both build the same store on the same connection and time their
+// one call alone, so neither meets a warmer allocator or page cache.
+void BM_ListTasksOnce(benchmark::State& state) {
+  TaskStoreBench b(state.range(0));
+  b.app.part<TasksPayloadState>().cache.with([](TasksPayloadCache& c) { c = TasksPayloadCache(); });
+  for (auto _ : state) benchmark::DoNotOptimize(b.call("list_tasks", Json::object()));
+}
+
+void BM_BareSqliteLoopOnce(benchmark::State& state) {
+  TaskStoreBench b(state.range(0));
+  b.app.state().with_db([&](Database& db) {
+    for (auto _ : state) benchmark::DoNotOptimize(bare_loop(db.raw()));
+  });
+}
+
 // The start-up integrity check over the whole file, run once per start
 // before anything else touches the database.
 void BM_StartupCheck(benchmark::State& state) {
@@ -244,6 +260,10 @@ BENCHMARK(BM_ListTasks)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 BENCHMARK(BM_TasksPayload)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TasksPayloadAfterOneChange)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListTasksFirstRead)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// One call per process, as a start meets it: bench/first_read.sh runs each in
+// a fresh process and sets the command's one call beside the bare loop's.
+BENCHMARK(BM_ListTasksOnce)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareSqliteLoopOnce)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TasksPayloadFirstRead)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupCheck)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateTask)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();

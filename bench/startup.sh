@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Start-up time and memory of the real program under Xvfb, side by side with
 # a bare WebKitGTK window (bench/bare_webkit_window.c: one web view loading a
-# one-line page) started the same way in the same run:
+# one-line page, in a window of the widget's kind and size) started the same
+# way in the same run. The bare window draws as the measured widget does: not
+# composited (hardware acceleration "never", as under the plain themes) for
+# the plain widget, composited ("always") for the widget under a skin.
 #   - exec to the page loaded: the first start of a fresh user (cold caches),
 #     then RUNS starts of each with warm caches, alternating, each on a fresh
 #     data folder; medians and their ratio
 #   - where the program's start went: exec, the page's navigation (fetch,
 #     parse, scripts, load) as the page's Navigation Timing reports it
 #   - PSS of each process and everything it started (web, network), with the
-#     widget alone against the bare window, alone under a skin (the views
-#     composite then), with two note windows and with the two idea windows
+#     widget alone against the bare window, alone under a skin against the
+#     composited bare window, with two note windows, with the planner's three
+#     pages visited, and with the library and a whiteboard holding a drawn
+#     board (a canvas put in the data folder before the start)
 # Uses build/velquist-test-shell (the program plus the page hooks that tell
 # when a page has loaded and open the extra windows). RUNS=0 measures memory
 # alone; BREAKDOWN=1 also shows where the widget's and the bare window's PSS
@@ -61,6 +66,7 @@ start_fresh() {  # start_fresh run-name [script] [program]
   : >"$run/test.log"
   HOME="$user" XDG_DATA_HOME="$run/data" XDG_CACHE_HOME="$user/cache" XDG_CONFIG_HOME="$user/config" \
     XDG_RUNTIME_DIR="$user/run" VELQUIST_TEST_LOG="$run/test.log" VELQUIST_TEST_SCRIPT="${2:-}" \
+    BARE_COMPOSITING="${bare_compositing:-never}" \
     "${3:-$shell_bin}" >/dev/null 2>"$run/stderr.log" &
   echo $!
 }
@@ -140,9 +146,12 @@ pss_after_load() {  # pss_after_load run-name program -> "kB processes"
   pid=$(start_fresh "$1" "" "$2")
   wait_line "$work/$1/test.log" '^main page-loaded$' 30
   sleep 3
-  tree_pss "$pid"
+  local measured
+  measured=$(tree_pss "$pid")
+  # Written before the figure: the caller reads the file once the figure is in.
   [ -n "${BREAKDOWN:-}" ] && bash "$repo/bench/pss_breakdown.sh" "$pid" >"$work/$1/breakdown.txt"
   stop "$pid"
+  echo "$measured"
 }
 read -r pss procs < <(pss_after_load one "$shell_bin")
 read -r bare_pss bare_procs < <(pss_after_load bare-one "$bare_bin")
@@ -173,9 +182,10 @@ pid=$(start_fresh skin "$work/skin.js")
 wait_line "$work/skin/test.log" '^main page-loaded$' 30
 sleep 3
 read -r pss_skin procs_skin < <(tree_pss "$pid")
-echo "PSS, widget only under a skin (composited): $(( pss_skin / 1024 )) MB in $procs_skin processes; ratio to the bare window $(ratio "$pss_skin" "$bare_pss")"
 [ -n "${BREAKDOWN:-}" ] && { echo "where the skinned widget's PSS lies:"; bash "$repo/bench/pss_breakdown.sh" "$pid" 0; }
 stop "$pid"
+read -r bare_pss_comp _ < <(bare_compositing=always pss_after_load bare-composited "$bare_bin")
+echo "PSS, widget only under a skin (composited): $(( pss_skin / 1024 )) MB in $procs_skin processes; composited bare window: $(( bare_pss_comp / 1024 )) MB; ratio $(ratio "$pss_skin" "$bare_pss_comp")"
 
 # Three windows: the widget and two note windows opened by the page hook.
 cat >"$work/open.js" <<'JS'
@@ -205,13 +215,68 @@ echo "PSS, widget and library: $(( pss_library / 1024 )) MB; the library window 
 [ -n "${BREAKDOWN:-}" ] && { echo "where the widget and library's PSS lies:"; bash "$repo/bench/pss_breakdown.sh" "$pid" 0; }
 stop "$pid"
 
-page_script "$work/ideas.js" "'inspiration_open_main', {}" "'inspiration_open_canvas', { id: 'bench' }"
-pid=$(start_fresh ideas "$work/ideas.js")
-wait_line "$work/ideas/test.log" '^inspiration-main page-loaded$' 30 &&
-  wait_line "$work/ideas/test.log" '^inspiration-canvas page-loaded$' 30
+# The planner: the widget expanded, its three pages shown one after another
+# (the setting the navigation rail writes), measured after the last.
+cat >"$work/planner.js" <<'JS'
+if (window.__VELQUIST__ && window.__VELQUIST__.label === 'main') {
+  const { token } = window.__VELQUIST__;
+  const hook = (m) => window.webkit.messageHandlers.velquistTest.postMessage(JSON.stringify(m));
+  const send = (id, cmd, args) =>
+    window.webkit.messageHandlers.velquist.postMessage(JSON.stringify({ id, cmd, args, token }));
+  send(900100, 'set_mode', { mode: 'expanded' });
+  ['list', 'matrix', 'calendar'].forEach((page, i) =>
+    setTimeout(() => send(900101 + i, 'update_settings', { patch: { nav_page: page } }), 1500 * (i + 1)));
+  setTimeout(() => hook({ log: 'planner pages shown' }), 1500 * 4);
+}
+JS
+pid=$(start_fresh planner "$work/planner.js")
+wait_line "$work/planner/test.log" '^main planner pages shown$' 40
 sleep 3
-read -r pss_ideas procs_ideas < <(tree_pss "$pid")
-[ -n "${BREAKDOWN:-}" ] && { echo "where the widget, library and whiteboard's PSS lies:"; bash "$repo/bench/pss_breakdown.sh" "$pid" 0; }
-echo "PSS, widget, library and whiteboard: $(( pss_ideas / 1024 )) MB in $procs_ideas processes; the whiteboard window $(( (pss_ideas - pss_library) / 1024 )) MB"
-echo "PSS per extra idea window: $(( (pss_ideas - pss) / 2 / 1024 )) MB ($(awk -v a="$pss_ideas" -v b="$pss" 'BEGIN {printf "%.2f", a / b}')x the widget alone for the two)"
+read -r pss_planner _ < <(tree_pss "$pid")
+echo "PSS, widget expanded, its three planner pages shown: $(( pss_planner / 1024 )) MB; the planner $(( (pss_planner - pss) / 1024 )) MB over the widget"
 stop "$pid"
+
+# A whiteboard with a drawn board: a first start makes the data folder, a
+# canvas "bench" with 60 elements (rectangles, texts, freehand strokes) is
+# written into it while the program is stopped, and the measured start opens
+# the library and that canvas.
+pid=$(start_fresh ideas)
+wait_line "$work/ideas/test.log" '^main page-loaded$' 30
+stop "$pid"
+db=$(find "$work/ideas/data" -name data.db | head -1)
+node -e '
+  const els = [];
+  for (let i = 0; i < 60; i++) {
+    const base = { id: `el-${i}`, x: (i % 10) * 90, y: Math.floor(i / 10) * 80, width: 70, height: 50, angle: 0,
+      strokeColor: "#1e1e1e", backgroundColor: i % 2 ? "#a5d8ff" : "transparent", fillStyle: "solid", strokeWidth: 2,
+      strokeStyle: "solid", roughness: 1, opacity: 100, groupIds: [], frameId: null, roundness: null, seed: i + 1,
+      version: 3, versionNonce: i * 7919, isDeleted: false, boundElements: null, updated: 1765800000000, link: null,
+      locked: false };
+    if (i % 3 === 0) els.push({ ...base, type: "rectangle" });
+    else if (i % 3 === 1) els.push({ ...base, type: "text", text: `第 ${i} 条想法`, originalText: `第 ${i} 条想法`,
+      fontSize: 20, fontFamily: 5, textAlign: "left", verticalAlign: "top", containerId: null, autoResize: true,
+      lineHeight: 1.25 });
+    else els.push({ ...base, type: "freedraw", points: Array.from({ length: 40 }, (_, k) => [k * 2, Math.sin(k / 4) * 10]),
+      pressures: [], simulatePressure: true, lastCommittedPoint: null });
+  }
+  console.log(JSON.stringify({ type: "excalidraw", version: 1, source: "lumbrook", elements: els,
+    appState: { viewBackgroundColor: "transparent", gridSize: null, gridStep: 5 },
+    whiteboard: { background: "dot", files: {} } }));' >"$work/scene.json"
+if [ -n "$db" ] && sqlite3 "$db" "INSERT INTO project_canvas (id, title, created_at, updated_at, canvas_json)
+     VALUES ('bench', 'bench', '2026-01-01T00:00:00.000Z', '2026-01-01T00:00:00.000Z',
+             CAST(readfile('$work/scene.json') AS TEXT))"; then
+  page_script "$work/ideas.js" "'inspiration_open_main', {}" "'inspiration_open_canvas', { id: 'bench' }"
+  pid=$(start_fresh ideas "$work/ideas.js")
+  wait_line "$work/ideas/test.log" '^inspiration-main page-loaded$' 30 &&
+    wait_line "$work/ideas/test.log" '^inspiration-canvas page-loaded$' 30
+  sleep 5
+  read -r pss_ideas procs_ideas < <(tree_pss "$pid")
+  [ -n "${BREAKDOWN:-}" ] && { echo "where the widget, library and whiteboard's PSS lies:"; bash "$repo/bench/pss_breakdown.sh" "$pid" 0; }
+  echo "PSS, widget, library and whiteboard with a drawn board: $(( pss_ideas / 1024 )) MB in $procs_ideas processes; the whiteboard window $(( (pss_ideas - pss_library) / 1024 )) MB"
+  echo "PSS per extra idea window: $(( (pss_ideas - pss) / 2 / 1024 )) MB ($(awk -v a="$pss_ideas" -v b="$pss" 'BEGIN {printf "%.2f", a / b}')x the widget alone for the two)"
+  grep -q '画布不存在' "$work/ideas/stderr.log" "$work/ideas/test.log" && echo "the whiteboard did not open its canvas" >&2
+  stop "$pid"
+else
+  echo "could not put the canvas in the data folder; the whiteboard was not measured" >&2
+fi
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

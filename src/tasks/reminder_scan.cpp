@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "base/hhmm.hpp"
 #include "base/log.hpp"
@@ -9,6 +10,7 @@
 #include "tasks/chime.hpp"
 #include "tasks/exception_store.hpp"
 #include "tasks/occurrence_rule.hpp"
+#include "tasks/reminder_changes.hpp"
 #include "tasks/reminder_slots.hpp"
 #include "tasks/reminder_state.hpp"
 #include "tasks/reminder_time.hpp"
@@ -22,27 +24,58 @@ namespace {
 // Released while notifications are off, the held-back list keeps its newest.
 constexpr size_t kDeferredKeepWhenSilent = 500;
 
+using Kept = ReminderSnapshot::Kept;
+
+// Past this many written tasks one read of every candidate is cheaper than a query each.
+constexpr size_t kRereadLimit = 1000;
+
 // Tasks that can have a slot due today: those due by today, and series with
 // an occurrence moved onto today. A completed one-off task is done with; a
 // series keeps its done state per occurrence, so a completed template holds
 // nothing back (the types listed are those of `is_series`). Each half walks
 // the completion index; the subquery runs once per pass, not once per row.
-std::vector<Task> load_candidates(Database& db, const std::string& today) {
+// `only` narrows both halves (to one task). Each row ends with its row id.
+std::string candidates_sql(const std::string& only) {
   constexpr const char* kDueByToday =
       "(due_date IS NOT NULL AND due_date <= ?1 OR id IN (SELECT task_id FROM task_exceptions WHERE moved_to = ?1))";
-  static const std::string sql =
-      select_tasks(std::string("WHERE is_completed = 0 AND ") + kDueByToday) + " UNION ALL " +
-      select_tasks(std::string("WHERE is_completed = 1 AND repeat_type IN ('daily', 'weekly', 'monthly') AND ") +
-                   kDueByToday);
-  std::vector<Task> tasks;
+  auto half = [&](const std::string& where) {
+    std::string sql = select_tasks("WHERE " + where + only + " AND " + kDueByToday);
+    sql.insert(sql.find(" FROM tasks"), ", tasks.rowid");
+    return sql;
+  };
+  return half("is_completed = 0") + " UNION ALL " +
+         half("is_completed = 1 AND repeat_type IN ('daily', 'weekly', 'monthly')");
+}
+
+int rowid_column() {
+  static const int column = [] {
+    std::string sql = select_tasks("");
+    return static_cast<int>(std::count(sql.begin(), sql.end(), ',')) + 1;
+  }();
+  return column;
+}
+
+void read_candidates(Statement& st, std::vector<Kept>& out) {
+  for (;;) {
+    auto row = st.step();
+    if (!row || !row.value()) break;
+    if (auto t = map_task_row(st)) {
+      std::pair<bool, std::int64_t> order{t->is_completed, st.integer(rowid_column())};
+      out.push_back(Kept{order, std::move(t).value()});
+    }
+  }
+}
+
+bool kept_before(const Kept& a, const Kept& b) { return a.order < b.order; }
+
+std::vector<Kept> load_candidates(Database& db, const std::string& today) {
+  static const std::string sql = candidates_sql("");
+  std::vector<Kept> tasks;
   auto st = db.prepare_cached(sql);
   if (!st) return tasks;
   st->bind(1, today);
-  for (;;) {
-    auto row = st->step();
-    if (!row || !row.value()) break;
-    if (auto t = map_task_row(*st)) tasks.push_back(std::move(t).value());
-  }
+  read_candidates(*st, tasks);
+  if (!std::is_sorted(tasks.begin(), tasks.end(), kept_before)) std::sort(tasks.begin(), tasks.end(), kept_before);
   return tasks;
 }
 
@@ -50,7 +83,8 @@ std::vector<Task> load_candidates(Database& db, const std::string& today) {
 // the whole pass.
 std::unordered_map<std::string, std::vector<TaskException>> rows_moved_to(Database& db, const std::string& today) {
   std::unordered_map<std::string, std::vector<TaskException>> out;
-  auto st = db.prepare_cached(select_exceptions("WHERE moved_to = ?1 AND is_done = 0 AND is_skipped = 0"));
+  auto st = db.prepare_cached(
+      select_exceptions("WHERE moved_to = ?1 AND is_done = 0 AND is_skipped = 0 ORDER BY task_id, date"));
   if (!st) return out;
   st->bind(1, today);
   for (;;) {
@@ -59,6 +93,38 @@ std::unordered_map<std::string, std::vector<TaskException>> rows_moved_to(Databa
     if (auto e = map_exception_row(*st)) out[e->task_id].push_back(std::move(e).value());
   }
   return out;
+}
+
+// Brings what `kept` holds of the written tasks up to date with their rows:
+// a deleted task leaves, an added one comes in at its place in a full read.
+void reread(Database& db, const std::string& today, const std::vector<std::string>& ids, ReminderSnapshot& kept,
+            std::vector<Kept>& tasks) {
+  static const std::string one_sql = candidates_sql(" AND id = ?2");
+  static const std::string moved_sql =
+      select_exceptions("WHERE task_id = ?2 AND moved_to = ?1 AND is_done = 0 AND is_skipped = 0 ORDER BY date");
+  std::unordered_set<std::string> written(ids.begin(), ids.end());
+  std::erase_if(tasks, [&](const Kept& k) { return written.count(k.task.id) > 0; });
+  std::vector<Kept> fresh;
+  for (const auto& id : ids) {
+    kept.today_rows.erase(id);
+    kept.moved.erase(id);
+    if (auto st = db.prepare_cached(one_sql)) {
+      st->bind(1, today).bind(2, id);
+      read_candidates(*st, fresh);
+    }
+    if (auto st = db.prepare_cached(moved_sql)) {
+      st->bind(1, today).bind(2, id);
+      for (;;) {
+        auto row = st->step();
+        if (!row || !row.value()) break;
+        if (auto e = map_exception_row(*st)) kept.moved[id].push_back(std::move(e).value());
+      }
+    }
+  }
+  for (auto& k : fresh) {
+    auto at = std::upper_bound(tasks.begin(), tasks.end(), k, kept_before);
+    tasks.insert(at, std::move(k));
+  }
 }
 
 // Without a snooze a slot that already fired can never fire again: it is
@@ -98,23 +164,39 @@ class Pass {
 
   std::vector<FiredReminder> run() {
     auto stamp = change_stamp(db_);
-    std::vector<Task> tasks;
-    if (stamp && kept_.stamp == stamp && kept_.today == today_) {
+    std::vector<Kept> tasks;
+    const bool same_day = kept_.today == today_;
+    if (stamp && kept_.stamp == stamp && same_day) {
       tasks = std::move(kept_.tasks);
     } else {
-      tasks = load_candidates(db_, today_);
-      kept_.moved = rows_moved_to(db_, today_);
-      kept_.today_rows.clear();
-      kept_.today = today_;
+      // Only writes through this connection are noted; another's commit moves the file's version.
+      std::optional<std::vector<std::string>> written;
+      if (stamp && kept_.stamp && same_day && stamp->handle == kept_.stamp->handle &&
+          stamp->file_version == kept_.stamp->file_version)
+        written = take_reminder_changes(db_);
+      if (written && written->size() <= kRereadLimit) {
+        tasks = std::move(kept_.tasks);
+        reread(db_, today_, *written, kept_, tasks);
+      } else {
+        if (!watch_reminder_changes(db_)) log_line("[reminders] cannot note written tasks: " + db_.errmsg());
+        tasks = load_candidates(db_, today_);
+        kept_.moved = rows_moved_to(db_, today_);
+        kept_.today_rows.clear();
+        kept_.today = today_;
+      }
+      // Clearing the notes counts as a change of this connection.
+      stamp = change_stamp(db_);
     }
     kept_.stamp.reset();
     kept_.tasks.clear();
-    for (auto& task : tasks) {
+    for (auto& kept : tasks) {
+      const Task& task = kept.task;
       bool later = is_series(task) ? recurring(task) : !task.is_completed && one_off(task);
-      if (later) kept_.tasks.push_back(std::move(task));
+      if (later) kept_.tasks.push_back(std::move(kept));
     }
-    // The marks written here change the file: the next pass reads it again.
-    if (fired_.empty()) kept_.stamp = stamp;
+    // The marks written here are noted like any write: the next pass reads
+    // the tasks they touched again.
+    kept_.stamp = stamp;
     return std::move(fired_);
   }
 
@@ -201,7 +283,8 @@ std::vector<FiredReminder> fire_due_slots(Database& db, SysTime now, ReminderSna
   // The marks of one pass go in together: one commit instead of one per slot.
   auto tx = Transaction::begin(db);
   auto fired = Pass(db, now, kept).run();
-  if (tx && !fired.empty() && !tx->commit()) {
+  // Committed even without marks: the notes of written tasks were cleared.
+  if (tx && !tx->commit() && !fired.empty()) {
     log_line("[reminders] could not store the fired reminders: " + db.errmsg());
     return {};
   }

@@ -1,9 +1,12 @@
 #pragma once
-// What a reminder pass read of the database, kept for the next pass while no
-// row of the file has changed: the pass every 30 s then reads nothing again.
+// What a reminder pass read of the database, kept for the next pass: while no
+// row of the file has changed the pass every 30 s reads nothing again, and
+// after a write through the same connection it reads the written tasks alone.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/change_stamp.hpp"
@@ -18,8 +21,13 @@ struct ReminderSnapshot {
   // The local date the pass ran for; another day reads afresh.
   std::string today;
   // The tasks that can still fire today without a change: one-off tasks with
-  // a slot not yet fired or a snooze, series with an occurrence today.
-  std::vector<Task> tasks;
+  // a slot not yet fired or a snooze, series with an occurrence today. In the
+  // order a full read gives them (completion, then row id), each with its key.
+  struct Kept {
+    std::pair<bool, std::int64_t> order;
+    Task task;
+  };
+  std::vector<Kept> tasks;
   // Open occurrences moved onto today, by series.
   std::unordered_map<std::string, std::vector<TaskException>> moved;
   // Each series' row of today, as far as a pass has asked for it.

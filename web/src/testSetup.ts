@@ -1,5 +1,10 @@
 // Every test starts as a page does once its language table is in: tests
 // switch languages synchronously and read the texts at once.
-import { languageReady } from './i18n/translate';
+// The page model's benches run without a document, which the translations
+// mark with the page's language: they skip this.
+if (typeof document !== 'undefined') {
+  const { languageReady } = await import('./i18n/translate');
+  await languageReady();
+}
 
-await languageReady();
+export {};

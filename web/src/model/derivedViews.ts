@@ -59,7 +59,7 @@ export function deriveViews(
     upcoming: upcomingShown.slice(0, UPCOMING_SHOWN),
     upcomingMore: Math.max(0, upcomingShown.length - UPCOMING_SHOWN),
     dotsByDate: {
-      get: (date) => instances.byDate.get(date)?.length,
+      get: (date) => instances.countOn(date) || undefined,
       dates: () => instances.byDate.dates(),
     },
     pendingReminders,

@@ -259,6 +259,40 @@ it('keeps the store order among series that tie on time and creation, whatever t
 });
 type NextCase = [name: string, fields: Partial<Task>, exceptions: Partial<TaskException>[], expected: string | null];
 
+describe('countOn', () => {
+  it("counts each day as its list holds, whether or not the day's instances were made", () => {
+    const today = '2025-03-15';
+    const tasks = [
+      makeTask({ id: 'daily', repeat_type: 'daily', due_date: '2025-03-01', due_time: '09:00' }),
+      makeTask({ id: 'weekly', repeat_type: 'weekly', repeat_weekdays: [1, 5], due_date: '2025-02-01' }),
+      makeTask({ id: 'm31', repeat_type: 'monthly', repeat_monthday: 31, due_date: '2025-01-31' }),
+      makeTask({ id: 'm29', repeat_type: 'monthly', repeat_monthday: 29, due_date: '2025-01-29' }),
+      makeTask({ id: 'later', repeat_type: 'daily', due_date: '2025-03-20' }),
+      makeTask({ id: 'span', due_date: '2025-02-26', end_date: '2025-03-03' }),
+      makeTask({ id: 'one', due_date: '2025-03-15' }),
+      makeTask({ id: 'far', due_date: '2027-01-01' }),
+    ];
+    const exceptions = [
+      makeException('daily', '2025-03-10', { is_skipped: true }),
+      makeException('daily', '2025-03-11', { moved_to: '2025-03-31' }),
+      makeException('daily', '2025-03-12', { moved_to: '2025-03-12' }),
+      makeException('daily', '2025-03-13', { moved_to: '' }),
+      makeException('daily', '2025-03-14', { moved_to: '2025-03-16', is_skipped: true }),
+      makeException('weekly', '2025-03-03', { moved_to: '2025-03-05' }),
+      makeException('weekly', '2025-03-07', { moved_to: '2025-03-05', is_done: true }),
+      makeException('m31', '2025-02-28', { moved_to: '2030-01-01' }),
+    ];
+    const dates = [...Array(120).keys()].map((i) => shiftDate('2025-01-20', i));
+    dates.push('2025-02-30', 'nonsense', '2023-01-01', '2026-12-31');
+    const fresh = expandOccurrences(tasks, exceptions, today);
+    const counts = dates.map((date) => fresh.countOn(date));
+    const lengths = dates.map((date) => fresh.byDate.get(date)?.length ?? 0);
+    expect(counts).toEqual(lengths);
+    expect(dates.map((date) => fresh.countOn(date))).toEqual(lengths);
+    expect(fresh.countOn('2025-03-05')).toBe(3); // daily, and the weekly moved in from Monday and Friday
+  });
+});
+
 describe('nextOccurrence', () => {
   const today = '2025-06-10';
   it.each<NextCase>([

@@ -176,6 +176,8 @@ export interface DateMap<T> {
 export interface InstanceIndex {
   byDate: DateMap<readonly TaskInstance[]>;
   byId: { get(id: string): TaskInstance | undefined };
+  /** byDate.get(date)?.length ?? 0, without making the day's instances: a month's dots need the counts alone. */
+  countOn(date: string): number;
 }
 
 interface SeriesEntry {
@@ -185,8 +187,8 @@ interface SeriesEntry {
   rule: Rule;
   dueDay: number;
   exceptions: Map<string, TaskException> | undefined;
-  /** Occurrences made so far, by their own date (null: skipped). */
-  made: Map<string, TaskInstance | null>;
+  /** Occurrences made so far, by their own date (null: skipped); made on first use, most series showing none. */
+  made: Map<string, TaskInstance | null> | null;
 }
 
 // Monthly rules past the 31st share one bucket; they fall on every month's last day.
@@ -222,6 +224,22 @@ class SeriesByDay {
       }
     }
     return found;
+  }
+
+  /** How many series falling on that day pass `keep`, without merging the lists. */
+  count(facts: DayFacts, keep: (entry: SeriesEntry) => boolean): number {
+    let count = 0;
+    const tally = (list: SeriesEntry[]) => {
+      for (const entry of list) if (keep(entry)) count++;
+    };
+    tally(this.daily);
+    tally(this.byWeekday[facts.isoWeekday]);
+    tally(this.byMonthday[facts.dayOfMonth]);
+    if (facts.dayOfMonth === facts.monthLength) {
+      for (let monthday = facts.monthLength + 1; monthday <= PAST_MONTH_END; monthday++)
+        tally(this.byMonthday[monthday]);
+    }
+    return count;
   }
 }
 
@@ -269,7 +287,7 @@ export function expandOccurrences(
         rule: ruleOf(task),
         dueDay: due,
         exceptions: exceptionIndex.get(task.id),
-        made: new Map(),
+        made: null,
       };
       series.push(entry);
       seriesByDay.add(entry);
@@ -290,10 +308,11 @@ export function expandOccurrences(
 
   // Made once, so a day and byId hand out the same object.
   const occurrenceOf = (entry: SeriesEntry, date: string): TaskInstance | null => {
-    let occurrence = entry.made.get(date);
+    const made = (entry.made ??= new Map<string, TaskInstance | null>());
+    let occurrence = made.get(date);
     if (occurrence === undefined) {
       occurrence = applyException(entry.task, entry.exceptions?.get(date), date);
-      entry.made.set(date, occurrence);
+      made.set(date, occurrence);
     }
     return occurrence;
   };
@@ -341,8 +360,26 @@ export function expandOccurrences(
     return list;
   }
 
+  // The same count as dayList's, an instance being null only when skipped.
+  function countOn(date: string): number {
+    if (days.has(date)) return days.get(date)?.length ?? 0;
+    const day = dayNumber(date);
+    if (Number.isNaN(day) || day < startDay || day > endDay || dateTextOfDay(day) !== date) return 0;
+    const shown = (entry: SeriesEntry) => {
+      if (day < entry.dueDay) return false;
+      const exception = entry.exceptions?.get(date);
+      return !exception?.is_skipped && !(exception?.moved_to && movedTarget(exception));
+    };
+    return (
+      (plainByDate.get(date)?.length ?? 0) +
+      seriesByDay.count(dayFacts(day), shown) +
+      (movedInto.get(date)?.length ?? 0)
+    );
+  }
+
   let allDates: string[] | null = null;
   return {
+    countOn,
     byDate: {
       get: dayList,
       dates() {
