@@ -5,7 +5,8 @@
 # state is started fresh, left SETTLE seconds to settle, then measured over
 # SECONDS_IDLE seconds of nothing happening: percent of one core.
 #   States: the plain widget, the widget under each skin in SKINS, the widget
-#   parked at the right edge, a note open (the widget's page opens it).
+#   parked at the right edge, the planner open, a note open (the widget's
+#   page opens them).
 #   SECONDS_IDLE=30 SETTLE=8 SKINS="pet-giraffe nature-lakeside" bash bench/idle_cpu.sh
 set -uo pipefail
 
@@ -60,6 +61,14 @@ cat >"$work/note.js" <<'JS'
 })();
 JS
 
+cat >"$work/planner.js" <<'JS'
+(() => {
+  if (window.__VELQUIST__?.label !== 'main') return;
+  const go = () => (window.lumbrook ? window.lumbrook.setMode('expanded') : setTimeout(go, 100));
+  go();
+})();
+JS
+
 user="$work/user"
 mkdir -p "$user/run"
 chmod 700 "$user/run"
@@ -88,4 +97,5 @@ for skin in $skins; do
   run_state "widget, skin $skin" "" "$shell_bin" theme "\"skin:$skin\""
 done
 run_state "widget parked at the right edge" "" "$shell_bin" parked_edge '"right"' pos_y 200
+run_state "planner open" "$work/planner.js" "$shell_bin" theme '"light"'
 run_state "widget with a note open" "$work/note.js" "$shell_bin" theme '"light"'

@@ -78,7 +78,8 @@ struct WindowState {
   std::string title;
 };
 
-enum class WindowEventKind { CloseRequested, Moved, Resized, FocusGained, FocusLost, Destroyed };
+// PointerEntered: the pointer came into the window from outside it.
+enum class WindowEventKind { CloseRequested, Moved, Resized, FocusGained, FocusLost, Destroyed, PointerEntered };
 
 struct WindowEvent {
   WindowEventKind kind;

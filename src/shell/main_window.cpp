@@ -156,6 +156,7 @@ bool hover_watch_tick(App& app) {
       carry_out(app, rt.parking.hover_expand(read_facts(app)).actions);
       return true;
     case widget::HoverTick::Stop:
+    case widget::HoverTick::Away:
       break;
   }
   rt.hover_timer.reset();
@@ -323,6 +324,9 @@ bool on_main_window_event(App& app, const platform::WindowEvent& event) {
       return false;
     case platform::WindowEventKind::FocusLost:
       carry_out(app, runtime(app).parking.focus_lost(read_facts(app)));
+      return false;
+    case platform::WindowEventKind::PointerEntered:
+      carry_out(app, runtime(app).parking.pointer_entered());
       return false;
     case platform::WindowEventKind::CloseRequested:
       // Closing only hides the widget; quitting is the tray's job.

@@ -41,7 +41,7 @@ struct EmitDock {
   bool hidden = false;
   bool operator==(const EmitDock&) const = default;
 };
-// Start the 60 ms hover poll (WidgetParking::hover_tick).
+// Start the hover watch (WidgetParking::hover_tick, while the pointer is near).
 struct StartHoverWatch {
   bool operator==(const StartHoverWatch&) const = default;
 };

@@ -147,6 +147,12 @@ bool rects_within(const PxRect& a, const PxRect& b, std::int32_t tolerance) {
   return near(a.x, b.x) && near(a.y, b.y) && near(a.width, b.width) && near(a.height, b.height);
 }
 
+bool pointer_near(const PxRect& outer, std::int32_t reach, PxPoint pointer) {
+  const std::int64_t px = pointer.x, py = pointer.y;
+  return px >= std::int64_t{outer.x} - reach && px <= std::int64_t{outer.x} + outer.width + reach &&
+         py >= std::int64_t{outer.y} - reach && py <= std::int64_t{outer.y} + outer.height + reach;
+}
+
 bool pointer_in_hover_zone(const PxRect& outer, const Margins& m, double scale, Side side, PxPoint pointer) {
   const std::int64_t t = round_px(m.top * scale), r = round_px(m.right * scale);
   const std::int64_t b = round_px(m.bottom * scale), l = round_px(m.left * scale);

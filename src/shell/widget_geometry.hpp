@@ -150,5 +150,7 @@ bool rects_within(const PxRect& a, const PxRect& b, std::int32_t tolerance);
 // The hover zone around a parked tab's content: 49 pixels above and below,
 // 8 into the screen and 2 beyond its edge (physical, not scaled).
 bool pointer_in_hover_zone(const PxRect& outer, const Margins& margins, double scale, Side side, PxPoint pointer);
+// The pointer within `reach` pixels of the window's outer rectangle.
+bool pointer_near(const PxRect& outer, std::int32_t reach, PxPoint pointer);
 
 }  // namespace vq::widget

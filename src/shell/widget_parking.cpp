@@ -219,6 +219,12 @@ Actions WidgetParking::focus_lost(const WidgetFacts& f) {
   return layout(f);
 }
 
+Actions WidgetParking::pointer_entered() {
+  Actions out;
+  if (docked_) start_hover_watch(out);
+  return out;
+}
+
 HoverTick WidgetParking::hover_tick(const HoverFacts& h) {
   if (!docked_ || !h.visible) {
     hover_watch_running_ = false;
@@ -236,6 +242,10 @@ HoverTick WidgetParking::hover_tick(const HoverFacts& h) {
     return hover_suppressed_ ? HoverTick::Continue : HoverTick::Expand;
   }
   hover_suppressed_ = false;
+  if (!pointer_near(*h.outer, kHoverNear, *h.pointer)) {
+    hover_watch_running_ = false;
+    return HoverTick::Away;
+  }
   return HoverTick::Continue;
 }
 

@@ -15,8 +15,9 @@
 // - pointer_report(): win_set_hover. StartLeaveCheck{g}: one-shot 400 ms timer,
 //   then leave_check(g, facts). focus_lost(): the window lost the focus.
 //   set_modal_open(): win_modal_open. hover_expand(): win_hover_expand.
-// - StartHoverWatch: a 60 ms repeating timer calling hover_tick(); on Expand
-//   call hover_expand(facts); on Stop remove the timer.
+// - StartHoverWatch: a 100 ms repeating timer calling hover_tick(); on Expand
+//   call hover_expand(facts); on Stop or Away remove the timer.
+//   pointer_entered(): the pointer came into "main" (may start the watch).
 // - StartSlide{g}: call slide_frame(g, now, outer) at once and again at each
 //   next_at it returns (16 ms steps); no next_at: remove the timer.
 // - drag_ended(): the drag-end watch's last position (widget_snap.hpp) and the
@@ -37,7 +38,11 @@ namespace vq::widget {
 
 using Clock = std::chrono::steady_clock;
 
-inline constexpr std::chrono::milliseconds kHoverPoll{60};
+// The hover watch reads the pointer only while it is near the tab: it starts
+// when the pointer enters the tab's window and ends once the pointer is
+// farther than kHoverNear from the tab.
+inline constexpr std::chrono::milliseconds kHoverPoll{100};
+inline constexpr std::int32_t kHoverNear = 64;
 inline constexpr std::chrono::milliseconds kLeaveDelay{400};
 inline constexpr std::chrono::milliseconds kRevealHold{400};
 inline constexpr std::chrono::seconds kStartRecheck{4};
@@ -72,7 +77,8 @@ struct HoverFacts {
   double scale = 1.0;
 };
 
-enum class HoverTick { Continue, Expand, Stop };
+// Away: the pointer is far from the tab; the watch waits for pointer_entered().
+enum class HoverTick { Continue, Expand, Stop, Away };
 
 struct SlideTick {
   Actions actions;
@@ -102,6 +108,8 @@ class WidgetParking {
   Actions reapply(const WidgetFacts& facts);
 
   Actions pointer_report(bool inside, const WidgetFacts& facts);
+  // The toolkit saw the pointer come into "main": a parked tab watches it again.
+  Actions pointer_entered();
   Actions leave_check(std::uint64_t hover_generation, const WidgetFacts& facts);
   Actions focus_lost(const WidgetFacts& facts);
   void set_modal_open(bool open) { modal_open_ = open; }

@@ -79,8 +79,14 @@ TEST_F(MainWindowTest, ParkedRightIsATabThatSlidesOutUnderThePointerAndBackAfter
   EXPECT_EQ(dock_events(), std::vector<bool>{true});
   EXPECT_EQ(fx.call("get_dock_state").value, Json(true));
 
+  // Parked with the pointer far away, nothing watches it: the tab's window
+  // hears it come in.
+  EXPECT_FALSE(shell_state(fx.app()).widget.hover_timer.has_value());
   pointer(1915, tab.y + tab.height / 2);
-  fx.platform().advance_time(60ms);
+  fx.platform().advance_time(1s);
+  EXPECT_FALSE(shell_state(fx.app()).widget.parking.animating());
+  fx.platform().raise_window_event("main", {platform::WindowEventKind::PointerEntered, {}, {}});
+  fx.platform().advance_time(widget::kHoverPoll);
   EXPECT_TRUE(shell_state(fx.app()).widget.parking.animating());
   fx.platform().advance_time(1s);
   EXPECT_EQ(rect().width, 320);

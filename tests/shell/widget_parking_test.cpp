@@ -181,12 +181,18 @@ TEST_F(WidgetParkingTest, SlideEndsWithOneCorrectionWhenOffByMoreThanTwo) {
 TEST_F(WidgetParkingTest, HoverSlidesTheTabOut) {
   park_directly();
   const HoverFacts over_tab{true, kTab, PxPoint{1910, 250}, 1.0};
+  const HoverFacts beside{true, kTab, PxPoint{kTab.x - 30, 250}, 1.0};
   const HoverFacts away{true, kTab, PxPoint{1000, 250}, 1.0};
 
   // Parked under the pointer: it stays until the pointer has been away once.
   EXPECT_EQ(p.hover_tick(over_tab), HoverTick::Continue);
   EXPECT_FALSE(p.hover_expand(f).unparked);
-  EXPECT_EQ(p.hover_tick(away), HoverTick::Continue);
+  EXPECT_EQ(p.hover_tick(beside), HoverTick::Continue);
+  EXPECT_EQ(p.hover_tick(over_tab), HoverTick::Expand);
+  // Far from the tab the watch ends; the pointer coming into the window starts it again.
+  EXPECT_EQ(p.hover_tick(away), HoverTick::Away);
+  EXPECT_FALSE(p.hover_watch_running());
+  EXPECT_EQ(p.pointer_entered(), (Actions{act::StartHoverWatch{}}));
   EXPECT_EQ(p.hover_tick(over_tab), HoverTick::Expand);
 
   UnparkResult r = p.hover_expand(f);

@@ -76,21 +76,15 @@ WebWindow::WebWindow(WebKitWebContext* context, WebKitWebView* related, const Wi
       always_composited_(window_options.always_composited) {
   waits_ = g_cancellable_new();
   content_ = webkit_user_content_manager_new();
-  // The identity goes to the top frame of our own pages only: frames of other
-  // origins never see the token, so a call that carries it came from us.
-  std::string identity = identity_script(label_, token_);
-  std::string origin_pattern = std::string(kAppOrigin) + "/*";
-  const gchar* allow[] = {origin_pattern.c_str(), nullptr};
-  WebKitUserScript* script = webkit_user_script_new(identity.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
-  webkit_user_content_manager_add_script(content_, script);
-  webkit_user_script_unref(script);
   std::string signal = fmt::format("script-message-received::{}", kMessageHandler);
   g_signal_connect(content_, signal.c_str(), G_CALLBACK(on_script_message), this);
   webkit_user_content_manager_register_script_message_handler(content_, std::string(kMessageHandler).c_str());
 
   compositing_ = compositing || always_composited_;
-  transparent_ = window_options.transparent;
+  asked_transparent_ = window_options.transparent;
+  // See-through needs a compositing manager: without one an alpha pixel shows
+  // as its bare colour (black corners, grey panels).
+  transparent_ = window_options.transparent && gdk_screen_is_composited(gdk_screen_get_default());
   file_drop_ = window_options.file_drop;
   make_view(context, related);
 
@@ -105,7 +99,7 @@ WebWindow::WebWindow(WebKitWebContext* context, WebKitWebView* related, const Wi
   else if (window_options.centred) gtk_window_set_position(w, GTK_WIN_POS_CENTER);
   maximizable_ = window_options.maximizable;
   minimizable_ = window_options.minimizable;
-  if (window_options.transparent) {
+  if (transparent_) {
     if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window_))) gtk_widget_set_visual(window_, rgba);
     gtk_widget_set_app_paintable(window_, TRUE);
   }
@@ -118,11 +112,30 @@ WebWindow::WebWindow(WebKitWebContext* context, WebKitWebView* related, const Wi
   g_signal_connect(window_, "map-event", G_CALLBACK(on_map), this);
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
   g_signal_connect(window_, "focus-out-event", G_CALLBACK(on_focus_out), this);
+  gtk_widget_add_events(window_, GDK_ENTER_NOTIFY_MASK);
+  g_signal_connect(window_, "enter-notify-event", G_CALLBACK(on_enter), this);
   webkit_web_view_load_uri(view_, uri.c_str());
   first_uri_ = uri;
 }
 
+// The identity goes to the top frame of our own pages only: frames of other
+// origins never see the token, so a call that carries it came from us. A
+// window asked to be see-through that cannot be tells its page to draw opaque
+// and square.
+void WebWindow::add_page_scripts() {
+  webkit_user_content_manager_remove_all_scripts(content_);
+  std::string origin_pattern = std::string(kAppOrigin) + "/*";
+  const gchar* allow[] = {origin_pattern.c_str(), nullptr};
+  std::string source = identity_script(label_, token_);
+  if (asked_transparent_ && !see_through()) source += "document.documentElement.dataset.opaqueWindow = '';";
+  WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  webkit_user_content_manager_add_script(content_, script);
+  webkit_user_script_unref(script);
+}
+
 void WebWindow::make_view(WebKitWebContext* context, WebKitWebView* related) {
+  add_page_scripts();
   WebKitSettings* settings = view_settings(compositing_);
   // Every view after the first shares the first one's web process.
   GObject* view = related ? static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
@@ -133,7 +146,7 @@ void WebWindow::make_view(WebKitWebContext* context, WebKitWebView* related) {
                                                                settings, nullptr));
   g_object_unref(settings);
   view_ = WEBKIT_WEB_VIEW(view);
-  if (transparent_) {
+  if (see_through()) {
     GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(view_, &clear);
   }
@@ -151,6 +164,8 @@ void WebWindow::make_view(WebKitWebContext* context, WebKitWebView* related) {
 void WebWindow::place_view() {
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   gtk_widget_show(GTK_WIDGET(view_));
+  // The keyboard goes to the view, also to a fresh one after a theme switch.
+  gtk_widget_grab_focus(GTK_WIDGET(view_));
 }
 
 // A fresh view in the same window, its web page made with the compositing
@@ -297,6 +312,14 @@ void WebWindow::check_position_soon() {
         return G_SOURCE_REMOVE;
       },
       this);
+}
+
+gboolean WebWindow::on_enter(GtkWidget*, GdkEventCrossing* e, gpointer self) {
+  // Moves between the window and its view are no entering.
+  if (e->detail == GDK_NOTIFY_INFERIOR) return FALSE;
+  auto* w = static_cast<WebWindow*>(self);
+  if (w->hooks_.event) (void)w->hooks_.event(*w, WindowEvent{WindowEventKind::PointerEntered, {}, {}});
+  return FALSE;
 }
 
 gboolean WebWindow::on_map(GtkWidget*, GdkEvent*, gpointer self) {

@@ -59,6 +59,12 @@ class WebWindow {
 
  private:
   void make_view(WebKitWebContext* context, WebKitWebView* related);
+  void add_page_scripts();
+  // A view drawn without compositing lays each update over what it drew
+  // before, and where the page is translucent the old pixels stay (a closed
+  // editor still showing through the glass): only a compositing view is
+  // see-through; any other draws opaque.
+  bool see_through() const { return transparent_ && compositing_; }
   void place_view();
   void renew_view();
   void renew_view_soon();
@@ -71,6 +77,7 @@ class WebWindow {
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self);
   static gboolean on_map(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_enter(GtkWidget*, GdkEventCrossing* e, gpointer self);
   void check_position_soon();
   static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer self);
@@ -91,7 +98,8 @@ class WebWindow {
   std::unique_ptr<DragRelay> drag_relay_;
   DropHandler drop_handler_;  // set_drop_handler's, kept for a renewed view
   bool file_drop_ = false;
-  bool transparent_ = false;
+  bool asked_transparent_ = false;
+  bool transparent_ = false;  // asked for, and a compositing manager runs
   bool compositing_ = false;
   std::string first_uri_;
   guint renewal_ = 0;  // a pending renew_view

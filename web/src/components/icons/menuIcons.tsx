@@ -66,6 +66,13 @@ export const PowerIcon = defineIcon('PowerIcon', () => (
   </>
 ));
 
+export const CopyIcon = defineIcon('CopyIcon', () => (
+  <>
+    <rect x="5.5" y="5.5" width="8" height="8" rx="1.4" />
+    <path d="M10.5 5.5v-2a1 1 0 0 0-1-1h-6a1 1 0 0 0-1 1v6a1 1 0 0 0 1 1h2" />
+  </>
+));
+
 export const CanvasIcon = defineIcon('CanvasIcon', () => (
   <>
     <rect x="2" y="2.5" width="12" height="9" rx="1.4" />

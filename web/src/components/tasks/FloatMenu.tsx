@@ -7,7 +7,8 @@ import './FloatMenu.css';
 export interface FloatMenuItem {
   key: string;
   label?: string;
-  icon?: string;
+  /** A short mark or one of the pages' own icons (never a font's symbol that may be missing). */
+  icon?: ReactNode;
   hint?: string;
   danger?: boolean;
   disabled?: boolean;

@@ -1,6 +1,8 @@
+import { createElement } from 'react';
 import type { LocateView } from '../../bridge';
 import type { Translate } from '../../i18n';
 import { CATEGORIES, isSeries, parseOccurrenceId, type Folder, type Task } from '../../model';
+import { CopyIcon } from '../icons';
 import type { FloatMenuItem } from './FloatMenu';
 import { childFolders, firstLevelFolders, folderTrail, listLabelKey } from './folderTree';
 import { rowTimes } from './taskRowState';
@@ -104,7 +106,7 @@ export function rowMenuItems(input: RowMenuInput): FloatMenuItem[] {
       hint: t('当前：{path}', { path: taskPlace(task, folders, t) }),
       children: moveItems(input),
     },
-    { key: 'duplicate', icon: '⧉', label: t('复制任务'), onSelect: on.duplicate },
+    { key: 'duplicate', icon: createElement(CopyIcon, { size: 13 }), label: t('复制任务'), onSelect: on.duplicate },
     { key: 'delete', icon: '✕', label: t('删除任务'), danger: true, onSelect: on.askDelete },
     { key: 'locate-separator', separator: true },
     ...LOCATE_ENTRIES[view].map((entry) => ({

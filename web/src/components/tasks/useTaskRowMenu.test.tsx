@@ -112,10 +112,12 @@ describe('the task row menu', () => {
       '✎编辑任务',
       '⏰稍后 15 分钟',
       '➜移动到…当前：工作/Projects▸',
-      '⧉复制任务',
+      '复制任务',
       '✕删除任务',
       '☰在清单视图定位',
     ]);
+    // No font has a copy sign: the pages' own icon is drawn.
+    expect(item(/复制任务/).querySelector('.float-menu-icon svg')).not.toBeNull();
     fireEvent.keyDown(window, { key: 'Escape' });
     expect(screen.queryByTestId('float-menu')).toBeNull();
   });

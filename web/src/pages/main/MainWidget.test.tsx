@@ -318,5 +318,7 @@ describe('the widget page with the real task editor', () => {
 
     fireEvent.contextMenu(document.querySelector('.mini-cal')!);
     expect(document.querySelector('.widget-menu')).not.toBeNull();
+    // No font has a power sign: the quit entry draws the pages' own icon.
+    expect(screen.getByRole('menuitem', { name: /退出/ }).querySelector('.widget-menu-icon svg')).not.toBeNull();
   });
 });

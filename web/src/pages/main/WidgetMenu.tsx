@@ -1,6 +1,6 @@
-import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import { lumbrook } from '../../bridge';
-import { useLatest } from '../../components';
+import { PowerIcon, useLatest } from '../../components';
 import { translateError, useTranslate } from '../../i18n';
 import { sameItems, useSetting, useSettings, useShowToast, useTaskActions } from '../../model';
 import { findSkin, skinIdOf } from '../../theme';
@@ -48,15 +48,25 @@ export function WidgetMenu({
   const [place, setPlace] = useState({ x, y });
   const closeRef = useLatest(onClose);
 
+  const skin = findSkin(skinIdOf(themeSetting));
+
+  // Kept inside the window, also when what it lists or the window's size
+  // changes while it is open (a skin's row comes or goes; leaving a pet skin
+  // narrows the window).
   useLayoutEffect(() => {
-    const menu = menuRef.current;
-    if (!menu) return;
-    const { width, height } = menu.getBoundingClientRect();
-    setPlace({
-      x: Math.min(x, window.innerWidth - width - 8),
-      y: Math.min(y, window.innerHeight - height - 8),
-    });
-  }, [x, y]);
+    const fit = () => {
+      const menu = menuRef.current;
+      if (!menu) return;
+      const { width, height } = menu.getBoundingClientRect();
+      setPlace({
+        x: Math.max(0, Math.min(x, window.innerWidth - width - 8)),
+        y: Math.max(0, Math.min(y, window.innerHeight - height - 8)),
+      });
+    };
+    fit();
+    window.addEventListener('resize', fit);
+    return () => window.removeEventListener('resize', fit);
+  }, [x, y, skin]);
 
   useEffect(() => {
     const onPress = (event: MouseEvent) => {
@@ -76,7 +86,6 @@ export function WidgetMenu({
   };
   const setTheme = (theme: string) =>
     actions.updateSettings({ theme }).catch((error) => showToast(translateError(error), 'error'));
-  const skin = findSkin(skinIdOf(themeSetting));
 
   return (
     <div ref={menuRef} className="widget-menu" role="menu" style={{ left: place.x, top: place.y }}>
@@ -109,13 +118,13 @@ export function WidgetMenu({
       )}
       <div className="widget-menu-separator" role="separator" />
       <MenuItem icon="ⓘ" label={t('关于')} onSelect={then(onOpenAbout)} />
-      <MenuItem icon="⏻" label={t('退出')} onSelect={then(() => void lumbrook.exitApp().catch(() => undefined))} />
+      <MenuItem icon={<PowerIcon size={13} />} label={t('退出')} onSelect={then(() => void lumbrook.exitApp().catch(() => undefined))} />
     </div>
   );
 }
 
 function MenuItem(props: {
-  icon: string;
+  icon: ReactNode;
   label: string;
   hint?: string;
   checked?: boolean;
