@@ -13,7 +13,7 @@
 #include "data/backup_boards.hpp"
 #include "inspiration/board_store.hpp"
 #include "settings/settings_store.hpp"
-#include "tasks/attachment_helpers.hpp"
+#include "attachments/attachment_helpers.hpp"
 
 namespace vq {
 namespace {

@@ -12,7 +12,6 @@
 #include "inspiration/idea_store.hpp"
 #include "shell/user_given_paths.hpp"
 #include "attachments/attachment_helpers.hpp"
-#include "attachments/attachment_jobs.hpp"
 #include "attachments/attachment_rows.hpp"
 #include "inspiration/idea_texts.hpp"
 #include "shell/shell_texts.hpp"

@@ -315,6 +315,7 @@ export const hostErrorHeads: DictionaryRows = {
     fr: 'Les tâches ont été importées, mais la bibliothèque d’idées n’a pas pu être restaurée : {detail} (importez à nouveau pour réessayer)',
     es: 'Las tareas se importaron, pero no se pudo restaurar la biblioteca de ideas: {detail} (vuelve a importar para reintentarlo)',
     ko: '작업은 가져왔지만 아이디어 라이브러리를 복원하지 못했어요: {detail}(다시 가져올 수 있어요)',
+  },
   '备份包已损坏': {
     en: 'The backup archive is damaged',
     de: 'Das Sicherungsarchiv ist beschädigt',
