@@ -107,6 +107,24 @@ CREATE TABLE IF NOT EXISTS project_canvas (
   canvas_json TEXT NOT NULL DEFAULT '{}'
 );
 CREATE INDEX IF NOT EXISTS idx_project_canvas_created ON project_canvas(created_at);
+-- The byte size of each scene, kept by the file itself (any writer): a save
+-- checks the canvases' total without reading every scene.
+CREATE TABLE IF NOT EXISTS project_canvas_size (
+  id TEXT PRIMARY KEY,
+  bytes INTEGER NOT NULL
+);
+CREATE TRIGGER IF NOT EXISTS project_canvas_size_insert AFTER INSERT ON project_canvas BEGIN
+  INSERT OR REPLACE INTO project_canvas_size (id, bytes) VALUES (NEW.id, length(CAST(NEW.canvas_json AS BLOB)));
+END;
+CREATE TRIGGER IF NOT EXISTS project_canvas_size_update AFTER UPDATE OF canvas_json ON project_canvas BEGIN
+  INSERT OR REPLACE INTO project_canvas_size (id, bytes) VALUES (NEW.id, length(CAST(NEW.canvas_json AS BLOB)));
+END;
+CREATE TRIGGER IF NOT EXISTS project_canvas_size_delete AFTER DELETE ON project_canvas BEGIN
+  DELETE FROM project_canvas_size WHERE id = OLD.id;
+END;
+INSERT OR IGNORE INTO project_canvas_size (id, bytes)
+  SELECT id, length(CAST(canvas_json AS BLOB)) FROM project_canvas
+  WHERE id NOT IN (SELECT id FROM project_canvas_size);
 )SQL";
 
 constexpr std::array<const char*, 12> kColumnMigrations{

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 namespace vq {
 
 Statement::Statement(Statement&& o) noexcept
@@ -176,6 +178,15 @@ Result<std::vector<std::string>> Database::quick_check() {
     if (line != "ok") problems.push_back(std::move(line));
   }
   return problems;
+}
+
+Database::Fault Database::last_fault() const {
+  int code = sqlite3_extended_errcode(db_) & 0xff;
+  int system = sqlite3_system_errno(db_);
+  if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) return Fault::Damaged;
+  if (code == SQLITE_FULL || system == ENOSPC || system == EDQUOT) return Fault::DiskFull;
+  if (code == SQLITE_READONLY || system == EROFS) return Fault::CannotWrite;
+  return Fault::CannotOpen;
 }
 
 void Database::leave_file_as_found() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }

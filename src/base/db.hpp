@@ -94,6 +94,11 @@ class Database {
   // What "PRAGMA quick_check" finds: empty for a sound file. An error when
   // the check cannot even run (a damaged schema, not a database at all).
   Result<std::vector<std::string>> quick_check();
+  // Why the last call on this connection failed, as far as the start-up
+  // tells it apart: the file itself is damaged, or it is sound and could not
+  // be opened, written or grown.
+  enum class Fault { Damaged, CannotOpen, CannotWrite, DiskFull };
+  Fault last_fault() const;
   // Closing will not fold the write-ahead log back into the file: a file
   // that failed its check is left exactly as it was found.
   void leave_file_as_found();

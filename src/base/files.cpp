@@ -126,13 +126,18 @@ Result<std::string> read_file(const fs::path& path) {
 }
 
 Status write_file_atomic(const fs::path& target, std::string_view content) {
+  return write_file_atomic_pieces(target, [content](const PieceSink& put) { return put(content); });
+}
+
+Status write_file_atomic_pieces(const fs::path& target, const std::function<Status(const PieceSink&)>& write) {
   auto name = target.filename();
   if (name.empty() || name == "." || name == "..") return err(texts::kInvalidPathName);
   fs::path tmp = target;
   tmp += ".tmp";
   Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (!fd.ok()) return err(os_error_text(errno));
-  Status written = write_all(fd.get(), content.data(), content.size());
+  int out = fd.get();
+  Status written = write([out](std::string_view piece) { return write_all(out, piece.data(), piece.size()); });
   if (written && ::fsync(fd.get()) != 0) written = err(os_error_text(errno));
   if (written) synced(tmp);
   if (int e = fd.close(); written && e != 0) written = err(os_error_text(e));

@@ -19,6 +19,11 @@ std::string os_error_text(const std::error_code& ec);
 // Writes "<target>.tmp" beside the target, flushes it to disk, renames it over
 // the target: the target holds the old content or the new, never a mix.
 Status write_file_atomic(const fs::path& target, std::string_view content);
+// The same for content made in pieces, each handed to the sink in order, so
+// that a large document is never whole in memory; `write` answers the first
+// failure (a sink's or its own), and the target then keeps its old content.
+using PieceSink = std::function<Status(std::string_view)>;
+Status write_file_atomic_pieces(const fs::path& target, const std::function<Status(const PieceSink&)>& write);
 
 // A regular file's bytes; anything else (a folder, a FIFO, a device) is refused
 // without blocking.

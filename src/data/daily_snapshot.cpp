@@ -9,6 +9,7 @@
 
 #include "app/app.hpp"
 #include "base/files.hpp"
+#include "base/ids.hpp"
 #include "base/log.hpp"
 #include "base/record_json.hpp"
 #include "inspiration/canvas_store.hpp"
@@ -71,6 +72,75 @@ Status read_canvases(Database& db, BackupFile& doc) {
   return {};
 }
 
+// A day's snapshot holds one scene in memory at a time: the document is read
+// with a stand-in for each scene (a text no data can hold by chance), and
+// each scene is read on its own where its stand-in stands in the written text.
+struct SceneSlots {
+  std::string marker = fmt::format("velquist-scene-{}-", new_uuid());
+  std::vector<std::string> ids;
+};
+
+Status read_canvas_outlines(Database& db, BackupFile& doc, SceneSlots& slots) {
+  auto summaries = list_canvas_summaries_oldest_first(db);
+  VQ_TRY(check_complete(db, "project_canvas", summaries.size()));
+  std::vector<ProjectCanvas> canvases;
+  for (auto& c : summaries) {
+    canvases.push_back({c.id, std::move(c.title), std::move(c.created_at), std::move(c.updated_at),
+                        slots.marker + std::to_string(slots.ids.size())});
+    slots.ids.push_back(std::move(c.id));
+  }
+  doc.canvases = json_value(std::move(canvases));
+  return {};
+}
+
+Result<BackupFile> read_snapshot(Database& db, std::string exported_at, SceneSlots* slots) {
+  BackupFile doc;
+  doc.version = kSnapshotVersion;
+  doc.app = std::string(kBackupApp);
+  doc.exported_at = std::move(exported_at);
+  VQ_TRY(read_into(load_tasks(db), doc.tasks));
+  VQ_TRY(read_into(load_settings_complete(db), doc.settings));
+  VQ_TRY(read_into(load_folders(db), doc.folders));
+  VQ_TRY(read_into(load_exceptions(db), doc.exceptions));
+  VQ_TRY(read_ideas(db, doc));
+  VQ_TRY(slots ? read_canvas_outlines(db, doc, *slots) : read_canvases(db, doc));
+  return doc;
+}
+
+// Writes `text` with each scene's stand-in replaced by that scene, read then.
+// A canvas gone since the document was read fails the snapshot.
+Status write_with_scenes(App& app, const fs::path& target, std::string_view text, const SceneSlots& slots) {
+  return write_file_atomic_pieces(target, [&](const PieceSink& put) -> Status {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < slots.ids.size(); ++i) {
+      std::string stand_in = fmt::format("\"{}{}\"", slots.marker, i);
+      auto found = text.find(stand_in, at);
+      if (found == std::string_view::npos) return err("快照中缺少画布内容的位置");
+      VQ_TRY(put(text.substr(at, found - at)));
+      auto canvas = app.state().with_db([&](Database& db) { return get_project_canvas(db, slots.ids[i]); });
+      if (!canvas) return err(fmt::format("画布 {} 读取失败: {}", slots.ids[i], canvas.error()));
+      VQ_TRY(put(to_compact(Json(std::move(canvas->canvas_json)))));
+      at = found + stand_in.size();
+    }
+    return put(text.substr(at));
+  });
+}
+
+bool empty_list(const std::optional<Json>& list) { return !list || list->empty(); }
+
+// No task, folder, idea or canvas: nothing a snapshot is kept for.
+bool holds_nothing(const BackupFile& doc) {
+  return doc.tasks.empty() && doc.folders.empty() && empty_list(doc.ideas) && empty_list(doc.canvases);
+}
+
+// Read only when an empty data set would replace it.
+bool snapshot_holds_data(const fs::path& file) {
+  auto text = read_file(file);
+  if (!text) return false;
+  auto doc = read_backup_file(text.value());
+  return doc && !holds_nothing(doc.value());
+}
+
 }  // namespace
 
 std::string backup_time_stamp(SysTime t) {
@@ -89,17 +159,7 @@ std::string snapshot_file_name(SysTime t) {
 }
 
 Result<BackupFile> snapshot_document(Database& db, std::string exported_at) {
-  BackupFile doc;
-  doc.version = kSnapshotVersion;
-  doc.app = std::string(kBackupApp);
-  doc.exported_at = std::move(exported_at);
-  VQ_TRY(read_into(load_tasks(db), doc.tasks));
-  VQ_TRY(read_into(load_settings_complete(db), doc.settings));
-  VQ_TRY(read_into(load_folders(db), doc.folders));
-  VQ_TRY(read_into(load_exceptions(db), doc.exceptions));
-  VQ_TRY(read_ideas(db, doc));
-  VQ_TRY(read_canvases(db, doc));
-  return doc;
+  return read_snapshot(db, std::move(exported_at), nullptr);
 }
 
 std::vector<fs::path> snapshots_newest_first(const fs::path& backups) {
@@ -132,7 +192,8 @@ void write_daily_snapshot(App& app) {
   std::lock_guard writer(snapshot_writer());
   auto backups = app.data_dir().backups_dir();
   if (!backups) return;
-  auto doc = app.state().with_db([](Database& db) { return snapshot_document(db, now_timestamp()); });
+  SceneSlots scenes;
+  auto doc = app.state().with_db([&](Database& db) { return read_snapshot(db, now_timestamp(), &scenes); });
   if (!doc) {
     // Today's file and the older ones are what is left of the data: neither
     // overwritten by what could be read nor pruned.
@@ -143,8 +204,18 @@ void write_daily_snapshot(App& app) {
   auto text = write_backup_json(doc.value());
   if (!text) return;
   std::error_code ec;
-  bool skip = doc->tasks.empty() && !std::filesystem::exists(std::filesystem::symlink_status(target, ec));
-  if (!skip && !write_file_atomic(target, text.value())) return;
+  bool exists = std::filesystem::exists(std::filesystem::symlink_status(target, ec));
+  // A database that vanished or was emptied reads as an empty data set: it
+  // never replaces what the day's snapshot already holds.
+  bool skip = exists ? holds_nothing(doc.value()) && snapshot_holds_data(target) : doc->tasks.empty();
+  if (skip) {
+    prune_snapshots(backups.value());
+    return;
+  }
+  if (auto s = write_with_scenes(app, target, text.value(), scenes); !s) {
+    log_line(fmt::format("[snapshot] not written: {}", s.error()));
+    return;
+  }
   prune_snapshots(backups.value());
 }
 

@@ -35,8 +35,9 @@ void prune_snapshots(const std::filesystem::path& backups, size_t keep = kSnapsh
 
 // Writes today's snapshot and prunes. Reports nothing: a failed step ends it
 // and leaves older snapshots in place (a failed read also leaves today's and
-// is logged). A data set without tasks makes no new file (it still replaces
-// a file of the same day).
+// is logged). A data set without tasks makes no new file; one without tasks,
+// folders, ideas or canvases does not replace a file of the same day that
+// holds any.
 void write_daily_snapshot(App& app);
 
 }  // namespace vq

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -16,6 +15,7 @@
 #include "base/files.hpp"
 #include "base/ids.hpp"
 #include "inspiration/board_store.hpp"
+#include "attachments/attachment_archive.hpp"
 #include "attachments/attachment_helpers.hpp"
 #include "inspiration/idea_texts.hpp"
 
@@ -32,6 +32,15 @@ bool at(std::string_view head, std::size_t offset, std::string_view magic) {
   return head.size() >= offset + magic.size() && head.substr(offset, magic.size()) == magic;
 }
 
+// An SVG has no magic number: XML text (a byte-order mark and white space
+// allowed before it) that opens an <svg element within the bytes read.
+bool looks_like_svg(std::string_view h) {
+  if (h.starts_with("\xef\xbb\xbf")) h.remove_prefix(3);
+  while (!h.empty() && (h.front() == ' ' || h.front() == '\t' || h.front() == '\r' || h.front() == '\n'))
+    h.remove_prefix(1);
+  return h.starts_with("<") && h.find("<svg") != std::string_view::npos;
+}
+
 constexpr std::array<Signature, 9> kSignatures{{
     {"png", 8, [](std::string_view h) { return at(h, 0, "\x89PNG\r\n\x1a\n"); }},
     {"jpg", 3, [](std::string_view h) { return at(h, 0, "\xff\xd8\xff"); }},
@@ -40,7 +49,7 @@ constexpr std::array<Signature, 9> kSignatures{{
     {"webp", 12, [](std::string_view h) { return at(h, 0, "RIFF") && at(h, 8, "WEBP"); }},
     {"bmp", 2, [](std::string_view h) { return at(h, 0, "BM"); }},
     {"avif", 8, [](std::string_view h) { return at(h, 4, "ftyp"); }},
-    {"svg", 0, [](std::string_view) { return true; }},
+    {"svg", 4, looks_like_svg},
     {"ico", 4, [](std::string_view h) { return at(h, 0, std::string_view("\0\0\1\0", 4)); }},
 }};
 
@@ -50,11 +59,12 @@ const Signature* signature_of(std::string_view ext) {
   return nullptr;
 }
 
-// One read of up to 16 bytes, as the check has always looked.
+// One read of the file's first bytes: enough for every signature and for an
+// SVG's prolog and comments before its <svg element.
 std::optional<std::string> read_head(const fs::path& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  char buf[16];
+  char buf[4096];
   ssize_t n = ::read(fd, buf, sizeof buf);
   ::close(fd);
   if (n < 0) return std::nullopt;
@@ -92,8 +102,9 @@ Result<std::string> import_board_asset(App& app, std::string_view iid, std::stri
   fs::create_directories(folder, ec);
   if (ec) return err(os_error_text(ec));
   fs::path target = folder / fmt::format("{}.{}", new_uuid(), ext);
-  auto copied = copy_regular_file(source, target, std::numeric_limits<std::uintmax_t>::max());
+  auto copied = copy_regular_file(source, target, kMaxAttachmentBytes);
   if (!copied) return copied.take_error();
+  if (copied.value() == CopyEnd::TooLarge) return err("文件超过 32MB，无法添加");
   return path_text(target);
 }
 

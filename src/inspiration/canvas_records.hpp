@@ -15,6 +15,9 @@ namespace vq {
 
 // Longest scene text a save accepts; exactly this many bytes is stored.
 inline constexpr std::uintmax_t kMaxSceneBytes = 33554432;
+// Most scene text all canvases together may hold (128 MiB): what a start-up
+// snapshot carries and what a day's snapshot file can grow to.
+inline constexpr std::uintmax_t kMaxCanvasTotalBytes = 134217728;
 
 struct ProjectCanvas {
   std::string id;

@@ -1,5 +1,7 @@
 #include "inspiration/canvas_store.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include <fmt/format.h>
@@ -51,6 +53,20 @@ Result<ProjectCanvas> insert_canvas(Database& db, std::string title, std::string
   return c;
 }
 
+// The scene bytes of every canvas but `id`, from the sizes the file keeps.
+Result<std::uintmax_t> other_scene_bytes(Database& db, std::string_view id) {
+  auto st = db.prepare_cached("SELECT COALESCE(SUM(bytes), 0) FROM project_canvas_size WHERE id <> ?1");
+  if (!st) return st.take_error();
+  st->bind(1, id);
+  auto row = st->step();
+  if (!row) return row.take_error();
+  return static_cast<std::uintmax_t>(std::max<std::int64_t>(0, st->integer(0)));
+}
+
+std::string total_limit_text(std::string_view refused) {
+  return fmt::format("所有画布内容合计超过 {}MB 上限，{}", kMaxCanvasTotalBytes >> 20, refused);
+}
+
 }  // namespace
 
 Result<ProjectCanvas> get_project_canvas(Database& db, std::string_view id) {
@@ -73,6 +89,10 @@ std::vector<ProjectCanvas> list_project_canvases(Database& db) {
   return list_rows<ProjectCanvas>(db, "ORDER BY created_at ASC, rowid ASC");
 }
 
+std::vector<CanvasSummary> list_canvas_summaries_oldest_first(Database& db) {
+  return list_rows<CanvasSummary>(db, "ORDER BY created_at ASC, rowid ASC");
+}
+
 Result<ProjectCanvas> create_canvas(Database& db, std::string_view title) {
   return insert_canvas(db, normalize_canvas_title(title), "{}");
 }
@@ -88,6 +108,9 @@ Result<ProjectCanvas> rename_canvas(Database& db, std::string_view id, std::stri
 Result<ProjectCanvas> duplicate_canvas(Database& db, std::string_view id) {
   auto source = get_project_canvas(db, id);
   if (!source) return source;
+  auto others = other_scene_bytes(db, "");
+  if (!others) return others.take_error();
+  if (others.value() + source->canvas_json.size() > kMaxCanvasTotalBytes) return err(total_limit_text("无法复制画布"));
   return insert_canvas(db, normalize_canvas_title(fmt::format("{} 副本", source->title)),
                        std::move(source->canvas_json));
 }
@@ -109,6 +132,9 @@ Status delete_canvas_row(Database& db, std::string_view id) {
 Result<CanvasSummary> save_canvas_scene(Database& db, std::string_view id, std::string_view scene) {
   static_assert(kMaxSceneBytes == 32u << 20, "texts::kSceneTooLarge names the limit");
   if (scene.size() > kMaxSceneBytes) return err(texts::kSceneTooLarge);
+  auto others = other_scene_bytes(db, id);
+  if (!others) return others.take_error();
+  if (others.value() + scene.size() > kMaxCanvasTotalBytes) return err(total_limit_text("保存被拒绝"));
   auto st = db.prepare_cached("UPDATE project_canvas SET canvas_json = ?1, updated_at = ?2 WHERE id = ?3");
   if (!st) return st.take_error();
   VQ_TRY(st->bind(1, scene).bind(2, now_timestamp()).bind(3, id).run());

@@ -1,5 +1,7 @@
 #include "program/integrity_check.hpp"
 
+#include <unistd.h>
+
 #include <fmt/format.h>
 
 #include "base/files.hpp"
@@ -33,22 +35,80 @@ std::string problem_summary(const std::vector<std::string>& problems) {
   return out;
 }
 
-std::string snapshot_hint(const std::filesystem::path& backups) {
+std::string snapshot_hint(const std::filesystem::path& backups, UiLanguage language) {
   auto snapshots = snapshots_newest_first(backups);
-  if (snapshots.empty()) return fmt::format("文件夹 {} 中没有每日快照", path_text(backups));
-  return fmt::format("最新的每日快照: {}（快照文件夹 {}）", path_text(snapshots.front()), path_text(backups));
+  if (snapshots.empty())
+    return fmt::format(fmt::runtime(start_text(language, StartText::NoSnapshot)), fmt::arg("folder", path_text(backups)));
+  return fmt::format(fmt::runtime(start_text(language, StartText::NewestSnapshot)),
+                     fmt::arg("snapshot", path_text(snapshots.front())), fmt::arg("folder", path_text(backups)));
+}
+
+bool has_entries(const std::filesystem::path& folder) {
+  std::error_code ec;
+  return std::filesystem::is_directory(folder, ec) && !std::filesystem::is_empty(folder, ec) && !ec;
+}
+
+Status refusal(StartText text, UiLanguage language, const std::filesystem::path& file,
+               const std::filesystem::path& backups, std::string_view detail) {
+  std::string snapshots =
+      text == StartText::Damaged || text == StartText::Vanished ? snapshot_hint(backups, language) : "";
+  return err(fmt::format(fmt::runtime(start_text(language, text)), fmt::arg("file", path_text(file)),
+                         fmt::arg("detail", detail), fmt::arg("snapshots", snapshots)));
+}
+
+// SQLite reports a folder it may not write to as a file it cannot open (its
+// shared-memory file cannot be made); the folder itself says which it is.
+Database::Fault fault_of(const Database* db, const std::filesystem::path& file) {
+  auto fault = db ? db->last_fault() : Database::Fault::CannotOpen;
+  std::error_code ec;
+  if (fault == Database::Fault::CannotOpen && std::filesystem::is_regular_file(file, ec) &&
+      ::access(file.parent_path().c_str(), W_OK) != 0)
+    return Database::Fault::CannotWrite;
+  return fault;
+}
+
+StartText text_of(Database::Fault fault) {
+  switch (fault) {
+    case Database::Fault::Damaged: return StartText::Damaged;
+    case Database::Fault::CannotWrite: return StartText::CannotWrite;
+    case Database::Fault::DiskFull: return StartText::DiskFull;
+    case Database::Fault::CannotOpen: break;
+  }
+  return StartText::CannotOpen;
 }
 
 }  // namespace
 
+Status refuse_vanished_database(const std::filesystem::path& data_dir, UiLanguage language) {
+  auto file = data_dir / "data.db";
+  std::error_code ec;
+  auto status = std::filesystem::symlink_status(file, ec);
+  bool gone = !std::filesystem::exists(status) ||
+              (std::filesystem::is_regular_file(status) && std::filesystem::file_size(file, ec) == 0 && !ec);
+  if (!gone) return {};
+  // A log beside an empty file may still hold the whole database.
+  auto wal = data_dir / "data.db-wal";
+  if (std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0 && !ec) return {};
+  auto backups = data_dir / "backups";
+  bool left_behind = !snapshots_newest_first(backups).empty() || has_entries(data_dir / "tasks" / "assets") ||
+                     has_entries(data_dir / "inspiration" / "assets");
+  if (!left_behind) return {};  // a first start
+  return refusal(StartText::Vanished, language, file, backups, "");
+}
+
 Status refuse_damaged_database(Database& db, const std::filesystem::path& file,
-                               const std::filesystem::path& backups) {
+                               const std::filesystem::path& backups, UiLanguage language) {
   auto problems = db.quick_check();
   if (problems && problems->empty()) return {};
   db.leave_file_as_found();
-  std::string detail = problems ? problem_summary(problems.value()) : one_line(problems.error());
-  return err(fmt::format("数据库文件未通过完整性检查，程序未使用也未改动它: {} ({})；{}", path_text(file), detail,
-                         snapshot_hint(backups)));
+  if (problems) return refusal(StartText::Damaged, language, file, backups, problem_summary(problems.value()));
+  return refusal(text_of(fault_of(&db, file)), language, file, backups, one_line(problems.error()));
+}
+
+Status refuse_unusable_database(Database* db, const std::filesystem::path& file, const std::filesystem::path& backups,
+                                UiLanguage language, std::string_view detail) {
+  if (db) db->leave_file_as_found();
+  return refusal(text_of(fault_of(db, file)), language, file, backups, one_line(detail));
 }
 
 }  // namespace vq

@@ -46,11 +46,17 @@ Status setup_app(App& app, const std::vector<std::string>& own_args) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);  // a failure shows up when the database opens
 
-  auto db = open_database(dir / "data.db");
-  if (!db) return db.take_error();
+  // The database cannot be read yet: a refusal speaks the system's language.
+  UiLanguage language = language_from_locale(app.platform().system_locale());
+  auto file = dir / "data.db";
+  auto backups = dir / "backups";
+  VQ_TRY(refuse_vanished_database(dir, language));
+  auto db = open_database(file);
+  if (!db) return refuse_unusable_database(nullptr, file, backups, language, db.error());
   // Before anything writes to it: a damaged file is left for recovery.
-  VQ_TRY(refuse_damaged_database(db.value(), dir / "data.db", dir / "backups"));
-  VQ_TRY(prepare_schema(db.value()));
+  VQ_TRY(refuse_damaged_database(db.value(), file, backups, language));
+  if (auto s = prepare_schema(db.value()); !s)
+    return refuse_unusable_database(&db.value(), file, backups, language, s.error());
   // An import a kill interrupted: finished when its rows were committed,
   // else dropped, before anything reads the settings or the files.
   complete_pending_import(db.value(), dir);

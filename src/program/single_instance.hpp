@@ -17,12 +17,15 @@ namespace vq {
 
 struct InstancePaths {
   std::filesystem::path lock_file;
+  // Empty: the running instance makes a private folder (mkdtemp, 0700) in the
+  // temp folder for it and records its path in the lock file; a later launch
+  // hands over there only when that folder is ours with mode 0700.
   std::filesystem::path socket;
 };
 
 // The lock beside the data; the socket in $XDG_RUNTIME_DIR when there is one
-// (else the data folder, else the temp folder), named after the folder so that
-// two data homes never meet.
+// (else the data folder), named after the folder so that two data homes never
+// meet; empty when neither place leaves room for a socket path.
 InstancePaths instance_paths(const std::filesystem::path& default_data_dir);
 
 class InstanceGuard {
@@ -46,7 +49,10 @@ class InstanceGuard {
 
   int lock_fd_;
   int listen_fd_;
+  int wake_read_ = -1;  // a byte on this pipe ends serve()
+  int wake_write_ = -1;
   std::filesystem::path socket_;
+  std::filesystem::path private_folder_;  // removed with the socket
   OnHandOver on_hand_over_;
   std::thread thread_;
   std::atomic<bool> stopping_{false};

@@ -44,7 +44,7 @@ TEST_F(Schema, NewFileGetsFullLayout) {
   ASSERT_TRUE(prepare_schema(db).ok());
   EXPECT_EQ(objects(db, "table"),
             (std::set<std::string>{"tasks", "task_attachment", "task_exceptions", "settings", "folders", "inspiration",
-                                   "inspiration_attachment", "project_canvas"}));
+                                   "inspiration_attachment", "project_canvas", "project_canvas_size"}));
   EXPECT_EQ(objects(db, "index"),
             (std::set<std::string>{"idx_tasks_due_date", "idx_tasks_completed", "idx_task_attachment_task",
                                    "idx_task_exceptions_moved_to", "idx_inspiration_created",

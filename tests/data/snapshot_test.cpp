@@ -72,6 +72,39 @@ TEST_F(Snapshots, NoTasksWritesNoNewFileButReplacesTodaysOne) {
   EXPECT_TRUE(doc->tasks.empty());
 }
 
+// A database emptied under the running program reads as an empty data set;
+// the day's snapshot of what it held stays.
+TEST_F(Snapshots, AnEmptyDataSetNeverReplacesTodaysSnapshotThatHoldsData) {
+  auto id = add_series();
+  write_daily_snapshot(fx.app());
+  fx.exec("DELETE FROM task_exceptions; DELETE FROM tasks; DELETE FROM folders;");
+  write_daily_snapshot(fx.app());
+  auto doc = read_backup_file(read_file(today_file()).value());
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  ASSERT_EQ(doc->tasks.size(), 1u);
+  EXPECT_EQ(doc->tasks[0].id, id);
+}
+
+// A day's snapshot reads one scene at a time; the file is still the whole
+// document, byte for byte as written in one piece.
+TEST_F(Snapshots, ScenesAreWrittenInPlaceOneAtATime) {
+  add_series();
+  const std::string scenes[] = {"{\"t\":\"中 \\\"q\\\" \x01 velquist-scene-\"}", std::string(200000, 'x'), "{}"};
+  for (const auto& scene : scenes) {
+    auto id = fx.call("canvas_create", {{"title", "c"}}).value["id"].get<std::string>();
+    ASSERT_TRUE(fx.call("canvas_save_json", {{"id", id}, {"canvasJson", scene}}).ok);
+  }
+  write_daily_snapshot(fx.app());
+  auto text = read_file(today_file()).value();
+  auto doc = read_backup_file(text);
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  auto whole = fx.app().state().with_db([&](Database& db) { return snapshot_document(db, doc->exported_at); });
+  ASSERT_TRUE(whole.ok()) << whole.error();
+  EXPECT_TRUE(text == write_backup_json(whole.value()).value()) << "the file differs from the whole document";
+  ASSERT_TRUE(doc->canvases && doc->canvases->size() == 3);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ((*doc->canvases)[i]["canvas_json"], scenes[i]) << i;
+}
+
 TEST_F(Snapshots, OnlyTheSevenGreatestSnapshotNamesRemain) {
   for (int day = 1; day <= 9; ++day) touch("snapshot-2024010" + std::to_string(day) + ".json");
   touch("snapshot-old.json");                 // sorts after every date: always kept

@@ -199,6 +199,9 @@ TEST_F(BoardCommands, ImportChecksTheBoardTheFileAndItsSignature) {
       {iid, "a.txt", "x", "仅支持图片文件"},
       {iid, "png-as.jpg", "\x89PNG\r\n\x1a\n", "文件内容不是有效图片"},
       {iid, "short.png", "\x89PNG", "文件内容不是有效图片"},
+      {iid, "blank.svg", " \n", "文件内容不是有效图片"},
+      {iid, "gif-as.svg", "GIF89a<svg>", "文件内容不是有效图片"},
+      {iid, "html.svg", "<html><body>svg</body></html>", "文件内容不是有效图片"},
   };
   for (const auto& c : cases) {
     if (!c.content.empty()) file(src / c.name, c.content);
@@ -209,7 +212,7 @@ TEST_F(BoardCommands, ImportChecksTheBoardTheFileAndItsSignature) {
   EXPECT_EQ(app.call("inspiration_import_asset", {{"iid", iid}, {"srcPath", (src / "folder.png").string()}}).error(),
             "源不是文件");
   for (auto [name, content] : {std::pair<std::string, std::string>{"photo.PNG", "\x89PNG\r\n\x1a\nrest"},
-                               {"empty.svg", ""},
+                               {"drawing.svg", "\xef\xbb\xbf\n<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>"},
                                {"tiny.bmp", "BM"}}) {
     auto r = app.call("inspiration_import_asset", {{"iid", iid}, {"srcPath", file(src / name, content).string()}});
     ASSERT_TRUE(r.ok) << name << ": " << r.error();
@@ -217,6 +220,15 @@ TEST_F(BoardCommands, ImportChecksTheBoardTheFileAndItsSignature) {
     EXPECT_EQ(copy.parent_path(), dir / "assets" / iid);
     EXPECT_EQ(read_file(copy).value(), content);
   }
+  // Above 32 MiB nothing is kept, whatever the type (a sparse file reads as zeros).
+  for (const char* name : {"huge.gif", "huge.svg"}) {
+    auto big = file(src / name, std::string(name).ends_with(".gif") ? "GIF89a" : "<svg>");
+    fs::resize_file(big, (32u << 20) + 1);
+    auto r = app.call("inspiration_import_asset", {{"iid", iid}, {"srcPath", big.string()}});
+    EXPECT_EQ(r.error(), "文件超过 32MB，无法添加") << name;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "assets" / iid), fs::directory_iterator()), 3)
+      << "only the three images above were kept";
   EXPECT_FALSE(has_image_signature("avif", "1234fty"));
   EXPECT_TRUE(has_image_signature("avif", "1234ftyp"));
 }

@@ -73,6 +73,36 @@ TEST_F(CanvasCommands, SceneLimitKeepsStoredSceneOnRefusal) {
   EXPECT_EQ(save(new_uuid(), "{}").error(), "画布不存在");
 }
 
+// The canvases together hold at most kMaxCanvasTotalBytes. The file keeps
+// each scene's size, so the test stands in a large canvas by its size alone.
+TEST_F(CanvasCommands, TheCanvasesTogetherAreCapped) {
+  auto big = create("big")["id"].get<std::string>();
+  auto small = create("small")["id"].get<std::string>();
+  auto size_of = [&](const std::string& id) {
+    return app.scalar(fmt::format("SELECT bytes FROM project_canvas_size WHERE id = '{}'", id));
+  };
+  ASSERT_TRUE(save(big, "{\"中\":1}").ok);
+  EXPECT_EQ(size_of(big), "9") << "bytes, not characters";
+  EXPECT_EQ(size_of(small), "2");
+
+  app.exec(fmt::format("UPDATE project_canvas_size SET bytes = {} WHERE id = '{}'", kMaxCanvasTotalBytes - 10, big));
+  EXPECT_EQ(save(small, "12345678901").error(), "所有画布内容合计超过 128MB 上限，保存被拒绝");
+  EXPECT_EQ(app.call("canvas_get", {{"id", small}}).value["canvas_json"], "{}") << "the stored scene stays";
+  EXPECT_TRUE(save(small, "1234567890").ok) << "up to the limit itself";
+  EXPECT_EQ(app.call("canvas_duplicate", {{"id", small}}).error(), "所有画布内容合计超过 128MB 上限，无法复制画布");
+  ASSERT_TRUE(save(big, "{}").ok) << "a canvas's own size is not counted twice";
+  EXPECT_EQ(size_of(big), "2");
+  ASSERT_TRUE(app.call("canvas_duplicate", {{"id", small}}).ok);
+
+  // Sizes the file lacks (rows written before it kept them) are filled in at start.
+  app.exec("DELETE FROM project_canvas_size");
+  app.restart();
+  EXPECT_EQ(size_of(small), "10");
+  EXPECT_EQ(app.scalar("SELECT COUNT(*) FROM project_canvas_size"), "3");
+  ASSERT_TRUE(app.call("canvas_delete", {{"id", big}}).ok);
+  EXPECT_EQ(app.scalar("SELECT COUNT(*) FROM project_canvas_size"), "2");
+}
+
 TEST_F(CanvasCommands, DuplicateRenameDelete) {
   auto source = create(std::string(98, 'n'));
   ASSERT_TRUE(save(source["id"], "{\"s\":1}").ok);

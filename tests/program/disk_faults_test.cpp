@@ -25,6 +25,7 @@
 #include "data/backup_export.hpp"
 #include "data/daily_snapshot.hpp"
 #include "support/app_fixture.hpp"
+#include "support/private_mounts.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vq {
@@ -32,35 +33,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A mount namespace of our own; false when the process may not have one.
-bool private_mounts(std::string& why) {
-  if (::unshare(CLONE_NEWNS) != 0) {
-    why = std::string("unshare: ") + std::strerror(errno);
-    return false;
-  }
-  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-    why = std::string("mount --make-rprivate: ") + std::strerror(errno);
-    return false;
-  }
-  return true;
-}
-
 // Fills the file system holding `folder` to its last byte.
-void fill(const fs::path& folder) {
-  int fd = ::open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(fd, 0);
-  std::vector<char> block(1 << 16, 'f');
-  for (size_t size = block.size(); size > 0; size /= 2)
-    while (::write(fd, block.data(), size) == static_cast<ssize_t>(size)) {
-    }
-  ::close(fd);
-}
+void fill(const fs::path& folder) { ASSERT_TRUE(test::fill_file_system(folder)); }
 
 class DiskFaults : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string why;
-    if (::geteuid() != 0 || !private_mounts(why)) GTEST_SKIP() << "needs root for its own mounts " << why;
+    if (!test::private_mounts(why)) GTEST_SKIP() << "needs root for its own mounts " << why;
     app_ = std::make_unique<test::AppFixture>([](platform::FakePlatform&) {
       // The whole data home is a 16 MiB file system of its own.
       const char* home = std::getenv("XDG_DATA_HOME");

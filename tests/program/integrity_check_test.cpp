@@ -2,6 +2,13 @@
 // writes to it, and the message says where the data can be found again.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <iostream>
+
 #include "app/app.hpp"
 #include "app/schema.hpp"
 #include "base/files.hpp"
@@ -9,10 +16,16 @@
 #include "platform/fake/fake_platform.hpp"
 #include "program/setup.hpp"
 #include "support/damaged_file.hpp"
+#include "support/private_mounts.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vq {
 namespace {
+
+bool write_with_folders(const fs::path& path, const std::string& content) {
+  fs::create_directories(path.parent_path());
+  return write_file_atomic(path, content).ok();
+}
 
 class StartupCheck : public ::testing::Test {
  protected:
@@ -25,6 +38,11 @@ class StartupCheck : public ::testing::Test {
   Status start() {
     App app(fake, dir, CommandTable{});
     return setup_app(app);
+  }
+  fs::path snapshot(const std::string& name = "snapshot-20240302.json") {
+    fs::create_directories(dir / "backups");
+    EXPECT_TRUE(write_file_atomic(dir / "backups" / name, "{}").ok());
+    return dir / "backups" / name;
   }
 
   test::TempDir home;
@@ -63,6 +81,98 @@ TEST_F(StartupCheck, WithoutSnapshotsTheMessageSaysWhereTheyWouldBe) {
   auto s = start();
   EXPECT_NE(s.error().find("中没有每日快照"), std::string::npos) << s.error();
   EXPECT_NE(s.error().find((dir / "backups").string()), std::string::npos) << s.error();
+}
+
+TEST_F(StartupCheck, TheMessageFollowsTheSystemLanguage) {
+  {
+    auto db = open_database(file).value();
+    test::damage_root_page(db, file, "tasks");
+  }
+  fake.set_system_locale("en_US.UTF-8");
+  auto s = start();
+  EXPECT_NE(s.error().find("The database file failed its integrity check"), std::string::npos) << s.error();
+  EXPECT_NE(s.error().find("there are no daily snapshots in the folder"), std::string::npos) << s.error();
+}
+
+// A database that vanished or was emptied while its snapshots or attachment
+// files remain is not started afresh: that start would write an empty day.
+TEST_F(StartupCheck, AVanishedDatabaseBesideItsDataIsRefused) {
+  struct Case {
+    const char* name;
+    bool empty_file;  // else no file at all
+    std::function<void()> leave;
+  } cases[] = {
+      {"emptied, snapshots kept", true, [&] { snapshot(); }},
+      {"deleted, snapshots kept", false, [&] { snapshot(); }},
+      {"deleted, task files kept", false,
+       [&] { ASSERT_TRUE(write_with_folders(dir / "tasks" / "assets" / "t001" / "a.png", "png")); }},
+      {"emptied, idea files kept", true,
+       [&] { ASSERT_TRUE(write_with_folders(dir / "inspiration" / "assets" / "i1" / "a.png", "png")); }},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    c.leave();
+    if (c.empty_file) {
+      ASSERT_TRUE(write_file_atomic(file, "").ok());
+    }
+    auto s = start();
+    ASSERT_FALSE(s.ok()) << c.name;
+    EXPECT_NE(s.error().find("数据库文件缺失或为空"), std::string::npos) << c.name << ": " << s.error();
+    EXPECT_NE(s.error().find(file.string()), std::string::npos) << s.error();
+    EXPECT_EQ(fs::exists(file), c.empty_file) << c.name;
+    if (c.empty_file) {
+      EXPECT_EQ(fs::file_size(file), 0u) << c.name;
+    }
+  }
+  // An empty folder, or one with an empty backups folder, is a first start.
+  fs::remove_all(dir);
+  fs::create_directories(dir / "backups");
+  fs::create_directories(dir / "tasks" / "assets");
+  EXPECT_TRUE(start().ok());
+}
+
+// A sound file that cannot be opened, written or grown is not called damaged,
+// and no snapshot is offered in its place.
+TEST_F(StartupCheck, ASoundFileThatCannotBeUsedIsNotCalledDamaged) {
+  auto newest = snapshot();
+  auto bytes = read_file(file).value();
+  auto check = [&](const char* name, const std::string& text) {
+    auto s = start();
+    ASSERT_FALSE(s.ok()) << name;
+    EXPECT_NE(s.error().find(text), std::string::npos) << name << ": " << s.error();
+    EXPECT_EQ(s.error().find("完整性检查"), std::string::npos) << name << ": " << s.error();
+    EXPECT_EQ(s.error().find(newest.string()), std::string::npos) << name << ": " << s.error();
+  };
+
+  // A path that cannot be opened as a file; this holds for root too.
+  fs::rename(file, dir / "kept.db");
+  fs::create_directories(file);
+  check("a folder named data.db", "无法打开数据库文件");
+  fs::remove(file);
+  fs::rename(dir / "kept.db", file);
+
+  std::string why;
+  if (!test::private_mounts(why)) {
+    std::cout << "read-only folder and full disk skipped: " << why << "\n";
+    return;
+  }
+  ASSERT_EQ(::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+  ASSERT_EQ(::mount(nullptr, dir.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr), 0)
+      << std::strerror(errno);
+  check("a read-only folder", "无法写入数据库文件所在的文件夹");
+  ASSERT_EQ(::umount2(dir.c_str(), MNT_DETACH), 0);
+  EXPECT_EQ(read_file(file).value(), bytes);
+
+  // The same file and snapshot on a small file system filled to its last byte.
+  auto snapshot_bytes = read_file(newest).value();
+  ASSERT_EQ(::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=4m"), 0) << std::strerror(errno);
+  ASSERT_TRUE(write_with_folders(file, bytes));
+  ASSERT_TRUE(write_with_folders(newest, snapshot_bytes));
+  ASSERT_TRUE(test::fill_file_system(dir));
+  check("a full disk", "磁盘已满");
+  EXPECT_EQ(read_file(file).value(), bytes);
+  ASSERT_EQ(::umount2(dir.c_str(), MNT_DETACH), 0);
 }
 
 }  // namespace

@@ -1,9 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <future>
+#include <iostream>
+#include <map>
 
+#include "base/files.hpp"
 #include "program/instance_handover.hpp"
 #include "program/second_instance.hpp"
 #include "program/single_instance.hpp"
@@ -107,6 +118,33 @@ TEST_F(SingleInstance, AnUnansweredHandOverIsAnErrorNotASecondInstance) {
   EXPECT_FALSE(second);
 }
 
+// Local clients that connect and say nothing must not hold up a real launch:
+// it is answered within its patience and its arguments arrive once.
+TEST_F(SingleInstance, SilentClientsDoNotHoldUpARealLaunch) {
+  auto first = claim_instance(paths, {"/a", {"v"}}, 1s);
+  ASSERT_TRUE(first && first.value());
+  std::promise<HandOver> received;
+  first.value()->listen([&](HandOver h) { received.set_value(std::move(h)); });
+
+  std::vector<int> silent;
+  for (int i = 0; i < 2; ++i) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, paths.socket.c_str(), sizeof addr.sun_path - 1);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    silent.push_back(fd);
+  }
+  HandOver later{"/w", {"v", "--idea-add", "x.png"}};
+  auto second = claim_instance(paths, later, 5s);
+  for (int fd : silent) ::close(fd);
+  ASSERT_TRUE(second) << second.error();
+  EXPECT_FALSE(second.value());
+  auto got = received.get_future();
+  ASSERT_EQ(got.wait_for(5s), std::future_status::ready);
+  EXPECT_EQ(got.get().args, later.args);
+}
+
 TEST(InstancePaths, NamedAfterTheDataFolder) {
   test::TempDir tmp;
   const char* old = std::getenv("XDG_RUNTIME_DIR");
@@ -119,6 +157,91 @@ TEST(InstancePaths, NamedAfterTheDataFolder) {
   EXPECT_EQ(a.lock_file, tmp.path() / "home1" / "com.velquist.widget" / "instance.lock");
   EXPECT_EQ(a.socket.parent_path(), tmp.path());
   EXPECT_NE(a.socket, b.socket);
+}
+
+namespace {
+
+// No runtime folder, and a data folder too deep for a socket path: the
+// fallback. TMPDIR points the temp folder into the test's own.
+class PrivateSocketFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"})
+      if (const char* v = std::getenv(name)) saved[name] = v;
+    ::unsetenv("XDG_RUNTIME_DIR");
+    fs::create_directories(temp);
+    ::setenv("TMPDIR", temp.c_str(), 1);
+    paths = instance_paths(tmp.path() / std::string(120, 'd') / "com.velquist.widget");
+  }
+  void TearDown() override {
+    for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+      if (saved.count(name)) ::setenv(name, saved[name].c_str(), 1);
+      else ::unsetenv(name);
+    }
+  }
+  test::TempDir tmp;
+  fs::path temp = tmp.path() / "t";
+  std::map<std::string, std::string> saved;
+  InstancePaths paths;
+};
+
+}  // namespace
+
+TEST_F(PrivateSocketFolder, TheSocketLivesInAFolderOfOurOwnNamedInTheLock) {
+  auto first = claim_instance(paths, {"/a", {"v"}}, 1s);
+  ASSERT_TRUE(first && first.value()) << (first ? "" : first.error());
+  std::promise<HandOver> received;
+  first.value()->listen([&](HandOver h) { received.set_value(std::move(h)); });
+
+  auto recorded = read_file(paths.lock_file);
+  fs::path socket(recorded ? recorded.value() : std::string());
+  ASSERT_FALSE(socket.empty()) << "the socket's place is recorded in the lock file";
+  struct stat st {};
+  ASSERT_EQ(::lstat(socket.parent_path().c_str(), &st), 0) << socket;
+  EXPECT_NE(socket.parent_path(), temp) << "never a fixed name in the shared temp folder";
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  EXPECT_EQ(st.st_uid, ::getuid());
+
+  auto second = claim_instance(paths, {"/b", {"v", "x"}}, 5s);
+  ASSERT_TRUE(second) << second.error();
+  EXPECT_FALSE(second.value());
+  auto got = received.get_future();
+  ASSERT_EQ(got.wait_for(5s), std::future_status::ready);
+  EXPECT_EQ(got.get().cwd, "/b");
+  first.value()->stop();
+  EXPECT_FALSE(fs::exists(socket.parent_path())) << "the folder goes with the socket";
+}
+
+TEST_F(PrivateSocketFolder, ALaterLaunchRefusesAFolderThatIsNotOursAlone) {
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool other_owner;
+  } cases[] = {{"open-to-all", 0777, false}, {"group-readable", 0750, false}, {"another-users", 0700, true}};
+  for (const auto& c : cases) {
+    if (c.other_owner && ::geteuid() != 0) {
+      std::cout << "skipped " << c.name << ": giving a folder to another user needs root\n";
+      continue;
+    }
+    fs::path folder = temp / c.name;
+    fs::create_directories(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+    if (c.other_owner) {
+      ASSERT_EQ(::chown(folder.c_str(), ::getuid() + 4242, static_cast<gid_t>(-1)), 0);
+    }
+    // A running instance holds the lock and names that folder.
+    fs::create_directories(paths.lock_file.parent_path());
+    int holder = ::open(paths.lock_file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    std::string recorded = (folder / "instance.sock").string();
+    ASSERT_EQ(::write(holder, recorded.data(), recorded.size()), static_cast<ssize_t>(recorded.size()));
+
+    auto second = claim_instance(paths, {"/b", {"v"}}, 2s);
+    ::close(holder);
+    ASSERT_FALSE(second) << c.name;
+    EXPECT_NE(second.error().find("is not ours alone"), std::string::npos) << second.error();
+    EXPECT_NE(second.error().find(folder.string()), std::string::npos) << second.error();
+  }
 }
 
 TEST(SecondLaunch, ShowsTheWidgetUnlessItBringsFiles) {

@@ -75,6 +75,22 @@ export const hostErrorsIdeas: DictionaryRows = {
     es: 'El lienzo supera los 32\u00a0MB y no se guardó',
     ko: '캔버스 내용이 32MB를 넘어 저장하지 않았어요',
   },
+  '所有画布内容合计超过 128MB 上限，保存被拒绝': {
+    en: 'All canvases together would be larger than 128\u00a0MB; the canvas was not saved',
+    de: 'Alle Zeichenflächen zusammen wären größer als 128\u00a0MB; die Zeichenfläche wurde nicht gespeichert',
+    ja: 'すべてのキャンバスの合計が上限の 128MB を超えるため保存できません',
+    fr: 'L’ensemble des canevas dépasserait 128 Mo ; le canevas n’a pas été enregistré',
+    es: 'Todos los lienzos juntos superarían los 128\u00a0MB; el lienzo no se guardó',
+    ko: '모든 캔버스의 합계가 128MB를 넘게 되어 저장하지 않았어요',
+  },
+  '所有画布内容合计超过 128MB 上限，无法复制画布': {
+    en: 'All canvases together would be larger than 128\u00a0MB; the canvas was not duplicated',
+    de: 'Alle Zeichenflächen zusammen wären größer als 128\u00a0MB; die Zeichenfläche wurde nicht dupliziert',
+    ja: 'すべてのキャンバスの合計が上限の 128MB を超えるため複製できません',
+    fr: 'L’ensemble des canevas dépasserait 128 Mo ; le canevas n’a pas été dupliqué',
+    es: 'Todos los lienzos juntos superarían los 128\u00a0MB; el lienzo no se duplicó',
+    ko: '모든 캔버스의 합계가 128MB를 넘게 되어 복제하지 않았어요',
+  },
   '画布块不存在': {
     en: 'Board block not found',
     de: 'Block nicht gefunden',

@@ -1,0 +1,25 @@
+#pragma once
+// The texts of a refused start, shown in the host's own message window before
+// any page or setting can be read: in the system's language, with the details
+// (file, folder, what SQLite said) filled into each.
+#include <string>
+#include <string_view>
+
+#include "shell/ui_language.hpp"
+
+namespace vq {
+
+enum class StartText {
+  Damaged,         // {file} {detail} {snapshots}
+  CannotOpen,      // {file} {detail}
+  CannotWrite,     // {file} {detail}
+  DiskFull,        // {file} {detail}
+  Vanished,        // {file} {snapshots}
+  NewestSnapshot,  // {snapshot} {folder}
+  NoSnapshot,      // {folder}
+};
+
+// The pattern of `text` in `language`, its fields named as listed above.
+std::string_view start_text(UiLanguage language, StartText text);
+
+}  // namespace vq
