@@ -10,11 +10,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 configure=()
 targets=()
+naming=0  # after --target, every word is a target until the next option
 while [ $# -gt 0 ]; do
   case $1 in
-    --target) targets+=(--target "$2"); shift 2 ;;
-    *) configure+=("$1"); shift ;;
+    --target) naming=1 ;;
+    -*) naming=0; configure+=("$1") ;;
+    *) if [ $naming = 1 ]; then targets+=(--target "$1"); else configure+=("$1"); fi ;;
   esac
+  shift
 done
 bash scripts/setup.sh
 mkdir -p build

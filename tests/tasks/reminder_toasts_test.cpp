@@ -105,11 +105,11 @@ TEST_F(ReminderToasts, ResizeClampsTheHeightAndKeepsTheWindowInTheCorner) {
   EXPECT_FALSE(fx.platform().has_window(kReminderToastLabel));
 
   show({card("a", "2024-07-10", "09:00")});
-  struct Case {
+  struct HeightCase {
     double height;
     int applied;
   };
-  for (const auto& c : std::vector<Case>{{40, 96}, {900, 452}, {200, 200}, {199.6, 200}}) {
+  for (const auto& c : std::vector<HeightCase>{{40, 96}, {900, 452}, {200, 200}, {199.6, 200}}) {
     ASSERT_TRUE(fx.call("reminder_toast_resize", {{"height", c.height}}).ok);
     auto s = fx.platform().window_state(kReminderToastLabel);
     EXPECT_EQ(s->size, (platform::Size{336, c.applied})) << c.height;

@@ -101,6 +101,8 @@ export function renderContract(contract) {
   out.push('};');
   out.push('');
 
+  // A kind with no event yet is `never`, and left out of the union of all.
+  const kinds = [];
   for (const [from, typeName] of [
     ['host', 'HostEventName'],
     ['page', 'PageEventName'],
@@ -108,8 +110,9 @@ export function renderContract(contract) {
   ]) {
     const names = contract.events.filter((e) => e.from === from).map((e) => `'${e.name}'`);
     out.push(`export type ${typeName} = ${names.length ? names.join(' | ') : 'never'};`);
+    if (names.length) kinds.push(typeName);
   }
-  out.push('export type EventName = HostEventName | PageEventName | WindowEventName;');
+  out.push(`export type EventName = ${kinds.join(' | ')};`);
   out.push('');
   out.push('/** The shell\'s own operations a page may be granted, called as "plugin:<module>|<operation>". */');
   out.push(`export type ShellOpName = ${contract.shell_ops.map((op) => `'${op}'`).join(' | ')};`);

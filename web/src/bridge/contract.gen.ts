@@ -974,7 +974,7 @@ export type HostEventName =
   | 'inspiration:external:added';
 export type PageEventName = never;
 export type WindowEventName = 'window:moved' | 'window:resized' | 'window:file-drag';
-export type EventName = HostEventName | PageEventName | WindowEventName;
+export type EventName = HostEventName | WindowEventName;
 
 /** The shell's own operations a page may be granted, called as "plugin:<module>|<operation>". */
 export type ShellOpName =

@@ -1,4 +1,4 @@
-import type { HostEventName, PageEventName, WindowEventName } from './contract.gen';
+import type { HostEventName, WindowEventName } from './contract.gen';
 
 // Events the host sends to the pages (payloads are described where they are
 // read). The names are the host's own (contract.gen.ts).
@@ -23,7 +23,7 @@ export const InspirationEvents = {
   canvasFlush: 'inspiration:canvas:flush',
   drop: 'inspiration:drop',
   externalAdded: 'inspiration:external:added',
-} as const satisfies Record<string, HostEventName | PageEventName>;
+} as const satisfies Record<string, HostEventName>;
 
 // Events the host sends about the page's own window only.
 export const OwnWindowEvents = {

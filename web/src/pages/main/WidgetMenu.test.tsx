@@ -10,7 +10,8 @@ const size = { width: 240, height: 300 };
 
 function renderMenu(theme: string) {
   const actions = createTaskActions({ api: lumbrook, applySettings: () => undefined } as never);
-  const value = (settings: Record<string, unknown>) => buildStoreValue({ tasks: [], today: '2026-05-12', settings, actions });
+  const value = (settings: Record<string, unknown>) =>
+    buildStoreValue({ tasks: [], today: '2026-05-12', settings, actions });
   const menu = (
     <WidgetMenu x={300} y={400} onClose={vi.fn()} onTogglePlanner={vi.fn()} onNewTask={vi.fn()} onOpenAbout={vi.fn()} />
   );
@@ -20,7 +21,8 @@ function renderMenu(theme: string) {
       const style = (document.querySelector('.widget-menu') as HTMLElement).style;
       return { x: style.left, y: style.top };
     },
-    setTheme: (next: string) => view.rerender(<FixedStoreProvider value={value({ theme: next })}>{menu}</FixedStoreProvider>),
+    setTheme: (next: string) =>
+      view.rerender(<FixedStoreProvider value={value({ theme: next })}>{menu}</FixedStoreProvider>),
   };
 }
 
@@ -50,7 +52,9 @@ describe('the widget menu', () => {
     expect(menu.place()).toEqual({ x: '128px', y: '400px' });
     // Leaving a pet skin narrows the window around the widget's panel.
     windowSize(320, 620);
-    act(() => window.dispatchEvent(new Event('resize')));
+    act(() => {
+      window.dispatchEvent(new Event('resize'));
+    });
     expect(menu.place()).toEqual({ x: '72px', y: '342px' });
     // A skin applied adds its row.
     menu.setTheme('skin:nature-lakeside');

@@ -118,7 +118,11 @@ export function WidgetMenu({
       )}
       <div className="widget-menu-separator" role="separator" />
       <MenuItem icon="ⓘ" label={t('关于')} onSelect={then(onOpenAbout)} />
-      <MenuItem icon={<PowerIcon size={13} />} label={t('退出')} onSelect={then(() => void lumbrook.exitApp().catch(() => undefined))} />
+      <MenuItem
+        icon={<PowerIcon size={13} />}
+        label={t('退出')}
+        onSelect={then(() => void lumbrook.exitApp().catch(() => undefined))}
+      />
     </div>
   );
 }
