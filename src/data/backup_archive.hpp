@@ -10,6 +10,7 @@
 
 #include "base/result.hpp"
 #include "data/data_texts.hpp"
+#include "inspiration/canvas_records.hpp"
 
 namespace vq {
 
@@ -30,6 +31,8 @@ struct ArchiveLimits {
   // backup.json, far above any real one: a small archive must not make the
   // import read gigabytes into memory.
   std::uint64_t max_document_bytes = 256ull << 20;
+  // The canvases' scenes together, as the canvas store caps them.
+  std::uint64_t max_canvas_total_bytes = kMaxCanvasTotalBytes;
 };
 
 // The refusal of a document past `max_document_bytes`.

@@ -149,6 +149,16 @@ Result<ReadDocument> read_document(App& app, const fs::path& path, bool archive,
   }
   VQ_TRY(validate_backup(out.doc));
   VQ_TRY(check_backup_document(out.doc));
+  static_assert(kMaxCanvasTotalBytes == 128u << 20, "texts::kCanvasesTooLargeToImport names the limit");
+  // Scenes the canvas store would refuse to hold together are refused here,
+  // before anything is written.
+  if (out.doc.canvases && out.doc.canvases->is_array()) {
+    std::uint64_t total = 0;
+    for (const auto& canvas : *out.doc.canvases)
+      if (canvas.is_object() && canvas.contains("canvas_json") && canvas["canvas_json"].is_string())
+        total += canvas["canvas_json"].get_ref<const std::string&>().size();
+    if (total > limits.max_canvas_total_bytes) return err(texts::kCanvasesTooLargeToImport);
+  }
   return out;
 }
 

@@ -7,6 +7,7 @@
 #define VQ_DATA_TEXTS(X) \
   X(kTableReadIncomplete, Format, "{} 数据读取不完整") \
   X(kBoardsRestoreFailed, Format, "任务已导入，但灵感库恢复失败：{}（可重新导入一次）") \
+  X(kCanvasesTooLargeToImport, Whole, "所有画布内容合计超过 128MB 上限，未导入") \
   X(kCreateFolderFailed, Head, "创建目录失败") \
   X(kUnsafeBackupPath, Head, "备份包含不安全的路径") \
   X(kBackupHasSymlink, Head, "备份包含符号链接") \

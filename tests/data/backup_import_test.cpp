@@ -126,6 +126,26 @@ TEST(BackupImport, ADocumentPastTheCapIsRefusedUnread) {
   EXPECT_TRUE(import_backup_from(fx.app(), doc)) << "the production cap takes a real document";
 }
 
+// Canvases the store would not hold together are refused before any row is written.
+TEST(BackupImport, CanvasesPastTheStoresTotalAreRefused) {
+  test::AppFixture fx;
+  test::TempDir tmp;
+  fs::path doc = tmp.path() / "backup.json";
+  std::string canvas =
+      R"({"id":"6f9619ff-8b86-4d11-b42d-00c04fc964ff","title":"board","created_at":"2024-01-01T00:00:00+08:00",)"
+      R"("updated_at":"2024-01-01T00:00:00+08:00","canvas_json":"0123456789"})";
+  std::ofstream(doc) << document(one_task(), R"(,"canvases":[)" + canvas + "]");
+  ArchiveLimits limits;
+  limits.max_canvas_total_bytes = 9;
+  auto r = import_backup_from(fx.app(), doc, limits);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), texts::kCanvasesTooLargeToImport);
+  EXPECT_EQ(fx.scalar("SELECT COUNT(*) FROM tasks"), "0");
+  limits.max_canvas_total_bytes = 10;
+  ASSERT_TRUE(import_backup_from(fx.app(), doc, limits)) << "a total at the cap is taken";
+  EXPECT_EQ(fx.scalar("SELECT COUNT(*) FROM project_canvas"), "1");
+}
+
 TEST(BackupImport, TruncatedArchiveIsRefused) {
   test::AppFixture fx;
   test::TempDir tmp;

@@ -1186,6 +1186,7 @@ export const HOST_TEXTS: readonly { name: string; kind: 'whole' | 'head' | 'form
   { name: 'kBadPreviewData', kind: 'whole', text: '预览图数据异常' },
   { name: 'kTableReadIncomplete', kind: 'format', text: '{} 数据读取不完整' },
   { name: 'kBoardsRestoreFailed', kind: 'format', text: '任务已导入，但灵感库恢复失败：{}（可重新导入一次）' },
+  { name: 'kCanvasesTooLargeToImport', kind: 'whole', text: '所有画布内容合计超过 128MB 上限，未导入' },
   { name: 'kCreateFolderFailed', kind: 'head', text: '创建目录失败' },
   { name: 'kUnsafeBackupPath', kind: 'head', text: '备份包含不安全的路径' },
   { name: 'kBackupHasSymlink', kind: 'head', text: '备份包含符号链接' },

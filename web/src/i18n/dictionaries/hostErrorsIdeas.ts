@@ -91,6 +91,14 @@ export const hostErrorsIdeas: DictionaryRows = {
     es: 'Todos los lienzos juntos superarían los 128\u00a0MB; el lienzo no se duplicó',
     ko: '모든 캔버스의 합계가 128MB를 넘게 되어 복제하지 않았어요',
   },
+  '所有画布内容合计超过 128MB 上限，未导入': {
+    en: 'The canvases in this backup together are larger than 128\u00a0MB; nothing was imported',
+    de: 'Die Zeichenflächen dieser Sicherung sind zusammen größer als 128\u00a0MB; nichts wurde importiert',
+    ja: 'このバックアップのキャンバスの合計が上限の 128MB を超えるため、読み込みませんでした',
+    fr: 'Les canevas de cette sauvegarde dépassent ensemble 128 Mo ; rien n’a été importé',
+    es: 'Los lienzos de esta copia superan juntos los 128\u00a0MB; no se importó nada',
+    ko: '이 백업의 캔버스 합계가 128MB를 넘어 가져오지 않았어요',
+  },
   '画布块不存在': {
     en: 'Board block not found',
     de: 'Block nicht gefunden',
