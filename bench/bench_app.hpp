@@ -3,6 +3,7 @@
 // start with the ticker stopped, so nothing runs under the stopwatch but what
 // a benchmark times.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -11,8 +12,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-
-#include <fmt/format.h>
 
 #include "app/app.hpp"
 #include "app/dispatcher.hpp"

@@ -62,7 +62,8 @@ void BM_SaveScene5MB(benchmark::State& state) {
   SceneBench b;
   double plain_seconds = bench::mean_seconds([&] { return b.write_plain(); }, 10);
   b.save();
-  bench::report_against(state, plain_seconds, [&] { benchmark::DoNotOptimize(b.save()); }, "x_one_fsync");
+  bench::report_against(
+      state, plain_seconds, [&] { benchmark::DoNotOptimize(b.save()); }, "x_one_fsync");
 }
 BENCHMARK(BM_SaveScene5MB)->Unit(benchmark::kMillisecond)->MinTime(3);
 

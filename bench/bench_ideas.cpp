@@ -2,6 +2,7 @@
 // search against a bare SQLite loop reading the same rows, and a merge of 50
 // ideas with files against the same statements and renames done bare.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <chrono>
@@ -11,8 +12,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "bench_app.hpp"
 #include "inspiration/idea_merge.hpp"
@@ -33,8 +32,9 @@ struct IdeaStoreBench : bench::BenchApp {
       if (!db.exec("BEGIN")) std::abort();
       for (std::int64_t i = 0; i < n; ++i) {
         auto id = idea_id(i);
-        auto idea = db.prepare_cached("INSERT INTO inspiration (id, title, content, tags, created_at, updated_at) "
-                                      "VALUES (?1, ?2, ?3, ?4, ?5, ?5)")
+        auto idea = db.prepare_cached(
+                          "INSERT INTO inspiration (id, title, content, tags, created_at, updated_at) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5, ?5)")
                         .value();
         idea.bind(1, id)
             .bind(2, i % 100 == 0 ? fmt::format("周报 {}", i) : fmt::format("灵感 {} 关于界面的想法", i))
@@ -43,9 +43,10 @@ struct IdeaStoreBench : bench::BenchApp {
             .bind(5, fmt::format("2024-01-01T00:00:{:02}.{:03}Z", i / 1000 % 60, i % 1000));
         if (!idea.run()) std::abort();
         for (int k = 0; k < (i % 3 == 0 ? 2 : 1); ++k) {
-          auto att = db.prepare_cached("INSERT INTO inspiration_attachment (id, idea_id, kind, name, source_path, "
-                                       "local_path, url, position, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, "
-                                       "?8, 'c')")
+          auto att = db.prepare_cached(
+                           "INSERT INTO inspiration_attachment (id, idea_id, kind, name, source_path, "
+                           "local_path, url, position, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, "
+                           "?8, 'c')")
                          .value();
           using Text = std::optional<std::string>;
           att.bind(1, fmt::format("{}-a{}", id, k))
@@ -69,9 +70,10 @@ struct IdeaStoreBench : bench::BenchApp {
 std::int64_t bare_loop(sqlite3* db, const char* pattern) {
   std::string ideas = "SELECT id, title, content, tags, created_at, updated_at FROM inspiration";
   if (pattern)
-    ideas += " WHERE(title LIKE ?1 ESCAPE '\\' OR content LIKE ?1 ESCAPE '\\' OR EXISTS (SELECT 1 FROM "
-             "inspiration_attachment a WHERE a.idea_id = inspiration.id AND (a.name LIKE ?1 ESCAPE '\\' OR a.url "
-             "LIKE ?1 ESCAPE '\\')))";
+    ideas +=
+        " WHERE(title LIKE ?1 ESCAPE '\\' OR content LIKE ?1 ESCAPE '\\' OR EXISTS (SELECT 1 FROM "
+        "inspiration_attachment a WHERE a.idea_id = inspiration.id AND (a.name LIKE ?1 ESCAPE '\\' OR a.url "
+        "LIKE ?1 ESCAPE '\\')))";
   ideas += " ORDER BY created_at DESC, rowid DESC";
   const std::string attachments =
       "SELECT id, idea_id, kind, name, source_path, local_path, url, position, created_at FROM "
@@ -85,8 +87,10 @@ std::int64_t bare_loop(sqlite3* db, const char* pattern) {
     while (sqlite3_step(st) == SQLITE_ROW) {
       int cols = sqlite3_column_count(st);
       for (int c = 0; c < cols; ++c) {
-        if (sqlite3_column_type(st, c) == SQLITE_INTEGER) bytes += sqlite3_column_int64(st, c) & 1;
-        else bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) != nullptr);
+        if (sqlite3_column_type(st, c) == SQLITE_INTEGER)
+          bytes += sqlite3_column_int64(st, c) & 1;
+        else
+          bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) != nullptr);
       }
     }
     sqlite3_finalize(st);
@@ -96,7 +100,8 @@ std::int64_t bare_loop(sqlite3* db, const char* pattern) {
 
 template <class Bare, class F>
 void against(benchmark::State& state, IdeaStoreBench& b, Bare&& bare, F&& call) {
-  double bare_seconds = b.app.state().with_db([&](Database& db) { return bench::mean_seconds([&] { return bare(db.raw()); }); });
+  double bare_seconds =
+      b.app.state().with_db([&](Database& db) { return bench::mean_seconds([&] { return bare(db.raw()); }); });
   bench::report_against(state, bare_seconds, call);
 }
 
@@ -108,9 +113,7 @@ void BM_ListIdeas(benchmark::State& state) {
   b.fill(kIdeas);
   against(
       state, b, [](sqlite3* db) { return bare_loop(db, nullptr); },
-      [&] {
-        b.app.state().with_db([](Database& db) { benchmark::DoNotOptimize(list_ideas(db, std::nullopt)); });
-      });
+      [&] { b.app.state().with_db([](Database& db) { benchmark::DoNotOptimize(list_ideas(db, std::nullopt)); }); });
 }
 
 // The command through the dispatcher, answered as the text the page receives.
@@ -144,7 +147,9 @@ void BM_SearchIdeas(benchmark::State& state) {
   b.fill(kIdeas);
   against(
       state, b, [](sqlite3* db) { return bare_loop(db, "%周报%"); },
-      [&] { benchmark::DoNotOptimize(b.call("idea_list", Json{{"query", "周报"}})); });
+      [&] {
+        benchmark::DoNotOptimize(b.call("idea_list", Json{{"query", "周报"}}));
+      });
 }
 
 // 50 ideas, each of the 49 sources with one archived file, merged into the
@@ -200,10 +205,14 @@ void BM_MergeFiftyIdeas(benchmark::State& state) {
       sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
       fs::create_directories(inspiration / "assets" / target);
       for (const auto& id : sources) {
-        std::rename((inspiration / "assets" / id / "f.png").c_str(), (inspiration / "assets" / target / (id + ".png")).c_str());
-        sqlite3_exec(raw, fmt::format("UPDATE inspiration_attachment SET idea_id = '{}' WHERE idea_id = '{}'", target, id).c_str(),
-                     nullptr, nullptr, nullptr);
-        sqlite3_exec(raw, fmt::format("DELETE FROM inspiration WHERE id = '{}'", id).c_str(), nullptr, nullptr, nullptr);
+        std::rename((inspiration / "assets" / id / "f.png").c_str(),
+                    (inspiration / "assets" / target / (id + ".png")).c_str());
+        sqlite3_exec(
+            raw,
+            fmt::format("UPDATE inspiration_attachment SET idea_id = '{}' WHERE idea_id = '{}'", target, id).c_str(),
+            nullptr, nullptr, nullptr);
+        sqlite3_exec(raw, fmt::format("DELETE FROM inspiration WHERE id = '{}'", id).c_str(), nullptr, nullptr,
+                     nullptr);
       }
       sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
       for (const auto& id : sources) fs::remove_all(inspiration / "assets" / id);

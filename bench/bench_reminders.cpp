@@ -7,6 +7,7 @@
 // that reads every row (the pass before it was incremental) in the same
 // loop; "new day" is the first pass of a day whose slots have all fired.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -14,10 +15,8 @@
 #include <filesystem>
 #include <string>
 
-#include <fmt/format.h>
-
-#include "bench_app.hpp"
 #include "base/time.hpp"
+#include "bench_app.hpp"
 #include "tasks/occurrence_rule.hpp"
 #include "tasks/reminder_scan.hpp"
 #include "tasks/reminder_toasts.hpp"
@@ -51,9 +50,15 @@ struct ScanBench : bench::BenchApp {
       std::optional<std::int64_t> monthday;
       if (series) {
         switch (i % 3) {
-          case 0: type = "daily"; break;
-          case 1: type = "weekly", weekdays = "1,3,5"; break;
-          default: type = "monthly", monthday = i % 28 + 1; break;
+          case 0:
+            type = "daily";
+            break;
+          case 1:
+            type = "weekly", weekdays = "1,3,5";
+            break;
+          default:
+            type = "monthly", monthday = i % 28 + 1;
+            break;
         }
       }
       auto task = db.prepare_cached(
@@ -99,8 +104,12 @@ struct ScanBench : bench::BenchApp {
                         "INSERT OR REPLACE INTO task_exceptions (task_id, date, is_done, is_skipped, due_time, "
                         "moved_to) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
                       .value();
-        ex.bind(1, id).bind(2, format_date_days(r.day)).bind(3, r.done).bind(4, r.skipped).bind(5, r.time).bind(6,
-                                                                                                                r.moved_to);
+        ex.bind(1, id)
+            .bind(2, format_date_days(r.day))
+            .bind(3, r.done)
+            .bind(4, r.skipped)
+            .bind(5, r.time)
+            .bind(6, r.moved_to);
         if (!ex.run()) std::abort();
       }
     }

@@ -45,4 +45,3 @@ void BM_DispatchGetSettings(benchmark::State& state) {
 BENCHMARK(BM_DispatchGetSettings);
 
 }  // namespace
-

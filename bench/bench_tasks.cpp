@@ -1,14 +1,13 @@
 // list_tasks over large stores against a bare SQLite loop reading the same
 // rows, and create_task through the dispatcher.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "bench_app.hpp"
 #include "tasks/task_events.hpp"
@@ -71,7 +70,6 @@ struct TaskStoreBench : bench::BenchApp {
     }
     if (!db.exec("COMMIT")) std::abort();
   }
-
 };
 
 // The same three queries list_tasks runs, every column read, nothing kept.
@@ -91,8 +89,10 @@ std::int64_t bare_loop(sqlite3* db) {
     while (sqlite3_step(st) == SQLITE_ROW) {
       int cols = sqlite3_column_count(st);
       for (int c = 0; c < cols; ++c) {
-        if (sqlite3_column_type(st, c) == SQLITE_INTEGER) bytes += sqlite3_column_int64(st, c) & 1;
-        else bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) != nullptr);
+        if (sqlite3_column_type(st, c) == SQLITE_INTEGER)
+          bytes += sqlite3_column_int64(st, c) & 1;
+        else
+          bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) != nullptr);
       }
     }
     sqlite3_finalize(st);
@@ -175,7 +175,8 @@ void BM_ListTasksFirstRead(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     b.app.part<TasksPayloadState>().cache.with([](TasksPayloadCache& c) { c = TasksPayloadCache(); });
-    bare += b.app.state().with_db([&](Database& db) { return seconds([&] { benchmark::DoNotOptimize(bare_loop(db.raw())); }); });
+    bare += b.app.state().with_db(
+        [&](Database& db) { return seconds([&] { benchmark::DoNotOptimize(bare_loop(db.raw())); }); });
     state.ResumeTiming();
     timed += seconds([&] { benchmark::DoNotOptimize(b.call("list_tasks", Json::object())); });
   }
@@ -247,10 +248,9 @@ void BM_ToggleChannelBytes(benchmark::State& state) {
     events = 0;
     for (auto& e : b.fake.take_events()) events += platform::event_message(e.event, std::move(e.payload)).size();
   }
-  std::size_t reread = Json{{"id", 2}, {"cmd", "list_tasks"}, {"args", Json::object()}, {"token", std::string(64, '0')}}
-                           .dump()
-                           .size() +
-                       b.call("list_tasks", Json::object()).size();
+  std::size_t reread =
+      Json{{"id", 2}, {"cmd", "list_tasks"}, {"args", Json::object()}, {"token", std::string(64, '0')}}.dump().size() +
+      b.call("list_tasks", Json::object()).size();
   state.counters["channel_bytes"] = static_cast<double>(call + reply + events);
   state.counters["list_reread"] = static_cast<double>(reread);
 }

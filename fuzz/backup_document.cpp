@@ -1,6 +1,7 @@
 // A backup document as an import reads it: backup.json of an archive, a daily
 // snapshot or a bare JSON file the user picked.
 #include "data/backup_document.hpp"
+
 #include "fuzz_support.hpp"
 
 using namespace vq;

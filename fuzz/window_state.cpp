@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                         state.h.value_or(0)));
   if (state.canvas) {
     const auto& c = *state.canvas;
-    static_cast<void>(rect_on_any_monitor(monitors, c.x.value_or(0), c.y.value_or(0), c.w.value_or(0), c.h.value_or(0)));
+    static_cast<void>(
+        rect_on_any_monitor(monitors, c.x.value_or(0), c.y.value_or(0), c.w.value_or(0), c.h.value_or(0)));
   }
   return 0;
 }

@@ -13,7 +13,7 @@ APT_PACKAGES=(
   chromium
   xvfb openbox xcompmgr xdotool xclip openssl x11-utils imagemagick dbus dbus-x11 procps desktop-file-utils appstream
   fonts-noto-cjk fonts-noto-color-emoji
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14
 )
 
 # One query for the whole list: a query per package takes seconds.

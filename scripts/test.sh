@@ -47,7 +47,7 @@ started=$(date +%s.%N)
 # Setup first, alone: the two builds below would both run it.
 stage setup bash scripts/setup.sh
 stage_start lint bash -c "cd web && npm run --silent lint"
-stage_start format bash -c "cd web && npm run --silent format:check"
+stage_start format bash scripts/format_check.sh
 stage_start sanitizer-build bash scripts/sanitizer_build.sh velquist_tests velquist-invoke $(bash scripts/fuzz.sh --list | sed 's/^/fuzz_/')
 # The tests are built and run in build-san/ (clang, warnings as errors there too).
 stage build bash scripts/build.sh -DVELQUIST_WERROR=ON --target velquist --target velquist-test-shell \

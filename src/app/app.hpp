@@ -51,7 +51,8 @@ class App {
   template <class T, class... Args>
   T& install_part(Args&&... args) {
     const std::size_t slot = detail::part_slot<T>();
-    if (slot < slots_.size() && slots_[slot]) throw std::logic_error(std::string("part installed twice: ") + typeid(T).name());
+    if (slot < slots_.size() && slots_[slot])
+      throw std::logic_error(std::string("part installed twice: ") + typeid(T).name());
     auto owned = std::make_shared<T>(std::forward<Args>(args)...);
     if (slot >= slots_.size()) slots_.resize(slot + 1, nullptr);
     slots_[slot] = owned.get();
@@ -61,7 +62,8 @@ class App {
   template <class T>
   T& part() {
     const std::size_t slot = detail::part_slot<T>();
-    if (slot >= slots_.size() || !slots_[slot]) throw std::logic_error(std::string("part not installed: ") + typeid(T).name());
+    if (slot >= slots_.size() || !slots_[slot])
+      throw std::logic_error(std::string("part not installed: ") + typeid(T).name());
     return *static_cast<T*>(slots_[slot]);
   }
   template <class T>

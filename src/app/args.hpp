@@ -112,7 +112,9 @@ struct Records {
 };
 
 template <class K>
-concept RawKind = requires { K::raw; };
+concept RawKind = requires {
+  K::raw;
+};
 
 // The value a kind reads when the key is there (the inner value of an
 // optional kind).
@@ -131,9 +133,9 @@ template <class K>
 Result<typename K::type> read_arg(std::string_view command, std::string_view key, const Payload& p) {
   using T = typename K::type;
   if (p.bytes)
-    return err(arg_error(key, command,
-                         fmt::format("command {} expected a value for key {} but the IPC call used a bytes payload",
-                                     command, key)));
+    return err(arg_error(
+        key, command,
+        fmt::format("command {} expected a value for key {} but the IPC call used a bytes payload", command, key)));
   const Json* value = nullptr;
   if (p.json.is_object()) {
     auto it = p.json.find(key);

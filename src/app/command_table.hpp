@@ -80,8 +80,10 @@ JsonOut to_reply(T&& value) {
 // The TypeScript type of what a body of return type R answers.
 template <class R>
 std::string reply_type() {
-  if constexpr (std::is_same_v<R, Status>) return "null";
-  else return ts_type<std::remove_cvref_t<decltype(std::declval<R>().value())>>();
+  if constexpr (std::is_same_v<R, Status>)
+    return "null";
+  else
+    return ts_type<std::remove_cvref_t<decltype(std::declval<R>().value())>>();
 }
 
 template <class R>
@@ -129,7 +131,7 @@ class CommandTable {
 
   template <class Decls, class Body, size_t... I>
   static Result<JsonOut> invoke_with(const std::string& command, const Decls& decls, const Body& body,
-                                  CommandContext& ctx, const Payload& payload, std::index_sequence<I...>) {
+                                     CommandContext& ctx, const Payload& payload, std::index_sequence<I...>) {
     std::tuple<std::optional<typename kind_of<std::tuple_element_t<I, Decls>>::type::type>...> values;
     std::string error;
     // Left to right, stopping at the first failure.

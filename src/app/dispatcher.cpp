@@ -9,8 +9,10 @@ namespace {
 
 // Moves the value out: a task list reply is as large as the store.
 void answer(Result<JsonOut>&& result, const ReplyFn& reply) {
-  if (result) reply(true, std::move(result).value());
-  else reply(false, Json(result.error()));
+  if (result)
+    reply(true, std::move(result).value());
+  else
+    reply(false, Json(result.error()));
 }
 
 Result<JsonOut> run_guarded(const CommandDef& def, CommandContext& ctx, const Payload& payload) {

@@ -1,10 +1,10 @@
 #include "app/schema.hpp"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "base/files.hpp"
 #include "base/log.hpp"

@@ -1,15 +1,15 @@
 #include "attachments/attachment_archive.hpp"
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <system_error>
 
-#include <fmt/format.h>
-
 #include "app/data_dir.hpp"
-#include "base/files.hpp"
-#include "base/ids.hpp"
 #include "attachments/attachment_helpers.hpp"
 #include "attachments/attachment_texts.hpp"
+#include "base/files.hpp"
+#include "base/ids.hpp"
 
 namespace vq {
 namespace {

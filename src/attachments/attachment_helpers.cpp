@@ -30,8 +30,8 @@ std::string lowercase_extension(const fs::path& path) {
 }
 
 bool is_image_path(const fs::path& path) {
-  static constexpr std::array<std::string_view, 9> kImage{"png", "jpg", "jpeg", "gif", "webp",
-                                                          "bmp", "avif", "svg", "ico"};
+  static constexpr std::array<std::string_view, 9> kImage{"png", "jpg",  "jpeg", "gif", "webp",
+                                                          "bmp", "avif", "svg",  "ico"};
   auto ext = lowercase_extension(path);
   return std::find(kImage.begin(), kImage.end(), ext) != kImage.end();
 }

@@ -9,23 +9,23 @@
 // Every function takes the open connection; the caller holds the database
 // lock. Order is position, then insertion (rowid); positions are never
 // renumbered, so gaps may occur.
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <fmt/format.h>
-
+#include "attachments/attachment_archive.hpp"
+#include "attachments/attachment_texts.hpp"
+#include "base/base_texts.hpp"
 #include "base/db.hpp"
 #include "base/http_fetch.hpp"
 #include "base/ids.hpp"
 #include "base/record_sql.hpp"
 #include "base/text_trim.hpp"
 #include "base/time.hpp"
-#include "attachments/attachment_archive.hpp"
-#include "attachments/attachment_texts.hpp"
-#include "base/base_texts.hpp"
 
 namespace vq {
 
@@ -50,8 +50,8 @@ std::string owner_where(std::string_view tail = "") {
 
 template <AttachmentRecord R>
 std::int64_t owner_scalar_or_zero(Database& db, std::string_view expression, std::string_view owner_id) {
-  auto st = db.prepare_cached(
-      fmt::format("SELECT {} FROM {} {}", expression, RecordFields<R>::table, owner_where<R>()));
+  auto st =
+      db.prepare_cached(fmt::format("SELECT {} FROM {} {}", expression, RecordFields<R>::table, owner_where<R>()));
   if (!st) return 0;
   st->bind(1, owner_id);
   auto row = st->step();
@@ -120,7 +120,8 @@ Status delete_attachment_row(Database& db, std::string_view id) {
 // Every row of the owner; failures are ignored (the owner is going).
 template <AttachmentRecord R>
 void delete_owner_attachment_rows(Database& db, std::string_view owner_id) {
-  static const std::string sql = fmt::format("DELETE FROM {} {}", RecordFields<R>::table, attachment_rows::owner_where<R>());
+  static const std::string sql =
+      fmt::format("DELETE FROM {} {}", RecordFields<R>::table, attachment_rows::owner_where<R>());
   if (auto st = db.prepare_cached(sql)) {
     st->bind(1, owner_id);
     (void)st->run();

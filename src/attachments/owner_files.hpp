@@ -4,13 +4,13 @@
 // database lock is taken; the rows are written under it after the owner's
 // check; any failure removes the copies this call made and nothing else (the
 // owner's earlier files stay). Runs on the blocking pool.
+#include <fmt/format.h>
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "app/app.hpp"
 #include "attachments/attachment_archive.hpp"

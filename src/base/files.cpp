@@ -1,7 +1,7 @@
 #include "base/files.hpp"
-#include "base/base_texts.hpp"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include <fmt/format.h>
+#include "base/base_texts.hpp"
 
 namespace vq {
 
@@ -54,8 +54,10 @@ int open_regular_file(const fs::path& path, std::string& error) {
     return -1;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0) error = os_error_text(errno);
-  else if (!S_ISREG(st.st_mode)) error = "not a regular file";
+  if (::fstat(fd, &st) != 0)
+    error = os_error_text(errno);
+  else if (!S_ISREG(st.st_mode))
+    error = "not a regular file";
   if (!error.empty()) {
     ::close(fd);
     return -1;
@@ -173,8 +175,10 @@ Result<CopyEnd> copy_regular_file(const fs::path& source, const fs::path& target
   auto copied = copy_open_file(in.get(), out.get(), max_bytes);
   int close_error = out.close();
   if (copied && copied.value() == CopyEnd::Copied && close_error != 0) copied = err(os_error_text(close_error));
-  if (!copied || copied.value() == CopyEnd::TooLarge) ::unlink(target.c_str());
-  else synced(target);
+  if (!copied || copied.value() == CopyEnd::TooLarge)
+    ::unlink(target.c_str());
+  else
+    synced(target);
   return copied;
 }
 

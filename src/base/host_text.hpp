@@ -23,5 +23,5 @@ struct HostText {
 #define VQ_HOST_TEXT_ROW(name, kind, text) ::vq::HostText{#name, ::vq::HostTextKind::kind, text},
 // A level's named constants and its table, from its list.
 #define VQ_DEFINE_HOST_TEXTS(table, LIST) \
-  LIST(VQ_HOST_TEXT_CONSTANT)            \
+  LIST(VQ_HOST_TEXT_CONSTANT)             \
   inline constexpr ::vq::HostText table[] = {LIST(VQ_HOST_TEXT_ROW)};

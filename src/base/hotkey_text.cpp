@@ -36,19 +36,41 @@ const std::unordered_map<std::string, std::string>& key_names() {
     }
     for (int i = 1; i <= 24; ++i) add("F" + std::to_string(i), "F" + std::to_string(i));
     const std::array<std::pair<const char*, const char*>, 30> shorts{{
-        {"space", "Space"}, {"tab", "Tab"}, {"enter", "Enter"}, {"backspace", "Backspace"},
-        {"delete", "Delete"}, {"insert", "Insert"}, {"home", "Home"}, {"end", "End"},
-        {"pageup", "PageUp"}, {"pagedown", "PageDown"}, {"up", "ArrowUp"}, {"down", "ArrowDown"},
-        {"left", "ArrowLeft"}, {"right", "ArrowRight"}, {"minus", "Minus"}, {"equal", "Equal"},
-        {"comma", "Comma"}, {"period", "Period"}, {"slash", "Slash"}, {"backslash", "Backslash"},
-        {"semicolon", "Semicolon"}, {"quote", "Quote"}, {"backquote", "Backquote"},
-        {"bracketleft", "BracketLeft"}, {"bracketright", "BracketRight"}, {"printscreen", "PrintScreen"},
-        {"escape", "Escape"}, {"esc", "Escape"}, {"capslock", "CapsLock"}, {"numlock", "NumLock"},
+        {"space", "Space"},
+        {"tab", "Tab"},
+        {"enter", "Enter"},
+        {"backspace", "Backspace"},
+        {"delete", "Delete"},
+        {"insert", "Insert"},
+        {"home", "Home"},
+        {"end", "End"},
+        {"pageup", "PageUp"},
+        {"pagedown", "PageDown"},
+        {"up", "ArrowUp"},
+        {"down", "ArrowDown"},
+        {"left", "ArrowLeft"},
+        {"right", "ArrowRight"},
+        {"minus", "Minus"},
+        {"equal", "Equal"},
+        {"comma", "Comma"},
+        {"period", "Period"},
+        {"slash", "Slash"},
+        {"backslash", "Backslash"},
+        {"semicolon", "Semicolon"},
+        {"quote", "Quote"},
+        {"backquote", "Backquote"},
+        {"bracketleft", "BracketLeft"},
+        {"bracketright", "BracketRight"},
+        {"printscreen", "PrintScreen"},
+        {"escape", "Escape"},
+        {"esc", "Escape"},
+        {"capslock", "CapsLock"},
+        {"numlock", "NumLock"},
     }};
     for (auto [name, code] : shorts) add(name, code);
-    for (const char* code : {"ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "NumpadAdd", "NumpadSubtract",
-                             "NumpadMultiply", "NumpadDivide", "NumpadDecimal", "NumpadEnter", "ScrollLock",
-                             "Pause", "ContextMenu", "IntlBackslash"})
+    for (const char* code :
+         {"ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "NumpadAdd", "NumpadSubtract", "NumpadMultiply",
+          "NumpadDivide", "NumpadDecimal", "NumpadEnter", "ScrollLock", "Pause", "ContextMenu", "IntlBackslash"})
       add(code, code);
     return t;
   }();
@@ -74,9 +96,7 @@ std::string Shortcut::canonical() const {
   return out + code;
 }
 
-size_t ShortcutHash::operator()(const Shortcut& s) const {
-  return std::hash<std::string>{}(s.code) * 31 + s.modifiers;
-}
+size_t ShortcutHash::operator()(const Shortcut& s) const { return std::hash<std::string>{}(s.code) * 31 + s.modifiers; }
 
 std::string normalize_hotkey(std::string_view text) {
   // Shortcut names are ASCII; other letters are kept as they are and then fail to parse.
@@ -121,11 +141,14 @@ std::string sanitize_hotkey(std::string_view text, std::string_view fallback) {
 
 std::string accelerator_text(std::string_view text) {
   static const std::unordered_map<std::string_view, std::string_view> names{
-      {"ctrl", "Ctrl"}, {"control", "Ctrl"}, {"alt", "Alt"}, {"altgr", "Alt"}, {"option", "Alt"},
-      {"shift", "Shift"}, {"win", "Win"}, {"cmd", "Win"}, {"meta", "Win"}, {"super", "Win"},
-      {"command", "Win"}, {"space", "Space"}, {"tab", "Tab"}, {"enter", "Enter"}, {"return", "Enter"},
-      {"esc", "Esc"}, {"escape", "Esc"}, {"backspace", "Backspace"}, {"up", "↑"}, {"down", "↓"},
-      {"left", "←"}, {"right", "→"}};
+      {"ctrl", "Ctrl"}, {"control", "Ctrl"}, {"alt", "Alt"},
+      {"altgr", "Alt"}, {"option", "Alt"},   {"shift", "Shift"},
+      {"win", "Win"},   {"cmd", "Win"},      {"meta", "Win"},
+      {"super", "Win"}, {"command", "Win"},  {"space", "Space"},
+      {"tab", "Tab"},   {"enter", "Enter"},  {"return", "Enter"},
+      {"esc", "Esc"},   {"escape", "Esc"},   {"backspace", "Backspace"},
+      {"up", "↑"},      {"down", "↓"},       {"left", "←"},
+      {"right", "→"}};
   std::string out;
   size_t start = 0;
   for (;;) {

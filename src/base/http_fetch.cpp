@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
+#include <fmt/format.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -9,16 +10,13 @@
 #include <memory>
 #include <mutex>
 
-#include <fmt/format.h>
-
 #include "base/ascii_text.hpp"
+#include "base/base_texts.hpp"
 #include "base/public_address.hpp"
 #include "base/text_trim.hpp"
-#include "base/base_texts.hpp"
 
 namespace vq {
 namespace {
-
 
 constexpr long kMaxRedirects = 5;
 
@@ -35,7 +33,7 @@ struct Transfer {
   HttpResponse response;
   bool body_started = false;
   std::uint16_t private_port = 0;  // non-public peers allowed on this port only
-  std::string refused_address;  // set when a connection was refused
+  std::string refused_address;     // set when a connection was refused
 };
 
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
@@ -131,7 +129,7 @@ HttpGetResult http_get(std::string_view url, std::size_t max_body, std::chrono::
   curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
   curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(c, CURLOPT_USERAGENT, kPreviewUserAgent.data());  // a literal: NUL-terminated
-  curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");  // the cap counts decoded bytes
+  curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");                  // the cap counts decoded bytes
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_buffer);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);

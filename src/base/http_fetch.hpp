@@ -20,7 +20,7 @@ inline constexpr std::string_view kPreviewUserAgent =
     "Safari/537.36";
 
 struct HttpResponse {
-  std::string body;          // at most the cap; the rest was not read
+  std::string body;  // at most the cap; the rest was not read
   bool truncated = false;
   std::string content_type;  // as the server sent it, possibly empty
   std::string final_url;     // after redirects
@@ -42,8 +42,7 @@ inline constexpr std::chrono::milliseconds kFetchTimeout{8000};
 // Never throws. A status of 400 or more is a Request failure; a transfer that
 // breaks off once the final response's headers have come (a stalled or cut
 // body) is a Read failure.
-HttpGetResult http_get(std::string_view url, std::size_t max_body,
-                       std::chrono::milliseconds timeout = kFetchTimeout);
+HttpGetResult http_get(std::string_view url, std::size_t max_body, std::chrono::milliseconds timeout = kFetchTimeout);
 
 // Tests that serve pages on 127.0.0.1 let fetches reach non-public
 // addresses on this one port (0, the default: none); the program never does.

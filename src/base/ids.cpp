@@ -1,12 +1,11 @@
 #include "base/ids.hpp"
 
+#include <fmt/format.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <array>
 #include <stdexcept>
-
-#include <fmt/format.h>
 
 namespace vq {
 

@@ -1,12 +1,12 @@
 #include "base/json.hpp"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <set>
 #include <vector>
-
-#include <fmt/format.h>
 
 namespace vq {
 namespace {
@@ -69,9 +69,7 @@ Result<Json> parse_json(std::string_view text) {
   }
 }
 
-std::string to_compact(const Json& value) {
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string to_compact(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::string to_compact(const JsonOut& value) {
   if (const auto* text = std::get_if<JsonText>(&value)) return text->compact;
@@ -83,9 +81,7 @@ Json to_tree(const JsonOut& value) {
   return Json::parse(std::get<JsonText>(value).compact);
 }
 
-std::string to_pretty(const Json& value) {
-  return value.dump(2, ' ', false, Json::error_handler_t::replace);
-}
+std::string to_pretty(const Json& value) { return value.dump(2, ' ', false, Json::error_handler_t::replace); }
 
 std::string shortest_float_text(double value) {
   if (!std::isfinite(value)) return "null";

@@ -1,14 +1,14 @@
 #pragma once
 // Typed reading of JSON values and record fields, with the error texts the
 // pages see ("invalid type: integer `5`, expected a string", "missing field `x`").
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "base/json.hpp"
 
@@ -80,8 +80,10 @@ class FieldReader {
   FieldReader& defaulted(std::string_view key, F conv, T& out) {
     if (failed()) return *this;
     auto r = optional_field(obj_, key, conv);
-    if (!r) error_ = r.error();
-    else if (r.value()) out = std::move(*r.value());
+    if (!r)
+      error_ = r.error();
+    else if (r.value())
+      out = std::move(*r.value());
     return *this;
   }
   bool failed() const { return error_.has_value(); }
@@ -90,8 +92,10 @@ class FieldReader {
  private:
   template <class R, class T>
   void take(R&& r, T& out) {
-    if (!r) error_ = r.error();
-    else out = std::move(r).value();
+    if (!r)
+      error_ = r.error();
+    else
+      out = std::move(r).value();
   }
   const Json& obj_;
   std::optional<std::string> error_;

@@ -47,8 +47,10 @@ class JsonTextWriter {
   void value(bool v) { out_.append(v ? "true" : "false"); }
   template <class T>
   void value(const std::optional<T>& v) {
-    if (v) value(*v);
-    else out_.append("null");
+    if (v)
+      value(*v);
+    else
+      out_.append("null");
   }
   template <class T>
   void value(const std::vector<T>& items) {
@@ -100,13 +102,27 @@ class JsonTextWriter {
       }
       flush();
       switch (c) {
-        case '"': out_.append("\\\""); break;
-        case '\\': out_.append("\\\\"); break;
-        case '\b': out_.append("\\b"); break;
-        case '\t': out_.append("\\t"); break;
-        case '\n': out_.append("\\n"); break;
-        case '\f': out_.append("\\f"); break;
-        case '\r': out_.append("\\r"); break;
+        case '"':
+          out_.append("\\\"");
+          break;
+        case '\\':
+          out_.append("\\\\");
+          break;
+        case '\b':
+          out_.append("\\b");
+          break;
+        case '\t':
+          out_.append("\\t");
+          break;
+        case '\n':
+          out_.append("\\n");
+          break;
+        case '\f':
+          out_.append("\\f");
+          break;
+        case '\r':
+          out_.append("\\r");
+          break;
         default:
           out_.append("\\u00");
           out_ += kHex[c >> 4];

@@ -1,14 +1,14 @@
 #include "base/page_title.hpp"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <cstdint>
 
-#include <fmt/format.h>
-
+#include "base/base_texts.hpp"
 #include "base/http_fetch.hpp"
 #include "base/text_trim.hpp"
 #include "base/utf8.hpp"
-#include "base/base_texts.hpp"
 
 namespace vq {
 namespace {

@@ -44,9 +44,7 @@ bool public_v4(std::uint32_t host_order) {
   return true;
 }
 
-std::uint32_t v4_at(const std::uint8_t* bytes) {
-  return v4(bytes[0], bytes[1], bytes[2], bytes[3]);
-}
+std::uint32_t v4_at(const std::uint8_t* bytes) { return v4(bytes[0], bytes[1], bytes[2], bytes[3]); }
 
 bool starts_with(const std::uint8_t* bytes, std::initializer_list<std::uint8_t> prefix) {
   return std::memcmp(bytes, prefix.begin(), prefix.size()) == 0;
@@ -63,10 +61,10 @@ bool public_v6(const std::uint8_t* b) {
   if (starts_with(b, {0x00, 0x64, 0xff, 0x9b})) return public_v4(v4_at(b + 12));
   // 6to4 2002::/16 carries its IPv4 address in bytes 2 to 5.
   if (starts_with(b, {0x20, 0x02})) return public_v4(v4_at(b + 2));
-  if ((b[0] & 0xfe) == 0xfc) return false;                    // unique local fc00::/7
-  if (b[0] == 0xfe && (b[1] & 0xc0) == 0x80) return false;    // link-local fe80::/10
-  if (b[0] == 0xfe && (b[1] & 0xc0) == 0xc0) return false;    // site-local fec0::/10
-  if (b[0] == 0xff) return false;                             // multicast
+  if ((b[0] & 0xfe) == 0xfc) return false;                     // unique local fc00::/7
+  if (b[0] == 0xfe && (b[1] & 0xc0) == 0x80) return false;     // link-local fe80::/10
+  if (b[0] == 0xfe && (b[1] & 0xc0) == 0xc0) return false;     // site-local fec0::/10
+  if (b[0] == 0xff) return false;                              // multicast
   if (starts_with(b, {0x20, 0x01, 0x0d, 0xb8})) return false;  // documentation
   return true;
 }

@@ -21,11 +21,11 @@
 namespace vq {
 
 enum FieldFlag : unsigned {
-  kRequired = 1u << 0,    // JSON object form: the key must be present
-  kTrailing = 1u << 1,    // JSON array form: may be left out at the end
-  kKey = 1u << 2,         // primary key column: matched, never updated
-  kAutoKey = 1u << 3,     // given by the database: never inserted
-  kInsertOnly = 1u << 4,  // written when the row is made, not by its update
+  kRequired = 1u << 0,     // JSON object form: the key must be present
+  kTrailing = 1u << 1,     // JSON array form: may be left out at the end
+  kKey = 1u << 2,          // primary key column: matched, never updated
+  kAutoKey = 1u << 3,      // given by the database: never inserted
+  kInsertOnly = 1u << 4,   // written when the row is made, not by its update
   kNullDefault = 1u << 5,  // JSON object form: null leaves the default
 };
 
@@ -60,7 +60,9 @@ template <class R>
 struct RecordFields;
 
 template <class R>
-concept FieldRecord = requires { RecordFields<R>::fields; };
+concept FieldRecord = requires {
+  RecordFields<R>::fields;
+};
 
 template <FieldRecord R>
 inline constexpr std::size_t field_count = std::tuple_size_v<std::remove_cvref_t<decltype(RecordFields<R>::fields)>>;
@@ -70,7 +72,8 @@ template <FieldRecord R, class F>
 constexpr void for_each_field(F&& fn) {
   [&]<std::size_t... I>(std::index_sequence<I...>) {
     (fn(std::integral_constant<std::size_t, I>{}, std::get<I>(RecordFields<R>::fields)), ...);
-  }(std::make_index_sequence<field_count<R>>{});
+  }
+  (std::make_index_sequence<field_count<R>>{});
 }
 
 // The same, stopping at the first call that answers false; false then.
@@ -78,7 +81,8 @@ template <FieldRecord R, class F>
 constexpr bool for_each_field_while(F&& fn) {
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
     return (fn(std::integral_constant<std::size_t, I>{}, std::get<I>(RecordFields<R>::fields)) && ...);
-  }(std::make_index_sequence<field_count<R>>{});
+  }
+  (std::make_index_sequence<field_count<R>>{});
 }
 
 // How many members an aggregate has: the most values it can be brace-initialised
@@ -97,8 +101,10 @@ constexpr bool brace_initialisable(std::index_sequence<I...>) {
 
 template <class T, std::size_t N = 0>
 constexpr std::size_t member_count() {
-  if constexpr (detail::brace_initialisable<T>(std::make_index_sequence<N + 1>{})) return member_count<T, N + 1>();
-  else return N;
+  if constexpr (detail::brace_initialisable<T>(std::make_index_sequence<N + 1>{}))
+    return member_count<T, N + 1>();
+  else
+    return N;
 }
 
 template <FieldRecord R>

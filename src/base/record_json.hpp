@@ -5,14 +5,14 @@
 // without kRequired may be absent) or the array form (values in field order;
 // kTrailing fields may be left out at the end); it checks JSON types only. A
 // number that is not finite is written as null.
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "base/json.hpp"
 #include "base/json_read.hpp"
@@ -131,8 +131,10 @@ Json json_value(T&& v) {
     auto& items = a.template get_ref<Json::array_t&>();
     items.reserve(v.size());
     for (auto& item : v) {
-      if constexpr (std::is_rvalue_reference_v<T&&>) items.push_back(json_value(std::move(item)));
-      else items.push_back(json_value(item));
+      if constexpr (std::is_rvalue_reference_v<T&&>)
+        items.push_back(json_value(std::move(item)));
+      else
+        items.push_back(json_value(item));
     }
     return a;
   } else if constexpr (std::is_same_v<V, double>) {
@@ -152,9 +154,8 @@ template <FieldRecord R, class Rec>
 void write_record_json(Json& j, Rec&& record) {
   auto& object = (j = Json::object()).template get_ref<Json::object_t&>();
   object.reserve(field_count<R>);
-  for_each_field<R>([&](auto, const auto& f) {
-    object.emplace_back(f.name, json_value(std::forward<Rec>(record).*(f.member)));
-  });
+  for_each_field<R>(
+      [&](auto, const auto& f) { object.emplace_back(f.name, json_value(std::forward<Rec>(record).*(f.member))); });
 }
 
 }  // namespace vq

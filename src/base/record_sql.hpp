@@ -80,7 +80,9 @@ std::string join(Keep keep, Part part, std::string_view separator = ", ") {
 
 inline std::string name_of(const auto& f, int) { return std::string(f.name); }
 inline std::string param_of(const auto&, int column) { return "?" + std::to_string(column); }
-inline std::string assign_of(const auto& f, int column) { return std::string(f.name) + " = ?" + std::to_string(column); }
+inline std::string assign_of(const auto& f, int column) {
+  return std::string(f.name) + " = ?" + std::to_string(column);
+}
 
 inline bool any(const auto&) { return true; }
 inline bool inserted(const auto& f) { return !f.has(kAutoKey); }
@@ -90,10 +92,14 @@ inline bool set_on_conflict(const auto& f) { return !f.has(kKey); }
 
 inline bool binds(Use use, const auto& f) {
   switch (use) {
-    case Use::Select: return false;
-    case Use::Insert: return inserted(f);
-    case Use::Update: return key(f) || updated(f);
-    case Use::Upsert: return true;
+    case Use::Select:
+      return false;
+    case Use::Insert:
+      return inserted(f);
+    case Use::Update:
+      return key(f) || updated(f);
+    case Use::Upsert:
+      return true;
   }
   return false;
 }
@@ -103,8 +109,8 @@ inline bool binds(Use use, const auto& f) {
 // "id, title, ...": the columns in field order.
 template <FieldRecord R>
 const std::string& column_list() {
-  static const std::string list = record_sql::join<R>(
-      [](const auto& f) { return record_sql::any(f); }, [](const auto& f, int c) { return record_sql::name_of(f, c); });
+  static const std::string list = record_sql::join<R>([](const auto& f) { return record_sql::any(f); },
+                                                      [](const auto& f, int c) { return record_sql::name_of(f, c); });
   return list;
 }
 
@@ -123,8 +129,8 @@ const std::string& insert_sql() {
   static const std::string sql =
       "INSERT INTO " + std::string(RecordFields<R>::table) + " (" +
       join<R>([](const auto& f) { return inserted(f); }, [](const auto& f, int c) { return name_of(f, c); }) +
-      ") VALUES (" + join<R>([](const auto& f) { return inserted(f); }, [](const auto& f, int c) { return param_of(f, c); }) +
-      ")";
+      ") VALUES (" +
+      join<R>([](const auto& f) { return inserted(f); }, [](const auto& f, int c) { return param_of(f, c); }) + ")";
   return sql;
 }
 
@@ -136,7 +142,8 @@ const std::string& update_sql() {
   static const std::string sql =
       "UPDATE " + std::string(RecordFields<R>::table) + " SET " +
       join<R>([](const auto& f) { return updated(f); }, [](const auto& f, int c) { return assign_of(f, c); }) +
-      " WHERE " + join<R>([](const auto& f) { return key(f); }, [](const auto& f, int c) { return assign_of(f, c); }, " AND ");
+      " WHERE " +
+      join<R>([](const auto& f) { return key(f); }, [](const auto& f, int c) { return assign_of(f, c); }, " AND ");
   return sql;
 }
 

@@ -56,8 +56,8 @@ using Status = Result<void>;
 }  // namespace vq
 
 // Propagate an error from an expression yielding a Result.
-#define VQ_TRY(expr)                                  \
-  do {                                                \
-    auto&& vq_try_result_ = (expr);                   \
+#define VQ_TRY(expr)                                              \
+  do {                                                            \
+    auto&& vq_try_result_ = (expr);                               \
     if (!vq_try_result_.ok()) return vq_try_result_.take_error(); \
   } while (0)

@@ -1,9 +1,9 @@
 #include "base/time.hpp"
 
+#include <fmt/format.h>
+
 #include <cctype>
 #include <ctime>
-
-#include <fmt/format.h>
 
 namespace vq {
 namespace {
@@ -50,8 +50,7 @@ std::optional<SysTime> parse_timestamp(std::string_view s) {
     return std::nullopt;
   char sep = s[10];
   if (sep != 'T' && sep != 't' && sep != ' ') return std::nullopt;
-  if (!digits(s, 11, 2) || s[13] != ':' || !digits(s, 14, 2) || s[16] != ':' || !digits(s, 17, 2))
-    return std::nullopt;
+  if (!digits(s, 11, 2) || s[13] != ':' || !digits(s, 14, 2) || s[16] != ':' || !digits(s, 17, 2)) return std::nullopt;
   year_month_day ymd{year{num(s, 0, 4)}, month{unsigned(num(s, 5, 2))}, day{unsigned(num(s, 8, 2))}};
   int hh = num(s, 11, 2), mi = num(s, 14, 2), ss = num(s, 17, 2);
   if (!ymd.ok() || hh > 23 || mi > 59 || ss > 60) return std::nullopt;

@@ -18,9 +18,12 @@ namespace vq {
 template <class T>
 struct TsType {
   static std::string name() {
-    if constexpr (FieldRecord<T>) return std::string(RecordFields<T>::name);
-    else if constexpr (requires { T::record_name; }) return std::string(T::record_name);
-    else return "unknown";
+    if constexpr (FieldRecord<T>)
+      return std::string(RecordFields<T>::name);
+    else if constexpr (requires { T::record_name; })
+      return std::string(T::record_name);
+    else
+      return "unknown";
   }
 };
 

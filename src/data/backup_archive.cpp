@@ -1,6 +1,7 @@
 #include "data/backup_archive.hpp"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -10,12 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include <fmt/format.h>
-
-#include "base/files.hpp"
-#include "base/ids.hpp"
 #include "attachments/attachment_helpers.hpp"
 #include "base/base_texts.hpp"
+#include "base/files.hpp"
+#include "base/ids.hpp"
 #include "data/data_texts.hpp"
 
 namespace vq {
@@ -65,8 +64,8 @@ Status write_archive(const fs::path& tmp, std::string_view document, const PackL
   int code = 0;
   ZipHandle z(zip_open(tmp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
   if (!z) return err(open_error_text(code));
-  VQ_TRY(add_entry(z.get(), std::string(kDocumentEntry),
-                   zip_source_buffer(z.get(), document.data(), document.size(), 0)));
+  VQ_TRY(
+      add_entry(z.get(), std::string(kDocumentEntry), zip_source_buffer(z.get(), document.data(), document.size(), 0)));
   for (const auto& [source, entry] : files) {
     // libzip opens sources only when the archive is closed; a file that
     // cannot be read is named here, with its entry.

@@ -1,15 +1,15 @@
 #include "data/backup_boards.hpp"
 
-#include <mutex>
-
 #include <fmt/format.h>
 
+#include <mutex>
+
 #include "app/app.hpp"
+#include "attachments/attachment_helpers.hpp"
 #include "base/files.hpp"
 #include "base/log.hpp"
-#include "inspiration/board_store.hpp"
-#include "attachments/attachment_helpers.hpp"
 #include "data/data_texts.hpp"
+#include "inspiration/board_store.hpp"
 
 namespace vq {
 

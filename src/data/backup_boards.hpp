@@ -25,7 +25,8 @@ Result<Json> read_boards_for_backup(App& app);
 Result<std::vector<Inspiration>> read_backup_boards(const Json& list);
 
 // Blocks whose id the archive brought a file for point at that file.
-void relink_board_files(std::vector<Inspiration>& boards, const std::map<std::string, std::filesystem::path>& extracted);
+void relink_board_files(std::vector<Inspiration>& boards,
+                        const std::map<std::string, std::filesystem::path>& extracted);
 
 // Replaces the store with `boards`; the error is the note the import answers.
 // An empty list leaves a store that has boards as it is.

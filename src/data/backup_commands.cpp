@@ -6,10 +6,10 @@
 #include "data/backup_export.hpp"
 #include "data/backup_import.hpp"
 #include "data/data_dir_commands.hpp"
-#include "platform/main_thread.hpp"
-#include "shell/ui_language.hpp"
-#include "shell/shell_state.hpp"
 #include "data/data_texts.hpp"
+#include "platform/main_thread.hpp"
+#include "shell/shell_state.hpp"
+#include "shell/ui_language.hpp"
 
 namespace vq {
 namespace {
@@ -74,8 +74,10 @@ Json import_reply(App& app) {
 
 void register_backup_commands(CommandTable& table) {
   // Failures travel in the reply's `error`; the call itself is never refused.
-  table.add("backup_export", CommandKind::Async, [](CommandContext& ctx) -> Result<Json> { return export_reply(ctx.app); });
-  table.add("backup_import", CommandKind::Async, [](CommandContext& ctx) -> Result<Json> { return import_reply(ctx.app); });
+  table.add("backup_export", CommandKind::Async,
+            [](CommandContext& ctx) -> Result<Json> { return export_reply(ctx.app); });
+  table.add("backup_import", CommandKind::Async,
+            [](CommandContext& ctx) -> Result<Json> { return import_reply(ctx.app); });
 }
 
 }  // namespace vq

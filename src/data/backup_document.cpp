@@ -1,21 +1,21 @@
 #include "data/backup_document.hpp"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <limits>
 
-#include <fmt/format.h>
-
 #include "base/json_read.hpp"
-#include "tasks/task_records_read.hpp"
 #include "data/data_texts.hpp"
+#include "tasks/task_records_read.hpp"
 
 namespace vq {
 namespace {
 
 // Member names in table order; the array form holds the values in this order.
-constexpr std::array<const char*, 12> kMembers{"version", "app",    "exported_at", "tasks",  "folders",   "settings",
-                                               "inspirations", "ideas", "canvases",   "assets", "exceptions",
-                                               "orphaned_assets"};
+constexpr std::array<const char*, 12> kMembers{"version",  "app",      "exported_at",  "tasks",
+                                               "folders",  "settings", "inspirations", "ideas",
+                                               "canvases", "assets",   "exceptions",   "orphaned_assets"};
 constexpr size_t kRequiredMembers = 4;
 
 Json assets_json(const std::vector<BackupAsset>& assets) {
@@ -27,7 +27,8 @@ Json assets_json(const std::vector<BackupAsset>& assets) {
 Result<std::int32_t> read_version(const Json& v) {
   auto n = as_integer(v);
   if (!n) {
-    if (v.is_number_unsigned()) return err(fmt::format("invalid value: integer `{}`, expected i32", v.get<std::uint64_t>()));
+    if (v.is_number_unsigned())
+      return err(fmt::format("invalid value: integer `{}`, expected i32", v.get<std::uint64_t>()));
     return err(invalid_type(v, "i32"));
   }
   if (n.value() < std::numeric_limits<std::int32_t>::min() || n.value() > std::numeric_limits<std::int32_t>::max())
@@ -44,7 +45,8 @@ Result<BackupAsset> read_asset(const Json& v) {
     return a;
   }
   if (v.is_array()) {
-    if (v.size() != 2) return err(fmt::format("invalid length {}, expected struct BackupAsset with 2 elements", v.size()));
+    if (v.size() != 2)
+      return err(fmt::format("invalid length {}, expected struct BackupAsset with 2 elements", v.size()));
     auto id = as_text(v[0]);
     if (!id) return id.take_error();
     auto entry = as_text(v[1]);
@@ -73,18 +75,27 @@ Status read_member(size_t index, const Json& v, BackupFile& doc) {
     return {};
   };
   switch (index) {
-    case 0: return take(read_version(v), doc.version);
-    case 1: return take(as_text(v), doc.app);
-    case 2: return take(as_text(v), doc.exported_at);
-    case 3: return take(deserialize_task(v), doc.tasks);
-    case 4: return take(deserialize_folder(v), doc.folders);
+    case 0:
+      return take(read_version(v), doc.version);
+    case 1:
+      return take(as_text(v), doc.app);
+    case 2:
+      return take(as_text(v), doc.exported_at);
+    case 3:
+      return take(deserialize_task(v), doc.tasks);
+    case 4:
+      return take(deserialize_folder(v), doc.folders);
     case 5:
       if (v.is_null()) return {};
       return take(settings_from_json(v), doc.settings);
-    case 6: return take(read_record_list(v), doc.inspirations);
-    case 7: return take(read_record_list(v), doc.ideas);
-    case 8: return take(read_record_list(v), doc.canvases);
-    case 9: return take(read_assets(v), doc.assets);
+    case 6:
+      return take(read_record_list(v), doc.inspirations);
+    case 7:
+      return take(read_record_list(v), doc.ideas);
+    case 8:
+      return take(read_record_list(v), doc.canvases);
+    case 9:
+      return take(read_assets(v), doc.assets);
     case 10:
       if (v.is_null()) return {};
       return take(deserialize_task_exception(v), doc.exceptions);
@@ -108,7 +119,8 @@ Result<BackupFile> read_object(const Json& obj) {
 
 Result<BackupFile> read_array(const Json& arr) {
   if (arr.size() < kRequiredMembers)
-    return err(fmt::format("invalid length {}, expected struct BackupFile with {} elements", arr.size(), kMembers.size()));
+    return err(
+        fmt::format("invalid length {}, expected struct BackupFile with {} elements", arr.size(), kMembers.size()));
   if (arr.size() > kMembers.size())
     return err(fmt::format("invalid length {}, expected fewer elements in array", arr.size()));
   BackupFile doc;

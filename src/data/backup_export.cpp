@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/app.hpp"
+#include "attachments/attachment_helpers.hpp"
 #include "base/files.hpp"
 #include "base/ids.hpp"
 #include "base/record_json.hpp"
@@ -12,7 +13,6 @@
 #include "data/daily_snapshot.hpp"
 #include "inspiration/canvas_records.hpp"
 #include "inspiration/idea_records.hpp"
-#include "attachments/attachment_helpers.hpp"
 
 namespace vq {
 namespace {

@@ -1,12 +1,13 @@
 #include "data/backup_import.hpp"
 
+#include <fmt/format.h>
+
 #include <map>
 #include <mutex>
 #include <set>
 
-#include <fmt/format.h>
-
 #include "app/app.hpp"
+#include "attachments/attachment_helpers.hpp"
 #include "base/files.hpp"
 #include "base/ids.hpp"
 #include "base/record_json.hpp"
@@ -16,12 +17,11 @@
 #include "data/backup_canvas_files.hpp"
 #include "data/backup_restore.hpp"
 #include "data/daily_snapshot.hpp"
+#include "data/data_texts.hpp"
 #include "data/import_journal.hpp"
 #include "inspiration/board_store.hpp"
 #include "inspiration/canvas_records.hpp"
 #include "inspiration/idea_records.hpp"
-#include "attachments/attachment_helpers.hpp"
-#include "data/data_texts.hpp"
 #include "tasks/task_validate.hpp"
 
 namespace vq {
@@ -89,8 +89,10 @@ class Relinker {
     // An absolute copy inside this data folder's own archive becomes
     // relative; one anywhere else is not ours to keep.
     std::string rel = fs::path(*a.local_path).lexically_relative(area_dir).generic_string();
-    if (is_owned_copy(rel, owner)) a.local_path = rel;
-    else a.local_path.reset();
+    if (is_owned_copy(rel, owner))
+      a.local_path = rel;
+    else
+      a.local_path.reset();
   }
 
   // Element or block id -> the extracted file, for what the archive brought
@@ -110,7 +112,8 @@ class Relinker {
       std::error_code ec;
       fs::create_directories((staging / to).parent_path(), ec);
       Status copied = ec ? Status(err(os_error_text(ec))) : copy_file_replacing(staging / from, staging / to);
-      if (!copied) return err(fmt::format("{}: {}: {}", texts::kCopyAttachmentFailed, path_text(to.filename()), copied.error()));
+      if (!copied)
+        return err(fmt::format("{}: {}: {}", texts::kCopyAttachmentFailed, path_text(to.filename()), copied.error()));
     }
     return {};
   }

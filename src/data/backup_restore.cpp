@@ -1,20 +1,23 @@
 #include "data/backup_restore.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <map>
 #include <mutex>
 #include <set>
 
-#include <fmt/format.h>
-
 #include "app/app.hpp"
 #include "app/event_names.hpp"
+#include "attachments/attachment_helpers.hpp"
+#include "attachments/attachment_rows.hpp"
 #include "base/files.hpp"
 #include "base/log.hpp"
 #include "base/record_sql.hpp"
 #include "base/time.hpp"
 #include "data/backup_boards.hpp"
 #include "data/daily_snapshot.hpp"
+#include "data/data_texts.hpp"
 #include "data/import_journal.hpp"
 #include "inspiration/board_store.hpp"
 #include "inspiration/canvas_store.hpp"
@@ -22,13 +25,10 @@
 #include "settings/settings_commands.hpp"
 #include "settings/settings_store.hpp"
 #include "shell/main_window.hpp"
-#include "attachments/attachment_helpers.hpp"
-#include "attachments/attachment_rows.hpp"
 #include "tasks/exception_store.hpp"
 #include "tasks/task_columns.hpp"
 #include "tasks/task_events.hpp"
 #include "tasks/task_validate.hpp"
-#include "data/data_texts.hpp"
 
 namespace vq {
 namespace {
@@ -66,8 +66,9 @@ Status run_restore(Database& db, RestoreData& data) {
     }
     task_ids.insert(t.id);
   }
-  VQ_TRY(db.exec("UPDATE tasks SET folder_id = NULL WHERE folder_id IS NOT NULL "
-                 "AND folder_id NOT IN (SELECT id FROM folders)"));
+  VQ_TRY(
+      db.exec("UPDATE tasks SET folder_id = NULL WHERE folder_id IS NOT NULL "
+              "AND folder_id NOT IN (SELECT id FROM folders)"));
   if (doc.exceptions)
     for (const auto& e : *doc.exceptions)
       if (task_ids.contains(e.task_id)) VQ_TRY(upsert_exception(db, e));
@@ -99,8 +100,10 @@ std::vector<Folder> folders_parents_first(std::vector<Folder> folders) {
     Folder& f = folders[i];
     if (f.parent_id) {
       auto parent = by_id.find(*f.parent_id);
-      if (parent == by_id.end() || state[parent->second] == 1) f.parent_id.reset();
-      else if (state[parent->second] == 0) self(self, parent->second);
+      if (parent == by_id.end() || state[parent->second] == 1)
+        f.parent_id.reset();
+      else if (state[parent->second] == 0)
+        self(self, parent->second);
     }
     state[i] = 2;
     out.push_back(f);
@@ -196,16 +199,16 @@ Result<ImportOutcome> restore_backup(App& app, RestoreData data, const ImportJou
   }
   app.state().with_db([&](Database& db) { settle_task_asset_folders(db, root, journal); });
   ImportOutcome outcome;
-  if (data.doc.settings) platform::run_on_main_and_wait(app.platform(), [&] { restore_settings(app, *data.doc.settings); });
+  if (data.doc.settings)
+    platform::run_on_main_and_wait(app.platform(), [&] { restore_settings(app, *data.doc.settings); });
   // The board store last, under its own lock, the database's released.
   if (data.boards) outcome.note = restore_boards(app, *data.boards);
   close_import(root);
   emit_tasks_updated(app);
   emit_folders_updated(app);
   app.emit(events::kInspirationStoreChanged, Json::object());
-  if (!data.doc.settings) emit_settings_changed(app, app.state().with_db([](Database& db) {
-    return load_settings(db);
-  }));
+  if (!data.doc.settings)
+    emit_settings_changed(app, app.state().with_db([](Database& db) { return load_settings(db); }));
   return outcome;
 }
 

@@ -1,24 +1,24 @@
 #include "data/daily_snapshot.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <ctime>
 #include <mutex>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "app/app.hpp"
 #include "base/files.hpp"
 #include "base/ids.hpp"
 #include "base/log.hpp"
 #include "base/record_json.hpp"
+#include "data/data_texts.hpp"
 #include "inspiration/canvas_store.hpp"
 #include "inspiration/idea_store.hpp"
 #include "settings/settings_store.hpp"
 #include "tasks/exception_store.hpp"
 #include "tasks/folder_store.hpp"
 #include "tasks/task_store.hpp"
-#include "data/data_texts.hpp"
 
 namespace vq {
 namespace {

@@ -3,9 +3,9 @@
 #include "app/app.hpp"
 #include "base/files.hpp"
 #include "data/data_dir_move.hpp"
+#include "data/data_texts.hpp"
 #include "platform/main_thread.hpp"
 #include "shell/ui_language.hpp"
-#include "data/data_texts.hpp"
 
 namespace vq {
 

@@ -1,5 +1,7 @@
 #include "data/data_dir_move.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
 #include <mutex>
@@ -7,16 +9,14 @@
 #include <thread>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "app/app.hpp"
 #include "base/db.hpp"
 #include "base/files.hpp"
 #include "base/log.hpp"
 #include "base/text_trim.hpp"
 #include "data/daily_snapshot.hpp"
-#include "inspiration/board_store.hpp"
 #include "data/data_texts.hpp"
+#include "inspiration/board_store.hpp"
 
 namespace vq {
 namespace {

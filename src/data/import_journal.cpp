@@ -1,19 +1,19 @@
 #include "data/import_journal.hpp"
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <mutex>
 #include <set>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "app/data_dir.hpp"
+#include "attachments/attachment_helpers.hpp"
 #include "base/files.hpp"
 #include "base/log.hpp"
 #include "data/backup_boards.hpp"
 #include "inspiration/board_store.hpp"
 #include "settings/settings_store.hpp"
-#include "attachments/attachment_helpers.hpp"
 
 namespace vq {
 namespace {
@@ -40,7 +40,8 @@ std::optional<ImportJournal> read_journal(const fs::path& root) {
   out.settings_carry_place = j.value("settings_carry_place", false);
   if (j.contains("boards") && j.at("boards").is_array()) out.boards = j.at("boards");
   if (j.contains("aside") && j.at("aside").is_string()) out.aside = j.at("aside").get<std::string>();
-  if (j.contains("bring_back") && j.at("bring_back").is_string()) out.bring_back = j.at("bring_back").get<std::string>();
+  if (j.contains("bring_back") && j.at("bring_back").is_string())
+    out.bring_back = j.at("bring_back").get<std::string>();
   return out;
 }
 
@@ -80,7 +81,8 @@ Result<std::vector<fs::path>> staged_files(const fs::path& root) {
   if (!fs::exists(staging, ec)) return staged;
   for (auto it = fs::recursive_directory_iterator(staging, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec))
-    if (it->is_regular_file(ec) && !it->is_symlink(ec) && it->path().extension() != ".part") staged.push_back(it->path());
+    if (it->is_regular_file(ec) && !it->is_symlink(ec) && it->path().extension() != ".part")
+      staged.push_back(it->path());
   if (ec) return err(os_error_text(ec));
   return staged;
 }
@@ -89,8 +91,10 @@ void move_folder(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::create_directories(to.parent_path(), ec);
   fs::rename(from, to, ec);  // same file system
-  if (ec) log_line(fmt::format("[import] could not move {}: {}", path_text(from), os_error_text(ec)));
-  else (void)sync_folder(to.parent_path());
+  if (ec)
+    log_line(fmt::format("[import] could not move {}: {}", path_text(from), os_error_text(ec)));
+  else
+    (void)sync_folder(to.parent_path());
 }
 
 }  // namespace
@@ -204,8 +208,10 @@ void complete_pending_import(Database& db, const fs::path& root) {
   }
   if (journal->boards) {
     auto boards = read_backup_boards(*journal->boards);
-    if (!boards) log_line(fmt::format("[import] boards: {}", boards.error()));
-    else if (auto note = restore_boards_at(root / "inspiration", boards.value())) log_line(*note);
+    if (!boards)
+      log_line(fmt::format("[import] boards: {}", boards.error()));
+    else if (auto note = restore_boards_at(root / "inspiration", boards.value()))
+      log_line(*note);
   }
   close_import(root);
 }

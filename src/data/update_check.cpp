@@ -91,7 +91,9 @@ Result<std::optional<UpdateInfo>> read_version_document(std::string_view body, s
   UpdateInfo info;
   info.current = std::string(current);
   FieldReader r(parsed.value());
-  r.required("version", as_text, info.version).required("url", as_text, info.url).optional("notes", as_text, info.notes);
+  r.required("version", as_text, info.version)
+      .required("url", as_text, info.url)
+      .optional("notes", as_text, info.notes);
   if (!r.status()) return err(kServer);
   if (trim_view(info.version).empty() || trim_view(info.url).empty()) return err(kServer);
   // The page opens this address: a script, a local file or a program must never get there.
@@ -119,7 +121,8 @@ bool claim_startup_check(App& app, std::int64_t now) {
         char* end = nullptr;
         errno = 0;
         long long stamp = std::strtoll(text.c_str(), &end, 10);
-        bool number = !text.empty() && end && *end == '\0' && errno == 0 && !std::isspace(static_cast<unsigned char>(text[0]));
+        bool number =
+            !text.empty() && end && *end == '\0' && errno == 0 && !std::isspace(static_cast<unsigned char>(text[0]));
         if (number && now - stamp < kUpdateCheckInterval) return false;
       }
     }
@@ -145,8 +148,8 @@ void start_startup_update_check(App& app) {
 
 void register_update_commands(CommandTable& table) {
   table.add("update_check", CommandKind::Async, [](CommandContext& ctx) -> Result<Json> {
-    auto found = ctx.app.blocking().run_and_wait<std::optional<UpdateInfo>>(
-        [] { return fetch_update_info(own_version()); }, "");
+    auto found =
+        ctx.app.blocking().run_and_wait<std::optional<UpdateInfo>>([] { return fetch_update_info(own_version()); }, "");
     if (!found) return found.take_error();
     if (!found.value()) return Json(nullptr);
     return found.value()->to_json();

@@ -1,14 +1,15 @@
 #include "desktop/global_shortcuts.hpp"
 
+#include <fmt/format.h>
+
 #include <atomic>
 #include <map>
 
-#include <fmt/format.h>
-
 #include "app/app.hpp"
 #include "base/locked.hpp"
-#include "base/record_json.hpp"
 #include "base/log.hpp"
+#include "base/record_json.hpp"
+#include "desktop/desktop_texts.hpp"
 #include "inspiration/idea_windows.hpp"
 #include "inspiration/quick_capture.hpp"
 #include "settings/hotkey_defaults.hpp"
@@ -17,7 +18,6 @@
 #include "shell/shell_commands.hpp"
 #include "shell/shell_state.hpp"
 #include "shell/tray_texts.hpp"
-#include "desktop/desktop_texts.hpp"
 
 namespace vq {
 
@@ -196,10 +196,11 @@ void register_global_shortcut_commands(CommandTable& table) {
   table.add("hotkey_conflicts", CommandKind::Sync, [](CommandContext& ctx) -> Result<std::vector<HotkeyConflict>> {
     return shortcuts(ctx.app).conflicts.get();
   });
-  table.add("hotkey_suspend", CommandKind::Sync, arg_of<arg::Flag>("suspend"), [](CommandContext& ctx, bool suspend) -> Status {
-    shortcuts(ctx.app).suspended.store(suspend);
-    return {};
-  });
+  table.add("hotkey_suspend", CommandKind::Sync, arg_of<arg::Flag>("suspend"),
+            [](CommandContext& ctx, bool suspend) -> Status {
+              shortcuts(ctx.app).suspended.store(suspend);
+              return {};
+            });
 }
 
 }  // namespace vq

@@ -25,8 +25,8 @@ struct HotkeyConflict {
 template <>
 struct RecordFields<HotkeyConflict> {
   static constexpr std::string_view name = "HotkeyConflict";
-  static constexpr auto fields =
-      std::make_tuple(field("combo", &HotkeyConflict::combo, kRequired), field("action", &HotkeyConflict::action, kRequired));
+  static constexpr auto fields = std::make_tuple(field("combo", &HotkeyConflict::combo, kRequired),
+                                                 field("action", &HotkeyConflict::action, kRequired));
 };
 void to_json(Json& j, const HotkeyConflict& conflict);
 

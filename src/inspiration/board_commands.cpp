@@ -1,12 +1,13 @@
 #include "inspiration/board_commands.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <mutex>
 #include <optional>
 
-#include <fmt/format.h>
-
 #include "app/app.hpp"
+#include "attachments/attachment_helpers.hpp"
 #include "base/files.hpp"
 #include "base/ids.hpp"
 #include "base/text_trim.hpp"
@@ -15,7 +16,6 @@
 #include "inspiration/board_store.hpp"
 #include "inspiration/idea_store.hpp"
 #include "inspiration/idea_text.hpp"
-#include "attachments/attachment_helpers.hpp"
 #include "inspiration/idea_texts.hpp"
 
 namespace vq {
@@ -187,8 +187,8 @@ void register_block_commands(CommandTable& table) {
               if (!open) return open.take_error();
               auto* board = find_board(open->store, iid);
               if (!board) return err(std::string(kNoBoard));
-              auto it = std::find_if(board->blocks.begin(), board->blocks.end(),
-                                     [&](const Block& b) { return b.id == bid; });
+              auto it =
+                  std::find_if(board->blocks.begin(), board->blocks.end(), [&](const Block& b) { return b.id == bid; });
               if (it == board->blocks.end()) return err(std::string(kNoBlock));
               Block removed = std::move(*it);
               board->blocks.erase(it);

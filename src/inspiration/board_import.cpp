@@ -1,6 +1,7 @@
 #include "inspiration/board_import.hpp"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <array>
@@ -9,14 +10,12 @@
 #include <optional>
 #include <system_error>
 
-#include <fmt/format.h>
-
 #include "app/app.hpp"
+#include "attachments/attachment_archive.hpp"
+#include "attachments/attachment_helpers.hpp"
 #include "base/files.hpp"
 #include "base/ids.hpp"
 #include "inspiration/board_store.hpp"
-#include "attachments/attachment_archive.hpp"
-#include "attachments/attachment_helpers.hpp"
 #include "inspiration/idea_texts.hpp"
 
 namespace vq {

@@ -1,11 +1,11 @@
 #include "inspiration/board_records.hpp"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <functional>
 #include <span>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "base/json_read.hpp"
 
@@ -43,8 +43,8 @@ Status read_members(const Json& v, std::string_view record, std::span<const Memb
       if (i < v.size()) {
         VQ_TRY(members[i].read(v[i]));
       } else if (members[i].required) {
-        return err(fmt::format("invalid length {}, expected struct {} with {} elements", v.size(), record,
-                               members.size()));
+        return err(
+            fmt::format("invalid length {}, expected struct {} with {} elements", v.size(), record, members.size()));
       }
     }
     return {};
@@ -93,9 +93,8 @@ Result<BlockKind> read_kind(const Json& v) {
 
 Result<Viewport> read_viewport(const Json& v) {
   Viewport vp;
-  const Member members[] = {{"x", true, into(vp.x, as_number)},
-                            {"y", true, into(vp.y, as_number)},
-                            {"zoom", true, into(vp.zoom, as_number)}};
+  const Member members[] = {
+      {"x", true, into(vp.x, as_number)}, {"y", true, into(vp.y, as_number)}, {"zoom", true, into(vp.zoom, as_number)}};
   VQ_TRY(read_members(v, "Viewport", members));
   return vp;
 }
@@ -131,8 +130,10 @@ class Writer {
   void text(std::string_view s) { out_ += to_compact(Json(s)); }
   void number(double d) { out_ += shortest_float_text(d); }
   void optional_text(const std::optional<std::string>& s) {
-    if (s) text(*s);
-    else out_ += "null";
+    if (s)
+      text(*s);
+    else
+      out_ += "null";
   }
 
  private:
@@ -177,8 +178,8 @@ void write_board(Writer& w, const Inspiration& board) {
   }
   w.key("viewport");
   w.open('{');
-  for (auto [k, value] : {std::pair{"x", board.viewport.x}, std::pair{"y", board.viewport.y},
-                          std::pair{"zoom", board.viewport.zoom}}) {
+  for (auto [k, value] :
+       {std::pair{"x", board.viewport.x}, std::pair{"y", board.viewport.y}, std::pair{"zoom", board.viewport.zoom}}) {
     w.key(k);
     w.number(value);
   }

@@ -96,8 +96,9 @@ struct TsType<BlockKind> {
 template <>
 struct RecordFields<Viewport> {
   static constexpr std::string_view name = "Viewport";
-  static constexpr auto fields = std::make_tuple(field("x", &Viewport::x, kRequired), field("y", &Viewport::y, kRequired),
-                                                 field("zoom", &Viewport::zoom, kRequired));
+  static constexpr auto fields =
+      std::make_tuple(field("x", &Viewport::x, kRequired), field("y", &Viewport::y, kRequired),
+                      field("zoom", &Viewport::zoom, kRequired));
 };
 template <>
 struct RecordFields<Block> {
@@ -111,10 +112,10 @@ struct RecordFields<Block> {
 template <>
 struct RecordFields<BlockPatch> {
   static constexpr std::string_view name = "BlockPatch";
-  static constexpr auto fields = std::make_tuple(
-      field("x", &BlockPatch::x, kTrailing), field("y", &BlockPatch::y, kTrailing),
-      field("w", &BlockPatch::w, kTrailing), field("h", &BlockPatch::h, kTrailing),
-      field("text", &BlockPatch::text, kTrailing));
+  static constexpr auto fields =
+      std::make_tuple(field("x", &BlockPatch::x, kTrailing), field("y", &BlockPatch::y, kTrailing),
+                      field("w", &BlockPatch::w, kTrailing), field("h", &BlockPatch::h, kTrailing),
+                      field("text", &BlockPatch::text, kTrailing));
 };
 template <>
 struct RecordFields<Inspiration> {
@@ -122,8 +123,8 @@ struct RecordFields<Inspiration> {
   static constexpr auto fields = std::make_tuple(
       field("iid", &Inspiration::iid, kRequired), field("title", &Inspiration::title, kRequired),
       field("created_at", &Inspiration::created_at, kRequired),
-      field("updated_at", &Inspiration::updated_at, kRequired),
-      field("viewport", &Inspiration::viewport, kTrailing), field("blocks", &Inspiration::blocks, kTrailing));
+      field("updated_at", &Inspiration::updated_at, kRequired), field("viewport", &Inspiration::viewport, kTrailing),
+      field("blocks", &Inspiration::blocks, kTrailing));
 };
 
 }  // namespace vq

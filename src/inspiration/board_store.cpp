@@ -1,5 +1,6 @@
 #include "inspiration/board_store.hpp"
 
+#include <fmt/format.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 #include <ctime>
 #include <optional>
 #include <system_error>
-
-#include <fmt/format.h>
 
 #include "app/app.hpp"
 #include "base/files.hpp"
@@ -127,8 +126,7 @@ InspirationStore load_inspiration_store(const fs::path& dir) {
 }
 
 Status save_inspiration_store(const fs::path& dir, const InspirationStore& store) {
-  if (g_read_failed)
-    return err(texts::kBoardStoreUnreadable);
+  if (g_read_failed) return err(texts::kBoardStoreUnreadable);
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) return err(os_error_text(ec));

@@ -33,8 +33,8 @@ Inspiration* find_board(InspirationStore& store, std::string_view iid);
 // Deletes an image block's file once the block is gone: only a file whose
 // canonical path lies inside the canonical assets folder, and only when no
 // other block of any board names exactly the same path.
-void remove_block_asset(const fs::path& inspiration_dir, const std::vector<Inspiration>& boards,
-                        std::string_view iid, std::string_view block_id, std::string_view path);
+void remove_block_asset(const fs::path& inspiration_dir, const std::vector<Inspiration>& boards, std::string_view iid,
+                        std::string_view block_id, std::string_view path);
 
 // True when `path` resolves (links included) to a file strictly inside the
 // inspiration folder's assets: the only files the board store deletes.

@@ -1,12 +1,12 @@
 #include "inspiration/canvas_commands.hpp"
 
 #include "app/app.hpp"
+#include "attachments/attachment_helpers.hpp"
 #include "inspiration/canvas_files.hpp"
 #include "inspiration/canvas_store.hpp"
 #include "inspiration/idea_store.hpp"
-#include "attachments/attachment_helpers.hpp"
-#include "shell/shell_commands.hpp"
 #include "inspiration/idea_texts.hpp"
+#include "shell/shell_commands.hpp"
 #include "tasks/task_texts.hpp"
 
 namespace vq {
@@ -24,10 +24,9 @@ void register_store_commands(CommandTable& table) {
   });
 
   // Creating and duplicating send no event: the page that asked reloads.
-  table.add("canvas_create", CommandKind::Sync, arg_of<arg::Text>("title"),
-            [](CommandContext& ctx, std::string title) {
-              return ctx.app.state().with_db([&](Database& db) { return create_canvas(db, title); });
-            });
+  table.add("canvas_create", CommandKind::Sync, arg_of<arg::Text>("title"), [](CommandContext& ctx, std::string title) {
+    return ctx.app.state().with_db([&](Database& db) { return create_canvas(db, title); });
+  });
 
   table.add("canvas_duplicate", CommandKind::Sync, arg_of<arg::Text>("id"), [](CommandContext& ctx, std::string id) {
     return ctx.app.state().with_db([&](Database& db) { return duplicate_canvas(db, id); });
@@ -79,8 +78,7 @@ void register_window_commands(CommandTable& table) {
                   [&] { return save_canvas_asset(app, canvas_id, name, data); }, texts::kAttachmentJobFailed);
             });
 
-  table.add("canvas_pick_files", CommandKind::Async,
-            [](CommandContext& ctx) { return pick_user_files(ctx.app); });
+  table.add("canvas_pick_files", CommandKind::Async, [](CommandContext& ctx) { return pick_user_files(ctx.app); });
 
   table.add("canvas_export_png", CommandKind::Async, arg_of<arg::Text>("fileName"), arg_of<arg::Text>("dataBase64"),
             [](CommandContext& ctx, std::string file_name, std::string data) {

@@ -3,16 +3,16 @@
 #include <fmt/format.h>
 
 #include "app/app.hpp"
+#include "attachments/attachment_helpers.hpp"
 #include "base/files.hpp"
 #include "base/ids.hpp"
 #include "base/utf8.hpp"
 #include "inspiration/canvas_store.hpp"
+#include "inspiration/idea_attachments.hpp"
+#include "inspiration/idea_texts.hpp"
 #include "platform/main_thread.hpp"
 #include "shell/ui_language.hpp"
-#include "inspiration/idea_attachments.hpp"
-#include "attachments/attachment_helpers.hpp"
 #include "tasks/attachment_jobs.hpp"
-#include "inspiration/idea_texts.hpp"
 #include "tasks/task_texts.hpp"
 
 namespace vq {

@@ -18,7 +18,8 @@ std::atomic<bool>& canvas_flush_acknowledged() {
 }
 
 FlushWaitClock real_flush_wait_clock() {
-  return {[] { return std::chrono::steady_clock::now(); }, [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); }};
+  return {[] { return std::chrono::steady_clock::now(); },
+          [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); }};
 }
 
 bool wait_for_flush_ack(const std::atomic<bool>& acknowledged, const FlushWaitClock& clock) {

@@ -39,8 +39,7 @@ struct RecordFields<ProjectCanvas> {
   static constexpr std::string_view name = "ProjectCanvas";
   static constexpr std::string_view table = "project_canvas";
   static constexpr auto fields = std::make_tuple(
-      field("id", &ProjectCanvas::id, kRequired | kKey),
-      field("title", &ProjectCanvas::title, kRequired),
+      field("id", &ProjectCanvas::id, kRequired | kKey), field("title", &ProjectCanvas::title, kRequired),
       field("created_at", &ProjectCanvas::created_at, kRequired | kInsertOnly),
       field("updated_at", &ProjectCanvas::updated_at, kRequired),
       field("canvas_json", &ProjectCanvas::canvas_json, kRequired));
@@ -51,8 +50,7 @@ struct RecordFields<CanvasSummary> {
   static constexpr std::string_view name = "CanvasSummary";
   static constexpr std::string_view table = "project_canvas";
   static constexpr auto fields = std::make_tuple(
-      field("id", &CanvasSummary::id, kRequired | kKey),
-      field("title", &CanvasSummary::title, kRequired),
+      field("id", &CanvasSummary::id, kRequired | kKey), field("title", &CanvasSummary::title, kRequired),
       field("created_at", &CanvasSummary::created_at, kRequired | kInsertOnly),
       field("updated_at", &CanvasSummary::updated_at, kRequired));
 };

@@ -1,10 +1,10 @@
 #include "inspiration/canvas_store.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "base/ids.hpp"
 #include "base/record_sql.hpp"

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "attachments/attachment_archive.hpp"
 #include "base/db.hpp"
 #include "inspiration/idea_records.hpp"
-#include "attachments/attachment_archive.hpp"
 
 namespace vq {
 
@@ -27,8 +27,7 @@ Result<std::string> copy_idea_asset(const std::filesystem::path& inspiration_dir
                                     const std::filesystem::path& source, std::string_view ext);
 // Picked files checked and copied, before the idea is looked up.
 Result<std::vector<PreparedAttachment>> add_idea_files(const std::filesystem::path& inspiration_dir,
-                                                       std::string_view idea_id,
-                                                       const std::vector<std::string>& paths);
+                                                       std::string_view idea_id, const std::vector<std::string>& paths);
 
 // Reads never fail: an empty list, 0 and 0.
 std::vector<Attachment> list_idea_attachments(Database& db, std::string_view idea_id);

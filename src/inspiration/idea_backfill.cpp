@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "attachments/attachment_helpers.hpp"
 #include "base/ids.hpp"
 #include "inspiration/idea_attachments.hpp"
 #include "inspiration/idea_text.hpp"
-#include "attachments/attachment_helpers.hpp"
 
 namespace vq {
 namespace {

@@ -7,10 +7,10 @@
 #include "inspiration/idea_file_jobs.hpp"
 #include "inspiration/idea_merge.hpp"
 #include "inspiration/idea_store.hpp"
+#include "inspiration/idea_texts.hpp"
 #include "inspiration/task_from_idea.hpp"
 #include "shell/main_window.hpp"
 #include "shell/shell_commands.hpp"
-#include "inspiration/idea_texts.hpp"
 #include "tasks/task_texts.hpp"
 
 namespace vq {
@@ -28,9 +28,8 @@ auto change_ideas(App& app, F&& change) {
 void register_idea_record_commands(CommandTable& table) {
   table.add("idea_create", CommandKind::Sync, arg_of<arg::OptText>("title"), arg_of<arg::Text>("content"),
             [](CommandContext& ctx, std::optional<std::string> title, std::string content) {
-              return change_ideas(ctx.app, [&](Database& db) {
-                return insert_idea(db, new_uuid(), title.value_or(""), content);
-              });
+              return change_ideas(
+                  ctx.app, [&](Database& db) { return insert_idea(db, new_uuid(), title.value_or(""), content); });
             });
 
   table.add("idea_get", CommandKind::Sync, arg_of<arg::Id>("id"), [](CommandContext& ctx, std::string id) {
@@ -47,10 +46,11 @@ void register_idea_record_commands(CommandTable& table) {
               return text;
             });
 
-  table.add("idea_update", CommandKind::Sync, arg_of<arg::Id>("id"), arg_of<arg::Text>("title"),
-            arg_of<arg::Text>("content"), arg_of<arg::OptTexts>("tags"),
-            [](CommandContext& ctx, std::string id, std::string title, std::string content,
-               std::optional<std::vector<std::string>> tags) { return update_idea(ctx.app, id, title, content, tags); });
+  table.add(
+      "idea_update", CommandKind::Sync, arg_of<arg::Id>("id"), arg_of<arg::Text>("title"), arg_of<arg::Text>("content"),
+      arg_of<arg::OptTexts>("tags"),
+      [](CommandContext& ctx, std::string id, std::string title, std::string content,
+         std::optional<std::vector<std::string>> tags) { return update_idea(ctx.app, id, title, content, tags); });
 
   table.add("idea_delete", CommandKind::Sync, arg_of<arg::Id>("id"),
             [](CommandContext& ctx, std::string id) { return delete_idea(ctx.app, id); });
@@ -142,8 +142,8 @@ void register_idea_file_commands(CommandTable& table) {
   table.add("attachment_relink", CommandKind::Async, arg_of<arg::Id>("attachmentId"), arg_of<arg::Text>("newPath"),
             [](CommandContext& ctx, std::string id, std::string new_path) {
               auto& app = ctx.app;
-              return app.blocking().run_and_wait<Attachment>(
-                  [&] { return relink_idea_attachment(app, id, new_path); }, texts::kRelinkJobFailed);
+              return app.blocking().run_and_wait<Attachment>([&] { return relink_idea_attachment(app, id, new_path); },
+                                                             texts::kRelinkJobFailed);
             });
 
   table.add("inspiration_check_paths", CommandKind::Async, arg_of<arg::Texts>("paths"),

@@ -7,9 +7,9 @@
 #include "base/page_title.hpp"
 #include "base/text_trim.hpp"
 #include "base/utf8.hpp"
+#include "inspiration/idea_texts.hpp"
 #include "inspiration/idea_windows.hpp"
 #include "shell/user_given_paths.hpp"
-#include "inspiration/idea_texts.hpp"
 
 namespace vq {
 namespace {

@@ -1,30 +1,31 @@
 #include "inspiration/idea_file_jobs.hpp"
 
-#include <system_error>
-
 #include <fmt/format.h>
 
+#include <system_error>
+
+#include "attachments/attachment_helpers.hpp"
+#include "attachments/attachment_rows.hpp"
+#include "attachments/owner_files.hpp"
 #include "base/files.hpp"
 #include "base/ids.hpp"
 #include "base/text_trim.hpp"
 #include "base/utf8.hpp"
 #include "inspiration/idea_attachments.hpp"
 #include "inspiration/idea_store.hpp"
-#include "shell/user_given_paths.hpp"
-#include "attachments/attachment_helpers.hpp"
-#include "attachments/attachment_rows.hpp"
 #include "inspiration/idea_texts.hpp"
 #include "shell/shell_texts.hpp"
-#include "attachments/owner_files.hpp"
+#include "shell/user_given_paths.hpp"
 
 namespace vq {
 namespace {
 
 AttachmentOwner idea_owner(App& app, const fs::path& inspiration_dir, std::string_view idea_id) {
-  return {inspiration_dir, idea_id, [idea_id](Database& db) -> Status {
-                VQ_TRY(get_idea(db, idea_id));
-                return {};
-              },
+  return {inspiration_dir, idea_id,
+          [idea_id](Database& db) -> Status {
+            VQ_TRY(get_idea(db, idea_id));
+            return {};
+          },
           [&app] { emit_store_changed(app, "idea"); }};
 }
 

@@ -1,11 +1,11 @@
 #include "inspiration/idea_hand_over.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
 #include <optional>
 #include <system_error>
-
-#include <fmt/format.h>
 
 #include "app/event_names.hpp"
 #include "base/files.hpp"
@@ -45,8 +45,7 @@ Json file_handed_over(App& app, const std::optional<std::string>& target, const 
 }  // namespace
 
 std::string handed_over_title(UiLanguage language, const std::vector<std::string>& files, std::string_view stamp) {
-  if (files.size() != 1)
-    return fmt::format("{} {}", pick_ui_text(language, "批量素材", "Batch of files"), stamp);
+  if (files.size() != 1) return fmt::format("{} {}", pick_ui_text(language, "批量素材", "Batch of files"), stamp);
   std::string title = title_from_file_name(fs::path(files.front()).filename().string());
   if (title == "未命名附件") return std::string(pick_ui_text(language, "未命名附件", "Untitled attachment"));
   return title;
@@ -63,8 +62,10 @@ void hand_over_idea_files(App& app, const std::vector<std::string>& paths) {
   for (const auto& p : kept) {
     shown.push_back(path_text(p));
     std::error_code ec;
-    if (fs::is_directory(fs::path(p), ec)) log_line(fmt::format("[idea-add] a folder is not filed: {}", path_text(p)));
-    else files.push_back(p);
+    if (fs::is_directory(fs::path(p), ec))
+      log_line(fmt::format("[idea-add] a folder is not filed: {}", path_text(p)));
+    else
+      files.push_back(p);
   }
   if (files.empty()) return;
   log_line(fmt::format("[idea-add] handed over {}", to_compact(shown)));

@@ -1,10 +1,12 @@
 #include "inspiration/idea_merge.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <system_error>
 
-#include <fmt/format.h>
-
+#include "attachments/attachment_helpers.hpp"
+#include "attachments/attachment_rows.hpp"
 #include "base/files.hpp"
 #include "base/text_trim.hpp"
 #include "base/time.hpp"
@@ -12,8 +14,6 @@
 #include "inspiration/idea_attachments.hpp"
 #include "inspiration/idea_store.hpp"
 #include "inspiration/idea_text.hpp"
-#include "attachments/attachment_helpers.hpp"
-#include "attachments/attachment_rows.hpp"
 #include "inspiration/idea_texts.hpp"
 
 namespace vq {
@@ -207,10 +207,8 @@ Result<Idea> merge_ideas(App& app, const std::string& target_id, const std::vect
       for (const auto& tag : source->tags)
         if (std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
     }
-    if (utf8_length(text) > kMaxIdeaContentChars)
-      return err(texts::kMergedTextTooLong);
-    if (tags.size() > kMaxIdeaTags)
-      return err(texts::kMergedTagsTooMany);
+    if (utf8_length(text) > kMaxIdeaContentChars) return err(texts::kMergedTextTooLong);
+    if (tags.size() > kMaxIdeaTags) return err(texts::kMergedTagsTooMany);
 
     MovedFiles moved;
     std::vector<std::string> merged_ids;

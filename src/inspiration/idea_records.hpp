@@ -73,16 +73,12 @@ struct RecordFields<Attachment> {
   static constexpr std::string_view table = "inspiration_attachment";
   static constexpr std::string_view owner_column = "idea_id";
   static constexpr auto owner = &Attachment::idea_id;
-  static constexpr auto fields = std::make_tuple(
-      field("id", &Attachment::id, kRequired | kKey),
-      field("idea_id", &Attachment::idea_id, kRequired),
-      field("kind", &Attachment::kind, kRequired),
-      field("name", &Attachment::name, kRequired),
-      field("source_path", &Attachment::source_path),
-      field("local_path", &Attachment::local_path),
-      field("url", &Attachment::url),
-      field("position", &Attachment::position, kRequired),
-      field("created_at", &Attachment::created_at, kRequired));
+  static constexpr auto fields =
+      std::make_tuple(field("id", &Attachment::id, kRequired | kKey), field("idea_id", &Attachment::idea_id, kRequired),
+                      field("kind", &Attachment::kind, kRequired), field("name", &Attachment::name, kRequired),
+                      field("source_path", &Attachment::source_path), field("local_path", &Attachment::local_path),
+                      field("url", &Attachment::url), field("position", &Attachment::position, kRequired),
+                      field("created_at", &Attachment::created_at, kRequired));
 };
 
 template <>
@@ -90,20 +86,17 @@ struct RecordFields<Idea> {
   static constexpr std::string_view name = "Idea";
   static constexpr std::string_view table = "inspiration";
   static constexpr auto fields = std::make_tuple(
-      field("id", &Idea::id, kRequired | kKey),
-      field("title", &Idea::title, kRequired),
-      field("content", &Idea::content, kRequired),
-      field<TagsColumn>("tags", &Idea::tags, kRequired),
+      field("id", &Idea::id, kRequired | kKey), field("title", &Idea::title, kRequired),
+      field("content", &Idea::content, kRequired), field<TagsColumn>("tags", &Idea::tags, kRequired),
       field("created_at", &Idea::created_at, kRequired | kInsertOnly),
-      field("updated_at", &Idea::updated_at, kRequired),
-      field<NoColumn>("attachments", &Idea::attachments, kTrailing));
+      field("updated_at", &Idea::updated_at, kRequired), field<NoColumn>("attachments", &Idea::attachments, kTrailing));
 };
 
 template <>
 struct RecordFields<LinkInput> {
   static constexpr std::string_view name = "LinkInput";
-  static constexpr auto fields = std::make_tuple(field("url", &LinkInput::url, kRequired),
-                                                 field("title", &LinkInput::title, kTrailing));
+  static constexpr auto fields =
+      std::make_tuple(field("url", &LinkInput::url, kRequired), field("title", &LinkInput::title, kTrailing));
 };
 
 template <>

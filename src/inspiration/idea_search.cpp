@@ -1,6 +1,6 @@
-#include <unordered_map>
-
 #include <fmt/format.h>
+
+#include <unordered_map>
 
 #include "base/record_sql.hpp"
 #include "base/text_trim.hpp"
@@ -51,8 +51,8 @@ void gather(Statement& st, const std::unordered_map<std::string_view, Idea*>& by
 
 void attach_batch(Database& db, std::vector<Idea>& ideas, std::size_t from, std::size_t to,
                   const std::unordered_map<std::string_view, Idea*>& by_id) {
-  auto st = to - from == kAttachmentBatch ? db.prepare_cached(batch_sql(kAttachmentBatch))
-                                          : db.prepare(batch_sql(to - from));
+  auto st =
+      to - from == kAttachmentBatch ? db.prepare_cached(batch_sql(kAttachmentBatch)) : db.prepare(batch_sql(to - from));
   if (!st) return;
   for (std::size_t i = from; i < to; ++i) st->bind(static_cast<int>(i - from + 1), ideas[i].id);
   gather(*st, by_id);

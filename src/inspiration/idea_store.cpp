@@ -38,8 +38,8 @@ Result<Idea> get_idea(Database& db, std::string_view id) {
 Result<Idea> update_idea(App& app, std::string_view id, std::string_view title, std::string_view content,
                          const std::optional<std::vector<std::string>>& tags) {
   auto result = app.state().with_db([&](Database& db) -> Result<Idea> {
-    auto st = db.prepare_cached(
-        "UPDATE inspiration SET title = ?1, content = ?2, tags = ?3, updated_at = ?4 WHERE id = ?5");
+    auto st =
+        db.prepare_cached("UPDATE inspiration SET title = ?1, content = ?2, tags = ?3, updated_at = ?4 WHERE id = ?5");
     if (!st) return st.take_error();
     st->bind(1, normalize_idea_title(title))
         .bind(2, normalize_idea_content(content))

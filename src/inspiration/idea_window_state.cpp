@@ -33,12 +33,18 @@ bool read_flag(const Json& v) {
 // Reads x, y, w, h and maximized into the given slots; other keys are skipped.
 template <typename T>
 bool read_rect_key(const std::string& key, const Json& v, T& into) {
-  if (key == "x") into.x = read_coord(v);
-  else if (key == "y") into.y = read_coord(v);
-  else if (key == "w") into.w = read_coord(v);
-  else if (key == "h") into.h = read_coord(v);
-  else if (key == "maximized") into.maximized = read_flag(v);
-  else return false;
+  if (key == "x")
+    into.x = read_coord(v);
+  else if (key == "y")
+    into.y = read_coord(v);
+  else if (key == "w")
+    into.w = read_coord(v);
+  else if (key == "h")
+    into.h = read_coord(v);
+  else if (key == "maximized")
+    into.maximized = read_flag(v);
+  else
+    return false;
   return true;
 }
 
@@ -68,8 +74,10 @@ MainWinState parse_idea_window_state(std::string_view text) {
     MainWinState s;
     for (auto it = parsed.value().begin(); it != parsed.value().end(); ++it) {
       if (read_rect_key(it.key(), it.value(), s)) continue;
-      if (it.key() == "pin") s.pin = read_flag(it.value());
-      else if (it.key() == "canvas") s.canvas = it.value().is_null() ? std::nullopt : std::optional(read_canvas(it.value()));
+      if (it.key() == "pin")
+        s.pin = read_flag(it.value());
+      else if (it.key() == "canvas")
+        s.canvas = it.value().is_null() ? std::nullopt : std::optional(read_canvas(it.value()));
     }
     return s;
   } catch (const Unusable&) {
@@ -109,8 +117,8 @@ bool write_idea_window_state(const std::filesystem::path& file, const MainWinSta
   return static_cast<bool>(write_file_atomic(file, idea_window_state_text(state)));
 }
 
-bool rect_on_any_monitor(const std::vector<platform::Monitor>& monitors, std::int32_t x, std::int32_t y,
-                         std::int32_t w, std::int32_t h) {
+bool rect_on_any_monitor(const std::vector<platform::Monitor>& monitors, std::int32_t x, std::int32_t y, std::int32_t w,
+                         std::int32_t h) {
   const std::int64_t right = std::int64_t{x} + w, bottom = std::int64_t{y} + h;
   for (const auto& m : monitors) {
     const std::int64_t ml = std::int64_t{m.geometry.x} * m.scale, mt = std::int64_t{m.geometry.y} * m.scale;

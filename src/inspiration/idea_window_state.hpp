@@ -37,7 +37,7 @@ MainWinState load_idea_window_state(const std::filesystem::path& file);
 bool write_idea_window_state(const std::filesystem::path& file, const MainWinState& state);
 
 // A strict overlap with at least one monitor's whole rectangle, physical pixels.
-bool rect_on_any_monitor(const std::vector<platform::Monitor>& monitors, std::int32_t x, std::int32_t y,
-                         std::int32_t w, std::int32_t h);
+bool rect_on_any_monitor(const std::vector<platform::Monitor>& monitors, std::int32_t x, std::int32_t y, std::int32_t w,
+                         std::int32_t h);
 
 }  // namespace vq

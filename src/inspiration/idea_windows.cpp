@@ -6,11 +6,11 @@
 
 #include "app/event_names.hpp"
 #include "base/json.hpp"
-#include "shell/secondary_windows.hpp"
+#include "inspiration/idea_texts.hpp"
 #include "inspiration/quick_capture.hpp"
 #include "shell/external_files.hpp"
+#include "shell/secondary_windows.hpp"
 #include "shell/tray_texts.hpp"
-#include "inspiration/idea_texts.hpp"
 
 namespace vq {
 namespace {
@@ -39,8 +39,8 @@ std::optional<Geometry> read_geometry(App& app, std::string_view label) {
   auto state = app.platform().window_state(label);
   if (!state) return std::nullopt;
   const int s = std::max(1, state->scale);
-  return Geometry{state->position.x * s, state->position.y * s, state->size.width * s, state->size.height * s,
-                  state->maximized, state->always_on_top};
+  return Geometry{state->position.x * s,  state->position.y * s, state->size.width * s,
+                  state->size.height * s, state->maximized,      state->always_on_top};
 }
 
 void save_state(App& app, std::string_view label, void (*apply)(MainWinState&, const Geometry&)) {
@@ -105,8 +105,8 @@ void build_library_window(App& app) {
     (void)app.platform().move_window(kIdeaMainLabel, {*saved.x / s, *saved.y / s});
     (void)app.platform().resize_window(kIdeaMainLabel, to_logical(w, h, s));
   }
-  (void)app.platform().set_window_event_handler(kIdeaMainLabel,
-                                                [&app](const platform::WindowEvent& e) { return on_library_event(app, e); });
+  (void)app.platform().set_window_event_handler(
+      kIdeaMainLabel, [&app](const platform::WindowEvent& e) { return on_library_event(app, e); });
 }
 
 void build_whiteboard_window(App& app) {
@@ -141,8 +141,10 @@ void run_saver(App& app, IdeaWindow which) {
       timer.reset();
       return false;
     }
-    if (which == IdeaWindow::Library) save_idea_main_state(app);
-    else save_idea_canvas_state(app);
+    if (which == IdeaWindow::Library)
+      save_idea_main_state(app);
+    else
+      save_idea_canvas_state(app);
     return true;
   });
 }
@@ -258,9 +260,11 @@ void register_idea_window_commands(CommandTable& table) {
               open_idea_canvas(ctx.app, std::move(id));
               return {};
             });
-  table.add("inspiration_take_pending_canvas", CommandKind::Sync, [](CommandContext& ctx) -> Result<std::optional<std::string>> {
-    return idea_windows(ctx.app).pending_canvas_id.with([](auto& slot) { return std::exchange(slot, std::nullopt); });
-  });
+  table.add("inspiration_take_pending_canvas", CommandKind::Sync,
+            [](CommandContext& ctx) -> Result<std::optional<std::string>> {
+              return idea_windows(ctx.app).pending_canvas_id.with(
+                  [](auto& slot) { return std::exchange(slot, std::nullopt); });
+            });
   table.add("idea_open_in_main", CommandKind::Sync, arg_of<arg::Id>("id"),
             [](CommandContext& ctx, std::string id) -> Status {
               open_idea_in_main(ctx.app, id);

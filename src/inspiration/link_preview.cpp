@@ -1,9 +1,9 @@
 #include "inspiration/link_preview.hpp"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "base/http_fetch.hpp"
 #include "base/page_title.hpp"
@@ -104,9 +104,12 @@ Result<PreviewImage> fetch_preview_image(std::string_view page_url) {
   // One byte past the cap tells a body that is too long from one that fits.
   auto got = http_get(*resolved, kMaxPreviewImageBytes + 1);
   switch (got.failure) {
-    case HttpGetResult::Failure::Request: return err(fmt::format("{}: {}", texts::kImageRequestFailed, got.error));
-    case HttpGetResult::Failure::Read: return err(fmt::format("{}: {}", texts::kImageReadFailed, got.error));
-    case HttpGetResult::Failure::None: break;
+    case HttpGetResult::Failure::Request:
+      return err(fmt::format("{}: {}", texts::kImageRequestFailed, got.error));
+    case HttpGetResult::Failure::Read:
+      return err(fmt::format("{}: {}", texts::kImageReadFailed, got.error));
+    case HttpGetResult::Failure::None:
+      break;
   }
   auto ext = preview_image_extension(got.response->content_type);
   if (!ext) return err(texts::kUnsupportedImageType);

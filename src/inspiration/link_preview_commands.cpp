@@ -3,13 +3,13 @@
 #include <fmt/format.h>
 
 #include "app/app.hpp"
+#include "attachments/attachment_helpers.hpp"
 #include "base/ids.hpp"
 #include "base/log.hpp"
 #include "base/page_title.hpp"
-#include "inspiration/link_preview.hpp"
 #include "inspiration/idea_attachments.hpp"
-#include "attachments/attachment_helpers.hpp"
 #include "inspiration/idea_texts.hpp"
+#include "inspiration/link_preview.hpp"
 #include "tasks/task_texts.hpp"
 
 namespace vq {

@@ -6,8 +6,8 @@
 
 #include "app/event_names.hpp"
 #include "base/json.hpp"
-#include "shell/secondary_windows.hpp"
 #include "inspiration/idea_windows.hpp"
+#include "shell/secondary_windows.hpp"
 
 namespace vq {
 namespace {
@@ -59,8 +59,8 @@ bool on_quick_event(App& app, const platform::WindowEvent& e) {
 void build_quick_capture_window(App& app) {
   if (app.platform().has_window(kQuickCaptureLabel)) return;
   if (!app.platform().create_window(secondary_window_options(secondary_window(kQuickCaptureLabel)))) return;
-  (void)app.platform().set_window_event_handler(kQuickCaptureLabel,
-                                                [&app](const platform::WindowEvent& e) { return on_quick_event(app, e); });
+  (void)app.platform().set_window_event_handler(
+      kQuickCaptureLabel, [&app](const platform::WindowEvent& e) { return on_quick_event(app, e); });
   if (idea_windows(app).pending_show_quick.exchange(false)) place_quick_capture(app);
 }
 

@@ -2,16 +2,16 @@
 
 #include <system_error>
 
+#include "attachments/attachment_archive.hpp"
+#include "attachments/attachment_helpers.hpp"
+#include "attachments/attachment_rows.hpp"
 #include "base/files.hpp"
 #include "base/ids.hpp"
 #include "inspiration/idea_attachments.hpp"
 #include "inspiration/idea_store.hpp"
-#include "attachments/attachment_archive.hpp"
-#include "attachments/attachment_helpers.hpp"
-#include "attachments/attachment_rows.hpp"
+#include "inspiration/idea_texts.hpp"
 #include "tasks/task_events.hpp"
 #include "tasks/task_store.hpp"
-#include "inspiration/idea_texts.hpp"
 
 namespace vq {
 namespace {

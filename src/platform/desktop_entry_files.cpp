@@ -1,9 +1,9 @@
 #include "platform/desktop_entry_files.hpp"
 
+#include <fmt/format.h>
+
 #include <cstdlib>
 #include <system_error>
-
-#include <fmt/format.h>
 
 #include "base/files.hpp"
 #include "base/utf8.hpp"
@@ -23,8 +23,10 @@ std::string_view marker(EntryKind kind) {
 std::string escape_string_value(std::string_view text) {
   std::string out;
   for (char c : text) {
-    if (c == '\\') out += "\\\\";
-    else out.push_back(c);
+    if (c == '\\')
+      out += "\\\\";
+    else
+      out.push_back(c);
   }
   return out;
 }

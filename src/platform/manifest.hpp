@@ -21,7 +21,7 @@ struct ManifestWindow {
 
 struct Capability {
   std::string identifier;
-  std::vector<std::string> windows;  // labels; "note-*" matches by prefix
+  std::vector<std::string> windows;                                          // labels; "note-*" matches by prefix
   std::map<std::string, std::vector<std::string>, std::less<>> permissions;  // module -> commands
 };
 
@@ -50,7 +50,6 @@ Result<std::vector<std::filesystem::path>> asset_scope_folders(const Manifest& m
                                                                const std::filesystem::path& app_data_dir);
 
 // True when a capability listing `label` grants "<module>|<command>".
-bool page_may_call(const Manifest& manifest, std::string_view label, std::string_view module,
-                   std::string_view command);
+bool page_may_call(const Manifest& manifest, std::string_view label, std::string_view module, std::string_view command);
 
 }  // namespace vq::platform

@@ -1,10 +1,9 @@
 #include "platform/page_channel.hpp"
 
+#include <fmt/format.h>
 #include <openssl/rand.h>
 
 #include <stdexcept>
-
-#include <fmt/format.h>
 
 #include "base/json_read.hpp"
 
@@ -45,9 +44,12 @@ SenderCheck check_sender(std::string_view view_uri, std::string_view view_token,
 
 const char* sender_check_text(SenderCheck check) {
   switch (check) {
-    case SenderCheck::Accepted: return "accepted";
-    case SenderCheck::ForeignOrigin: return "the view is not on our origin";
-    case SenderCheck::BadToken: return "wrong or missing token";
+    case SenderCheck::Accepted:
+      return "accepted";
+    case SenderCheck::ForeignOrigin:
+      return "the view is not on our origin";
+    case SenderCheck::BadToken:
+      return "wrong or missing token";
   }
   return "refused";
 }

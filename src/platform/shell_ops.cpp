@@ -42,13 +42,13 @@ Point centre_of(const WindowState& st) {
 
 // The window operations the shell offers; the manifest grants each page its own.
 constexpr WindowOp kWindowOps[] = {
-    {"start_dragging", [](Platform& p, std::string_view l, const WindowState&, const Json&) { return done(p.start_dragging(l)); }},
+    {"start_dragging",
+     [](Platform& p, std::string_view l, const WindowState&, const Json&) { return done(p.start_dragging(l)); }},
     {"close", [](Platform& p, std::string_view l, const WindowState&, const Json&) { return done(p.close_window(l)); }},
-    {"minimize", [](Platform& p, std::string_view l, const WindowState&, const Json&) { return done(p.minimize_window(l)); }},
-    {"toggle_maximize",
-     [](Platform& p, std::string_view l, const WindowState& st, const Json&) {
-       return done(st.maximized ? p.unmaximize_window(l) : p.maximize_window(l));
-     }},
+    {"minimize",
+     [](Platform& p, std::string_view l, const WindowState&, const Json&) { return done(p.minimize_window(l)); }},
+    {"toggle_maximize", [](Platform& p, std::string_view l, const WindowState& st,
+                           const Json&) { return done(st.maximized ? p.unmaximize_window(l) : p.maximize_window(l)); }},
     {"internal_toggle_maximize",
      [](Platform& p, std::string_view l, const WindowState& st, const Json&) {
        return done(st.maximized ? p.unmaximize_window(l) : p.maximize_window(l));
@@ -59,18 +59,38 @@ constexpr WindowOp kWindowOps[] = {
        if (!title) return title.take_error();
        return done(p.set_title(l, title.value()));
      }},
-    {"is_maximized", [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> { return Json(st.maximized); }},
-    {"is_minimized", [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> { return Json(st.minimized); }},
-    {"is_visible", [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> { return Json(st.visible); }},
-    {"is_focused", [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> { return Json(st.focused); }},
-    {"is_decorated", [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> { return Json(st.decorated); }},
-    {"is_resizable", [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> { return Json(st.resizable); }},
+    {"is_maximized",
+     [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> {
+       return Json(st.maximized);
+     }},
+    {"is_minimized",
+     [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> {
+       return Json(st.minimized);
+     }},
+    {"is_visible",
+     [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> { return Json(st.visible); }},
+    {"is_focused",
+     [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> { return Json(st.focused); }},
+    {"is_decorated",
+     [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> {
+       return Json(st.decorated);
+     }},
+    {"is_resizable",
+     [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> {
+       return Json(st.resizable);
+     }},
     {"is_always_on_top",
-     [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> { return Json(st.always_on_top); }},
-    {"scale_factor", [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> { return Json(st.scale); }},
-    {"title", [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> { return Json(st.title); }},
+     [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> {
+       return Json(st.always_on_top);
+     }},
+    {"scale_factor",
+     [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> { return Json(st.scale); }},
+    {"title",
+     [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> { return Json(st.title); }},
     {"inner_size",
-     [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> { return physical_size(st.size, st.scale); }},
+     [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> {
+       return physical_size(st.size, st.scale);
+     }},
     {"outer_size",
      [](Platform&, std::string_view, const WindowState& st, const Json&) -> Result<Json> {
        return physical_size(st.outer_size, st.scale);
@@ -88,7 +108,9 @@ constexpr WindowOp kWindowOps[] = {
        return physical_point(p.pointer().position, st.scale);
      }},
     {"get_all_windows",
-     [](Platform& p, std::string_view, const WindowState&, const Json&) -> Result<Json> { return Json(p.window_labels()); }},
+     [](Platform& p, std::string_view, const WindowState&, const Json&) -> Result<Json> {
+       return Json(p.window_labels());
+     }},
     {"available_monitors",
      [](Platform& p, std::string_view, const WindowState&, const Json&) -> Result<Json> {
        Json out = Json::array();
@@ -140,7 +162,8 @@ Result<std::string> emit_target(const Json& args) {
 constexpr std::string_view kEventOps[] = {"emit", "emit_to"};
 
 Result<Json> event_op(Platform& p, std::string_view op, const Json& args) {
-  if (op != kEventOps[0] && op != kEventOps[1]) return err(fmt::format("shell operation event|{} is not available", op));
+  if (op != kEventOps[0] && op != kEventOps[1])
+    return err(fmt::format("shell operation event|{} is not available", op));
   auto event = required_field(args, "event", as_text);
   if (!event) return event.take_error();
   if (!is_valid_event_name(event.value())) return err(fmt::format("invalid event name: {}", event.value()));

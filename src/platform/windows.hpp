@@ -62,9 +62,9 @@ struct WindowOptions {
 };
 
 struct WindowState {
-  Point position;     // outer, logical
-  Size size;          // inner, logical
-  Size outer_size;    // with the frame, logical
+  Point position;   // outer, logical
+  Size size;        // inner, logical
+  Size outer_size;  // with the frame, logical
   int scale = 1;
   bool visible = false;
   bool minimized = false;
@@ -96,9 +96,9 @@ enum class PageLoad { Started, Finished, Reloaded };
 
 // What a drag from another program offers, one slot per kind of data.
 struct DragOffer {
-  std::vector<std::string> paths;          // text/uri-list, local files only
-  std::optional<std::string> moz_url;      // text/x-moz-url or _NETSCAPE_URL: address, line break, title
-  std::optional<std::string> text;         // plain text
+  std::vector<std::string> paths;      // text/uri-list, local files only
+  std::optional<std::string> moz_url;  // text/x-moz-url or _NETSCAPE_URL: address, line break, title
+  std::optional<std::string> text;     // plain text
 };
 
 enum class DragStep { Enter, Over, Leave, Drop };

@@ -22,9 +22,12 @@ namespace {
 
 std::string_view source_name(events::EventSource source) {
   switch (source) {
-    case events::EventSource::Host: return "host";
-    case events::EventSource::Page: return "page";
-    case events::EventSource::Window: return "window";
+    case events::EventSource::Host:
+      return "host";
+    case events::EventSource::Page:
+      return "page";
+    case events::EventSource::Window:
+      return "window";
   }
   return "host";
 }
@@ -41,9 +44,12 @@ Json describe_record() {
 
 std::string_view kind_name(HostTextKind kind) {
   switch (kind) {
-    case HostTextKind::Whole: return "whole";
-    case HostTextKind::Head: return "head";
-    case HostTextKind::Format: return "format";
+    case HostTextKind::Whole:
+      return "whole";
+    case HostTextKind::Head:
+      return "head";
+    case HostTextKind::Format:
+      return "format";
   }
   return "whole";
 }

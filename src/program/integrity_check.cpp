@@ -1,8 +1,7 @@
 #include "program/integrity_check.hpp"
 
-#include <unistd.h>
-
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include "base/files.hpp"
 #include "base/utf8.hpp"
@@ -38,7 +37,8 @@ std::string problem_summary(const std::vector<std::string>& problems) {
 std::string snapshot_hint(const std::filesystem::path& backups, UiLanguage language) {
   auto snapshots = snapshots_newest_first(backups);
   if (snapshots.empty())
-    return fmt::format(fmt::runtime(start_text(language, StartText::NoSnapshot)), fmt::arg("folder", path_text(backups)));
+    return fmt::format(fmt::runtime(start_text(language, StartText::NoSnapshot)),
+                       fmt::arg("folder", path_text(backups)));
   return fmt::format(fmt::runtime(start_text(language, StartText::NewestSnapshot)),
                      fmt::arg("snapshot", path_text(snapshots.front())), fmt::arg("folder", path_text(backups)));
 }
@@ -69,10 +69,14 @@ Database::Fault fault_of(const Database* db, const std::filesystem::path& file) 
 
 StartText text_of(Database::Fault fault) {
   switch (fault) {
-    case Database::Fault::Damaged: return StartText::Damaged;
-    case Database::Fault::CannotWrite: return StartText::CannotWrite;
-    case Database::Fault::DiskFull: return StartText::DiskFull;
-    case Database::Fault::CannotOpen: break;
+    case Database::Fault::Damaged:
+      return StartText::Damaged;
+    case Database::Fault::CannotWrite:
+      return StartText::CannotWrite;
+    case Database::Fault::DiskFull:
+      return StartText::DiskFull;
+    case Database::Fault::CannotOpen:
+      break;
   }
   return StartText::CannotOpen;
 }
@@ -96,8 +100,8 @@ Status refuse_vanished_database(const std::filesystem::path& data_dir, UiLanguag
   return refusal(StartText::Vanished, language, file, backups, "");
 }
 
-Status refuse_damaged_database(Database& db, const std::filesystem::path& file,
-                               const std::filesystem::path& backups, UiLanguage language) {
+Status refuse_damaged_database(Database& db, const std::filesystem::path& file, const std::filesystem::path& backups,
+                               UiLanguage language) {
   auto problems = db.quick_check();
   if (problems && problems->empty()) return {};
   db.leave_file_as_found();

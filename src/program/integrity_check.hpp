@@ -21,8 +21,8 @@ Status refuse_vanished_database(const std::filesystem::path& data_dir, UiLanguag
 // connection is set to leave the file as found, and the error names the
 // file and the cause: damage (with the newest snapshot in `backups`), or a
 // file that cannot be opened, written or grown.
-Status refuse_damaged_database(Database& db, const std::filesystem::path& file,
-                               const std::filesystem::path& backups, UiLanguage language = UiLanguage::Chinese);
+Status refuse_damaged_database(Database& db, const std::filesystem::path& file, const std::filesystem::path& backups,
+                               UiLanguage language = UiLanguage::Chinese);
 
 // An open or a first write of the file that failed with `detail`, told by
 // its cause as above (`db` null when the open itself failed).

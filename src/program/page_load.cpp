@@ -28,7 +28,8 @@ void on_page_loaded(App& app, const std::string& label, platform::PageLoad event
   if (event == platform::PageLoad::Reloaded) return;
   auto state = app.platform().window_state(label);
   if (!state || state->visible) return;
-  if (auto s = app.platform().show_window(label); !s) log_line(fmt::format("[window] cannot show {}: {}", label, s.error()));
+  if (auto s = app.platform().show_window(label); !s)
+    log_line(fmt::format("[window] cannot show {}: {}", label, s.error()));
 }
 
 }  // namespace vq

@@ -1,5 +1,6 @@
 #include "program/run_app.hpp"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -7,8 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
-
-#include <fmt/format.h>
 
 #include "app/app.hpp"
 #include "app/dispatcher.hpp"

@@ -1,8 +1,8 @@
 #include "program/setup.hpp"
 
-#include <system_error>
-
 #include <fmt/format.h>
+
+#include <system_error>
 
 #include "app/app.hpp"
 #include "app/schema.hpp"

@@ -1,6 +1,7 @@
 #include "program/single_instance.hpp"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -10,14 +11,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "base/files.hpp"
 #include "base/log.hpp"
@@ -287,7 +286,9 @@ void InstanceGuard::serve() {
       next = next ? std::min(*next, c.deadline) : c.deadline;
     }
     int wait_ms = -1;
-    if (next) wait_ms = static_cast<int>(std::max<std::int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(*next - now).count()));
+    if (next)
+      wait_ms = static_cast<int>(
+          std::max<std::int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(*next - now).count()));
     if (::poll(fds.data(), fds.size(), wait_ms) < 0) {
       if (errno == EINTR) continue;
       log_line(fmt::format("[single-instance] poll failed: {}", os_error_text(errno)));

@@ -35,7 +35,8 @@ constexpr std::array<Row, 7> kTexts{{
      "compruebe que el archivo y su carpeta existen y son accesibles; el archivo en sí puede estar intacto",
      "데이터베이스 파일을 열 수 없어요. 프로그램은 이 파일을 바꾸지 않았어요: {file} ({detail}); 파일과 폴더가 있고 "
      "접근할 수 있는지 확인해 주세요. 파일 자체는 온전할 수 있어요"},
-    {"无法写入数据库文件所在的文件夹，程序未改动数据库文件: {file} ({detail})；文件本身可能完好，请让该文件夹可写后再启动",
+    {"无法写入数据库文件所在的文件夹，程序未改动数据库文件: {file} "
+     "({detail})；文件本身可能完好，请让该文件夹可写后再启动",
      "The database file's folder cannot be written to; the program did not change the file: {file} ({detail}); the "
      "file itself may be intact — make the folder writable and start again",
      "In den Ordner der Datenbankdatei kann nicht geschrieben werden; das Programm hat die Datei nicht geändert: "
@@ -76,14 +77,16 @@ constexpr std::array<Row, 7> kTexts{{
      "adjuntos; el programa no ha creado una base de datos nueva: {file}; {snapshots}",
      "데이터베이스 파일이 없거나 비어 있지만 데이터 폴더에는 스냅숏이나 첨부 파일이 남아 있어요. 프로그램은 새 "
      "데이터베이스를 만들지 않았어요: {file}; {snapshots}"},
-    {"最新的每日快照: {snapshot}（快照文件夹 {folder}）", "the newest daily snapshot: {snapshot} (snapshot folder {folder})",
+    {"最新的每日快照: {snapshot}（快照文件夹 {folder}）",
+     "the newest daily snapshot: {snapshot} (snapshot folder {folder})",
      "der neueste tägliche Schnappschuss: {snapshot} (Schnappschussordner {folder})",
      "最新の日次スナップショット: {snapshot}（スナップショットフォルダー {folder}）",
      "l’instantané quotidien le plus récent : {snapshot} (dossier des instantanés {folder})",
      "la instantánea diaria más reciente: {snapshot} (carpeta de instantáneas {folder})",
      "가장 최근의 일일 스냅숏: {snapshot} (스냅숏 폴더 {folder})"},
     {"文件夹 {folder} 中没有每日快照", "there are no daily snapshots in the folder {folder}",
-     "im Ordner {folder} gibt es keine täglichen Schnappschüsse", "フォルダー {folder} に日次スナップショットはありません",
+     "im Ordner {folder} gibt es keine täglichen Schnappschüsse",
+     "フォルダー {folder} に日次スナップショットはありません",
      "le dossier {folder} ne contient aucun instantané quotidien", "no hay instantáneas diarias en la carpeta {folder}",
      "{folder} 폴더에 일일 스냅숏이 없어요"},
 }};

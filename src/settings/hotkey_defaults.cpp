@@ -18,7 +18,6 @@ const std::array<HotkeySetting, 5> kHotkeySettings{{
     {"hotkey_search", "alt+s", "alt+f", &AppSettings::hotkey_search},
 }};
 
-
 void migrate_hotkey_defaults(Database& db) {
   std::array<std::optional<std::string>, 5> stored;
   {

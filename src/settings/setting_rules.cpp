@@ -94,7 +94,8 @@ std::string normalize_note_scope(std::string_view scope) {
     std::string_view digits = scope.substr(kFolder.size());
     std::string_view body = digits;
     if (!body.empty() && (body[0] == '+' || body[0] == '-')) body.remove_prefix(1);
-    bool all_digits = !body.empty() && std::all_of(body.begin(), body.end(), [](char c) { return c >= '0' && c <= '9'; });
+    bool all_digits =
+        !body.empty() && std::all_of(body.begin(), body.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (all_digits) {
       std::int64_t value = 0;
       // from_chars takes no "+": parse the unsigned body and apply the sign by hand.

@@ -62,10 +62,12 @@ void emit_settings_changed(App& app, const AppSettings& settings) {
 }
 
 void register_settings_commands(CommandTable& table) {
-  table.add("get_settings", CommandKind::Sync, [](CommandContext& ctx) -> Result<AppSettings> { return load(ctx.app); });
+  table.add("get_settings", CommandKind::Sync,
+            [](CommandContext& ctx) -> Result<AppSettings> { return load(ctx.app); });
   table.add("update_settings", CommandKind::Sync, arg_of<arg::Raw>("patch"),
             [](CommandContext& ctx, Json patch) { return update_settings(ctx.app, patch); });
-  table.add("build_channel", CommandKind::Sync, [](CommandContext&) -> Result<std::string> { return std::string("default"); });
+  table.add("build_channel", CommandKind::Sync,
+            [](CommandContext&) -> Result<std::string> { return std::string("default"); });
 }
 
 }  // namespace vq

@@ -37,7 +37,9 @@ Result<NoteWin> note_win_from_json(const Json& obj) {
   return read_record_json<NoteWin>(obj);
 }
 
-Result<std::vector<NoteWin>> note_windows_from_json(const Json& value) { return as_sequence(value, note_win_from_json); }
+Result<std::vector<NoteWin>> note_windows_from_json(const Json& value) {
+  return as_sequence(value, note_win_from_json);
+}
 
 Result<AppSettings> settings_from_json(const Json& obj) {
   VQ_TRY(expect_record(obj, RecordFields<AppSettings>::name));

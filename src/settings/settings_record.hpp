@@ -31,11 +31,11 @@ struct NoteWin {
 template <>
 struct RecordFields<NoteWin> {
   static constexpr std::string_view name = "NoteWin";
-  static constexpr auto fields = std::make_tuple(
-      field("label", &NoteWin::label, kRequired), field("x", &NoteWin::x, kNullDefault),
-      field("y", &NoteWin::y, kNullDefault), field("w", &NoteWin::w, kNullDefault),
-      field("h", &NoteWin::h, kNullDefault), field("scope", &NoteWin::scope, kNullDefault),
-      field("anchor_date", &NoteWin::anchor_date), field("visible", &NoteWin::visible, kNullDefault));
+  static constexpr auto fields =
+      std::make_tuple(field("label", &NoteWin::label, kRequired), field("x", &NoteWin::x, kNullDefault),
+                      field("y", &NoteWin::y, kNullDefault), field("w", &NoteWin::w, kNullDefault),
+                      field("h", &NoteWin::h, kNullDefault), field("scope", &NoteWin::scope, kNullDefault),
+                      field("anchor_date", &NoteWin::anchor_date), field("visible", &NoteWin::visible, kNullDefault));
 };
 static_assert(lists_every_member<NoteWin>);
 
@@ -97,45 +97,45 @@ constexpr SettingField<T> setting(std::string_view name, T AppSettings::*member,
 template <>
 struct RecordFields<AppSettings> {
   static constexpr std::string_view name = "AppSettings";
-  static constexpr auto fields = std::make_tuple(
-      setting("dock", &AppSettings::dock, load_rule::text),
-      setting("opacity", &AppSettings::opacity, load_rule::opacity),
-      setting("autostart", &AppSettings::autostart, load_rule::flag),
-      setting("notifications_enabled", &AppSettings::notifications_enabled, load_rule::flag),
-      setting("wake_missed_alert", &AppSettings::wake_missed_alert, load_rule::flag),
-      setting("sound_enabled", &AppSettings::sound_enabled, load_rule::flag),
-      setting("theme", &AppSettings::theme, load_rule::text),
-      setting("focus_high_only", &AppSettings::focus_high_only, load_rule::flag),
-      setting("focus_categories", &AppSettings::focus_categories, load_rule::focus_categories),
-      setting("dnd_enabled", &AppSettings::dnd_enabled, load_rule::flag),
-      setting("dnd_start", &AppSettings::dnd_start, load_rule::hhmm),
-      setting("dnd_end", &AppSettings::dnd_end, load_rule::hhmm),
-      setting("collapse_overdue", &AppSettings::collapse_overdue, load_rule::flag),
-      setting("pos_x", &AppSettings::pos_x, load_rule::position),
-      setting("pos_y", &AppSettings::pos_y, load_rule::position),
-      setting("parked_edge", &AppSettings::parked_edge, load_rule::one_of<kParkedEdges>),
-      setting("locked", &AppSettings::locked, load_rule::flag),
-      setting("note_x", &AppSettings::note_x, load_rule::position),
-      setting("note_y", &AppSettings::note_y, load_rule::position),
-      setting("note_visible", &AppSettings::note_visible, load_rule::flag),
-      setting("note_scope", &AppSettings::note_scope, load_rule::note_scope),
-      setting("note_anchor_date", &AppSettings::note_anchor_date, load_rule::anchor_date),
-      setting("note_windows", &AppSettings::note_windows, load_rule::note_windows),
-      setting("exp_w", &AppSettings::exp_w, load_rule::position),
-      setting("exp_h", &AppSettings::exp_h, load_rule::position),
-      setting("focus_h", &AppSettings::focus_h, load_rule::position),
-      setting("nav_page", &AppSettings::nav_page, load_rule::one_of<kNavPages>),
-      setting("nav_collapsed", &AppSettings::nav_collapsed, load_rule::flag),
-      setting("detail_pinned", &AppSettings::detail_pinned, load_rule::flag),
-      setting("win_pinned", &AppSettings::win_pinned, load_rule::flag),
-      setting("hotkey_toggle", &AppSettings::hotkey_toggle, load_rule::hotkey),
-      setting("hotkey_new", &AppSettings::hotkey_new, load_rule::hotkey),
-      setting("hotkey_quick", &AppSettings::hotkey_quick, load_rule::hotkey),
-      setting("hotkey_fragments", &AppSettings::hotkey_fragments, load_rule::hotkey),
-      setting("hotkey_search", &AppSettings::hotkey_search, load_rule::hotkey),
-      setting("shell_menu", &AppSettings::shell_menu, load_rule::flag),
-      setting("decor_margins", &AppSettings::decor_margins, load_rule::decor_margins),
-      setting("language", &AppSettings::language, load_rule::one_of<kLanguageSettings>));
+  static constexpr auto fields =
+      std::make_tuple(setting("dock", &AppSettings::dock, load_rule::text),
+                      setting("opacity", &AppSettings::opacity, load_rule::opacity),
+                      setting("autostart", &AppSettings::autostart, load_rule::flag),
+                      setting("notifications_enabled", &AppSettings::notifications_enabled, load_rule::flag),
+                      setting("wake_missed_alert", &AppSettings::wake_missed_alert, load_rule::flag),
+                      setting("sound_enabled", &AppSettings::sound_enabled, load_rule::flag),
+                      setting("theme", &AppSettings::theme, load_rule::text),
+                      setting("focus_high_only", &AppSettings::focus_high_only, load_rule::flag),
+                      setting("focus_categories", &AppSettings::focus_categories, load_rule::focus_categories),
+                      setting("dnd_enabled", &AppSettings::dnd_enabled, load_rule::flag),
+                      setting("dnd_start", &AppSettings::dnd_start, load_rule::hhmm),
+                      setting("dnd_end", &AppSettings::dnd_end, load_rule::hhmm),
+                      setting("collapse_overdue", &AppSettings::collapse_overdue, load_rule::flag),
+                      setting("pos_x", &AppSettings::pos_x, load_rule::position),
+                      setting("pos_y", &AppSettings::pos_y, load_rule::position),
+                      setting("parked_edge", &AppSettings::parked_edge, load_rule::one_of<kParkedEdges>),
+                      setting("locked", &AppSettings::locked, load_rule::flag),
+                      setting("note_x", &AppSettings::note_x, load_rule::position),
+                      setting("note_y", &AppSettings::note_y, load_rule::position),
+                      setting("note_visible", &AppSettings::note_visible, load_rule::flag),
+                      setting("note_scope", &AppSettings::note_scope, load_rule::note_scope),
+                      setting("note_anchor_date", &AppSettings::note_anchor_date, load_rule::anchor_date),
+                      setting("note_windows", &AppSettings::note_windows, load_rule::note_windows),
+                      setting("exp_w", &AppSettings::exp_w, load_rule::position),
+                      setting("exp_h", &AppSettings::exp_h, load_rule::position),
+                      setting("focus_h", &AppSettings::focus_h, load_rule::position),
+                      setting("nav_page", &AppSettings::nav_page, load_rule::one_of<kNavPages>),
+                      setting("nav_collapsed", &AppSettings::nav_collapsed, load_rule::flag),
+                      setting("detail_pinned", &AppSettings::detail_pinned, load_rule::flag),
+                      setting("win_pinned", &AppSettings::win_pinned, load_rule::flag),
+                      setting("hotkey_toggle", &AppSettings::hotkey_toggle, load_rule::hotkey),
+                      setting("hotkey_new", &AppSettings::hotkey_new, load_rule::hotkey),
+                      setting("hotkey_quick", &AppSettings::hotkey_quick, load_rule::hotkey),
+                      setting("hotkey_fragments", &AppSettings::hotkey_fragments, load_rule::hotkey),
+                      setting("hotkey_search", &AppSettings::hotkey_search, load_rule::hotkey),
+                      setting("shell_menu", &AppSettings::shell_menu, load_rule::flag),
+                      setting("decor_margins", &AppSettings::decor_margins, load_rule::decor_margins),
+                      setting("language", &AppSettings::language, load_rule::one_of<kLanguageSettings>));
 };
 static_assert(lists_every_member<AppSettings>, "every settings member needs its entry in the field list");
 

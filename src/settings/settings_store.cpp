@@ -63,8 +63,8 @@ AppSettings settings_from_rows(const std::vector<SettingsRow>& rows) {
   if (detail_collapsed && !saw_detail_pinned) s.detail_pinned = !*detail_collapsed;
   // Before the list there was one note, kept in the legacy single-note keys.
   if (s.note_windows.empty()) {
-    s.note_windows.push_back(NoteWin{"note-1", s.note_x, s.note_y, -1, -1, s.note_scope, s.note_anchor_date,
-                                     s.note_visible});
+    s.note_windows.push_back(
+        NoteWin{"note-1", s.note_x, s.note_y, -1, -1, s.note_scope, s.note_anchor_date, s.note_visible});
   }
   return s;
 }
@@ -81,8 +81,10 @@ Status write_patch_rows(Database& db, const Json& patch) {
   for_each_setting_in(patch, [&](std::string_view key, const Json& value) {
     if (!written) return;
     auto stmt = db.prepare_cached(kSettingsUpsertSql);
-    if (!stmt) written = stmt.take_error();
-    else written = stmt->bind(1, key).bind(2, to_compact(value)).run();
+    if (!stmt)
+      written = stmt.take_error();
+    else
+      written = stmt->bind(1, key).bind(2, to_compact(value)).run();
   });
   VQ_TRY(written);
   return tx->commit();
@@ -104,8 +106,10 @@ AppSettings preview_settings_patch(Database& db, const Json& patch) {
     for_each_setting_in(patch, [&](std::string_view key, const Json& value) {
       std::string text = to_compact(value);
       auto row = std::find_if(stored.rows.begin(), stored.rows.end(), [&](const auto& r) { return r.first == key; });
-      if (row != stored.rows.end()) row->second = std::move(text);
-      else stored.rows.emplace_back(std::string(key), std::move(text));
+      if (row != stored.rows.end())
+        row->second = std::move(text);
+      else
+        stored.rows.emplace_back(std::string(key), std::move(text));
     });
   }
   return settings_from(stored);

@@ -1,11 +1,11 @@
 #include "shell/main_window.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <type_traits>
-
-#include <fmt/format.h>
 
 #include "app/app.hpp"
 #include "app/event_names.hpp"
@@ -54,7 +54,8 @@ widget::WidgetFacts read_facts(App& app) {
   f.window.minimized = ws->minimized;
   f.window.maximized = ws->maximized;
   f.window.outer = outer_of(*ws);
-  f.work = work_area_at(app, f.window.outer ? center_of(*f.window.outer) : platform::Point{ws->position.x, ws->position.y});
+  f.work =
+      work_area_at(app, f.window.outer ? center_of(*f.window.outer) : platform::Point{ws->position.x, ws->position.y});
   return f;
 }
 
@@ -178,7 +179,8 @@ void carry_out_one(App& app, const widget::WidgetAction& action) {
           place_and_check(app, a.outer);
         } else if constexpr (std::is_same_v<A, widget::act::SetSizeLimits>) {
           runtime(app).limits = a.limits;
-          log_failure("size limits", pf.set_size_limits(kMainWindowLabel, to_size(a.limits.min), to_size(a.limits.max)));
+          log_failure("size limits",
+                      pf.set_size_limits(kMainWindowLabel, to_size(a.limits.min), to_size(a.limits.max)));
         } else if constexpr (std::is_same_v<A, widget::act::Unmaximize>) {
           log_failure("unmaximize", pf.unmaximize_window(kMainWindowLabel));
         } else if constexpr (std::is_same_v<A, widget::act::Unminimize>) {

@@ -1,9 +1,9 @@
 #include "shell/note_layout.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
-
-#include <fmt/format.h>
 
 #include "base/pixels.hpp"
 #include "shell/shell_texts.hpp"
@@ -55,8 +55,10 @@ LabelChoice choose_label(const std::function<bool(const std::string&)>& busy) {
   LabelChoice choice;
   std::optional<std::string> first_free;
   for (const auto& label : labels()) {
-    if (busy(label)) ++choice.busy;
-    else if (!first_free) first_free = label;
+    if (busy(label))
+      ++choice.busy;
+    else if (!first_free)
+      first_free = label;
   }
   if (choice.busy < kMaxNotes) choice.label = first_free;
   return choice;

@@ -1,8 +1,8 @@
 #include "shell/note_windows.hpp"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "base/log.hpp"
 #include "base/pixels.hpp"
@@ -19,8 +19,10 @@ NoteWin* find_note(std::vector<NoteWin>& list, std::string_view label) {
 }
 
 void put_note(std::vector<NoteWin>& list, NoteWin note) {
-  if (NoteWin* at = find_note(list, note.label)) *at = std::move(note);
-  else list.push_back(std::move(note));
+  if (NoteWin* at = find_note(list, note.label))
+    *at = std::move(note);
+  else
+    list.push_back(std::move(note));
 }
 
 std::set<std::string> stashed_labels(App& app) {
@@ -245,7 +247,8 @@ Status open_note(App& app, std::optional<std::string> scope, std::optional<std::
   });
   if (!picked) return err(note::too_many_notes_text());
   // A note put away under this label gives it up to the new one.
-  st.stash.with([&](std::vector<NoteWin>& stash) { std::erase_if(stash, [&](const NoteWin& n) { return n.label == *picked; }); });
+  st.stash.with(
+      [&](std::vector<NoteWin>& stash) { std::erase_if(stash, [&](const NoteWin& n) { return n.label == *picked; }); });
   spawn_note_window(app, *picked, std::move(scope), std::move(anchor));
   return {};
 }
@@ -268,8 +271,10 @@ Result<AppSettings> patch_note(App& app, const std::string& label, const Json& p
     if (patch.is_object()) {
       if (auto it = patch.find("scope"); it != patch.end() && it->is_string()) note->scope = it->get<std::string>();
       if (auto it = patch.find("anchor_date"); it != patch.end()) {
-        if (it->is_string()) note->anchor_date = it->get<std::string>();
-        else note->anchor_date.reset();
+        if (it->is_string())
+          note->anchor_date = it->get<std::string>();
+        else
+          note->anchor_date.reset();
       }
     }
     auto written = store_notes(db, list, stashed);
@@ -308,8 +313,10 @@ void toggle_notes(App& app) {
     open.push_back(label);
     any_visible = any_visible || ws->visible;
   }
-  if (any_visible) put_notes_away(app, open);
-  else bring_notes_back(app);
+  if (any_visible)
+    put_notes_away(app, open);
+  else
+    bring_notes_back(app);
 }
 
 void reopen_notes(App& app) {
@@ -325,8 +332,10 @@ void reopen_notes(App& app) {
       stored = legacy;
     }
     for (const auto& n : stored) {
-      if (n.visible) reopen.push_back(n.label);
-      else hidden.push_back(n);
+      if (n.visible)
+        reopen.push_back(n.label);
+      else
+        hidden.push_back(n);
     }
   });
   note_state(app).stash.set(hidden);

@@ -1,8 +1,8 @@
 #include "shell/open_path.hpp"
 
-#include <system_error>
-
 #include <fmt/format.h>
+
+#include <system_error>
 
 #include "base/ascii_text.hpp"
 #include "base/text_trim.hpp"
@@ -70,9 +70,9 @@ Result<fs::path> checked_local_path(const std::string& text, const char* missing
 
 struct TargetRules {
   std::size_t max_bytes;
-  const char* invalid;    // empty, too long, a control character
-  bool file_links;        // "file://" links are read as the path they name
-  const char* missing;    // a local path that does not exist
+  const char* invalid;  // empty, too long, a control character
+  bool file_links;      // "file://" links are read as the path they name
+  const char* missing;  // a local path that does not exist
 };
 
 constexpr TargetRules kOpenPathRules{500, texts::kInvalidLink, true, texts::kFileOrFolderMissing};
@@ -101,8 +101,8 @@ Result<OpenTarget> resolve_target(std::string_view raw, const TargetRules& rules
 
 Status open_resolved(platform::Desktop& desktop, Result<OpenTarget> target) {
   if (!target) return target.take_error();
-  auto opened = target->kind == OpenTarget::Kind::WebLink ? desktop.open_url(target->url)
-                                                          : desktop.open_file(target->path);
+  auto opened =
+      target->kind == OpenTarget::Kind::WebLink ? desktop.open_url(target->url) : desktop.open_file(target->path);
   if (!opened) return err(fmt::format("{}（{}）", texts::kSystemCannotOpen, opened.error()));
   return {};
 }
@@ -113,7 +113,9 @@ Result<OpenTarget> resolve_open_target(std::string_view raw) { return resolve_ta
 
 Result<OpenTarget> resolve_idea_target(std::string_view raw) { return resolve_target(raw, kIdeaTargetRules); }
 
-Status open_path(platform::Desktop& desktop, std::string_view raw) { return open_resolved(desktop, resolve_open_target(raw)); }
+Status open_path(platform::Desktop& desktop, std::string_view raw) {
+  return open_resolved(desktop, resolve_open_target(raw));
+}
 
 Status open_idea_target(platform::Desktop& desktop, std::string_view raw) {
   return open_resolved(desktop, resolve_idea_target(raw));

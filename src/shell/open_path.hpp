@@ -15,8 +15,8 @@ namespace vq {
 struct OpenTarget {
   enum class Kind { WebLink, Path };
   Kind kind = Kind::WebLink;
-  std::string url;              // WebLink: the trimmed link
-  std::filesystem::path path;   // Path: the resolved plain file or folder
+  std::string url;             // WebLink: the trimmed link
+  std::filesystem::path path;  // Path: the resolved plain file or folder
 };
 
 // The checks of `open_path` without opening anything: "无效的链接",

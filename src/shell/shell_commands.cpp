@@ -1,13 +1,13 @@
 #include "shell/shell_commands.hpp"
-#include "shell/ui_language.hpp"
 
 #include "app/app.hpp"
 #include "app/event_names.hpp"
 #include "shell/main_window.hpp"
 #include "shell/open_path.hpp"
+#include "shell/shell_texts.hpp"
+#include "shell/ui_language.hpp"
 #include "shell/user_given_paths.hpp"
 #include "tasks/attachment_jobs.hpp"
-#include "shell/shell_texts.hpp"
 
 namespace vq {
 
@@ -47,7 +47,6 @@ void register_shell_commands(CommandTable& table) {
     if (!dir) return dir.take_error();
     return ctx.app.platform().open_file(*dir);
   });
-
 
   // The files the user picks are theirs to hand to any page of this run.
   table.add("pick_files", CommandKind::Async, [](CommandContext& ctx) { return pick_user_files(ctx.app); });

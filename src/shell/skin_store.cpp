@@ -39,9 +39,8 @@ Status open_skin_store(App& app) {
   shell_state(app).hold = true;
   Status built = platform::run_on_main_and_wait(p, [&]() -> Status {
     if (auto s = build_skin_store_window(app, language); !s) return s;
-    (void)p.set_window_event_handler(kSkinStoreLabel, [&app](const platform::WindowEvent& event) {
-      return on_skin_store_window_event(app, event);
-    });
+    (void)p.set_window_event_handler(
+        kSkinStoreLabel, [&app](const platform::WindowEvent& event) { return on_skin_store_window_event(app, event); });
     release_park_hold_later(app);
     return {};
   });

@@ -27,8 +27,10 @@ void set_texts(App& app, std::vector<std::pair<std::string, std::string>> texts)
 }  // namespace
 
 std::string note_menu_text(UiLanguage language, NoteCounts counts) {
-  if (counts.visible > 0) return with_detail(pick_ui_text(language, "隐藏全部便签", "Hide All Notes"), std::to_string(counts.visible));
-  if (counts.stashed > 0) return with_detail(pick_ui_text(language, "恢复便签", "Restore Notes"), std::to_string(counts.stashed));
+  if (counts.visible > 0)
+    return with_detail(pick_ui_text(language, "隐藏全部便签", "Hide All Notes"), std::to_string(counts.visible));
+  if (counts.stashed > 0)
+    return with_detail(pick_ui_text(language, "恢复便签", "Restore Notes"), std::to_string(counts.stashed));
   return std::string(pick_ui_text(language, "显示/隐藏便签", "Show/Hide Notes"));
 }
 
@@ -38,11 +40,14 @@ std::string quick_capture_menu_text(UiLanguage language, const AppSettings& sett
 
 std::string library_menu_text(UiLanguage language, const AppSettings& settings, bool library_showing) {
   if (library_showing) return std::string(pick_ui_text(language, "聚焦灵感库窗口", "Focus Idea Library"));
-  return with_detail(pick_ui_text(language, "打开灵感库", "Open Idea Library"), accelerator_text(settings.hotkey_fragments));
+  return with_detail(pick_ui_text(language, "打开灵感库", "Open Idea Library"),
+                     accelerator_text(settings.hotkey_fragments));
 }
 
 TrayTexts tray_texts(UiLanguage language, const AppSettings& settings, NoteCounts notes, bool library_showing) {
-  auto pick = [language](std::string_view zh, std::string_view en) { return std::string(pick_ui_text(language, zh, en)); };
+  auto pick = [language](std::string_view zh, std::string_view en) {
+    return std::string(pick_ui_text(language, zh, en));
+  };
   return TrayTexts{
       .tooltip = pick("Velquist", "Velquist"),
       .show = pick("显示挂件", "Show Widget"),

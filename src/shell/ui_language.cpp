@@ -20,8 +20,8 @@ constexpr std::array<Row, 21> kTexts{{
     {"新建任务", {"Neue Aufgabe", "新規タスク", "Nouvelle tâche", "Nueva tarea", "새 작업"}},
     {"灵感录入", {"Schnellerfassung", "クイックメモ", "Capture rapide", "Captura rápida", "빠른 메모"}},
     {"打开灵感库",
-     {"Ideenbibliothek öffnen", "アイデアライブラリを開く", "Ouvrir la bibliothèque d’idées", "Abrir biblioteca de ideas",
-      "아이디어 라이브러리 열기"}},
+     {"Ideenbibliothek öffnen", "アイデアライブラリを開く", "Ouvrir la bibliothèque d’idées",
+      "Abrir biblioteca de ideas", "아이디어 라이브러리 열기"}},
     {"聚焦灵感库窗口",
      {"Ideenbibliothek fokussieren", "アイデアライブラリに切り替え", "Afficher la bibliothèque d’idées",
       "Ir a la biblioteca de ideas", "아이디어 라이브러리로 전환"}},
@@ -53,7 +53,8 @@ constexpr std::array<Row, 21> kTexts{{
     {"PNG 图片", {"PNG-Bild", "PNG 画像", "Image PNG", "Imagen PNG", "PNG 이미지"}},
     // Titles of ideas made from handed-over files.
     {"批量素材", {"Dateistapel", "まとめて追加した素材", "Lot de fichiers", "Lote de archivos", "묶음 자료"}},
-    {"未命名附件", {"Unbenannter Anhang", "無題の添付", "Pièce jointe sans titre", "Adjunto sin título", "제목 없는 첨부"}},
+    {"未命名附件",
+     {"Unbenannter Anhang", "無題の添付", "Pièce jointe sans titre", "Adjunto sin título", "제목 없는 첨부"}},
 }};
 
 std::optional<UiLanguage> from_two_letters(std::string_view code) {
@@ -109,9 +110,12 @@ std::string ui_text(App& app, std::string_view chinese, std::string_view english
 
 std::string_view pick_ui_text(UiLanguage language, std::string_view chinese, std::string_view english) {
   switch (language) {
-    case UiLanguage::Chinese: return chinese;
-    case UiLanguage::English: return english;
-    default: break;
+    case UiLanguage::Chinese:
+      return chinese;
+    case UiLanguage::English:
+      return english;
+    default:
+      break;
   }
   auto column = static_cast<std::size_t>(language) - 2;
   for (const auto& row : kTexts)

@@ -76,10 +76,10 @@ struct RunLayout {
 
 }  // namespace act
 
-using WidgetAction = std::variant<act::PlaceWindow, act::SetSizeLimits, act::Unmaximize, act::Unminimize,
-                                  act::ShowWindow, act::FocusWindow, act::EmitDock, act::StartHoverWatch,
-                                  act::StartSlide, act::StartLeaveCheck, act::SetHold, act::ReleaseHoldLater,
-                                  act::SaveSettings, act::RunLayout>;
+using WidgetAction =
+    std::variant<act::PlaceWindow, act::SetSizeLimits, act::Unmaximize, act::Unminimize, act::ShowWindow,
+                 act::FocusWindow, act::EmitDock, act::StartHoverWatch, act::StartSlide, act::StartLeaveCheck,
+                 act::SetHold, act::ReleaseHoldLater, act::SaveSettings, act::RunLayout>;
 using Actions = std::vector<WidgetAction>;
 
 }  // namespace vq::widget

@@ -21,7 +21,9 @@ Result<bool> toggle_pin(App& app) {
   if (!state) return state.take_error();
   bool pinned = !state->always_on_top;
   if (auto s = app.platform().set_always_on_top(kMainWindowLabel, pinned); !s) return s.take_error();
-  auto stored = app.state().with_db([&](Database& db) { return write_settings_patch(db, Json{{"win_pinned", pinned}}); });
+  auto stored = app.state().with_db([&](Database& db) {
+    return write_settings_patch(db, Json{{"win_pinned", pinned}});
+  });
   if (!stored) {
     // Not stored, so not done: the window goes back to how the setting says.
     (void)app.platform().set_always_on_top(kMainWindowLabel, !pinned);

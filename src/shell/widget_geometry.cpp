@@ -18,7 +18,6 @@ PxSize physical_size(double w, double h, double scale) { return {round_px(w * sc
 
 }  // namespace
 
-
 double clamp_to_span(double value, double size, double start, double extent) {
   const double upper = std::max(start, start + extent - size);
   return std::min(std::max(value, start), upper);

@@ -272,8 +272,7 @@ SlideTick WidgetParking::slide_frame(std::uint64_t generation, Clock::time_point
   const Slide done = s;
   slide_.reset();
   // The platform may have clamped the last frame.
-  if (current_outer && !rects_within(*current_outer, done.to, kSlideFinalTolerance))
-    place(tick.actions, now, done.to);
+  if (current_outer && !rects_within(*current_outer, done.to, kSlideFinalTolerance)) place(tick.actions, now, done.to);
   animating_ = false;
   if (done.kind == SlideKind::Park)
     set_docked(tick.actions, true);

@@ -1,8 +1,9 @@
 #include "shell/widget_snap.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 namespace vq::widget {
 

@@ -23,7 +23,7 @@
 
 namespace vq::widget {
 
-inline constexpr double kSnapDistance = 24;  // logical
+inline constexpr double kSnapDistance = 24;        // logical
 inline constexpr double kFocusWidthTolerance = 2;  // logical
 
 struct LogicalPoint {
@@ -38,20 +38,20 @@ LogicalPoint free_content_position(double outer_x, double outer_y, const WorkAre
                                    std::optional<std::int32_t> outer_height);
 
 struct SnapDecision {
-  bool park = false;            // the caller lays the widget out after saving
-  std::string parked_edge;      // "left", "right" or "none"
-  double pos_x = -1;            // logical; -1 when parked
-  double pos_y = -1;            // logical
-  Json patch() const;           // {"parked_edge", "pos_x", "pos_y"}
+  bool park = false;        // the caller lays the widget out after saving
+  std::string parked_edge;  // "left", "right" or "none"
+  double pos_x = -1;        // logical; -1 when parked
+  double pos_y = -1;        // logical
+  Json patch() const;       // {"parked_edge", "pos_x", "pos_y"}
 };
 
 struct SnapInput {
   double x = 0;  // physical outer position of the dropped window
   double y = 0;
   WorkArea work;
-  Margins margins;                            // logical, from the settings
-  std::optional<std::int32_t> outer_height;   // physical
-  double stored_pos_y = -1;                   // the `pos_y` setting
+  Margins margins;                           // logical, from the settings
+  std::optional<std::int32_t> outer_height;  // physical
+  double stored_pos_y = -1;                  // the `pos_y` setting
 };
 
 // Within 24 logical pixels of a side of the work area (left first, beyond the

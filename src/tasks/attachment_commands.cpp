@@ -47,8 +47,8 @@ void register_attachment_job_commands(CommandTable& table) {
                   [&] { return add_task_blob(app, task_id, name, ext, data); }, texts::kAttachmentJobFailed);
             });
 
-  table.add("task_attachment_add_files", CommandKind::Async, arg_of<arg::Id>("taskId"),
-            arg_of<arg::Texts>("paths"), [](CommandContext& ctx, std::string task_id, std::vector<std::string> paths) {
+  table.add("task_attachment_add_files", CommandKind::Async, arg_of<arg::Id>("taskId"), arg_of<arg::Texts>("paths"),
+            [](CommandContext& ctx, std::string task_id, std::vector<std::string> paths) {
               auto& app = ctx.app;
               return app.blocking().run_and_wait<std::vector<TaskAttachment>>(
                   [&] { return add_task_files(app, task_id, paths); }, texts::kAttachmentJobFailed);

@@ -1,7 +1,7 @@
 #include "tasks/attachment_store.hpp"
 
-#include "base/record_sql.hpp"
 #include "attachments/attachment_helpers.hpp"
+#include "base/record_sql.hpp"
 #include "tasks/task_store.hpp"
 #include "tasks/task_texts.hpp"
 

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/db.hpp"
 #include "attachments/attachment_rows.hpp"
+#include "base/db.hpp"
 #include "tasks/task_records.hpp"
 
 namespace vq {

@@ -7,8 +7,8 @@
 #include "tasks/occurrence_rule.hpp"
 #include "tasks/task_columns.hpp"
 #include "tasks/task_store.hpp"
-#include "tasks/task_validate.hpp"
 #include "tasks/task_texts.hpp"
+#include "tasks/task_validate.hpp"
 
 namespace vq {
 namespace {
@@ -58,9 +58,7 @@ Result<std::vector<TaskException>> load_exceptions(Database& db) {
   return out;
 }
 
-Status upsert_exception(Database& db, const TaskException& e) {
-  return write_row(db, e, record_sql::Use::Upsert);
-}
+Status upsert_exception(Database& db, const TaskException& e) { return write_row(db, e, record_sql::Use::Upsert); }
 
 TaskException fresh_exception(std::string_view task_id, std::string_view date) {
   TaskException e;

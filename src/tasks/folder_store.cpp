@@ -1,9 +1,9 @@
 #include "tasks/folder_store.hpp"
 
+#include "attachments/attachment_helpers.hpp"
 #include "base/record_sql.hpp"
 #include "base/text_trim.hpp"
 #include "base/time.hpp"
-#include "attachments/attachment_helpers.hpp"
 #include "tasks/task_texts.hpp"
 
 namespace vq {
@@ -59,8 +59,7 @@ Result<std::int64_t> delete_tree_tasks(Database& db, std::int64_t id, const std:
   return apply_to_folder_tasks(db, id, subs, "DELETE FROM tasks WHERE");
 }
 
-Result<std::int64_t> move_tree_tasks_to_parent(Database& db, std::int64_t id,
-                                               const std::vector<std::int64_t>& subs) {
+Result<std::int64_t> move_tree_tasks_to_parent(Database& db, std::int64_t id, const std::vector<std::int64_t>& subs) {
   auto folder = load_folder(db, id);
   if (!folder) return err(texts::kFolderNotFound);
   std::int64_t count = 0;
@@ -175,9 +174,12 @@ Result<std::int64_t> delete_folder_tree(Database& db, const std::filesystem::pat
     auto subs = sub_folder_ids(db, id);
     if (!subs) return subs.take_error();
     Result<std::int64_t> affected = std::int64_t{0};
-    if (task_action == "delete") affected = delete_tree_tasks(db, id, subs.value(), deleted_tasks);
-    else if (task_action == "parent") affected = move_tree_tasks_to_parent(db, id, subs.value());
-    else affected = apply_to_folder_tasks(db, id, subs.value(), "UPDATE tasks SET folder_id = NULL WHERE");
+    if (task_action == "delete")
+      affected = delete_tree_tasks(db, id, subs.value(), deleted_tasks);
+    else if (task_action == "parent")
+      affected = move_tree_tasks_to_parent(db, id, subs.value());
+    else
+      affected = apply_to_folder_tasks(db, id, subs.value(), "UPDATE tasks SET folder_id = NULL WHERE");
     if (!affected) return affected.take_error();
     count = affected.value();
     // Sub-folders first: they refer to the folder through parent_id.

@@ -13,22 +13,19 @@ void register_occurrence_commands(CommandTable& table) {
 
   table.add("toggle_occurrence", CommandKind::Sync, arg_of<arg::Id>("id"), arg_of<arg::Text>("date"),
             arg_of<arg::Flag>("completed"), [](CommandContext& ctx, std::string id, std::string date, bool completed) {
-              return change_tasks(ctx.app,
-                                  [&](Database& db) { return set_occurrence_done(db, id, date, completed); });
+              return change_tasks(ctx.app, [&](Database& db) { return set_occurrence_done(db, id, date, completed); });
             });
 
   table.add("snooze_occurrence", CommandKind::Sync, arg_of<arg::Id>("id"), arg_of<arg::Text>("date"),
             arg_of<arg::OptInteger>("minutes"),
             [](CommandContext& ctx, std::string id, std::string date, std::optional<std::int64_t> minutes) {
-              return change_tasks(ctx.app,
-                                  [&](Database& db) { return snooze_occurrence_row(db, id, date, minutes); });
+              return change_tasks(ctx.app, [&](Database& db) { return snooze_occurrence_row(db, id, date, minutes); });
             });
 
   table.add("update_occurrence", CommandKind::Sync, arg_of<arg::Id>("id"), arg_of<arg::Text>("date"),
             arg_of<arg::Record<OccurrenceInput>>("fields"),
             [](CommandContext& ctx, std::string id, std::string date, OccurrenceInput fields) {
-              return change_tasks(ctx.app,
-                                  [&](Database& db) { return update_occurrence_row(db, id, date, fields); });
+              return change_tasks(ctx.app, [&](Database& db) { return update_occurrence_row(db, id, date, fields); });
             });
 
   table.add("move_occurrence", CommandKind::Sync, arg_of<arg::Id>("id"), arg_of<arg::Text>("from"),

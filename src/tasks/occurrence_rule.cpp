@@ -24,8 +24,7 @@ bool series_occurs_on(const Task& task, long day) {
     if (!task.repeat_weekdays) return false;
     int wd = weekday_of_days(day);
     std::int64_t iso = wd == 0 ? 7 : wd;
-    return std::find(task.repeat_weekdays->begin(), task.repeat_weekdays->end(), iso) !=
-           task.repeat_weekdays->end();
+    return std::find(task.repeat_weekdays->begin(), task.repeat_weekdays->end(), iso) != task.repeat_weekdays->end();
   }
   if (!task.repeat_monthday) return false;
   using namespace std::chrono;
@@ -58,8 +57,7 @@ std::vector<std::string> Occurrence::times(const Task& series) const {
   return effective_remind_times(series);
 }
 
-std::vector<Occurrence> occurrences_shown_on(const Task& series, const std::string& date,
-                                             const ExceptionLookup& row_of,
+std::vector<Occurrence> occurrences_shown_on(const Task& series, const std::string& date, const ExceptionLookup& row_of,
                                              const std::vector<TaskException>& moved_onto) {
   std::vector<Occurrence> shown;
   if (series_occurs_on(series, date)) {

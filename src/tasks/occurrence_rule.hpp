@@ -49,8 +49,7 @@ using ExceptionLookup = std::function<std::optional<TaskException>(const std::st
 // nothing). Skipped occurrences are not shown; done ones are. `moved_onto` are
 // the series' rows whose `moved_to` is `date`; the lookup is asked only when
 // the rule falls on `date`.
-std::vector<Occurrence> occurrences_shown_on(const Task& series, const std::string& date,
-                                             const ExceptionLookup& row_of,
+std::vector<Occurrence> occurrences_shown_on(const Task& series, const std::string& date, const ExceptionLookup& row_of,
                                              const std::vector<TaskException>& moved_onto);
 
 }  // namespace vq

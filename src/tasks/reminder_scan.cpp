@@ -296,15 +296,17 @@ std::vector<FiredReminder> fire_due_slots(Database& db, SysTime now) {
   return fire_due_slots(db, now, none);
 }
 
-void scan_reminders(App& app, bool gap) { scan_reminders(app, gap, [] { return std::chrono::system_clock::now(); }); }
+void scan_reminders(App& app, bool gap) {
+  scan_reminders(app, gap, [] { return std::chrono::system_clock::now(); });
+}
 
 void scan_reminders(App& app, bool gap, const ScanClock& clock) {
   const SysTime now = clock();
   std::vector<FiredReminder> fired;
   AppSettings settings;
   app.state().with_db([&](Database& db) {
-    fired = reminder_state(app).scan_snapshot.with(
-        [&](ReminderSnapshot& kept) { return fire_due_slots(db, now, kept); });
+    fired =
+        reminder_state(app).scan_snapshot.with([&](ReminderSnapshot& kept) { return fire_due_slots(db, now, kept); });
     settings = load_settings(db);
   });
   const bool quiet = quiet_hours_active(settings, local_minutes(clock()));

@@ -72,7 +72,9 @@ void add_reminder_toasts(ReminderState& state, const std::vector<FiredReminder>&
 
 std::vector<ReminderToast> reminder_toasts(ReminderState& state) { return state.toasts.get(); }
 
-void emit_reminder_toasts(App& app) { app.emit(events::kReminderToast, reminder_toasts_json(reminder_toasts(reminder_state(app)))); }
+void emit_reminder_toasts(App& app) {
+  app.emit(events::kReminderToast, reminder_toasts_json(reminder_toasts(reminder_state(app))));
+}
 
 void place_reminder_toast(App& app) {
   auto& p = app.platform();
@@ -106,9 +108,8 @@ void resize_reminder_toast(App& app, double height) {
 void dismiss_reminder_toast(App& app, const std::string& id, const std::optional<std::string>& due_date,
                             const std::optional<std::string>& due_time) {
   bool empty = reminder_state(app).toasts.with([&](std::vector<ReminderToast>& list) {
-    std::erase_if(list, [&](const ReminderToast& c) {
-      return c.id == id && c.due_date == due_date && c.due_time == due_time;
-    });
+    std::erase_if(
+        list, [&](const ReminderToast& c) { return c.id == id && c.due_date == due_date && c.due_time == due_time; });
     return list.empty();
   });
   if (empty && app.platform().has_window(kReminderToastLabel)) (void)app.platform().hide_window(kReminderToastLabel);

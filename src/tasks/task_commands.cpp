@@ -45,9 +45,8 @@ void register_task_commands(CommandTable& table) {
 }
 
 void register_task_record_commands(CommandTable& table) {
-  table.add("list_tasks", CommandKind::Sync, [](CommandContext& ctx) -> Result<JsonText> {
-    return read_tasks_payload(ctx.app);
-  });
+  table.add("list_tasks", CommandKind::Sync,
+            [](CommandContext& ctx) -> Result<JsonText> { return read_tasks_payload(ctx.app); });
 
   table.add("create_task", CommandKind::Sync, arg_of<arg::Record<TaskInput>>("input"),
             [](CommandContext& ctx, TaskInput input) -> Result<Task> {
@@ -82,13 +81,11 @@ void register_task_record_commands(CommandTable& table) {
               return change_tasks(ctx.app, [&](Database& db) { return snooze_task_row(db, id, minutes); });
             });
 
-  table.add("delete_task", CommandKind::Sync, arg_of<arg::Id>("id"),
-            [](CommandContext& ctx, std::string id) -> Status {
-              auto tasks_dir = ctx.app.data_dir().tasks_dir();
-              if (!tasks_dir) return tasks_dir.take_error();
-              return change_tasks(ctx.app,
-                                  [&](Database& db) { return delete_task_rows(db, tasks_dir.value(), id); });
-            });
+  table.add("delete_task", CommandKind::Sync, arg_of<arg::Id>("id"), [](CommandContext& ctx, std::string id) -> Status {
+    auto tasks_dir = ctx.app.data_dir().tasks_dir();
+    if (!tasks_dir) return tasks_dir.take_error();
+    return change_tasks(ctx.app, [&](Database& db) { return delete_task_rows(db, tasks_dir.value(), id); });
+  });
 }
 
 }  // namespace vq

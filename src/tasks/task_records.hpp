@@ -107,13 +107,10 @@ struct RecordFields<TaskAttachment> {
   static constexpr std::string_view owner_column = "task_id";
   static constexpr auto owner = &TaskAttachment::task_id;
   static constexpr auto fields = std::make_tuple(
-      field("id", &TaskAttachment::id, kRequired | kKey),
-      field("task_id", &TaskAttachment::task_id, kRequired),
-      field("kind", &TaskAttachment::kind, kRequired),
-      field("name", &TaskAttachment::name, kRequired),
+      field("id", &TaskAttachment::id, kRequired | kKey), field("task_id", &TaskAttachment::task_id, kRequired),
+      field("kind", &TaskAttachment::kind, kRequired), field("name", &TaskAttachment::name, kRequired),
       field("source_path", &TaskAttachment::source_path, kTrailing),
-      field("local_path", &TaskAttachment::local_path, kTrailing),
-      field("url", &TaskAttachment::url, kTrailing),
+      field("local_path", &TaskAttachment::local_path, kTrailing), field("url", &TaskAttachment::url, kTrailing),
       field("position", &TaskAttachment::position, kRequired),
       field("created_at", &TaskAttachment::created_at, kRequired));
 };
@@ -123,24 +120,17 @@ struct RecordFields<Task> {
   static constexpr std::string_view name = "Task";
   static constexpr std::string_view table = "tasks";
   static constexpr auto fields = std::make_tuple(
-      field("id", &Task::id, kRequired | kKey),
-      field("title", &Task::title, kRequired),
-      field("due_date", &Task::due_date),
-      field("end_date", &Task::end_date, kTrailing),
-      field("due_time", &Task::due_time),
-      field("note", &Task::note, kRequired),
+      field("id", &Task::id, kRequired | kKey), field("title", &Task::title, kRequired),
+      field("due_date", &Task::due_date), field("end_date", &Task::end_date, kTrailing),
+      field("due_time", &Task::due_time), field("note", &Task::note, kRequired),
       field("is_completed", &Task::is_completed, kRequired | kInsertOnly),
-      field("remind_enabled", &Task::remind_enabled, kRequired),
-      field("notified_at", &Task::notified_at),
-      field("snooze_until", &Task::snooze_until),
-      field("repeat_type", &Task::repeat_type, kTrailing),
+      field("remind_enabled", &Task::remind_enabled, kRequired), field("notified_at", &Task::notified_at),
+      field("snooze_until", &Task::snooze_until), field("repeat_type", &Task::repeat_type, kTrailing),
       field<WeekdaysColumn>("repeat_weekdays", &Task::repeat_weekdays, kTrailing),
       field("repeat_monthday", &Task::repeat_monthday, kTrailing),
       field<RemindTimesColumn>("remind_times", &Task::remind_times, kTrailing),
-      field<PriorityColumn>("priority", &Task::priority, kTrailing),
-      field("category", &Task::category, kTrailing),
-      field("folder_id", &Task::folder_id, kTrailing),
-      field("created_at", &Task::created_at, kRequired | kInsertOnly),
+      field<PriorityColumn>("priority", &Task::priority, kTrailing), field("category", &Task::category, kTrailing),
+      field("folder_id", &Task::folder_id, kTrailing), field("created_at", &Task::created_at, kRequired | kInsertOnly),
       field("completed_at", &Task::completed_at, kInsertOnly),
       field<NoColumn>("attachments", &Task::attachments, kTrailing));
 };
@@ -150,12 +140,9 @@ struct RecordFields<Folder> {
   static constexpr std::string_view name = "Folder";
   static constexpr std::string_view table = "folders";
   static constexpr auto fields = std::make_tuple(
-      field("id", &Folder::id, kRequired | kKey | kAutoKey),
-      field("name", &Folder::name, kRequired),
-      field("category", &Folder::category, kRequired),
-      field("parent_id", &Folder::parent_id, kTrailing),
-      field("sort_order", &Folder::sort_order, kTrailing),
-      field("created_at", &Folder::created_at, kRequired));
+      field("id", &Folder::id, kRequired | kKey | kAutoKey), field("name", &Folder::name, kRequired),
+      field("category", &Folder::category, kRequired), field("parent_id", &Folder::parent_id, kTrailing),
+      field("sort_order", &Folder::sort_order, kTrailing), field("created_at", &Folder::created_at, kRequired));
 };
 
 template <>
@@ -164,14 +151,10 @@ struct RecordFields<TaskException> {
   static constexpr std::string_view table = "task_exceptions";
   static constexpr auto fields = std::make_tuple(
       field("task_id", &TaskException::task_id, kRequired | kKey),
-      field("date", &TaskException::date, kRequired | kKey),
-      field("is_done", &TaskException::is_done, kRequired),
-      field("is_skipped", &TaskException::is_skipped, kRequired),
-      field("title", &TaskException::title, kTrailing),
-      field("due_time", &TaskException::due_time, kTrailing),
-      field("note", &TaskException::note, kTrailing),
-      field("priority", &TaskException::priority, kTrailing),
-      field("category", &TaskException::category, kTrailing),
+      field("date", &TaskException::date, kRequired | kKey), field("is_done", &TaskException::is_done, kRequired),
+      field("is_skipped", &TaskException::is_skipped, kRequired), field("title", &TaskException::title, kTrailing),
+      field("due_time", &TaskException::due_time, kTrailing), field("note", &TaskException::note, kTrailing),
+      field("priority", &TaskException::priority, kTrailing), field("category", &TaskException::category, kTrailing),
       field("remind_enabled", &TaskException::remind_enabled, kTrailing),
       field("moved_to", &TaskException::moved_to, kTrailing),
       field("notified_at", &TaskException::notified_at, kTrailing),
@@ -182,14 +165,10 @@ template <>
 struct RecordFields<ReminderToast> {
   static constexpr std::string_view name = "ReminderToast";
   static constexpr auto fields = std::make_tuple(
-      field("id", &ReminderToast::id),
-      field("title", &ReminderToast::title),
-      field("due_time", &ReminderToast::due_time),
-      field("due_date", &ReminderToast::due_date),
-      field("occurrence_date", &ReminderToast::occurrence_date),
-      field("priority", &ReminderToast::priority),
-      field("category", &ReminderToast::category),
-      field("repeat_type", &ReminderToast::repeat_type));
+      field("id", &ReminderToast::id), field("title", &ReminderToast::title),
+      field("due_time", &ReminderToast::due_time), field("due_date", &ReminderToast::due_date),
+      field("occurrence_date", &ReminderToast::occurrence_date), field("priority", &ReminderToast::priority),
+      field("category", &ReminderToast::category), field("repeat_type", &ReminderToast::repeat_type));
 };
 
 void to_json(Json& j, const TaskAttachment& a);

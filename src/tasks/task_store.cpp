@@ -8,8 +8,8 @@
 #include "base/time.hpp"
 #include "tasks/attachment_store.hpp"
 #include "tasks/task_columns.hpp"
-#include "tasks/task_validate.hpp"
 #include "tasks/task_texts.hpp"
+#include "tasks/task_validate.hpp"
 
 namespace vq {
 namespace {
@@ -161,8 +161,10 @@ Result<Task> update_task_row(Database& db, std::string_view id, const TaskPatch&
   if (p.note) t.note = *p.note;
   if (p.remind_enabled) t.remind_enabled = *p.remind_enabled;
   if (p.repeat_type) {
-    if (*p.repeat_type && !(*p.repeat_type)->empty()) t.repeat_type = **p.repeat_type;
-    else t.repeat_type.reset();
+    if (*p.repeat_type && !(*p.repeat_type)->empty())
+      t.repeat_type = **p.repeat_type;
+    else
+      t.repeat_type.reset();
   }
   apply_clearable(p.repeat_weekdays, t.repeat_weekdays);
   apply_clearable(p.repeat_monthday, t.repeat_monthday);
@@ -192,8 +194,10 @@ Result<Task> set_task_completed(Database& db, std::string_view id, bool complete
   auto st = db.prepare_cached("UPDATE tasks SET is_completed = ?2, completed_at = ?3 WHERE id = ?1");
   if (!st) return st.take_error();
   st->bind(1, id).bind(2, completed);
-  if (completed) st->bind(3, now_timestamp());
-  else st->bind(3, nullptr);
+  if (completed)
+    st->bind(3, now_timestamp());
+  else
+    st->bind(3, nullptr);
   VQ_TRY(st->run());
   auto task = load_task(db, id);
   if (!task) return err(texts::kTaskNotFound);

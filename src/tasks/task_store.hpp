@@ -6,8 +6,8 @@
 // Writes report the database's message or the program's own text.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,13 +1,13 @@
 #include "tasks/tasks_payload_cache.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <optional>
-#include <utility>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "base/json_text_writer.hpp"
 #include "base/large_buffer.hpp"
@@ -33,7 +33,8 @@ std::string watch_sql() {
     const char* name;
     std::vector<const char*> rows;
   };
-  const Watched tables[] = {{"tasks", "0", "r.id"}, {"task_attachment", "0", "r.task_id"}, {"task_exceptions", "1", "''"}};
+  const Watched tables[] = {
+      {"tasks", "0", "r.id"}, {"task_attachment", "0", "r.task_id"}, {"task_exceptions", "1", "''"}};
   const Event events[] = {{"INSERT", {"new"}}, {"UPDATE", {"old", "new"}}, {"DELETE", {"old"}}};
   std::string sql =
       "CREATE TEMP TABLE IF NOT EXISTS task_payload_changes (kind INTEGER NOT NULL, task_id TEXT NOT NULL);"
@@ -95,8 +96,10 @@ Result<Changes> read_changes(Database& db) {
     auto row = st->step();
     if (!row) return row.take_error();
     if (!row.value()) return out;
-    if (st->integer(0) == 1) out.exceptions = true;
-    else out.tasks.push_back(st->text(1));
+    if (st->integer(0) == 1)
+      out.exceptions = true;
+    else
+      out.tasks.push_back(st->text(1));
   }
 }
 
@@ -128,8 +131,8 @@ Result<std::string> TasksPayloadCache::payload(Database& db) {
   auto watched = watch(db);
   if (!watched) return watched.take_error();
   Status made;
-  const bool same_file = stamp && stamp_ && stamp->handle == stamp_->handle &&
-                         stamp->file_version == stamp_->file_version;
+  const bool same_file =
+      stamp && stamp_ && stamp->handle == stamp_->handle && stamp->file_version == stamp_->file_version;
   if (watched.value() && same_file) {
     auto changes = read_changes(db);
     if (!changes) return changes.take_error();

@@ -2,6 +2,8 @@
 // Writes OUT/pages.bin (every file's bytes, Brotli-compressed when that is
 // smaller, identical files stored once) and OUT/pages.cpp (the file table,
 // pulling pages.bin in with .incbin).
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -11,8 +13,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "base/files.hpp"
 #include "platform/bundle.hpp"
@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
   blob.put('\0');  // never an empty section
   blob.close();
   if (!blob) {
-    std::cerr << "velquist-pack-pages: cannot write " << out / "pages.bin" << "\n";
+    std::cerr << "velquist-pack-pages: cannot write " << out / "pages.bin"
+              << "\n";
     return 1;
   }
 
@@ -123,9 +124,11 @@ int main(int argc, char** argv) {
     std::cerr << "velquist-pack-pages: the build folder's path cannot be embedded: " << blob_path << "\n";
     return 1;
   }
-  cpp += "__asm__(\".section .rodata.vq_pages,\\\"a\\\"\\n\"\n"
-         "        \".balign 16\\n.global vq_pages_blob\\n.hidden vq_pages_blob\\nvq_pages_blob:\\n\"\n"
-         "        \".incbin \\\"" + blob_path + "\\\"\\n.previous\\n\");\n";
+  cpp +=
+      "__asm__(\".section .rodata.vq_pages,\\\"a\\\"\\n\"\n"
+      "        \".balign 16\\n.global vq_pages_blob\\n.hidden vq_pages_blob\\nvq_pages_blob:\\n\"\n"
+      "        \".incbin \\\"" +
+      blob_path + "\\\"\\n.previous\\n\");\n";
   cpp += "extern \"C\" const unsigned char vq_pages_blob[];\n\nnamespace vq::platform {\nnamespace {\n";
   cpp += "const BundleFile kFiles[] = {\n";
   for (const auto& p : files) {

@@ -1,9 +1,10 @@
+#include "app/dispatcher.hpp"
+
 #include <gtest/gtest.h>
 
 #include <future>
 
 #include "app/app.hpp"
-#include "app/dispatcher.hpp"
 #include "platform/fake/fake_platform.hpp"
 #include "program/program_commands.hpp"
 #include "support/temp_dir.hpp"
@@ -29,10 +30,9 @@ class Readers : public ::testing::Test {
   Readers() : app(fake, tmp.path(), CommandTable{}) {
     table.add("t_text", CommandKind::Sync, arg_of<arg::Text>("id"),
               [](CommandContext&, std::string id) -> Result<Json> { return Json(id); });
-    table.add("t_opt_int", CommandKind::Sync, arg_of<arg::OptInteger>("minutes"),
-              [](CommandContext&, std::optional<std::int64_t> m) -> Result<Json> {
-                return m ? Json(*m) : Json("none");
-              });
+    table.add(
+        "t_opt_int", CommandKind::Sync, arg_of<arg::OptInteger>("minutes"),
+        [](CommandContext&, std::optional<std::int64_t> m) -> Result<Json> { return m ? Json(*m) : Json("none"); });
     table.add("t_flag", CommandKind::Sync, arg_of<arg::Flag>("completed"),
               [](CommandContext&, bool b) -> Result<Json> { return Json(b); });
     table.add("t_int", CommandKind::Sync, arg_of<arg::Integer>("id"),
@@ -43,8 +43,7 @@ class Readers : public ::testing::Test {
               [](CommandContext&, Json p) -> Result<Json> { return p; });
     table.add("t_two", CommandKind::Sync, arg_of<arg::Text>("id"), arg_of<arg::Record<Probe>>("patch"),
               [](CommandContext&, std::string id, Probe p) -> Result<Json> { return Json(id + ":" + p.name); });
-    table.add("t_order", CommandKind::Sync, arg_of<arg::OptInteger>("newParentId"),
-              arg_of<arg::OptText>("newCategory"),
+    table.add("t_order", CommandKind::Sync, arg_of<arg::OptInteger>("newParentId"), arg_of<arg::OptText>("newCategory"),
               [](CommandContext&, std::optional<std::int64_t>, std::optional<std::string>) -> Status { return {}; });
   }
 
@@ -73,7 +72,8 @@ TEST_F(Readers, ArgumentKindsAndTheirErrors) {
       {"t_text", R"({"id":"a"})", R"(ok:"a")"},
       {"t_text", R"({})", "err:invalid args `id` for command `t_text`: command t_text missing required key id"},
       {"t_text", R"([])", "err:invalid args `id` for command `t_text`: command t_text missing required key id"},
-      {"t_text", R"({"id":5})", "err:invalid args `id` for command `t_text`: invalid type: integer `5`, expected a string"},
+      {"t_text", R"({"id":5})",
+       "err:invalid args `id` for command `t_text`: invalid type: integer `5`, expected a string"},
       {"t_text", R"({"id":null})", "err:invalid args `id` for command `t_text`: invalid type: null, expected a string"},
       {"t_text", R"({"id":"a","other":1})", R"(ok:"a")"},
       {"t_opt_int", R"({})", R"(ok:"none")"},
@@ -115,7 +115,8 @@ TEST(Dispatcher, MatchesNamesExactly) {
   App app(fake, tmp.path(), program_commands());
   int replies = 0;
   for (const char* name : {"Get_settings", "get_settings ", "get_setting", ""})
-    EXPECT_FALSE(dispatch_command(app, name, Payload{Json::object()}, "main", [&](bool, JsonOut) { ++replies; })) << name;
+    EXPECT_FALSE(dispatch_command(app, name, Payload{Json::object()}, "main", [&](bool, JsonOut) { ++replies; }))
+        << name;
   EXPECT_EQ(replies, 0);
   EXPECT_EQ(command_not_found_text("List_tasks"), "Command List_tasks not found");
 }
@@ -125,11 +126,12 @@ TEST(Dispatcher, AsyncBodiesAnswerOnTheMainThread) {
   platform::FakePlatform fake;
   std::atomic<bool> ran_off_main{false};
   CommandTable table;
-  table.add("t_async", CommandKind::Async, arg_of<arg::Text>("v"), [&](CommandContext& ctx, std::string v) -> Result<Json> {
-    ran_off_main = !ctx.app.platform().on_main_thread();
-    if (v == "boom") throw std::runtime_error("boom happened");
-    return Json(v);
-  });
+  table.add("t_async", CommandKind::Async, arg_of<arg::Text>("v"),
+            [&](CommandContext& ctx, std::string v) -> Result<Json> {
+              ran_off_main = !ctx.app.platform().on_main_thread();
+              if (v == "boom") throw std::runtime_error("boom happened");
+              return Json(v);
+            });
   App app(fake, tmp.path(), std::move(table));
   std::vector<std::string> answers;
   auto reply = [&](bool ok, JsonOut value) {

@@ -1,8 +1,9 @@
+#include "app/schema.hpp"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "app/schema.hpp"
 #include "settings/hotkey_defaults.hpp"
 #include "settings/settings_store.hpp"
 #include "support/temp_dir.hpp"
@@ -73,8 +74,9 @@ TEST_F(Schema, OlderLayoutIsBroughtUpToDateKeepingRows) {
     auto db = open();
     ASSERT_TRUE(prepare_schema(db).ok());
     EXPECT_EQ(column_names(db, "tasks").size(), 19u);
-    EXPECT_EQ(scalar(db, "SELECT title || '|' || priority || '|' || category || '|' || ifnull(folder_id, 'null') "
-                         "FROM tasks"),
+    EXPECT_EQ(scalar(db,
+                     "SELECT title || '|' || priority || '|' || category || '|' || ifnull(folder_id, 'null') "
+                     "FROM tasks"),
               "old task|0|other|null");
     EXPECT_EQ(scalar(db, "SELECT content || '|' || title || '|' || tags FROM inspiration"), "idea||[]");
   }
@@ -128,12 +130,17 @@ TEST_F(Schema, AttachmentPathsInsideDataFolderBecomeRelative) {
   ASSERT_TRUE(prepare_schema(db).ok());
   auto data = dir.path();
   ASSERT_TRUE(db.exec("INSERT INTO task_attachment (id, task_id, kind, name, local_path, created_at) VALUES "
-                      "('in','t','image','a','" + (data / "tasks/assets/t1/a.png").string() + "','x'),"
+                      "('in','t','image','a','" +
+                      (data / "tasks/assets/t1/a.png").string() +
+                      "','x'),"
                       "('out','t','image','b','/old/data/tasks/assets/t1/b.png','x'),"
                       "('rel','t','image','c','assets/t1/c.png','x'),"
-                      "('near','t','image','d','" + (data / "tasks-other/d.png").string() + "','x');"
+                      "('near','t','image','d','" +
+                      (data / "tasks-other/d.png").string() +
+                      "','x');"
                       "INSERT INTO inspiration_attachment (id, idea_id, kind, name, local_path, created_at) VALUES "
-                      "('i','idea','image','e','" + (data / "inspiration/assets/idea/e.png").string() + "','x');")
+                      "('i','idea','image','e','" +
+                      (data / "inspiration/assets/idea/e.png").string() + "','x');")
                   .ok());
   for (int run = 0; run < 2; ++run) {
     relativize_attachment_paths(db, data);

@@ -2,10 +2,9 @@
 // every fsync of this test binary is watched, and so are the commits of the
 // program's connection.
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
@@ -96,8 +95,8 @@ TEST_F(AttachmentSync, CopyAndFolderAreFlushedBeforeTheRowIsCommitted) {
   auto source = fx.data_dir().parent_path() / "notes.txt";
   std::ofstream(source) << "notes";
   std::string local;
-  auto files = steps_before_commit(
-      "task_attachment_add_files", {{"taskId", task}, {"paths", Json::array({source.string()})}}, local);
+  auto files = steps_before_commit("task_attachment_add_files",
+                                   {{"taskId", task}, {"paths", Json::array({source.string()})}}, local);
   ASSERT_FALSE(local.empty());
   EXPECT_TRUE(synced(files, tasks_dir / local)) << "the copy";
   EXPECT_TRUE(synced(files, tasks_dir / "assets" / task)) << "its name in the task's folder";

@@ -1,10 +1,11 @@
 // Two connections on one file, as a helper process beside the program has.
+#include "base/db.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-#include "base/db.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace vq;

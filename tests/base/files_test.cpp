@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "base/files.hpp"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,7 +11,6 @@
 #include <random>
 #include <thread>
 
-#include "base/files.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace vq;
@@ -45,8 +45,8 @@ TEST(WriteFileAtomic, KillAtAnyMomentLeavesOldOrNew) {
     ::waitpid(pid, nullptr, 0);
     auto text = read_file(target);
     ASSERT_TRUE(text.ok());
-    ASSERT_TRUE(text.value() == a || text.value() == b) << "torn after round " << round << ": " << text->size()
-                                                          << " bytes";
+    ASSERT_TRUE(text.value() == a || text.value() == b)
+        << "torn after round " << round << ": " << text->size() << " bytes";
   }
 }
 
@@ -81,7 +81,10 @@ TEST(PathContainment, WholeComponentsAfterCanonicalising) {
 }
 
 TEST(PathText, InvalidUtf8BecomesReplacementCharacter) {
-  EXPECT_EQ(path_text(fs::path("/a/\xff" "b/日本")), "/a/\xEF\xBF\xBD" "b/日本");
+  EXPECT_EQ(path_text(fs::path("/a/\xff"
+                               "b/日本")),
+            "/a/\xEF\xBF\xBD"
+            "b/日本");
 }
 
 // A FIFO or a folder where a store or an import expects a file is refused at

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "base/hotkey_text.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace vq;
 

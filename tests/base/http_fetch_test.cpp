@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "base/http_fetch.hpp"
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 
-#include "base/http_fetch.hpp"
 #include "base/page_title.hpp"
 #include "base/public_address.hpp"
 #include "support/local_page_server.hpp"
@@ -39,13 +39,31 @@ bool public_text(const char* text) {
 }  // namespace
 
 TEST(PublicAddress, LoopbackPrivateAndLinkLocalAreNot) {
-  for (const char* blocked : {"127.0.0.1", "127.5.5.5", "0.0.0.0", "10.1.2.3", "172.16.0.1", "172.31.255.255",
-                              "192.168.1.1", "169.254.169.254", "100.64.0.1", "224.0.0.1", "255.255.255.255", "::",
-                              "::1", "fe80::1", "fc00::1", "fd12::1", "ff02::1", "::ffff:127.0.0.1",
-                              "::ffff:10.0.0.1", "::127.0.0.1", "64:ff9b::a00:1", "2002:c0a8:101::1"})
+  for (const char* blocked : {"127.0.0.1",
+                              "127.5.5.5",
+                              "0.0.0.0",
+                              "10.1.2.3",
+                              "172.16.0.1",
+                              "172.31.255.255",
+                              "192.168.1.1",
+                              "169.254.169.254",
+                              "100.64.0.1",
+                              "224.0.0.1",
+                              "255.255.255.255",
+                              "::",
+                              "::1",
+                              "fe80::1",
+                              "fc00::1",
+                              "fd12::1",
+                              "ff02::1",
+                              "::ffff:127.0.0.1",
+                              "::ffff:10.0.0.1",
+                              "::127.0.0.1",
+                              "64:ff9b::a00:1",
+                              "2002:c0a8:101::1"})
     EXPECT_FALSE(public_text(blocked)) << blocked;
-  for (const char* open : {"8.8.8.8", "172.32.0.1", "100.128.0.1", "93.184.216.34", "2606:4700::1111",
-                           "::ffff:8.8.8.8", "2002:0808:0808::1"})
+  for (const char* open : {"8.8.8.8", "172.32.0.1", "100.128.0.1", "93.184.216.34", "2606:4700::1111", "::ffff:8.8.8.8",
+                           "2002:0808:0808::1"})
     EXPECT_TRUE(public_text(open)) << open;
 }
 
@@ -101,7 +119,8 @@ TEST(HttpFetch, ReadsAtMostTheCap) {
 }
 
 TEST(HttpFetch, InvalidUtf8BecomesReplacementCharacters) {
-  test::LocalPageServer server([](const std::string&) { return test::html_response("<title>\xD6\xD0\xCE\xC4</title>"); });
+  test::LocalPageServer server(
+      [](const std::string&) { return test::html_response("<title>\xD6\xD0\xCE\xC4</title>"); });
   PrivatePortScope allow(server.port());
   EXPECT_EQ(title_or_error(server.url("/")), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
 }

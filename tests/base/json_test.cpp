@@ -1,8 +1,9 @@
+#include "base/json.hpp"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "base/json.hpp"
 #include "base/json_read.hpp"
 
 using namespace vq;
@@ -12,9 +13,9 @@ TEST(Json, RepeatedKeyRefusedAtAnyDepth) {
     const char* text;
     const char* error;
   };
-  for (auto c : {Case{R"({"a":1,"a":2})", "duplicate field `a`"},
-                 Case{R"({"x":{"b":1,"c":2,"b":3}})", "duplicate field `b`"},
-                 Case{R"([{"k":1},{"k":2,"k":3}])", "duplicate field `k`"}}) {
+  for (auto c :
+       {Case{R"({"a":1,"a":2})", "duplicate field `a`"}, Case{R"({"x":{"b":1,"c":2,"b":3}})", "duplicate field `b`"},
+        Case{R"([{"k":1},{"k":2,"k":3}])", "duplicate field `k`"}}) {
     auto r = parse_json(c.text);
     ASSERT_FALSE(r.ok()) << c.text;
     EXPECT_EQ(r.error(), c.error);
@@ -118,6 +119,5 @@ TEST(JsonRead, RecordFields) {
   EXPECT_EQ(required_field(obj, "a", as_text).value(), "x");
   EXPECT_FALSE(optional_field(obj, "n", as_text).value().has_value());
   EXPECT_FALSE(optional_field(obj, "absent", as_text).value().has_value());
-  EXPECT_EQ(expect_record(Json::parse("[]"), "TaskPatch").error(),
-            "invalid type: sequence, expected struct TaskPatch");
+  EXPECT_EQ(expect_record(Json::parse("[]"), "TaskPatch").error(), "invalid type: sequence, expected struct TaskPatch");
 }

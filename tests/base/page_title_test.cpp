@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "base/page_title.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace vq;
 
@@ -34,7 +34,9 @@ TEST(CleanTitleText, ReferencesWhiteSpaceControlsAndLength) {
            {"&verylongname;x", "&verylongname;x"},  // no ";" within ten characters
            {"&&amp;", "&&"},                        // the second "&" starts its own reference
            {"&nbsp;&nbsp;Title&nbsp;", "Title"},
-           {"  a\n\t  b\xE3\x80\x80" "c  ", "a b c"},
+           {"  a\n\t  b\xE3\x80\x80"
+            "c  ",
+            "a b c"},
            {"a&#10;b", "a b"},
            {"x\x01y&#127;z", "xyz"},
            {"   ", std::nullopt},

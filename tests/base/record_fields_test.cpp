@@ -24,12 +24,11 @@ template <>
 struct RecordFields<Note> {
   static constexpr std::string_view name = "Note";
   static constexpr std::string_view table = "notes";
-  static constexpr auto fields = std::make_tuple(field("id", &Note::id, kRequired | kKey | kAutoKey),
-                                                 field("text", &Note::text, kRequired),
-                                                 field("tag", &Note::tag, kTrailing),
-                                                 field("pinned", &Note::pinned, kTrailing),
-                                                 field("created_at", &Note::created_at, kTrailing | kInsertOnly),
-                                                 field<NoColumn>("links", &Note::links, kTrailing));
+  static constexpr auto fields =
+      std::make_tuple(field("id", &Note::id, kRequired | kKey | kAutoKey), field("text", &Note::text, kRequired),
+                      field("tag", &Note::tag, kTrailing), field("pinned", &Note::pinned, kTrailing),
+                      field("created_at", &Note::created_at, kTrailing | kInsertOnly),
+                      field<NoColumn>("links", &Note::links, kTrailing));
 };
 
 namespace {
@@ -75,7 +74,8 @@ TEST(RecordFields, JsonFormsFollowTheList) {
   Note n{7, "a\"b", "t", false, "c", {"l1", "l2"}};
   Json tree;
   write_record_json<Note>(tree, n);
-  const std::string expected = R"({"id":7,"text":"a\"b","tag":"t","pinned":false,"created_at":"c","links":["l1","l2"]})";
+  const std::string expected =
+      R"({"id":7,"text":"a\"b","tag":"t","pinned":false,"created_at":"c","links":["l1","l2"]})";
   EXPECT_EQ(to_compact(tree), expected);
   std::string text;
   JsonTextWriter(text).value(n);
@@ -96,8 +96,10 @@ TEST(RecordFields, JsonFormsFollowTheList) {
   };
   for (const auto& c : cases) {
     auto r = read_record_json<Note>(Json::parse(c.json));
-    if (c.error) EXPECT_EQ(r.ok() ? std::string("read") : r.error(), c.error) << c.json;
-    else EXPECT_TRUE(r.ok()) << c.json << ": " << r.error();
+    if (c.error)
+      EXPECT_EQ(r.ok() ? std::string("read") : r.error(), c.error) << c.json;
+    else
+      EXPECT_TRUE(r.ok()) << c.json << ": " << r.error();
   }
 }
 

@@ -1,8 +1,9 @@
+#include "data/backup_canvas_files.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "data/backup_canvas_files.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vq {
@@ -21,8 +22,11 @@ TEST(BackupCanvasFiles, CollectsFileElementsAndRelinksOnlyLostAbsolutePaths) {
     return Json{{"id", id}, {"customData", data}};
   };
   Json scene = {{"elements",
-                 {element("gone", "/nowhere/lost.txt"), element("kept", kept.string()),
-                  element("relative", "assets/x/a.txt"), element("no-path", nullptr), element("not-text", 7),
+                 {element("gone", "/nowhere/lost.txt"),
+                  element("kept", kept.string()),
+                  element("relative", "assets/x/a.txt"),
+                  element("no-path", nullptr),
+                  element("not-text", 7),
                   element("unknown", "/nowhere/other.txt"),
                   // Nested groups are walked too; an image is not a file element.
                   {{"id", "group"}, {"children", {element("nested", "/nowhere/deep.txt")}}},

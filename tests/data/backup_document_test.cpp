@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "data/backup_document.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace vq;
 

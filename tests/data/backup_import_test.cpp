@@ -1,3 +1,5 @@
+#include "data/backup_import.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,7 +9,6 @@
 #include "base/files.hpp"
 #include "base/record_json.hpp"
 #include "data/backup_archive.hpp"
-#include "data/backup_import.hpp"
 #include "data/backup_restore.hpp"
 #include "data/import_journal.hpp"
 #include "inspiration/board_store.hpp"
@@ -150,8 +151,8 @@ TEST(BackupImport, TruncatedArchiveIsRefused) {
   test::AppFixture fx;
   test::TempDir tmp;
   fs::path archive = tmp.path() / "cut.zip";
-  test::write_zip(archive, {{"backup.json", document(one_task())}, {"tasks/assets/" + std::string(kTaskId) + "/a.png",
-                                                                    std::string(20000, 'a')}});
+  test::write_zip(archive, {{"backup.json", document(one_task())},
+                            {"tasks/assets/" + std::string(kTaskId) + "/a.png", std::string(20000, 'a')}});
   fs::resize_file(archive, fs::file_size(archive) / 2);
   auto r = import_backup_from(fx.app(), archive);
   ASSERT_FALSE(r);
@@ -164,17 +165,19 @@ TEST(BackupImport, TruncatedArchiveIsRefused) {
 // text comes after the program's.
 TEST(BackupImport, RefusalsAreInTheProgramsWords) {
   std::string weekly = one_task();
-  weekly.insert(weekly.find(R"("title")"), R"("repeat_type":"weekly","repeat_weekdays":[1,3],"due_date":"2026-13-45",)");
-  const std::string twice = "[" + one_task().substr(1, one_task().size() - 2) + "," +
-                            one_task().substr(1, one_task().size() - 2) + "]";
+  weekly.insert(weekly.find(R"("title")"),
+                R"("repeat_type":"weekly","repeat_weekdays":[1,3],"due_date":"2026-13-45",)");
+  const std::string twice =
+      "[" + one_task().substr(1, one_task().size() - 2) + "," + one_task().substr(1, one_task().size() - 2) + "]";
   struct Refusal {
     const char* what;
     std::string tasks;
     std::string head;
     std::string detail;
   };
-  for (const auto& c : std::vector<Refusal>{{"weekly with a bad date", weekly, "日期无效，应为 YYYY-MM-DD", ""},
-                                         {"id twice", twice, "导入失败，原数据未改动: ", "UNIQUE constraint failed"}}) {
+  for (const auto& c :
+       std::vector<Refusal>{{"weekly with a bad date", weekly, "日期无效，应为 YYYY-MM-DD", ""},
+                            {"id twice", twice, "导入失败，原数据未改动: ", "UNIQUE constraint failed"}}) {
     SCOPED_TRACE(c.what);
     test::AppFixture fx;
     test::TempDir tmp;
@@ -189,8 +192,10 @@ TEST(BackupImport, RefusalsAreInTheProgramsWords) {
 }
 
 TEST(BackupImport, FoldersUnderNewerFoldersAndMissingParents) {
-  std::vector<Folder> in = {{1, "child", "work", 3, 0, "t"}, {2, "orphan", "work", 99, 0, "t"},
-                            {3, "parent", "work", std::nullopt, 0, "t"}, {4, "loop-a", "work", 5, 0, "t"},
+  std::vector<Folder> in = {{1, "child", "work", 3, 0, "t"},
+                            {2, "orphan", "work", 99, 0, "t"},
+                            {3, "parent", "work", std::nullopt, 0, "t"},
+                            {4, "loop-a", "work", 5, 0, "t"},
                             {5, "loop-b", "work", 4, 0, "t"}};
   auto out = folders_parents_first(in);
   std::vector<std::int64_t> order;
@@ -225,9 +230,9 @@ TEST(BackupImport, BackslashNamesAndOtherFoldersInAnArchive) {
 // its own copy; when that copy cannot be made, nothing is restored.
 TEST(BackupImport, CopyUnderTheOwnersFolderOrNothing) {
   const std::string other = "33333333-3333-4333-8333-333333333333";
-  const std::string doc = document(one_task(kTaskId, "/another/machine/a.png"),
-                                   R"(,"assets":[{"id":")" + std::string(kAttId) + R"(","entry":"tasks/assets/)" +
-                                       other + R"(/a.png"}])");
+  const std::string doc =
+      document(one_task(kTaskId, "/another/machine/a.png"),
+               R"(,"assets":[{"id":")" + std::string(kAttId) + R"(","entry":"tasks/assets/)" + other + R"(/a.png"}])");
   for (bool blocked : {false, true}) {
     SCOPED_TRACE(blocked ? "blocked" : "free");
     test::AppFixture fx;
@@ -263,8 +268,8 @@ TEST(BackupImport, ImportedSourcePathsAreNotReadable) {
   const std::string idea = "55555555-5555-4555-8555-555555555555";
   std::string ideas = R"(,"ideas":[{"id":")" + idea +
                       R"(","title":"i","content":"","tags":[],"created_at":"c","updated_at":"u","attachments":[)"
-                      R"({"id":"66666666-6666-4666-8666-666666666666","idea_id":")" + idea +
-                      R"(","kind":"file","name":"secret.txt","source_path":")" + secret.string() +
+                      R"({"id":"66666666-6666-4666-8666-666666666666","idea_id":")" +
+                      idea + R"(","kind":"file","name":"secret.txt","source_path":")" + secret.string() +
                       R"(","position":0,"created_at":"c"}]}])";
   fs::path doc = tmp.path() / "backup.json";
   std::ofstream(doc) << document("[]", ideas);
@@ -297,8 +302,10 @@ std::string task_json(const std::string& id, const std::string& file = "") {
                                  : R"([{"id":"e0e0e0e0-0000-4000-8000-)" + id.substr(24) + R"(","task_id":")" + id +
                                        R"(","kind":"image","name":"p.png","local_path":"assets/)" + id + "/" + file +
                                        R"(","position":0,"created_at":"c"}])";
-  return R"({"id":")" + id + R"(","title":"t","note":"","is_completed":false,"remind_enabled":true,"priority":0,)"
-         R"("category":"other","created_at":"c","attachments":)" + att + "}";
+  return R"({"id":")" + id +
+         R"(","title":"t","note":"","is_completed":false,"remind_enabled":true,"priority":0,)"
+         R"("category":"other","created_at":"c","attachments":)" +
+         att + "}";
 }
 
 std::string document(const std::string& tasks) {
@@ -309,8 +316,8 @@ std::string document(const std::string& tasks) {
 void seed(test::AppFixture& fx) {
   fx.exec(std::string("INSERT INTO tasks (id, title, created_at) VALUES ('") + kMine + "', 'mine', 'c')");
   fx.exec(std::string("INSERT INTO task_attachment (id, task_id, kind, name, local_path, position, created_at) "
-                      "VALUES ('e0e0e0e0-0000-4000-8000-000000000001', '") + kMine + "', 'image', 'p.png', 'assets/" +
-          kMine + "/p.png', 0, 'c')");
+                      "VALUES ('e0e0e0e0-0000-4000-8000-000000000001', '") +
+          kMine + "', 'image', 'p.png', 'assets/" + kMine + "/p.png', 0, 'c')");
   test::write_file(fx.data_dir() / "tasks" / "assets" / kMine / "p.png", "my bytes");
 }
 
@@ -366,8 +373,8 @@ TEST(ImportStaging, TheNextStartCompletesACommittedImportAndDropsAnOther) {
     fx.restart();
 
     EXPECT_TRUE(import_traces_gone(root));
-    std::string language = to_compact(settings_to_json_value(fx.with_db([](Database& db) { return load_settings(db); }))
-                                          .at("language"));
+    std::string language =
+        to_compact(settings_to_json_value(fx.with_db([](Database& db) { return load_settings(db); })).at("language"));
     std::lock_guard lock(board_store_lock());
     auto boards = load_inspiration_store(root / "inspiration").inspirations;
     if (was_committed) {

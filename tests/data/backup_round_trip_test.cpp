@@ -31,9 +31,10 @@ std::map<std::string, std::string> tables(test::AppFixture& fx) {
   for (const char* table : {"tasks", "task_attachment", "task_exceptions", "folders", "inspiration",
                             "inspiration_attachment", "project_canvas"}) {
     std::string columns = fx.scalar(std::string("SELECT group_concat('quote(' || name || ')', ' || ''|'' || ') "
-                                                 "FROM pragma_table_info('") + table + "')");
-    out[table] = fx.scalar("SELECT group_concat(r, char(10)) FROM (SELECT " + columns + " AS r FROM " + table +
-                           " ORDER BY 1)");
+                                                "FROM pragma_table_info('") +
+                                    table + "')");
+    out[table] =
+        fx.scalar("SELECT group_concat(r, char(10)) FROM (SELECT " + columns + " AS r FROM " + table + " ORDER BY 1)");
   }
   out["settings"] = to_compact(settings_to_json_value(fx.with_db([](Database& db) { return load_settings(db); })));
   return out;
@@ -44,7 +45,8 @@ std::map<std::string, std::string> files(const fs::path& root) {
   for (const char* area : {"tasks", "inspiration"}) {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root / area, ec); it != fs::recursive_directory_iterator(); ++it)
-      if (it->is_regular_file()) out[it->path().lexically_relative(root).generic_string()] = read_file(it->path()).value();
+      if (it->is_regular_file())
+        out[it->path().lexically_relative(root).generic_string()] = read_file(it->path()).value();
   }
   return out;
 }
@@ -53,22 +55,27 @@ TEST(BackupRoundTrip, ExportWipeImportGivesTheSameStoresAndFiles) {
   test::AppFixture fx;
   // Folder 1 sits under folder 2, made later: restored in document order it
   // would name a parent that does not exist yet.
-  fx.exec("INSERT INTO folders (id, name, category, parent_id, sort_order, created_at) VALUES "
-          "(2, 'newer parent', 'work', NULL, 1, '2026-01-02'), (3, 'top', 'personal', NULL, 0, '2026-01-01')");
-  fx.exec("INSERT INTO folders (id, name, category, parent_id, sort_order, created_at) VALUES "
-          "(4, 'older child', 'work', 2, 0, '2026-01-03')");
+  fx.exec(
+      "INSERT INTO folders (id, name, category, parent_id, sort_order, created_at) VALUES "
+      "(2, 'newer parent', 'work', NULL, 1, '2026-01-02'), (3, 'top', 'personal', NULL, 0, '2026-01-01')");
+  fx.exec(
+      "INSERT INTO folders (id, name, category, parent_id, sort_order, created_at) VALUES "
+      "(4, 'older child', 'work', 2, 0, '2026-01-03')");
   fx.exec("UPDATE folders SET parent_id = 4 WHERE id = 3");
   fx.exec(std::string("INSERT INTO tasks (id, title, note, due_date, due_time, remind_times, priority, category, "
-                      "folder_id, created_at) VALUES ('") + kTask +
+                      "folder_id, created_at) VALUES ('") +
+          kTask +
           "', 'with files', 'n', '2026-02-01', '09:00', '09:00,09:15', 2, 'work', 4, '2026-01-05T10:00:00+08:00')");
   fx.exec(std::string("INSERT INTO tasks (id, title, due_date, repeat_type, repeat_weekdays, category, created_at) "
-                      "VALUES ('") + kSeries + "', 'series', '2026-01-01', 'weekly', '1,3', 'personal', '2026-01-06')");
+                      "VALUES ('") +
+          kSeries + "', 'series', '2026-01-01', 'weekly', '1,3', 'personal', '2026-01-06')");
   fx.exec(std::string("INSERT INTO task_exceptions (task_id, date, is_done, is_skipped, title, moved_to) VALUES ('") +
-          kSeries + "', '2026-01-05', 1, 0, NULL, NULL), ('" + kSeries + "', '2026-01-07', 0, 0, 'moved', '2026-01-08')");
+          kSeries + "', '2026-01-05', 1, 0, NULL, NULL), ('" + kSeries +
+          "', '2026-01-07', 0, 0, 'moved', '2026-01-08')");
   std::string copy = std::string("assets/") + kTask + "/c0ffee00-0000-4000-8000-000000000000.png";
   fx.exec(std::string("INSERT INTO task_attachment (id, task_id, kind, name, local_path, position, created_at) VALUES "
-                      "('cccccccc-0000-4000-8000-000000000001', '") + kTask + "', 'image', 'pic.png', '" + copy +
-          "', 0, 't'), ('cccccccc-0000-4000-8000-000000000002', '" + kTask +
+                      "('cccccccc-0000-4000-8000-000000000001', '") +
+          kTask + "', 'image', 'pic.png', '" + copy + "', 0, 't'), ('cccccccc-0000-4000-8000-000000000002', '" + kTask +
           "', 'link', 'site', NULL, 1, 't')");
   fx.exec("UPDATE task_attachment SET url = 'https://example.com' WHERE kind = 'link'");
   test::write_file(fx.data_dir() / "tasks" / copy, std::string("\x89PNG\0bytes", 10));
@@ -77,8 +84,8 @@ TEST(BackupRoundTrip, ExportWipeImportGivesTheSameStoresAndFiles) {
   fx.exec(std::string("INSERT INTO inspiration (id, title, content, tags, created_at, updated_at) VALUES ('") + kIdea +
           "', 'idea', 'body', '[\"a\",\"b\"]', '2026-01-01', '2026-01-02')");
   fx.exec(std::string("INSERT INTO inspiration_attachment (id, idea_id, kind, name, local_path, position, created_at) "
-                      "VALUES ('eeeeeeee-0000-4000-8000-000000000001', '") + kIdea + "', 'file', 'notes.txt', '" +
-          idea_copy + "', 0, 't')");
+                      "VALUES ('eeeeeeee-0000-4000-8000-000000000001', '") +
+          kIdea + "', 'file', 'notes.txt', '" + idea_copy + "', 0, 't')");
   test::write_file(fx.data_dir() / "inspiration" / idea_copy, "idea file");
 
   // A canvas with a picture in its own folder and a file element naming a
@@ -104,9 +111,13 @@ TEST(BackupRoundTrip, ExportWipeImportGivesTheSameStoresAndFiles) {
     ASSERT_TRUE(save_inspiration_store(fx.data_dir() / "inspiration", InspirationStore{1, {board}}));
   }
 
-  ASSERT_TRUE(fx.call("update_settings", Json{{"patch", {{"dock", "left"}, {"opacity", 0.5}, {"language", "de"},
-                                                          {"dnd_enabled", true}, {"dnd_start", "21:00"},
-                                                          {"focus_categories", {"work"}}}}})
+  ASSERT_TRUE(fx.call("update_settings", Json{{"patch",
+                                               {{"dock", "left"},
+                                                {"opacity", 0.5},
+                                                {"language", "de"},
+                                                {"dnd_enabled", true},
+                                                {"dnd_start", "21:00"},
+                                                {"focus_categories", {"work"}}}}})
                   .ok);
 
   auto rows_before = tables(fx);
@@ -119,9 +130,10 @@ TEST(BackupRoundTrip, ExportWipeImportGivesTheSameStoresAndFiles) {
   ASSERT_EQ(exported.value.at("ok"), true) << exported.value.dump();
 
   // Wiped: rows, files and settings.
-  fx.exec("DELETE FROM tasks; DELETE FROM task_attachment; DELETE FROM task_exceptions; DELETE FROM folders; "
-          "DELETE FROM inspiration; DELETE FROM inspiration_attachment; DELETE FROM project_canvas; "
-          "DELETE FROM settings");
+  fx.exec(
+      "DELETE FROM tasks; DELETE FROM task_attachment; DELETE FROM task_exceptions; DELETE FROM folders; "
+      "DELETE FROM inspiration; DELETE FROM inspiration_attachment; DELETE FROM project_canvas; "
+      "DELETE FROM settings");
   fs::remove_all(fx.data_dir() / "tasks");
   fs::remove_all(fx.data_dir() / "inspiration");
   fx.take_events();
@@ -215,16 +227,17 @@ TEST(BackupExport, PacksOnlyFilesOfTheDataFoldersOwnArchives) {
   fs::create_symlink(secret, fx.data_dir() / "tasks" / "assets" / kTask / "link.png");
   fx.exec(std::string("INSERT INTO tasks (id, title, created_at) VALUES ('") + kTask + "', 't', 'c')");
   fx.exec(std::string("INSERT INTO task_attachment (id, task_id, kind, name, local_path, source_path, position, "
-                      "created_at) VALUES ('e1e1e1e1-0000-4000-8000-000000000001', '") + kTask +
-          "', 'file', 'key', NULL, '" + s + "', 0, 'c'), ('e1e1e1e1-0000-4000-8000-000000000002', '" + kTask +
-          "', 'image', 'link', 'assets/" + kTask + "/link.png', NULL, 1, 'c'), "
-          "('e1e1e1e1-0000-4000-8000-000000000003', '" + kTask + "', 'image', 'own', 'assets/" + kTask +
-          "/own.png', NULL, 2, 'c')");
+                      "created_at) VALUES ('e1e1e1e1-0000-4000-8000-000000000001', '") +
+          kTask + "', 'file', 'key', NULL, '" + s + "', 0, 'c'), ('e1e1e1e1-0000-4000-8000-000000000002', '" + kTask +
+          "', 'image', 'link', 'assets/" + kTask +
+          "/link.png', NULL, 1, 'c'), "
+          "('e1e1e1e1-0000-4000-8000-000000000003', '" +
+          kTask + "', 'image', 'own', 'assets/" + kTask + "/own.png', NULL, 2, 'c')");
   fx.exec(std::string("INSERT INTO inspiration (id, title, content, tags, created_at, updated_at) VALUES ('") + kIdea +
           "', 'i', '', '[]', 'c', 'u')");
   fx.exec(std::string("INSERT INTO inspiration_attachment (id, idea_id, kind, name, source_path, position, "
-                      "created_at) VALUES ('e1e1e1e1-0000-4000-8000-000000000004', '") + kIdea + "', 'file', 'key', '" +
-          s + "', 0, 'c')");
+                      "created_at) VALUES ('e1e1e1e1-0000-4000-8000-000000000004', '") +
+          kIdea + "', 'file', 'key', '" + s + "', 0, 'c')");
   fx.exec(std::string("INSERT INTO project_canvas (id, title, created_at, updated_at, canvas_json) VALUES ('") +
           kCanvas + R"(', 'c', 'c', 'u', '{"elements":[{"id":"el-1","customData":{"kind":"file","path":")" + s +
           R"("}}]}'))");

@@ -98,8 +98,9 @@ TEST(BackupSettings, TheWidgetKeepsTheArchivesPlaceOrItsOwn) {
        }) {
     test::AppFixture fx;
     test::TempDir tmp;
-    auto placed =
-        fx.with_db([](Database& db) { return write_settings_patch(db, Json{{"pos_x", 300.0}, {"pos_y", 400.0}}); });
+    auto placed = fx.with_db([](Database& db) {
+      return write_settings_patch(db, Json{{"pos_x", 300.0}, {"pos_y", 400.0}});
+    });
     ASSERT_TRUE(placed.ok()) << placed.error();
     AppSettings restored;
     restored.dock = c.dock;

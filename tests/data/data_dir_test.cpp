@@ -1,8 +1,9 @@
+#include "app/data_dir.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "app/data_dir.hpp"
 #include "app/schema.hpp"
 #include "base/files.hpp"
 #include "data/data_dir_move.hpp"
@@ -42,7 +43,8 @@ TEST(DataDir, WriteConfigClearsTheCacheAndRemovalIsQuiet) {
   DataDir dirs(tmp.path());
   EXPECT_FALSE(dirs.custom_dir());
   ASSERT_TRUE(dirs.write_config(tmp.path() / "moved").ok());
-  EXPECT_EQ(read_file(dirs.config_json_path()).value(), "{\n  \"data_dir\": \"" + (tmp.path() / "moved").string() + "\"\n}");
+  EXPECT_EQ(read_file(dirs.config_json_path()).value(),
+            "{\n  \"data_dir\": \"" + (tmp.path() / "moved").string() + "\"\n}");
   EXPECT_EQ(dirs.current(), tmp.path() / "moved");
   ASSERT_TRUE(dirs.write_config(std::nullopt).ok());
   EXPECT_FALSE(fs::exists(dirs.config_json_path()));
@@ -66,7 +68,9 @@ TEST(DataDir, RewriteAttachmentPathsAfterMove) {
     auto db = open_database(new_dir / "data.db").value();
     ASSERT_TRUE(prepare_schema(db).ok());
     ASSERT_TRUE(db.exec("INSERT INTO task_attachment (id, task_id, kind, name, local_path, created_at) VALUES "
-                        "('a','t','image','a.png','" + (old_dir / "tasks/assets/t/a.png").string() + "','x'),"
+                        "('a','t','image','a.png','" +
+                        (old_dir / "tasks/assets/t/a.png").string() +
+                        "','x'),"
                         "('b','t','image','b.png','/other/tasks/assets/b.png','x'),"
                         "('c','t','image','c.png','assets/t/c.png','x')")
                     .ok());
@@ -76,8 +80,8 @@ TEST(DataDir, RewriteAttachmentPathsAfterMove) {
   auto st = db.prepare("SELECT local_path FROM task_attachment ORDER BY id").value();
   std::vector<std::string> paths;
   while (st.step().value()) paths.push_back(st.text(0));
-  EXPECT_EQ(paths, (std::vector<std::string>{(new_dir / "tasks/assets/t/a.png").string(),
-                                             "/other/tasks/assets/b.png", "assets/t/c.png"}));
+  EXPECT_EQ(paths, (std::vector<std::string>{(new_dir / "tasks/assets/t/a.png").string(), "/other/tasks/assets/b.png",
+                                             "assets/t/c.png"}));
 }
 
 TEST(DataDir, RewriteBoardPaths) {

@@ -57,9 +57,8 @@ TEST(SettingsRoundTrip, EveryKeyThroughUpdateLoadExportAndImport) {
   test::AppFixture fx;
   const Json defaults = settings_to_json_value(default_settings());
   Json patch = Json::object();
-  for_each_field<AppSettings>([&](auto, const auto& f) {
-    patch[std::string(f.name)] = changed_value(f.name, defaults.at(f.name));
-  });
+  for_each_field<AppSettings>(
+      [&](auto, const auto& f) { patch[std::string(f.name)] = changed_value(f.name, defaults.at(f.name)); });
   ASSERT_EQ(patch.size(), field_count<AppSettings>);
 
   // A new dock side puts the widget at that side's place: its place goes second.

@@ -27,8 +27,8 @@ class Snapshots : public ::testing::Test {
     return out;
   }
   std::string add_series() {
-    auto r = fx.call("create_task",
-                     {{"input", {{"title", "gym"}, {"due_date", "2024-07-01"}, {"repeat_type", "daily"}}}});
+    auto r =
+        fx.call("create_task", {{"input", {{"title", "gym"}, {"due_date", "2024-07-01"}, {"repeat_type", "daily"}}}});
     EXPECT_TRUE(r.ok) << r.error();
     std::string id = r.value["id"];
     EXPECT_TRUE(fx.call("skip_occurrence", {{"id", id}, {"date", "2024-07-03"}}).ok);
@@ -107,20 +107,26 @@ TEST_F(Snapshots, ScenesAreWrittenInPlaceOneAtATime) {
 
 TEST_F(Snapshots, OnlyTheSevenGreatestSnapshotNamesRemain) {
   for (int day = 1; day <= 9; ++day) touch("snapshot-2024010" + std::to_string(day) + ".json");
-  touch("snapshot-old.json");                 // sorts after every date: always kept
-  touch("Snapshot-20000101.json");            // not ours
-  touch("snapshot-20000101.JSON");            // not ours
+  touch("snapshot-old.json");       // sorts after every date: always kept
+  touch("Snapshot-20000101.json");  // not ours
+  touch("snapshot-20000101.JSON");  // not ours
   touch("notes.txt");
   fs::create_directories(backups / "snapshot-19990101.json");  // a folder is never deleted
   add_series();
   write_daily_snapshot(fx.app());
 
   std::string today = today_file().filename().string();
-  std::vector<std::string> expected{"Snapshot-20000101.json", "notes.txt",
-                                    "snapshot-19990101.json", "snapshot-20000101.JSON",
-                                    "snapshot-20240105.json", "snapshot-20240106.json",
-                                    "snapshot-20240107.json", "snapshot-20240108.json",
-                                    "snapshot-20240109.json", "snapshot-old.json", today};
+  std::vector<std::string> expected{"Snapshot-20000101.json",
+                                    "notes.txt",
+                                    "snapshot-19990101.json",
+                                    "snapshot-20000101.JSON",
+                                    "snapshot-20240105.json",
+                                    "snapshot-20240106.json",
+                                    "snapshot-20240107.json",
+                                    "snapshot-20240108.json",
+                                    "snapshot-20240109.json",
+                                    "snapshot-old.json",
+                                    today};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names(), expected);
 }

@@ -1,3 +1,5 @@
+#include "data/update_check.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -5,7 +7,6 @@
 #include <thread>
 
 #include "base/http_fetch.hpp"
-#include "data/update_check.hpp"
 #include "support/app_fixture.hpp"
 #include "support/local_page_server.hpp"
 
@@ -62,8 +63,7 @@ TEST(UpdateCheck, AnswersFromTheServer) {
        "update_error:server"},
       {"program path", test::http_response(200, "", R"({"version":"1.5.0","url":"/usr/bin/xterm"})"),
        "update_error:server"},
-      {"plain http", test::http_response(200, "", R"({"version":"1.5.0","url":"http://x/dl"})"),
-       "update_error:server"},
+      {"plain http", test::http_response(200, "", R"({"version":"1.5.0","url":"http://x/dl"})"), "update_error:server"},
       // The response came and its body broke off: a failed read, not a failed request.
       {"body cut off", "HTTP/1.1 200 X\r\nContent-Length: 100\r\nConnection: close\r\n\r\n{\"version\"",
        "update_error:server"},
@@ -92,9 +92,8 @@ TEST(UpdateCheck, AnswersFromTheServer) {
 
 TEST(UpdateCheck, PlainHttpIsRefusedOutsideTests) {
   test::AppFixture fx;
-  test::LocalPageServer server([](const std::string&) {
-    return test::http_response(200, "", R"({"version":"9.0.0","url":"https://x/dl"})");
-  });
+  test::LocalPageServer server(
+      [](const std::string&) { return test::http_response(200, "", R"({"version":"9.0.0","url":"https://x/dl"})"); });
   ::setenv("VELQUIST_UPDATE_BASE", server.url("").c_str(), 1);
   EXPECT_EQ(fx.call("update_check").error(), "update_error:network");
   ::unsetenv("VELQUIST_UPDATE_BASE");

@@ -1,8 +1,8 @@
 /* A window that drags the files named on its command line, as a file manager
  * would: text/uri-list with file:// addresses. "--text T" drags plain text
- * instead, "--link URL TITLE" a browser's link (text/x-moz-url: UTF-16 in 8-bit units, as browsers send it). Prints "begin" and "end" as the
- * drag starts and ends, and "accepted" once a target takes the drop, so the
- * test knows when to let go and when the drop is over. */
+ * instead, "--link URL TITLE" a browser's link (text/x-moz-url: UTF-16 in 8-bit units, as browsers send it). Prints
+ * "begin" and "end" as the drag starts and ends, and "accepted" once a target takes the drop, so the test knows when to
+ * let go and when the drop is over. */
 #include <gtk/gtk.h>
 #include <stdio.h>
 
@@ -11,7 +11,10 @@ static const char *text;
 static char *moz_link;
 
 static void on_get(GtkWidget *w, GdkDragContext *c, GtkSelectionData *data, guint info, guint time, gpointer u) {
-  (void)w; (void)c; (void)time; (void)u;
+  (void)w;
+  (void)c;
+  (void)time;
+  (void)u;
   if (info == 1) {
     gtk_selection_data_set_text(data, text, -1);
   } else if (info == 2 || info == 3) {
@@ -31,17 +34,20 @@ static void say_text(const char *what) {
 }
 
 static void say(GtkWidget *w, GdkDragContext *c, gpointer what) {
-  (void)w; (void)c;
+  (void)w;
+  (void)c;
   say_text(what);
 }
 
 static void on_action(GdkDragContext *c, GdkDragAction action, gpointer u) {
-  (void)c; (void)u;
+  (void)c;
+  (void)u;
   if (action != 0) say_text("accepted");
 }
 
 static void on_begin(GtkWidget *w, GdkDragContext *c, gpointer u) {
-  (void)w; (void)u;
+  (void)w;
+  (void)u;
   g_signal_connect(c, "action-changed", G_CALLBACK(on_action), NULL);
   say_text("begin");
 }
@@ -49,7 +55,9 @@ static void on_begin(GtkWidget *w, GdkDragContext *c, gpointer u) {
 /* Why a drag ended with nothing taken: "failed 1" no target, 2 cancelled,
    3 timed out, 4 grab broken, 5 error. */
 static gboolean on_failed(GtkWidget *w, GdkDragContext *c, GtkDragResult result, gpointer u) {
-  (void)w; (void)c; (void)u;
+  (void)w;
+  (void)c;
+  (void)u;
   char line[32];
   snprintf(line, sizeof line, "failed %d", (int)result);
   say_text(line);

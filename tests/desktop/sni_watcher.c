@@ -21,7 +21,9 @@ static GPtrArray *items;
 
 static void on_call(GDBusConnection *bus, const gchar *sender, const gchar *path, const gchar *iface,
                     const gchar *method, GVariant *params, GDBusMethodInvocation *call, gpointer data) {
-  (void)path; (void)iface; (void)data;
+  (void)path;
+  (void)iface;
+  (void)data;
   if (strcmp(method, "RegisterStatusNotifierItem") == 0) {
     const gchar *arg;
     g_variant_get(params, "(&s)", &arg);
@@ -40,7 +42,12 @@ static void on_call(GDBusConnection *bus, const gchar *sender, const gchar *path
 
 static GVariant *on_get(GDBusConnection *bus, const gchar *sender, const gchar *path, const gchar *iface,
                         const gchar *prop, GError **error, gpointer data) {
-  (void)bus; (void)sender; (void)path; (void)iface; (void)error; (void)data;
+  (void)bus;
+  (void)sender;
+  (void)path;
+  (void)iface;
+  (void)error;
+  (void)data;
   if (strcmp(prop, "IsStatusNotifierHostRegistered") == 0) return g_variant_new_boolean(TRUE);
   if (strcmp(prop, "ProtocolVersion") == 0) return g_variant_new_int32(0);
   GVariantBuilder list;
@@ -52,14 +59,16 @@ static GVariant *on_get(GDBusConnection *bus, const gchar *sender, const gchar *
 static const GDBusInterfaceVTable vtable = {on_call, on_get, NULL, {0}};
 
 static void on_bus(GDBusConnection *bus, const gchar *name, gpointer data) {
-  (void)name; (void)data;
+  (void)name;
+  (void)data;
   GDBusNodeInfo *node = g_dbus_node_info_new_for_xml(introspection, NULL);
   g_dbus_connection_register_object(bus, "/StatusNotifierWatcher", node->interfaces[0], &vtable, NULL, NULL, NULL);
   g_dbus_node_info_unref(node);
 }
 
 static void on_name(GDBusConnection *bus, const gchar *name, gpointer data) {
-  (void)bus; (void)data;
+  (void)bus;
+  (void)data;
   printf("watching as %s\n", name);
   fflush(stdout);
 }

@@ -1,6 +1,7 @@
+#include "desktop/global_shortcuts.hpp"
+
 #include <gtest/gtest.h>
 
-#include "desktop/global_shortcuts.hpp"
 #include "support/app_fixture.hpp"
 
 namespace vq {

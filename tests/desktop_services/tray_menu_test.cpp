@@ -1,9 +1,10 @@
+#include "desktop/tray_menu.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-#include "desktop/tray_menu.hpp"
 #include "support/app_fixture.hpp"
 
 namespace vq {
@@ -19,9 +20,10 @@ std::vector<std::string> texts(platform::FakePlatform& platform) {
 TEST(TrayMenu, EightEntriesInTheSystemLanguage) {
   test::AppFixture fx;
   EXPECT_EQ(fx.platform().tray_tooltip(), "Velquist");
-  EXPECT_EQ(texts(fx.platform()),
-            (std::vector<std::string>{"show=显示挂件", "note=显示/隐藏便签", "new=新建任务", "idea-quick=灵感录入 (Alt+C)",
-                                      "inspiration=打开灵感库 (Alt+G)", "settings=设置", "--", "quit=退出"}));
+  EXPECT_EQ(
+      texts(fx.platform()),
+      (std::vector<std::string>{"show=显示挂件", "note=显示/隐藏便签", "new=新建任务", "idea-quick=灵感录入 (Alt+C)",
+                                "inspiration=打开灵感库 (Alt+G)", "settings=设置", "--", "quit=退出"}));
 }
 
 TEST(TrayMenu, FollowsTheLanguageSetting) {
@@ -43,7 +45,8 @@ TEST(TrayMenu, TheNoteEntryCountsOpenNotes) {
   ASSERT_TRUE(fx.call("update_settings", {{"patch", {{"language", "en"}}}}).ok);
   Json notes = Json::array();
   for (const char* label : {"note-1", "note-2"})
-    notes.push_back({{"label", label}, {"x", 10}, {"y", 10}, {"w", 240}, {"h", 300}, {"scope", "all"}, {"visible", true}});
+    notes.push_back(
+        {{"label", label}, {"x", 10}, {"y", 10}, {"w", 240}, {"h", 300}, {"scope", "all"}, {"visible", true}});
   ASSERT_TRUE(fx.call("update_settings", {{"patch", {{"note_windows", notes}, {"language", "en"}}}}).ok);
   EXPECT_EQ(texts(fx.platform())[1], "note=Hide All Notes (2)");
 }

@@ -1,9 +1,8 @@
 #include "disk_state.hpp"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace durability {
 
@@ -60,7 +59,8 @@ std::vector<std::string> DiskState::torn_canvases() const {
   if (sqlite3_prepare_v2(db_, "SELECT id, canvas_json FROM project_canvas", -1, &st, nullptr) != SQLITE_OK) return torn;
   while (sqlite3_step(st) == SQLITE_ROW) {
     const char* scene = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-    if (!scene || !nlohmann::json::accept(scene)) torn.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    if (!scene || !nlohmann::json::accept(scene))
+      torn.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
   }
   sqlite3_finalize(st);
   return torn;
@@ -69,7 +69,8 @@ std::vector<std::string> DiskState::torn_canvases() const {
 std::vector<std::string> DiskState::rows_without_file() const {
   std::vector<std::string> missing;
   if (!db_) return missing;
-  for (auto [table, area] : {std::pair{"task_attachment", "tasks"}, std::pair{"inspiration_attachment", "inspiration"}}) {
+  for (auto [table, area] :
+       {std::pair{"task_attachment", "tasks"}, std::pair{"inspiration_attachment", "inspiration"}}) {
     std::string sql = std::string("SELECT id, local_path FROM ") + table + " WHERE local_path IS NOT NULL";
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) continue;

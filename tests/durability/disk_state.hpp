@@ -1,13 +1,13 @@
 #pragma once
 // What a killed program left on disk, read without the program's own code:
 // SQLite directly, the board store's file as JSON, attachment files by path.
+#include <sqlite3.h>
+
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-#include <sqlite3.h>
 
 namespace durability {
 

@@ -58,7 +58,8 @@ struct Figures {
 
 class Suite {
  public:
-  Suite(fs::path invoke, fs::path home, unsigned seed) : invoke_(std::move(invoke)), home_(std::move(home)), rng_(seed) {}
+  Suite(fs::path invoke, fs::path home, unsigned seed)
+      : invoke_(std::move(invoke)), home_(std::move(home)), rng_(seed) {}
 
   void round() {
     Child child(invoke_, home_);
@@ -92,7 +93,9 @@ class Suite {
  private:
   int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
   template <class T>
-  const T& any_of(const std::vector<T>& items) { return items[static_cast<size_t>(pick(0, (int)items.size() - 1))]; }
+  const T& any_of(const std::vector<T>& items) {
+    return items[static_cast<size_t>(pick(0, (int)items.size() - 1))];
+  }
 
   // One call; false when it did not answer before the deadline.
   bool send(Child& child, const std::string& cmd, const Json& args, Clock::time_point deadline, Json& value) {
@@ -150,7 +153,8 @@ class Suite {
     std::string n = std::to_string(++counter_);
     switch (pick(0, 8)) {
       case 0:
-        return create(child, "task:", "id", "t" + n, "create_task", {{"input", {{"title", "t" + n}}}}, deadline, &tasks_);
+        return create(child, "task:", "id", "t" + n, "create_task", {{"input", {{"title", "t" + n}}}}, deadline,
+                      &tasks_);
       case 1: {
         if (tasks_.empty()) return true;
         const auto& id = any_of(tasks_);
@@ -161,8 +165,8 @@ class Suite {
         return create(child, "folder:", "id", "f" + n, "create_folder",
                       {{"input", {{"name", "f" + n}, {"category", "work"}}}}, deadline, nullptr);
       case 3:
-        return change(child, "setting:pos_x", std::to_string(counter_ % 5000), "update_settings", {{"patch", {{"pos_x", counter_ % 5000}}}},
-                      deadline);
+        return change(child, "setting:pos_x", std::to_string(counter_ % 5000), "update_settings",
+                      {{"patch", {{"pos_x", counter_ % 5000}}}}, deadline);
       case 4:
         return create(child, "idea:", "id", "c" + n, "idea_create", {{"title", "i" + n}, {"content", "c" + n}},
                       deadline, nullptr);
@@ -171,8 +175,11 @@ class Suite {
           return create(child, "canvas-made:", "id", "", "canvas_create", {{"title", "w" + n}}, deadline, &canvases_);
         const auto& id = any_of(canvases_);
         // Big enough that a torn write would show.
-        Json scene = {{"type", "excalidraw"}, {"version", 2}, {"n", counter_},
-                      {"elements", Json::array()}, {"appState", {{"viewBackgroundColor", "#ffffff"}}}};
+        Json scene = {{"type", "excalidraw"},
+                      {"version", 2},
+                      {"n", counter_},
+                      {"elements", Json::array()},
+                      {"appState", {{"viewBackgroundColor", "#ffffff"}}}};
         for (int i = 0; i < 200; ++i) scene["elements"].push_back({{"id", "e" + std::to_string(i)}, {"text", n}});
         std::string text = scene.dump();
         return change(child, "canvas:" + id, text, "canvas_save_json", {{"id", id}, {"canvasJson", text}}, deadline);
@@ -181,10 +188,10 @@ class Suite {
         if (tasks_.empty()) return true;
         std::string bytes;
         while (bytes.size() < 20000) bytes += "attachment " + n + "\n";
-        return create(child, "attachment:", "id", bytes, "task_attachment_add_blob",
-                      {{"taskId", any_of(tasks_)}, {"name", "a" + n + ".png"}, {"ext", "png"},
-                       {"dataBase64", base64(bytes)}},
-                      deadline, nullptr);
+        return create(
+            child, "attachment:", "id", bytes, "task_attachment_add_blob",
+            {{"taskId", any_of(tasks_)}, {"name", "a" + n + ".png"}, {"ext", "png"}, {"dataBase64", base64(bytes)}},
+            deadline, nullptr);
       }
       default: {
         if (boards_.empty())
@@ -192,8 +199,8 @@ class Suite {
                         &boards_);
         const auto& iid = any_of(boards_);
         std::string bid = "k" + n;
-        Json block = {{"id", bid}, {"kind", "text"}, {"x", 1.0}, {"y", 2.0}, {"w", 100.0}, {"h", 40.0},
-                      {"text", "x" + n}, {"url", nullptr}, {"path", nullptr}};
+        Json block = {{"id", bid}, {"kind", "text"},  {"x", 1.0},       {"y", 2.0},       {"w", 100.0},
+                      {"h", 40.0}, {"text", "x" + n}, {"url", nullptr}, {"path", nullptr}};
         return change(child, "block:" + iid + "/" + bid, "x" + n, "inspiration_block_add",
                       {{"iid", iid}, {"block", block}}, deadline);
       }
@@ -306,11 +313,16 @@ int main(int argc, char** argv) {
   bool keep = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--kills" && i + 1 < argc) kills = std::atoi(argv[++i]);
-    else if (a == "--op-kills" && i + 1 < argc) op_kills = std::atoi(argv[++i]);
-    else if (a == "--seed" && i + 1 < argc) seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
-    else if (a == "--invoke" && i + 1 < argc) invoke = argv[++i];
-    else if (a == "--keep") keep = true;
+    if (a == "--kills" && i + 1 < argc)
+      kills = std::atoi(argv[++i]);
+    else if (a == "--op-kills" && i + 1 < argc)
+      op_kills = std::atoi(argv[++i]);
+    else if (a == "--seed" && i + 1 < argc)
+      seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    else if (a == "--invoke" && i + 1 < argc)
+      invoke = argv[++i];
+    else if (a == "--keep")
+      keep = true;
     else {
       std::cerr << "usage: velquist_durability [--kills N] [--op-kills M] [--seed S] [--invoke PATH] [--keep]\n";
       return 2;
@@ -344,8 +356,10 @@ int main(int argc, char** argv) {
       ops.kills, ops.merges, ops.imports, ops.moves, ops.finished, ops.rows_without_file, ops.lost, ops.mixed_imports,
       ops.leftovers, ops.integrity_failures, op_seconds);
   if (ops.refused > 0) std::printf("[durability] op set-up writes answered with an error: %d\n", ops.refused);
-  if (keep) std::printf("[durability] data left in %s\n", home.c_str());
-  else fs::remove_all(home);
+  if (keep)
+    std::printf("[durability] data left in %s\n", home.c_str());
+  else
+    fs::remove_all(home);
   bool sound = f.lost == 0 && f.integrity_failures == 0 && f.torn == 0 && f.rows_without_file == 0 && f.refused == 0 &&
                f.acknowledged > 0 && ops.rows_without_file == 0 && ops.lost == 0 && ops.mixed_imports == 0 &&
                ops.leftovers == 0 && ops.integrity_failures == 0 && ops.refused == 0;

@@ -85,8 +85,8 @@ class OpSuite {
         ++figures_.finished;
         if (op != 2) {
           ++answered_[op];
-          mean_us_[op] += (std::chrono::duration<double, std::micro>(Clock::now() - sent).count() - mean_us_[op]) /
-                          answered_[op];
+          mean_us_[op] +=
+              (std::chrono::duration<double, std::micro>(Clock::now() - sent).count() - mean_us_[op]) / answered_[op];
         }
       }
       child.kill();
@@ -160,8 +160,8 @@ class OpSuite {
     }
     bool marker_kept = !marker.empty() && disk.text("SELECT id FROM tasks WHERE id = ?1", marker).has_value();
     if (op == 0 && ideas.size() == 3) {
-      std::string sql = "SELECT COUNT(*) FROM inspiration_attachment WHERE idea_id IN (?1, '" + ideas[1] + "', '" +
-                        ideas[2] + "')";
+      std::string sql =
+          "SELECT COUNT(*) FROM inspiration_attachment WHERE idea_id IN (?1, '" + ideas[1] + "', '" + ideas[2] + "')";
       std::string count = disk.text(sql.c_str(), ideas[0]).value_or("");
       if (count != "6") fail(figures_.lost, "merged attachments: " + count + " of 6");
     } else if (op == 1) {
@@ -173,8 +173,8 @@ class OpSuite {
       bool boards_new = board_iid_.empty() || disk.board_holds(board_iid_);
       bool whole = rows_new ? (settings_new && boards_new) : (marker_kept && settings_old);
       if (!whole)
-        fail(figures_.mixed_imports, "import half done: rows " + std::string(rows_new ? "new" : "old") +
-                                         ", dnd_start " + stored);
+        fail(figures_.mixed_imports,
+             "import half done: rows " + std::string(rows_new ? "new" : "old") + ", dnd_start " + stored);
     } else if (op == 2 && !marker_kept) {
       fail(figures_.lost, "the moved data: task " + marker + " not in " + dir.string());
     }

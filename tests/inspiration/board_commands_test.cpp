@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <ctime>
@@ -78,7 +77,8 @@ TEST_F(BoardCommands, BlockValueRulesAndEmptyPatch) {
   auto same = app.call("inspiration_block_update", {{"iid", iid}, {"bid", "b"}, {"patch", {{"x", nullptr}}}});
   ASSERT_TRUE(same.ok);
   EXPECT_EQ(document(), before);  // nothing written, updated_at kept
-  auto cleared = app.call("inspiration_block_update", {{"iid", iid}, {"bid", "b"}, {"patch", {{"text", ""}, {"y", 7}}}});
+  auto cleared =
+      app.call("inspiration_block_update", {{"iid", iid}, {"bid", "b"}, {"patch", {{"text", ""}, {"y", 7}}}});
   ASSERT_TRUE(cleared.ok);
   EXPECT_EQ(cleared.value["y"], 7.0);
   auto board = app.call("inspiration_list").value[0];
@@ -108,7 +108,8 @@ TEST_F(BoardCommands, DeletingImageBlocksRemovesOnlyUnsharedFilesInsideAssets) {
   image("4", outside.string());
   image("5", escape);
   add_block(iid, {{"id", "6"}, {"kind", "file"}, {"x", 0}, {"y", 0}, {"w", 30}, {"h", 30}, {"path", shared.string()}});
-  for (const char* id : {"1", "2", "4", "5"}) ASSERT_TRUE(app.call("inspiration_block_delete", {{"iid", iid}, {"bid", id}}).ok);
+  for (const char* id : {"1", "2", "4", "5"})
+    ASSERT_TRUE(app.call("inspiration_block_delete", {{"iid", iid}, {"bid", id}}).ok);
   EXPECT_FALSE(fs::exists(inside));
   EXPECT_TRUE(fs::exists(shared));
   EXPECT_TRUE(fs::exists(outside));
@@ -211,9 +212,10 @@ TEST_F(BoardCommands, ImportChecksTheBoardTheFileAndItsSignature) {
   fs::create_directories(src / "folder.png");
   EXPECT_EQ(app.call("inspiration_import_asset", {{"iid", iid}, {"srcPath", (src / "folder.png").string()}}).error(),
             "源不是文件");
-  for (auto [name, content] : {std::pair<std::string, std::string>{"photo.PNG", "\x89PNG\r\n\x1a\nrest"},
-                               {"drawing.svg", "\xef\xbb\xbf\n<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>"},
-                               {"tiny.bmp", "BM"}}) {
+  for (auto [name, content] :
+       {std::pair<std::string, std::string>{"photo.PNG", "\x89PNG\r\n\x1a\nrest"},
+        {"drawing.svg", "\xef\xbb\xbf\n<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>"},
+        {"tiny.bmp", "BM"}}) {
     auto r = app.call("inspiration_import_asset", {{"iid", iid}, {"srcPath", file(src / name, content).string()}});
     ASSERT_TRUE(r.ok) << name << ": " << r.error();
     fs::path copy(r.value.get<std::string>());

@@ -1,9 +1,9 @@
+#include "inspiration/board_records.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "inspiration/board_records.hpp"
 
 using namespace vq;
 
@@ -15,9 +15,10 @@ TEST(BoardRecords, NumbersAreWrittenShortestWithAWholeDecimal) {
   struct Case {
     double value;
     const char* text;
-  } cases[] = {{24, "24.0"},           {1e7, "10000000.0"}, {1e-7, "1e-7"},  {0.1, "0.1"},   {-2.5, "-2.5"},
-               {1e15, "1000000000000000.0"}, {1e16, "1e16"},  {1e-5, "0.00001"}, {1.5e300, "1.5e300"},
-               {0.0, "0.0"},        {123.456, "123.456"}};
+  } cases[] = {{24, "24.0"},   {1e7, "10000000.0"}, {1e-7, "1e-7"},
+               {0.1, "0.1"},   {-2.5, "-2.5"},      {1e15, "1000000000000000.0"},
+               {1e16, "1e16"}, {1e-5, "0.00001"},   {1.5e300, "1.5e300"},
+               {0.0, "0.0"},   {123.456, "123.456"}};
   for (const auto& c : cases) EXPECT_EQ(shortest_float_text(c.value), c.text) << c.value;
   EXPECT_EQ(shortest_float_text(std::numeric_limits<double>::quiet_NaN()), "null");
 }
@@ -28,9 +29,10 @@ TEST(BoardRecords, DefaultsAreReadAndWrittenBack) {
                                     .value());
   ASSERT_TRUE(board.ok()) << board.error();
   EXPECT_EQ(board->viewport.zoom, 1.0);
-  EXPECT_EQ(inspiration_text(*board),
-            R"({"iid":"i","title":"t","created_at":"c","updated_at":"u","viewport":{"x":0.0,"y":0.0,"zoom":1.0},)"
-            R"("blocks":[{"id":"b","kind":"text","x":12.0,"y":0.0,"w":24.0,"h":1e-7,"text":"","url":null,"path":null}]})");
+  EXPECT_EQ(
+      inspiration_text(*board),
+      R"({"iid":"i","title":"t","created_at":"c","updated_at":"u","viewport":{"x":0.0,"y":0.0,"zoom":1.0},)"
+      R"("blocks":[{"id":"b","kind":"text","x":12.0,"y":0.0,"w":24.0,"h":1e-7,"text":"","url":null,"path":null}]})");
 
   auto four = read_inspiration(parse_json(R"(["i","t","c","u"])").value());
   ASSERT_TRUE(four.ok()) << four.error();
@@ -69,7 +71,8 @@ TEST(BoardRecords, PatchReadsNullAsNotGiven) {
   auto text = BlockPatch::from_json(parse_json(R"({"text":""})").value());
   ASSERT_TRUE(text.ok());
   EXPECT_FALSE(text->empty());
-  for (const char* bad : {"null", "\"x\"", "3"}) EXPECT_FALSE(BlockPatch::from_json(parse_json(bad).value()).ok()) << bad;
+  for (const char* bad : {"null", "\"x\"", "3"})
+    EXPECT_FALSE(BlockPatch::from_json(parse_json(bad).value()).ok()) << bad;
 }
 
 TEST(BoardRecords, StoreDocumentForms) {
@@ -77,8 +80,9 @@ TEST(BoardRecords, StoreDocumentForms) {
   ASSERT_TRUE(pair.ok()) << pair.error();
   EXPECT_EQ(pair->version, 3);
   EXPECT_EQ(inspiration_store_text(*pair), "{\n  \"version\": 3,\n  \"inspirations\": []\n}");
-  for (const char* bad : {"[]", R"([{"iid":"i","title":"t","created_at":"c","updated_at":"u"}])", "",
-                          R"({"version":1.0,"inspirations":[]})", R"({"version":1})", R"({"version":1,"inspirations":[]} x)"})
+  for (const char* bad :
+       {"[]", R"([{"iid":"i","title":"t","created_at":"c","updated_at":"u"}])", "",
+        R"({"version":1.0,"inspirations":[]})", R"({"version":1})", R"({"version":1,"inspirations":[]} x)"})
     EXPECT_FALSE(parse_inspiration_store(bad).ok()) << bad;
 
   InspirationStore store;

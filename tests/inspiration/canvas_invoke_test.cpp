@@ -1,7 +1,7 @@
 // Canvases and the board file through velquist-invoke, as a script would
 // drive them, and what a kill -9 in the middle of a save leaves behind.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -56,7 +56,9 @@ Json reply_of(const std::string& out) {
   return lines.empty() ? Json() : lines.back();
 }
 
-std::string line(const std::string& cmd, const Json& args) { return to_compact(Json{{"cmd", cmd}, {"args", args}}) + "\n"; }
+std::string line(const std::string& cmd, const Json& args) {
+  return to_compact(Json{{"cmd", cmd}, {"args", args}}) + "\n";
+}
 
 TEST(CanvasThroughInvoke, CanvasLifecycle) {
   test::TempDir home;
@@ -111,7 +113,7 @@ TEST(CanvasThroughInvoke, CanvasLifecycle) {
 
 // The file's inode: a whole-file save replaces it.
 ino_t inode_of(const fs::path& file) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
@@ -163,7 +165,12 @@ TEST(CanvasThroughInvoke, KillDuringSavesLeavesOldOrNewNeverTorn) {
   {
     std::ofstream out(input);
     for (int i = 0; i < 400; ++i) {
-      Json block{{"id", std::to_string(i)}, {"kind", "text"}, {"x", i}, {"y", 0}, {"w", 30}, {"h", 30},
+      Json block{{"id", std::to_string(i)},
+                 {"kind", "text"},
+                 {"x", i},
+                 {"y", 0},
+                 {"w", 30},
+                 {"h", 30},
                  {"text", std::string(20000, static_cast<char>('a' + i % 26))}};
       out << line("inspiration_block_add", {{"iid", iid}, {"block", block}});
       out << (i % 2 ? save_b : save_a);

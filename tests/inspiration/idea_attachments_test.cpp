@@ -67,9 +67,9 @@ TEST_F(IdeaAttachments, RefusedBatchesLeaveNoCopyAndNoRow) {
   auto folder = sources / "folder";
   fs::create_directories(folder);
   auto a = source("a.txt"), c = source("c.txt");
-  refused([&] { return add_files(idea, {a, folder, c}); },
-          "暂不支持文件夹导入：" + folder.string());
-  refused([&] { return add_files(idea, {sources / "missing.txt"}); }, "文件不存在：" + (sources / "missing.txt").string());
+  refused([&] { return add_files(idea, {a, folder, c}); }, "暂不支持文件夹导入：" + folder.string());
+  refused([&] { return add_files(idea, {sources / "missing.txt"}); },
+          "文件不存在：" + (sources / "missing.txt").string());
   refused([&] { return add_files(idea, {}); }, "没有可添加的文件");
   auto big = source("big.bin", "");
   fs::resize_file(big, 33554433);
@@ -86,8 +86,11 @@ TEST_F(IdeaAttachments, RefusedBatchesLeaveNoCopyAndNoRow) {
   auto one_more = source("one-more.png");
   refused([&] { return add_files(idea, {one_more}); }, "附件总数超过上限 50");
   refused([&] { return add_blob(idea, "png", "png"); }, "附件总数超过上限 50");
-  refused([&] { return app.call("attachment_add_link", {{"ideaId", idea}, {"url", "https://a.example"}}); },
-          "附件总数超过上限 50");
+  refused(
+      [&] {
+        return app.call("attachment_add_link", {{"ideaId", idea}, {"url", "https://a.example"}});
+      },
+      "附件总数超过上限 50");
 }
 
 TEST_F(IdeaAttachments, AMissingIdeaLosesOnlyTheCopiesOfThisCall) {
@@ -118,7 +121,8 @@ TEST_F(IdeaAttachments, BlobChecksTheIdeaBeforeWritingAFile) {
   EXPECT_EQ(r.value["kind"], "image");
   EXPECT_EQ(r.value["name"], "pasted");
   EXPECT_EQ(r.value["source_path"], nullptr);
-  EXPECT_EQ(r.value["local_path"].get<std::string>().substr(r.value["local_path"].get<std::string>().size() - 4), ".png");
+  EXPECT_EQ(r.value["local_path"].get<std::string>().substr(r.value["local_path"].get<std::string>().size() - 4),
+            ".png");
   EXPECT_EQ(test::read_text(file_of(r.value)), "png bytes");
   EXPECT_EQ(add_blob(idea, "txt", "t").value["kind"], "file");
 }
@@ -138,8 +142,11 @@ TEST_F(IdeaAttachments, Links) {
   app.take_events();
   refused([&] { return add("ftp://a.example", nullptr); }, "仅支持 http(s) 链接");
   refused([&] { return add("http://", nullptr); }, "仅支持 http(s) 链接");
-  refused([&] { return app.call("attachment_add_link", {{"ideaId", test::kUnknownId}, {"url", "https://a.example"}}); },
-          "灵感不存在");
+  refused(
+      [&] {
+        return app.call("attachment_add_link", {{"ideaId", test::kUnknownId}, {"url", "https://a.example"}});
+      },
+      "灵感不存在");
 }
 
 TEST_F(IdeaAttachments, RenameReorderDelete) {
@@ -152,15 +159,22 @@ TEST_F(IdeaAttachments, RenameReorderDelete) {
   ASSERT_TRUE(app.call("attachment_update_name", {{"attachmentId", a}, {"name", " new "}}).ok);
   EXPECT_EQ(app.scalar("SELECT name FROM inspiration_attachment WHERE id = '" + a + "'"), "new");
   app.take_events();
-  refused([&] { return app.call("attachment_update_name", {{"attachmentId", test::kUnknownId}, {"name", " "}}); },
-          "附件名不能为空");
-  refused([&] { return app.call("attachment_update_name", {{"attachmentId", test::kUnknownId}, {"name", "n"}}); },
-          "附件不存在");
+  refused(
+      [&] {
+        return app.call("attachment_update_name", {{"attachmentId", test::kUnknownId}, {"name", " "}});
+      },
+      "附件名不能为空");
+  refused(
+      [&] {
+        return app.call("attachment_update_name", {{"attachmentId", test::kUnknownId}, {"name", "n"}});
+      },
+      "附件不存在");
   app.take_events();
 
   auto positions = [&] {
-    return app.scalar("SELECT group_concat(id || ':' || position, ',') FROM (SELECT id, position FROM "
-                      "inspiration_attachment ORDER BY id)");
+    return app.scalar(
+        "SELECT group_concat(id || ':' || position, ',') FROM (SELECT id, position FROM "
+        "inspiration_attachment ORDER BY id)");
   };
   auto before = positions();
   for (const Json& bad : {Json{l, a}, Json{l, a, b, b}, Json{l, a, test::kUnknownId}, Json{l, a, b, a}}) {
@@ -181,8 +195,10 @@ TEST_F(IdeaAttachments, RenameReorderDelete) {
   EXPECT_TRUE(fs::exists(sources / "a.png"));
   // A stored path that leads out of the archive keeps its file.
   auto outside = source("outside.txt");
-  app.exec("UPDATE inspiration_attachment SET local_path = 'assets/" + idea + "/../../../sources/outside.txt' "
-           "WHERE id = '" + b + "'");
+  app.exec("UPDATE inspiration_attachment SET local_path = 'assets/" + idea +
+           "/../../../sources/outside.txt' "
+           "WHERE id = '" +
+           b + "'");
   ASSERT_TRUE(app.call("attachment_delete", {{"attachmentId", b}}).ok);
   EXPECT_TRUE(fs::exists(outside));
   app.take_events();
@@ -207,8 +223,11 @@ TEST_F(IdeaAttachments, RelinkPointsAtAnotherFile) {
   EXPECT_EQ(test::read_text(file_of(r.value)), "d");
   app.take_events();
 
-  refused([&] { return app.call("attachment_relink", {{"attachmentId", added[0]["id"]}, {"newPath", sources.string()}}); },
-          "目标不是文件");
+  refused(
+      [&] {
+        return app.call("attachment_relink", {{"attachmentId", added[0]["id"]}, {"newPath", sources.string()}});
+      },
+      "目标不是文件");
   refused(
       [&] {
         return app.call("attachment_relink",
@@ -218,11 +237,12 @@ TEST_F(IdeaAttachments, RelinkPointsAtAnotherFile) {
 }
 
 TEST_F(IdeaAttachments, CompositeIdeaIsMadeWholeOrNotAtAll) {
-  auto r = app.call("idea_create_composite",
-                    {{"title", " 拖入 "},
-                     {"content", ""},
-                     {"paths", {source("a.png").string()}},
-                     {"urls", Json::parse(R"([{"url":"https://a.example","title":null},{"url":"https://b.example"}])")}});
+  auto r =
+      app.call("idea_create_composite",
+               {{"title", " 拖入 "},
+                {"content", ""},
+                {"paths", {source("a.png").string()}},
+                {"urls", Json::parse(R"([{"url":"https://a.example","title":null},{"url":"https://b.example"}])")}});
   ASSERT_TRUE(r.ok) << r.error();
   EXPECT_EQ(r.value["title"], "拖入");
   ASSERT_EQ(r.value["attachments"].size(), 3u);

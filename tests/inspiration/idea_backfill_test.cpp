@@ -1,6 +1,7 @@
+#include "inspiration/idea_backfill.hpp"
+
 #include <gtest/gtest.h>
 
-#include "inspiration/idea_backfill.hpp"
 #include "inspiration/idea_fixture.hpp"
 
 using namespace vq;
@@ -50,9 +51,10 @@ TEST_F(IdeaBackfill, OlderSingleFileIdeasGetTheirAttachmentOnce) {
 }
 
 TEST_F(IdeaBackfill, UntitledIdeasTakeTheirFirstLine) {
-  app.exec("INSERT INTO inspiration (id, title, content, created_at, updated_at) VALUES "
-           "('a', '', '\n\n  first words  \r\nrest', 'c', 'u'), ('b', '', ' \n ', 'c', 'u'), "
-           "('c', '', '***', 'c', 'u'), ('d', 'kept', 'x', 'c', 'u')");
+  app.exec(
+      "INSERT INTO inspiration (id, title, content, created_at, updated_at) VALUES "
+      "('a', '', '\n\n  first words  \r\nrest', 'c', 'u'), ('b', '', ' \n ', 'c', 'u'), "
+      "('c', '', '***', 'c', 'u'), ('d', 'kept', 'x', 'c', 'u')");
   run();
   EXPECT_EQ(field("SELECT group_concat(id || '=' || title, ',') FROM (SELECT * FROM inspiration ORDER BY id)"),
             "a=first words,b=未命名灵感,c=,d=kept");

@@ -78,7 +78,8 @@ TEST_F(IdeaCommands, SearchMatchesTitleTextAndAttachmentsLiterally) {
   ASSERT_TRUE(app.call("attachment_add_link", {{"ideaId", linked}, {"url", "https://docs.example/Guides"}}).ok);
   ASSERT_TRUE(add_files(linked, {source("季度计划.pdf"), source("x.png")}).ok);
   auto tagged = create_idea("fourth", "");
-  ASSERT_TRUE(app.call("idea_update", {{"id", tagged}, {"title", "fourth"}, {"content", ""}, {"tags", {"tagonly"}}}).ok);
+  ASSERT_TRUE(
+      app.call("idea_update", {{"id", tagged}, {"title", "fourth"}, {"content", ""}, {"tags", {"tagonly"}}}).ok);
 
   struct Case {
     Json query;
@@ -89,7 +90,7 @@ TEST_F(IdeaCommands, SearchMatchesTitleTextAndAttachmentsLiterally) {
            {nullptr, all},
            {"   ", all},
            {" alpha ", {"Alpha report"}},  // ASCII letters in any case, trimmed
-           {"alpha  report", {}},           // inner white space is searched as it is
+           {"alpha  report", {}},          // inner white space is searched as it is
            {"100%", {"second"}},
            {"%", {"second"}},
            {"_", {"second"}},
@@ -118,13 +119,15 @@ TEST_F(IdeaCommands, ListingGivesEveryIdeaItsOwnAttachmentsAcrossBatches) {
     ASSERT_TRUE(db.exec("BEGIN"));
     for (int i = 0; i < 1200; ++i) {
       auto id = fmt::format("{:08x}-0000-4000-8000-000000000000", i);
-      ASSERT_TRUE(db.exec(fmt::format("INSERT INTO inspiration (id, title, content, tags, created_at, updated_at) "
-                                      "VALUES ('{}', 'i{}', '', '[]', '{:05}', 'u')",
-                                      id, i, i)));
+      ASSERT_TRUE(
+          db.exec(fmt::format("INSERT INTO inspiration (id, title, content, tags, created_at, updated_at) "
+                              "VALUES ('{}', 'i{}', '', '[]', '{:05}', 'u')",
+                              id, i, i)));
       if (i % 7 == 0) {
-        ASSERT_TRUE(db.exec(fmt::format("INSERT INTO inspiration_attachment (id, idea_id, kind, name, position, "
-                                        "created_at) VALUES ('{}-a', '{}', 'file', 'f{}', 0, 'c')",
-                                        id, id, i)));
+        ASSERT_TRUE(
+            db.exec(fmt::format("INSERT INTO inspiration_attachment (id, idea_id, kind, name, position, "
+                                "created_at) VALUES ('{}-a', '{}', 'file', 'f{}', 0, 'c')",
+                                id, id, i)));
       }
     }
     ASSERT_TRUE(db.exec("COMMIT"));
@@ -142,8 +145,9 @@ TEST_F(IdeaCommands, ListingGivesEveryIdeaItsOwnAttachmentsAcrossBatches) {
 }
 
 TEST_F(IdeaCommands, RequestTaskAsksTheWidgetWithTheLinks) {
-  auto r = app.call("inspiration_request_task",
-                    {{"title", "整理"}, {"links", Json::parse(R"([["a","https://a.example"],{"title":"b","url":"u"}])")}});
+  auto r =
+      app.call("inspiration_request_task",
+               {{"title", "整理"}, {"links", Json::parse(R"([["a","https://a.example"],{"title":"b","url":"u"}])")}});
   ASSERT_TRUE(r.ok) << r.error();
   auto events = app.take_events();
   ASSERT_FALSE(events.empty());
@@ -192,10 +196,16 @@ TEST_F(IdeaCommands, IdsThatAreNotTheStoresFormAreRefusedBeforeAnyDiskWork) {
       {"skip_occurrence", {{"id", "BAD"}, {"date", "2024-05-06"}}},
   };
   auto before = tree();
-  auto rows = app.scalar("SELECT (SELECT COUNT(*) FROM inspiration) || '/' || (SELECT COUNT(*) FROM "
-                         "inspiration_attachment) || '/' || (SELECT COUNT(*) FROM tasks)");
-  const std::vector<std::string> bad_ids{"..", "../" + task, "", "a/b", "0000000-0000-4000-8000-0000000000000",
-                                        "g0000000-0000-4000-8000-000000000000", "00000000-0000-4000-8000-00000000000/"};
+  auto rows = app.scalar(
+      "SELECT (SELECT COUNT(*) FROM inspiration) || '/' || (SELECT COUNT(*) FROM "
+      "inspiration_attachment) || '/' || (SELECT COUNT(*) FROM tasks)");
+  const std::vector<std::string> bad_ids{"..",
+                                         "../" + task,
+                                         "",
+                                         "a/b",
+                                         "0000000-0000-4000-8000-0000000000000",
+                                         "g0000000-0000-4000-8000-000000000000",
+                                         "00000000-0000-4000-8000-00000000000/"};
   for (const auto& bad : bad_ids) {
     for (const auto& c : cases) {
       std::string text = c.args.dump();

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "inspiration/idea_drop_target.hpp"
+
+#include <gtest/gtest.h>
 
 namespace vq {
 namespace {
@@ -18,15 +18,20 @@ TEST(IdeaDropPayload, FilesThenLinksThenAddressText) {
     DragOffer offer;
     const char* expected;  // the "drop" event's payload
   } cases[] = {
-      {"files win over everything", {{"/a b/1.png", "/c"}, "https://x.org\nX", "https://y.org"},
+      {"files win over everything",
+       {{"/a b/1.png", "/c"}, "https://x.org\nX", "https://y.org"},
        R"({"type":"drop","x":3,"y":4,"shift":true,"paths":["/a b/1.png","/c"]})"},
-      {"link with title", {{}, "https://x.org/p\n  The &amp; title ", std::nullopt},
+      {"link with title",
+       {{}, "https://x.org/p\n  The &amp; title ", std::nullopt},
        R"({"type":"drop","x":3,"y":4,"shift":true,"url":"https://x.org/p","title":"The & title"})"},
-      {"CR LF leaves no title", {{}, "https://x.org/p\r\nTitle", std::nullopt},
+      {"CR LF leaves no title",
+       {{}, "https://x.org/p\r\nTitle", std::nullopt},
        R"({"type":"drop","x":3,"y":4,"shift":true,"url":"https://x.org/p","title":null})"},
-      {"bad link data falls through to text", {{}, "javascript:x\nT", "https://y.org more words"},
+      {"bad link data falls through to text",
+       {{}, "javascript:x\nT", "https://y.org more words"},
        R"({"type":"drop","x":3,"y":4,"shift":true,"url":"https://y.org","title":null})"},
-      {"text whose first word is no address", {{}, std::nullopt, "see https://y.org"},
+      {"text whose first word is no address",
+       {{}, std::nullopt, "see https://y.org"},
        R"({"type":"drop","x":3,"y":4,"shift":true})"},
       {"nothing", {}, R"({"type":"drop","x":3,"y":4,"shift":true})"},
   };

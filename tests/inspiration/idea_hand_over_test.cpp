@@ -1,11 +1,12 @@
 // Files handed over with "--idea-add" are filed by the host: folders refused,
 // the library's selected idea or a new one, the library told once.
+#include "inspiration/idea_hand_over.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "inspiration/idea_fixture.hpp"
-#include "inspiration/idea_hand_over.hpp"
 #include "program/page_load.hpp"
 #include "program/second_instance.hpp"
 
@@ -21,7 +22,8 @@ class IdeaHandOver : public test::IdeaTest {
     std::vector<platform::RecordedEvent> seen;
     app.platform().pump_until([&] {
       for (auto& e : app.take_events()) seen.push_back(std::move(e));
-      return std::any_of(seen.begin(), seen.end(), [](const auto& e) { return e.event == "inspiration:external:added"; });
+      return std::any_of(seen.begin(), seen.end(),
+                         [](const auto& e) { return e.event == "inspiration:external:added"; });
     });
     Json told;
     for (const auto& e : seen) {

@@ -1,11 +1,12 @@
+#include "inspiration/idea_merge.hpp"
+
 #include <gtest/gtest.h>
 
-#include "inspiration/idea_fixture.hpp"
 #include <mutex>
 #include <set>
 
 #include "base/files.hpp"
-#include "inspiration/idea_merge.hpp"
+#include "inspiration/idea_fixture.hpp"
 
 using namespace vq;
 namespace fs = std::filesystem;
@@ -23,8 +24,10 @@ class IdeaMerge : public IdeaTest {
     two = make("S2", "  ", {"c"}, {"s2.png"});
     ASSERT_TRUE(app.call("attachment_add_link", {{"ideaId", two}, {"url", "https://a.example"}}).ok);
     app.exec(R"sql(INSERT INTO project_canvas (id, title, created_at, updated_at, canvas_json) VALUES
-      ('c1', 'board', 'c', 'u', '{"z":1,"elements":[{"customData":{"ideaId":")sql" + one + R"sql(","b":2},"a":[]}]}'),
-      ('c2', 'other', 'c', 'u', '{"ideaId":")sql" + one + R"sql(","customData":{"ideaId":"someone"}}'),
+      ('c1', 'board', 'c', 'u', '{"z":1,"elements":[{"customData":{"ideaId":")sql" +
+             one + R"sql(","b":2},"a":[]}]}'),
+      ('c2', 'other', 'c', 'u', '{"ideaId":")sql" +
+             one + R"sql(","customData":{"ideaId":"someone"}}'),
       ('c3', 'broken', 'c', 'u', '{"ideaId": '))sql");
     app.take_events();
   }
@@ -43,9 +46,10 @@ class IdeaMerge : public IdeaTest {
   }
   // Everything a failed merge must leave as it was.
   std::string snapshot() {
-    return app.scalar("SELECT group_concat(x, '|') FROM (SELECT id || title || content || tags || updated_at AS x "
-                      "FROM inspiration UNION ALL SELECT id || idea_id || position || ifnull(local_path, '') FROM "
-                      "inspiration_attachment UNION ALL SELECT id || canvas_json FROM project_canvas ORDER BY 1)");
+    return app.scalar(
+        "SELECT group_concat(x, '|') FROM (SELECT id || title || content || tags || updated_at AS x "
+        "FROM inspiration UNION ALL SELECT id || idea_id || position || ifnull(local_path, '') FROM "
+        "inspiration_attachment UNION ALL SELECT id || canvas_json FROM project_canvas ORDER BY 1)");
   }
   template <class F>
   void unchanged_by(F&& call, const std::string& text) {
@@ -151,7 +155,8 @@ TEST_F(IdeaMerge, AKillBeforeTheCommitLeavesEveryRowWithItsFile) {
     ASSERT_TRUE(apply_idea_merge(db, {one, two}, target, inspiration, "x", {}, moved, merged));
     ASSERT_TRUE(db.exec("ROLLBACK"));
   });
-  auto rows = app.scalar("SELECT group_concat(local_path, '|') FROM inspiration_attachment WHERE local_path IS NOT NULL");
+  auto rows =
+      app.scalar("SELECT group_concat(local_path, '|') FROM inspiration_attachment WHERE local_path IS NOT NULL");
   int checked = 0;
   for (size_t start = 0; start < rows.size();) {
     size_t end = rows.find('|', start);

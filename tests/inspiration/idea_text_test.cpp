@@ -1,3 +1,5 @@
+#include "inspiration/idea_text.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "base/record_json.hpp"
 #include "inspiration/idea_records.hpp"
-#include "inspiration/idea_text.hpp"
 
 using namespace vq;
 
@@ -82,19 +83,19 @@ TEST(IdeaText, RepairTitles) {
 }
 
 TEST(IdeaRecords, ReaderAcceptsBothFormsAndNamesWhatIsWrong) {
-  auto idea = read_record_json<Idea>(Json::parse(
-      R"({"id":"i","title":"t","content":"c","tags":["x"],"created_at":"a","updated_at":"b","extra":1})"));
+  auto idea = read_record_json<Idea>(
+      Json::parse(R"({"id":"i","title":"t","content":"c","tags":["x"],"created_at":"a","updated_at":"b","extra":1})"));
   ASSERT_TRUE(idea) << idea.error();
   EXPECT_TRUE(idea->attachments.empty());
   EXPECT_EQ(idea->tags, std::vector<std::string>{"x"});
 
-  auto missing = read_record_json<Idea>(Json::parse(R"({"id":"i","title":"t","content":"c","tags":[],"created_at":"a"})"));
+  auto missing =
+      read_record_json<Idea>(Json::parse(R"({"id":"i","title":"t","content":"c","tags":[],"created_at":"a"})"));
   EXPECT_EQ(missing.error(), "missing field `updated_at`");
   auto short_array = read_record_json<Idea>(Json::parse(R"(["i","t","c",[],"a"])"));
   EXPECT_EQ(short_array.error(), "invalid length 5, expected struct Idea with 7 elements");
 
-  auto link = read_record_json<Attachment>(
-      Json::parse(R"(["a","i","link","n",null,null,"https://x.example",3,"c"])"));
+  auto link = read_record_json<Attachment>(Json::parse(R"(["a","i","link","n",null,null,"https://x.example",3,"c"])"));
   ASSERT_TRUE(link) << link.error();
   EXPECT_EQ(link->position, 3);
   auto no_position = read_record_json<Attachment>(

@@ -1,3 +1,5 @@
+#include "inspiration/link_preview.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -5,7 +7,6 @@
 #include "base/files.hpp"
 #include "base/http_fetch.hpp"
 #include "base/ids.hpp"
-#include "inspiration/link_preview.hpp"
 #include "support/app_fixture.hpp"
 #include "support/local_page_server.hpp"
 
@@ -71,7 +72,9 @@ class LinkPreviewCommands : public ::testing::Test {
     });
     return id;
   }
-  test::CallResult fetch(const std::string& id) { return app.call("attachment_fetch_link_image", {{"attachmentId", id}}); }
+  test::CallResult fetch(const std::string& id) {
+    return app.call("attachment_fetch_link_image", {{"attachmentId", id}});
+  }
   std::string local_path(const std::string& id) {
     return app.scalar("SELECT local_path FROM inspiration_attachment WHERE id = '" + id + "'");
   }
@@ -81,9 +84,10 @@ class LinkPreviewCommands : public ::testing::Test {
   std::string idea = new_uuid();
   std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "pixels";
   test::LocalPageServer server{[this](const std::string& path) {
-    if (path == "/page") return test::html_response(R"(<meta property="og:title" content="A &amp; B">)"
-                                                    R"(<meta property="og:image:width" content="9">)"
-                                                    R"(<meta property="og:image" content="img/p.png">)");
+    if (path == "/page")
+      return test::html_response(R"(<meta property="og:title" content="A &amp; B">)"
+                                 R"(<meta property="og:image:width" content="9">)"
+                                 R"(<meta property="og:image" content="img/p.png">)");
     if (path == "/img/p.png") return test::http_response(200, "Content-Type: image/png\r\n", png);
     if (path == "/big") return test::html_response(R"(<meta property="og:image" content="/big.png">)");
     if (path == "/big.png") return test::http_response(200, "Content-Type: image/png\r\n", std::string(5242881, 'x'));

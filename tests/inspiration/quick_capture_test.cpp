@@ -1,8 +1,8 @@
+#include "inspiration/quick_capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "inspiration/quick_capture.hpp"
 
 namespace vq {
 namespace {
@@ -16,8 +16,8 @@ TEST(QuickCapture, PlacedBesidePointerInsideWorkArea) {
   } cases[] = {
       {full, platform::Point{100, 100}, {114, 112}},
       {full, platform::Point{1919, 1039}, {1500, 986}},
-      {full, std::nullopt, {750, 493}},                                 // centred
-      {{0, 0, 400, 1040, 1.0}, platform::Point{300, 10}, {0, 22}},       // narrower than the panel
+      {full, std::nullopt, {750, 493}},                                         // centred
+      {{0, 0, 400, 1040, 1.0}, platform::Point{300, 10}, {0, 22}},              // narrower than the panel
       {{1920, 0, 2880, 1560, 1.5}, platform::Point{4790, 1550}, {4170, 1479}},  // 630 × 81 box
   };
   for (const auto& c : cases) EXPECT_EQ(quick_capture_position(c.area, c.pointer), c.expected);

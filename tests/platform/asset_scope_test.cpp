@@ -1,8 +1,9 @@
+#include "platform/asset_scope.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "platform/asset_scope.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace vq;

@@ -1,6 +1,7 @@
+#include "platform/bundle.hpp"
+
 #include <gtest/gtest.h>
 
-#include "platform/bundle.hpp"
 #include "platform/languages.hpp"
 #include "platform/mime.hpp"
 
@@ -23,8 +24,8 @@ TEST(Bundle, FilesComeBackAsTheyWereBuilt) {
     EXPECT_EQ(bundle_file_bytes(*find_bundle_file(files, "/assets/index-1.js")).value(), script);
     // A damaged entry is an error, never garbage served as the page.
     std::string damaged = packed.substr(0, packed.size() / 2);
-    BundleFile bad{"/x.js", "text/javascript", reinterpret_cast<const unsigned char*>(damaged.data()), damaged.size(),
-                   script.size(), true};
+    BundleFile bad{"/x.js",        "text/javascript", reinterpret_cast<const unsigned char*>(damaged.data()),
+                   damaged.size(), script.size(),     true};
     EXPECT_FALSE(bundle_file_bytes(bad));
   }
   EXPECT_EQ(bundle_file_bytes(*find_bundle_file(files, "/index.html")).value(), raw);
@@ -34,10 +35,14 @@ TEST(Bundle, FilesComeBackAsTheyWereBuilt) {
 
 TEST(Bundle, ContentTypesByExtension) {
   const std::pair<const char*, const char*> cases[] = {
-      {"/index.html", "text/html"},       {"/assets/index-3f.js", "text/javascript"},
-      {"/assets/index.CSS", "text/css"},  {"/assets/Assistant-Regular.woff2", "font/woff2"},
-      {"/skins/dawn-ridge.jpg", "image/jpeg"}, {"a.svg", "image/svg+xml"},
-      {"/noext", "application/octet-stream"},  {"/dir.v1/file", "application/octet-stream"},
+      {"/index.html", "text/html"},
+      {"/assets/index-3f.js", "text/javascript"},
+      {"/assets/index.CSS", "text/css"},
+      {"/assets/Assistant-Regular.woff2", "font/woff2"},
+      {"/skins/dawn-ridge.jpg", "image/jpeg"},
+      {"a.svg", "image/svg+xml"},
+      {"/noext", "application/octet-stream"},
+      {"/dir.v1/file", "application/octet-stream"},
       {"x.exe", "application/octet-stream"},
   };
   for (const auto& [name, type] : cases) EXPECT_EQ(mime_type_for(name), type) << name;

@@ -1,10 +1,11 @@
+#include "platform/desktop_entry_files.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 
 #include "base/files.hpp"
-#include "platform/desktop_entry_files.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vq::platform {
@@ -40,8 +41,8 @@ TEST(DesktopEntryFiles, BothEntriesPassTheValidator) {
   auto add = file_manager_entry_text(program, "添加到灵感池");
   ASSERT_TRUE(autostart && add);
   EXPECT_NE(add->find(R"(Exec="/opt/my apps/100%%\\"quoted\\"/velquist" --idea-add %F)"), std::string::npos) << *add;
-  for (const auto& [name, text] : {std::pair{"com.velquist.widget.desktop", *autostart},
-                                   std::pair{"com.velquist.widget-add.desktop", *add}}) {
+  for (const auto& [name, text] :
+       {std::pair{"com.velquist.widget.desktop", *autostart}, std::pair{"com.velquist.widget-add.desktop", *add}}) {
     auto file = dir.path() / name;
     ASSERT_TRUE(write_desktop_entry(file, text));
     std::string command = "desktop-file-validate '" + file.string() + "' >'" + (dir.path() / "out").string() + "' 2>&1";

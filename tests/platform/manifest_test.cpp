@@ -1,7 +1,8 @@
+#include "platform/manifest.hpp"
+
 #include <gtest/gtest.h>
 
 #include "app/data_dir.hpp"
-#include "platform/manifest.hpp"
 
 using namespace vq;
 using namespace vq::platform;
@@ -76,14 +77,17 @@ TEST(Manifest, PagePermissionsByWindowAndOperation) {
       {"other", "window", "minimize", false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(page_may_call(m, c.label, c.module, c.command), c.allowed) << c.label << " " << c.module << "|" << c.command;
+    EXPECT_EQ(page_may_call(m, c.label, c.module, c.command), c.allowed)
+        << c.label << " " << c.module << "|" << c.command;
 }
 
 TEST(Manifest, RefusesBrokenConfiguration) {
   EXPECT_FALSE(parse_manifest("{}"));
-  EXPECT_FALSE(parse_manifest(R"({"product_name":"V","version":"1","identifier":"i","windows":[{"label":"main","url":"index.html","width":0,"height":5}],"security":{"csp":"","asset_csp":""}})"));
+  EXPECT_FALSE(parse_manifest(
+      R"({"product_name":"V","version":"1","identifier":"i","windows":[{"label":"main","url":"index.html","width":0,"height":5}],"security":{"csp":"","asset_csp":""}})"));
   EXPECT_FALSE(parse_manifest(R"({"product_name":"V","product_name":"W"})"));
-  auto ok = parse_manifest(R"({"product_name":"V","version":"1","identifier":"i","windows":[],"security":{"csp":"c","asset_csp":"a"}})");
+  auto ok = parse_manifest(
+      R"({"product_name":"V","version":"1","identifier":"i","windows":[],"security":{"csp":"c","asset_csp":"a"}})");
   ASSERT_TRUE(ok) << ok.error();
   EXPECT_FALSE(ok->asset_protocol);
 }

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/page_channel.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace vq;
 using namespace vq::platform;
@@ -41,8 +41,8 @@ TEST(PageCall, RefusesMalformedCalls) {
   }
   // Arguments nested past the readers' limit never reach a copy of the tree.
   const int n = 100000;
-  auto deep = parse_page_call(R"({"id":1,"cmd":"update_settings","args":)" + std::string(n, '[') +
-                              std::string(n, ']') + "}");
+  auto deep =
+      parse_page_call(R"({"id":1,"cmd":"update_settings","args":)" + std::string(n, '[') + std::string(n, ']') + "}");
   EXPECT_EQ(deep.error(), "nesting deeper than 512 levels");
 }
 
@@ -81,10 +81,12 @@ TEST(SenderCheck, TokensAreLongRandomHex) {
 }
 
 TEST(PageChannel, MessagesTheHostSends) {
-  EXPECT_EQ(reply_message(3, true, Json{{"dock", "left"}}), R"({"kind":"reply","id":3,"ok":true,"value":{"dock":"left"}})");
+  EXPECT_EQ(reply_message(3, true, Json{{"dock", "left"}}),
+            R"({"kind":"reply","id":3,"ok":true,"value":{"dock":"left"}})");
   EXPECT_EQ(reply_message(4, false, Json("任务标题不能为空")),
             R"({"kind":"reply","id":4,"ok":false,"value":"任务标题不能为空"})");
-  EXPECT_EQ(event_message("tasks:updated", Json(nullptr)), R"({"kind":"event","event":"tasks:updated","payload":null})");
+  EXPECT_EQ(event_message("tasks:updated", Json(nullptr)),
+            R"({"kind":"event","event":"tasks:updated","payload":null})");
   // Text already written goes in as it is, exactly where the tree would.
   EXPECT_EQ(event_message("tasks:updated", JsonText{R"({"tasks":[],"exceptions":[]})"}),
             R"({"kind":"event","event":"tasks:updated","payload":{"tasks":[],"exceptions":[]}})");
@@ -96,6 +98,7 @@ TEST(PageChannel, MessagesTheHostSends) {
 }
 
 TEST(PageChannel, EventNamesPagesMaySend) {
-  for (const char* ok : {"inspiration:external:added", "tasks:updated", "a-b/c_d"}) EXPECT_TRUE(is_valid_event_name(ok));
+  for (const char* ok : {"inspiration:external:added", "tasks:updated", "a-b/c_d"})
+    EXPECT_TRUE(is_valid_event_name(ok));
   for (const char* bad : {"", "a b", "x\"y", "é", "a\n"}) EXPECT_FALSE(is_valid_event_name(bad)) << bad;
 }

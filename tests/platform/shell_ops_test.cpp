@@ -1,7 +1,8 @@
+#include "platform/shell_ops.hpp"
+
 #include <gtest/gtest.h>
 
 #include "platform/fake/fake_platform.hpp"
-#include "platform/shell_ops.hpp"
 
 using namespace vq;
 using namespace vq::platform;
@@ -83,7 +84,8 @@ TEST_F(ShellOps, CloseLetsTheWindowsHandlerDecide) {
 TEST_F(ShellOps, QueriesAnswerInPhysicalPixels) {
   fake.set_monitors({Monitor{"a", {0, 0, 1280, 800}, {0, 0, 1280, 770}, 2, true}});
   fake.set_pointer(PointerState{{100, 50}, true, false, false});
-  EXPECT_EQ(to_compact(call("inspiration-canvas", "plugin:window|inner_size").value()), R"({"width":900,"height":640})");
+  EXPECT_EQ(to_compact(call("inspiration-canvas", "plugin:window|inner_size").value()),
+            R"({"width":900,"height":640})");
   EXPECT_EQ(to_compact(call("inspiration-canvas", "plugin:window|primary_monitor").value()),
             R"({"name":"a","position":{"x":0,"y":0},"size":{"width":2560,"height":1600},)"
             R"("workArea":{"position":{"x":0,"y":0},"size":{"width":2560,"height":1540}},"scaleFactor":2})");
@@ -92,8 +94,9 @@ TEST_F(ShellOps, QueriesAnswerInPhysicalPixels) {
 }
 
 TEST_F(ShellOps, PagesSendEventsToOneWindow) {
-  ASSERT_TRUE(call("main", "plugin:event|emit_to",
-                   {{"target", "inspiration-main"}, {"event", "inspiration:external:added"}, {"payload", {{"count", 2}}}}));
+  ASSERT_TRUE(
+      call("main", "plugin:event|emit_to",
+           {{"target", "inspiration-main"}, {"event", "inspiration:external:added"}, {"payload", {{"count", 2}}}}));
   ASSERT_TRUE(call("main", "plugin:event|emit_to",
                    {{"target", {{"kind", "AnyLabel"}, {"label", "note-1"}}}, {"event", "x:y"}}));
   EXPECT_FALSE(call("main", "plugin:event|emit_to", {{"target", "main"}, {"event", "bad name"}}));

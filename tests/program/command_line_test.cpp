@@ -30,12 +30,12 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithoutStarting) {
     for (const auto& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
     bool shell_made = false;
     testing::internal::CaptureStdout();
-    int code = run_app(static_cast<int>(argv.size()), argv.data(),
-                       [&](const platform::Manifest&, const std::filesystem::path&)
-                           -> Result<std::unique_ptr<platform::Shell>> {
-                         shell_made = true;
-                         return err("no shell in this test");
-                       });
+    int code = run_app(
+        static_cast<int>(argv.size()), argv.data(),
+        [&](const platform::Manifest&, const std::filesystem::path&) -> Result<std::unique_ptr<platform::Shell>> {
+          shell_made = true;
+          return err("no shell in this test");
+        });
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, 0) << c.args[1];
     EXPECT_FALSE(shell_made) << c.args[1];

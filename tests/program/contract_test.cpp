@@ -1,11 +1,12 @@
 // The contract the pages are generated from: the host's own table, events
 // and record field lists.
+#include "program/contract.hpp"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "app/event_names.hpp"
-#include "program/contract.hpp"
 #include "program/program_commands.hpp"
 #include "settings/settings_record.hpp"
 
@@ -27,9 +28,8 @@ TEST(Contract, CommandsCarryTheirArgumentsInOrderAndTheirReplies) {
     const char* json;
   };
   const Case cases[] = {
-      {"update_task",
-       R"({"name":"update_task","async":false,"args":[{"key":"id","type":"string","optional":false},)"
-       R"({"key":"patch","type":"TaskPatch","optional":false}],"reply":"Task"})"},
+      {"update_task", R"({"name":"update_task","async":false,"args":[{"key":"id","type":"string","optional":false},)"
+                      R"({"key":"patch","type":"TaskPatch","optional":false}],"reply":"Task"})"},
       {"snooze_occurrence",
        R"({"name":"snooze_occurrence","async":false,"args":[{"key":"id","type":"string","optional":false},)"
        R"({"key":"date","type":"string","optional":false},{"key":"minutes","type":"number","optional":true}],)"

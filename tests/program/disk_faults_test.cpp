@@ -6,11 +6,10 @@
 // nothing is left mounted if the test dies. That needs root (CI and the set-up
 // run as root); elsewhere the test is skipped.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
@@ -107,9 +106,12 @@ class DiskFaults : public ::testing::Test {
         {"idea", "idea_create", {{"content", "new idea"}}, false},
         {"canvas", "canvas_save_json", {{"id", canvas_}, {"canvasJson", scene}}, false},
         {"attachment", "task_attachment_add_blob", blob_args(), true},
-        {"canvas picture", "canvas_asset_save",
-         {{"canvasId", canvas_}, {"name", "p.png"}, {"dataBase64", std::string(40000, 'A')}}, true},
-        {"board", "inspiration_block_add",
+        {"canvas picture",
+         "canvas_asset_save",
+         {{"canvasId", canvas_}, {"name", "p.png"}, {"dataBase64", std::string(40000, 'A')}},
+         true},
+        {"board",
+         "inspiration_block_add",
          {{"iid", board_},
           {"block", {{"id", "k1"}, {"kind", "text"}, {"x", 0.0}, {"y", 0.0}, {"w", 1.0}, {"h", 1.0}, {"text", "t"}}}},
          true},
@@ -125,10 +127,12 @@ class DiskFaults : public ::testing::Test {
     for (const char* table : {"tasks", "task_attachment", "task_exceptions", "settings", "folders", "inspiration",
                               "inspiration_attachment", "project_canvas"}) {
       auto columns = app().scalar(std::string("SELECT group_concat('quote(' || name || ')', '||'',''||') FROM "
-                                              "pragma_table_info('") + table + "')");
+                                              "pragma_table_info('") +
+                                  table + "')");
       out += table + std::string(":") +
              app().scalar("SELECT group_concat(" + columns + ", char(10)) FROM (SELECT * FROM " + table +
-                          " ORDER BY rowid)") + "\n";
+                          " ORDER BY rowid)") +
+             "\n";
     }
     std::map<std::string, std::string> files;
     for (auto& e : fs::recursive_directory_iterator(home())) {
@@ -192,9 +196,8 @@ class DiskFaults : public ::testing::Test {
       auto before = stored(true);
       if (step.chosen) app().platform().queue_dialog_answer(std::vector<fs::path>{*step.chosen});
       auto r = app().call(step.command, step.args);
-      std::string error = r.ok ? (r.value.is_object() && r.value.value("ok", true) == false
-                                      ? r.value.value("error", "")
-                                      : std::string())
+      std::string error = r.ok ? (r.value.is_object() && r.value.value("ok", true) == false ? r.value.value("error", "")
+                                                                                            : std::string())
                                : r.error();
       EXPECT_FALSE(error.empty()) << step.kind << " answered " << r.value.dump().substr(0, 200);
       EXPECT_TRUE(says_why(error)) << step.kind << ": " << error;

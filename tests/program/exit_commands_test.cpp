@@ -1,9 +1,10 @@
+#include "program/exit_commands.hpp"
+
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
 #include "app/dispatcher.hpp"
 #include "platform/fake/fake_platform.hpp"
-#include "program/exit_commands.hpp"
 #include "program/program_commands.hpp"
 #include "program/setup.hpp"
 #include "support/temp_dir.hpp"
@@ -28,7 +29,9 @@ struct FakeClock {
               if (on_sleep) on_sleep(std::chrono::duration_cast<std::chrono::milliseconds>(now - start));
             }};
   }
-  std::chrono::milliseconds elapsed() const { return std::chrono::duration_cast<std::chrono::milliseconds>(now - start); }
+  std::chrono::milliseconds elapsed() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now - start);
+  }
 };
 
 }  // namespace

@@ -81,8 +81,15 @@ TEST(HostileInputs, IdsWithPathPartsAreRefusedByEveryCommand) {
   test::AppFixture app;
   auto data = app.data_dir();
   auto root = data.parent_path().parent_path();
-  const std::vector<std::string> hostile{"../../../escape", "..", ".", "", "a/b", "/tmp/escape", "..\\escape",
-                                         std::string("ab\0cd", 5), "00000000-0000-4000-8000-000000000000/.."};
+  const std::vector<std::string> hostile{"../../../escape",
+                                         "..",
+                                         ".",
+                                         "",
+                                         "a/b",
+                                         "/tmp/escape",
+                                         "..\\escape",
+                                         std::string("ab\0cd", 5),
+                                         "00000000-0000-4000-8000-000000000000/.."};
   auto before = tree(root, data / "data.db");
   int calls = 0;
   for (const auto& [name, def] : app.app().commands().all()) {
@@ -135,20 +142,30 @@ TEST(HostileInputs, CommandsRefuse) {
 
   std::vector<Refusal> refusals{
       {"scene past 32 MiB", "canvas_save_json", {{"id", canvas}, {"canvasJson", over_32mb}}, "画布内容超过 32MB"},
-      {"task file past 32 MiB", "task_attachment_add_blob",
-       {{"taskId", task}, {"name", "a.png"}, {"ext", "png"}, {"dataBase64", base64_over_32mb}}, "文件超过 32MB"},
-      {"canvas picture past 32 MiB", "canvas_asset_save",
-       {{"canvasId", canvas}, {"name", "a.png"}, {"dataBase64", base64_over_32mb}}, "文件超过 32MB"},
-      {"folder name past its limit", "create_folder", {{"input", {{"name", std::string(51, 'x')}, {"category", "work"}}}},
+      {"task file past 32 MiB",
+       "task_attachment_add_blob",
+       {{"taskId", task}, {"name", "a.png"}, {"ext", "png"}, {"dataBase64", base64_over_32mb}},
+       "文件超过 32MB"},
+      {"canvas picture past 32 MiB",
+       "canvas_asset_save",
+       {{"canvasId", canvas}, {"name", "a.png"}, {"dataBase64", base64_over_32mb}},
+       "文件超过 32MB"},
+      {"folder name past its limit",
+       "create_folder",
+       {{"input", {{"name", std::string(51, 'x')}, {"category", "work"}}}},
        "文件夹名称过长"},
   };
-  for (const std::string host : {"127.0.0.1", "localhost", "10.0.0.1", "192.168.1.1", "172.16.0.1",
-                                 "169.254.169.254", "[::1]", "[fe80::1]", "[::ffff:127.0.0.1]", "0.0.0.0"}) {
-    refusals.push_back({"link title", "task_attachment_fetch_title",
-                       {{"attachmentId", link_id}, {"url", "http://" + host + ":9/"}}, "请求失败"});
+  for (const std::string host : {"127.0.0.1", "localhost", "10.0.0.1", "192.168.1.1", "172.16.0.1", "169.254.169.254",
+                                 "[::1]", "[fe80::1]", "[::ffff:127.0.0.1]", "0.0.0.0"}) {
+    refusals.push_back({"link title",
+                        "task_attachment_fetch_title",
+                        {{"attachmentId", link_id}, {"url", "http://" + host + ":9/"}},
+                        "请求失败"});
   }
-  refusals.push_back({"redirect to a private address", "task_attachment_fetch_title",
-                     {{"attachmentId", link_id}, {"url", server.url("/")}}, "请求失败"});
+  refusals.push_back({"redirect to a private address",
+                      "task_attachment_fetch_title",
+                      {{"attachmentId", link_id}, {"url", server.url("/")}},
+                      "请求失败"});
 
   for (const auto& c : refusals) {
     auto r = app.call(c.command, c.args);
@@ -222,10 +239,10 @@ TEST(HostileInputs, BackupArchivesThatLeadOutAreRefused) {
 TEST(HostileInputs, ThePageChannelRefuses) {
   const std::string token = platform::new_view_token();
   const std::string ours = "velquist://app/index.html#/widget";
-  auto call = [&](const std::string& t) {
-    return R"({"id":1,"cmd":"list_tasks","args":{},"token":")" + t + R"("})";
+  auto call = [&](const std::string& t) { return R"({"id":1,"cmd":"list_tasks","args":{},"token":")" + t + R"("})"; };
+  auto deep = [](int depth) {
+    return R"({"id":1,"cmd":"x","args":)" + std::string(depth, '[') + std::string(depth, ']') + "}";
   };
-  auto deep = [](int depth) { return R"({"id":1,"cmd":"x","args":)" + std::string(depth, '[') + std::string(depth, ']') + "}"; };
   struct Case {
     const char* what;
     std::string view_uri;

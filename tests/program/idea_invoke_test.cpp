@@ -66,11 +66,10 @@ class IdeaInvoke : public ::testing::Test {
 }  // namespace
 
 TEST_F(IdeaInvoke, CreateSearchMergeAndMakeATask) {
-  auto idea = ok("idea_create_composite",
-                 {{"title", "旅行计划"},
-                  {"content", "带上护照"},
-                  {"paths", {file("itinerary.pdf", "pdf"), file("map.png", "png")}},
-                  {"urls", {{{"url", "https://maps.example/route"}, {"title", nullptr}}}}});
+  auto idea = ok("idea_create_composite", {{"title", "旅行计划"},
+                                           {"content", "带上护照"},
+                                           {"paths", {file("itinerary.pdf", "pdf"), file("map.png", "png")}},
+                                           {"urls", {{{"url", "https://maps.example/route"}, {"title", nullptr}}}}});
   std::string id = idea["id"];
   idea = ok("idea_update", {{"id", id}, {"title", "旅行计划"}, {"content", "带上护照"}, {"tags", {"出行"}}});
   ASSERT_EQ(idea["attachments"].size(), 3u);

@@ -1,13 +1,14 @@
 // The idea windows in the running program (fake platform): built on first
 // use, shown once their page loaded, hidden on close, their place kept in
 // window.json; quick capture; drops.
+#include "inspiration/idea_windows.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "desktop/tray_menu.hpp"
 #include "inspiration/idea_window_state.hpp"
-#include "inspiration/idea_windows.hpp"
 #include "program/page_load.hpp"
 #include "support/app_fixture.hpp"
 
@@ -74,7 +75,8 @@ TEST_F(IdeaWindowsTest, LibraryShowsOnlyOnceItsPageLoadedAndGetsTheLastIdeaToLoc
 TEST_F(IdeaWindowsTest, CloseHidesSavesAndAnnounces) {
   open_library();
   app.take_events();
-  EXPECT_TRUE(app.platform().raise_window_event("inspiration-main", WindowEvent{WindowEventKind::CloseRequested, {}, {}}));
+  EXPECT_TRUE(
+      app.platform().raise_window_event("inspiration-main", WindowEvent{WindowEventKind::CloseRequested, {}, {}}));
   EXPECT_TRUE(app.platform().has_window("inspiration-main"));
   EXPECT_FALSE(visible("inspiration-main"));
   auto vis = events_named("inspiration:main:visibility");

@@ -1,7 +1,6 @@
 // The start-up check: a damaged data.db stops the program before anything
 // writes to it, and the message says where the data can be found again.
 #include <gtest/gtest.h>
-
 #include <sys/mount.h>
 
 #include <cerrno>

@@ -74,7 +74,8 @@ TEST(VelquistInvoke, NestingTooDeepIsRefusedAndAStoredValueThatDeepStillStarts) 
   // Too long for a command line: the line goes through a file.
   auto input = home.path() / "input.jsonl";
   std::ofstream(input) << R"({"cmd":"update_settings","args":{"patch":{"opacity":)" << deep << "}}}\n"
-                       << R"({"cmd":"get_settings"})" << "\n";
+                       << R"({"cmd":"get_settings"})"
+                       << "\n";
   auto lines = json_lines(invoke(home, "< " + shell_quote(input)));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0]["error"], "nesting deeper than 512 levels");

@@ -55,8 +55,14 @@ TEST(ShellSetup, VisibleNotesReopenAndNotesPutAwayStayPutAway) {
   test::TempDir tmp;
   Json notes = Json::array();
   for (auto [label, visible] : {std::pair{"note-1", true}, {"note-2", false}, {"note-3", true}})
-    notes.push_back(Json{{"label", label}, {"x", 1}, {"y", 2}, {"w", 200}, {"h", 300}, {"scope", "all"},
-                         {"anchor_date", nullptr}, {"visible", visible}});
+    notes.push_back(Json{{"label", label},
+                         {"x", 1},
+                         {"y", 2},
+                         {"w", 200},
+                         {"h", 300},
+                         {"scope", "all"},
+                         {"anchor_date", nullptr},
+                         {"visible", visible}});
   store_settings(tmp.path(), Json{{"note_windows", notes}});
 
   platform::FakePlatform fake;

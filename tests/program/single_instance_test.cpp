@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
+#include "program/single_instance.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -17,7 +18,6 @@
 #include "base/files.hpp"
 #include "program/instance_handover.hpp"
 #include "program/second_instance.hpp"
-#include "program/single_instance.hpp"
 #include "support/app_fixture.hpp"
 #include "support/temp_dir.hpp"
 
@@ -72,7 +72,10 @@ namespace {
 
 class SingleInstance : public ::testing::Test {
  protected:
-  SingleInstance() { paths = {tmp.path() / "data" / "instance.lock", tmp.path() / "run" / "v.sock"}; fs::create_directories(tmp.path() / "run"); }
+  SingleInstance() {
+    paths = {tmp.path() / "data" / "instance.lock", tmp.path() / "run" / "v.sock"};
+    fs::create_directories(tmp.path() / "run");
+  }
   test::TempDir tmp;
   InstancePaths paths;
 };
@@ -152,8 +155,10 @@ TEST(InstancePaths, NamedAfterTheDataFolder) {
   ::setenv("XDG_RUNTIME_DIR", tmp.path().c_str(), 1);
   auto a = instance_paths(tmp.path() / "home1" / "com.velquist.widget");
   auto b = instance_paths(tmp.path() / "home2" / "com.velquist.widget");
-  if (old) ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-  else ::unsetenv("XDG_RUNTIME_DIR");
+  if (old)
+    ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_RUNTIME_DIR");
   EXPECT_EQ(a.lock_file, tmp.path() / "home1" / "com.velquist.widget" / "instance.lock");
   EXPECT_EQ(a.socket.parent_path(), tmp.path());
   EXPECT_NE(a.socket, b.socket);
@@ -175,8 +180,10 @@ class PrivateSocketFolder : public ::testing::Test {
   }
   void TearDown() override {
     for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
-      if (saved.count(name)) ::setenv(name, saved[name].c_str(), 1);
-      else ::unsetenv(name);
+      if (saved.count(name))
+        ::setenv(name, saved[name].c_str(), 1);
+      else
+        ::unsetenv(name);
     }
   }
   test::TempDir tmp;

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "program/ticker.hpp"
 
+#include <gtest/gtest.h>
 
 #include "base/files.hpp"
 #include "data/daily_snapshot.hpp"
-#include "program/ticker.hpp"
 #include "support/app_fixture.hpp"
 
 using namespace vq;

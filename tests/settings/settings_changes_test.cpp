@@ -1,8 +1,9 @@
 // Side effects of update_settings reach their owners by subscription; a
 // validator may refuse the keys it guards before anything is written.
+#include "settings/settings_changes.hpp"
+
 #include <gtest/gtest.h>
 
-#include "settings/settings_changes.hpp"
 #include "support/app_fixture.hpp"
 
 namespace vq {
@@ -84,7 +85,8 @@ TEST_F(SettingsSubscription, ARefusalKeepsItsKeysAndAnswersItsError) {
   guard_shortcuts("alt+k");
   fx.take_events();
   size_t heard_before = heard.size();
-  auto r = fx.call("update_settings", {{"patch", {{"hotkey_toggle", "alt+k"}, {"hotkey_new", "alt+n"}, {"opacity", 0.3}}}});
+  auto r =
+      fx.call("update_settings", {{"patch", {{"hotkey_toggle", "alt+k"}, {"hotkey_new", "alt+n"}, {"opacity", 0.3}}}});
   ASSERT_FALSE(r.ok);
   EXPECT_EQ(r.error(), "hotkey_error/occupied/alt+k/");
 

@@ -1,8 +1,8 @@
+#include "settings/settings_record.hpp"
+
 #include <gtest/gtest.h>
 
 #include <limits>
-
-#include "settings/settings_record.hpp"
 
 using namespace vq;
 
@@ -56,8 +56,8 @@ TEST(SettingsFromJson, NoteWinDefaultsAndRequiredLabel) {
             R"({"label":"note-1","x":0.0,"y":0.0,"w":0.0,"h":0.0,"scope":"all","anchor_date":null,"visible":false})");
   EXPECT_EQ(settings_from_json(Json::parse(R"({"note_windows":[{"x":1}]})")).error(), "missing field `label`");
   // A note's number that was not finite is written as null, and reads back as its default.
-  auto nulls = settings_from_json(
-      Json::parse(R"({"note_windows":[{"label":"note-1","x":null,"scope":null,"visible":null}]})"));
+  auto nulls =
+      settings_from_json(Json::parse(R"({"note_windows":[{"label":"note-1","x":null,"scope":null,"visible":null}]})"));
   ASSERT_TRUE(nulls.ok()) << nulls.error();
   EXPECT_EQ(to_compact(note_win_to_json_value(nulls->note_windows[0])),
             to_compact(note_win_to_json_value(s->note_windows[0])));

@@ -1,7 +1,8 @@
+#include "settings/settings_store.hpp"
+
 #include <gtest/gtest.h>
 
 #include "app/schema.hpp"
-#include "settings/settings_store.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace vq;
@@ -33,8 +34,9 @@ class SettingsStore : public ::testing::Test {
 
 TEST_F(SettingsStore, EmptyTableLoadsDefaultsWithSyntheticNote) {
   auto s = load_settings(db);
-  EXPECT_EQ(to_compact(note_windows_to_json_value(s.note_windows)),
-            R"([{"label":"note-1","x":-1.0,"y":-1.0,"w":-1.0,"h":-1.0,"scope":"all","anchor_date":null,"visible":false}])");
+  EXPECT_EQ(
+      to_compact(note_windows_to_json_value(s.note_windows)),
+      R"([{"label":"note-1","x":-1.0,"y":-1.0,"w":-1.0,"h":-1.0,"scope":"all","anchor_date":null,"visible":false}])");
 }
 
 TEST_F(SettingsStore, MissingTableLoadsPlainDefaults) {
@@ -93,21 +95,24 @@ TEST_F(SettingsStore, LoadTestsEveryValue) {
 }
 
 TEST_F(SettingsStore, NoteWindowsAreCleaned) {
-  store("note_windows",
-        R"([{"label":"note-2","x":5,"y":6,"w":300,"h":100,"scope":"cat:work","anchor_date":"none","visible":true},)"
-        R"({"label":"note-2","x":0,"y":0,"w":0,"h":0,"scope":"all","anchor_date":null,"visible":true},)"
-        R"({"label":"note-9","x":0,"y":0,"w":0,"h":0,"scope":"all","anchor_date":null,"visible":true},)"
-        R"({"label":"note-1","x":20000,"y":1,"w":0,"h":300,"scope":"bogus","anchor_date":"2026-13-99","visible":false}])");
-  EXPECT_EQ(loaded("note_windows"),
-            R"([{"label":"note-2","x":5.0,"y":6.0,"w":240.0,"h":170.0,"scope":"cat:work","anchor_date":"all","visible":true},)"
-            R"({"label":"note-1","x":-1.0,"y":1.0,"w":-1.0,"h":-1.0,"scope":"all","anchor_date":"2026-13-99","visible":false}])");
+  store(
+      "note_windows",
+      R"([{"label":"note-2","x":5,"y":6,"w":300,"h":100,"scope":"cat:work","anchor_date":"none","visible":true},)"
+      R"({"label":"note-2","x":0,"y":0,"w":0,"h":0,"scope":"all","anchor_date":null,"visible":true},)"
+      R"({"label":"note-9","x":0,"y":0,"w":0,"h":0,"scope":"all","anchor_date":null,"visible":true},)"
+      R"({"label":"note-1","x":20000,"y":1,"w":0,"h":300,"scope":"bogus","anchor_date":"2026-13-99","visible":false}])");
+  EXPECT_EQ(
+      loaded("note_windows"),
+      R"([{"label":"note-2","x":5.0,"y":6.0,"w":240.0,"h":170.0,"scope":"cat:work","anchor_date":"all","visible":true},)"
+      R"({"label":"note-1","x":-1.0,"y":1.0,"w":-1.0,"h":-1.0,"scope":"all","anchor_date":"2026-13-99","visible":false}])");
 
   // One unreadable record drops the whole list: the legacy keys make the note.
   store("note_windows", R"([{"label":"note-1"},{"x":1}])");
   store("note_x", "12");
   store("note_visible", "true");
-  EXPECT_EQ(loaded("note_windows"),
-            R"([{"label":"note-1","x":12.0,"y":-1.0,"w":-1.0,"h":-1.0,"scope":"all","anchor_date":null,"visible":true}])");
+  EXPECT_EQ(
+      loaded("note_windows"),
+      R"([{"label":"note-1","x":12.0,"y":-1.0,"w":-1.0,"h":-1.0,"scope":"all","anchor_date":null,"visible":true}])");
 }
 
 TEST_F(SettingsStore, LegacyDetailCollapsed) {

@@ -1,9 +1,10 @@
 // The widget window wired to the headless platform: layout, parking, hover,
 // drag snapping, size saving and the widget commands, with the fake clock.
+#include "shell/main_window.hpp"
+
 #include <gtest/gtest.h>
 
 #include "settings/settings_store.hpp"
-#include "shell/main_window.hpp"
 #include "shell/shell_state.hpp"
 #include "support/app_fixture.hpp"
 
@@ -27,9 +28,7 @@ class MainWindowTest : public ::testing::Test {
     return {s.position.x, s.position.y, s.outer_size.width, s.outer_size.height};
   }
   void layout() { apply_main_window_layout(fx.app()); }
-  void pointer(int x, int y, bool left_down = false) {
-    fx.platform().set_pointer({{x, y}, left_down, false, false});
-  }
+  void pointer(int x, int y, bool left_down = false) { fx.platform().set_pointer({{x, y}, left_down, false, false}); }
   // Parks the widget at the right edge with the pointer far away.
   void park_right() {
     ASSERT_TRUE(fx.platform().show_window("main"));

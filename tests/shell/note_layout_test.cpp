@@ -1,8 +1,8 @@
+#include "shell/note_layout.hpp"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "shell/note_layout.hpp"
 
 namespace vq {
 namespace {
@@ -14,10 +14,8 @@ TEST(NoteLayout, DefaultPlaceStepsEachLabelLeftAndDown) {
     widget::PxPoint want;
   };
   const Case cases[] = {
-      {"note-1", {0, 0, 1920, 1040, 1.0}, {1664, 56}},
-      {"note-3", {0, 0, 1920, 1040, 1.0}, {1608, 112}},
-      {"note-3", {0, 0, 1920, 1040, 1.5}, {1452, 168}},
-      {"note-2", {100, 30, 1280, 800, 1.0}, {1096, 114}},
+      {"note-1", {0, 0, 1920, 1040, 1.0}, {1664, 56}},  {"note-3", {0, 0, 1920, 1040, 1.0}, {1608, 112}},
+      {"note-3", {0, 0, 1920, 1040, 1.5}, {1452, 168}}, {"note-2", {100, 30, 1280, 800, 1.0}, {1096, 114}},
       {"scratch", {0, 0, 1920, 1040, 1.0}, {1664, 56}},
   };
   for (const auto& c : cases) EXPECT_EQ(note::default_position(c.label, c.work), c.want) << c.label;
@@ -27,8 +25,8 @@ TEST(NoteLayout, OpeningHeightFollowsTheStoredSizeWithinItsBounds) {
   struct Case {
     double w, h, want;
   };
-  for (const auto& c : {Case{240, 100, 170}, Case{240, 900, 640}, Case{240, 300, 300}, Case{-1, 500, 360},
-                        Case{240, -1, 360}}) {
+  for (const auto& c :
+       {Case{240, 100, 170}, Case{240, 900, 640}, Case{240, 300, 300}, Case{-1, 500, 360}, Case{240, -1, 360}}) {
     NoteWin n;
     n.w = c.w;
     n.h = c.h;
@@ -62,7 +60,9 @@ TEST(NoteLayout, DragWatchEndsAfterTheWindowRestsWithTheButtonUp) {
   {
     // A press on the header without a move: thirty quiet polls.
     note::DragWatch watch(start);
-    EXPECT_EQ(polls_until_done(watch, [&](int) { return start; }, [](int) { return false; }), 30);
+    EXPECT_EQ(polls_until_done(
+                  watch, [&](int) { return start; }, [](int) { return false; }),
+              30);
     EXPECT_EQ(watch.final_position(), start);
   }
   {
@@ -75,7 +75,9 @@ TEST(NoteLayout, DragWatchEndsAfterTheWindowRestsWithTheButtonUp) {
   {
     // The button held down without a move never ends it before the last poll.
     note::DragWatch watch(start);
-    EXPECT_EQ(polls_until_done(watch, [&](int) { return start; }, [](int) { return true; }), 600);
+    EXPECT_EQ(polls_until_done(
+                  watch, [&](int) { return start; }, [](int) { return true; }),
+              600);
   }
   {
     // An unreadable place keeps the previous one; an unreadable start counts as (0, 0).

@@ -1,7 +1,8 @@
+#include "shell/note_windows.hpp"
+
 #include <gtest/gtest.h>
 
 #include "settings/settings_store.hpp"
-#include "shell/note_windows.hpp"
 #include "support/app_fixture.hpp"
 
 namespace vq {

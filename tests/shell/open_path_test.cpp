@@ -59,7 +59,9 @@ TEST_F(OpenPath, Refusals) {
            {"   ", "无效的链接"},
            {"https://x/" + std::string(491, 'a'), "无效的链接"},
            {"https://a\nb", "无效的链接"},
-           {"https://a\xC2\x85" "b", "无效的链接"},
+           {"https://a\xC2\x85"
+            "b",
+            "无效的链接"},
            {"file://", "无效的文件链接"},
            {"file://" + (root / "my%00notes.txt").string(), "无效的文件链接"},
            {"file://" + (root / "%FF.txt").string(), "无效的文件链接"},
@@ -122,9 +124,13 @@ TEST_F(OpenPath, RevealAndFolderQuestions) {
   EXPECT_EQ(app.call("reveal_in_explorer", {{"path", "my notes.txt"}}).error(), "无效的文件路径");
   EXPECT_EQ(app.call("reveal_in_explorer", {{"path", (root / "gone").string()}}).error(), "文件不存在或已被移动");
 
-  for (const auto& [path, is_dir] : std::vector<std::pair<std::string, bool>>{
-           {(root / "a folder").string(), true}, {" " + (root / "a folder").string(), true}, {file, false},
-           {(root / "gone").string(), false}, {"", false}, {"a folder", false}}) {
+  for (const auto& [path, is_dir] :
+       std::vector<std::pair<std::string, bool>>{{(root / "a folder").string(), true},
+                                                 {" " + (root / "a folder").string(), true},
+                                                 {file, false},
+                                                 {(root / "gone").string(), false},
+                                                 {"", false},
+                                                 {"a folder", false}}) {
     EXPECT_EQ(app.call("path_is_dir", {{"path", path}}).value, is_dir) << path;
   }
 }

@@ -1,10 +1,11 @@
+#include "shell/skin_store.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "shell/secondary_windows.hpp"
 #include "shell/shell_state.hpp"
-#include "shell/skin_store.hpp"
 #include "support/app_fixture.hpp"
 
 namespace vq {

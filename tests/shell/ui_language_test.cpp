@@ -1,17 +1,22 @@
+#include "shell/ui_language.hpp"
+
 #include <gtest/gtest.h>
 
 #include "shell/tray_texts.hpp"
-#include "shell/ui_language.hpp"
 #include "support/app_fixture.hpp"
 
 namespace vq {
 namespace {
 
 TEST(UiLanguage, FromTheSystemLocale) {
-  for (const auto& [locale, language] : std::vector<std::pair<std::string, UiLanguage>>{
-           {"de_DE.UTF-8", UiLanguage::German}, {"EN_us", UiLanguage::English}, {"ko", UiLanguage::Korean},
-           {"pt_BR.UTF-8", UiLanguage::Chinese}, {"C", UiLanguage::Chinese}, {"", UiLanguage::Chinese},
-           {"zh_TW", UiLanguage::Chinese}}) {
+  for (const auto& [locale, language] :
+       std::vector<std::pair<std::string, UiLanguage>>{{"de_DE.UTF-8", UiLanguage::German},
+                                                       {"EN_us", UiLanguage::English},
+                                                       {"ko", UiLanguage::Korean},
+                                                       {"pt_BR.UTF-8", UiLanguage::Chinese},
+                                                       {"C", UiLanguage::Chinese},
+                                                       {"", UiLanguage::Chinese},
+                                                       {"zh_TW", UiLanguage::Chinese}}) {
     EXPECT_EQ(language_from_locale(locale), language) << locale;
   }
 }

@@ -1,11 +1,11 @@
+#include "shell/widget_parking.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <ostream>
 #include <type_traits>
 #include <typeinfo>
-
-#include "shell/widget_parking.hpp"
 
 using namespace vq;
 using namespace vq::widget;
@@ -126,11 +126,17 @@ TEST_F(WidgetParkingTest, ParkWithoutSlide) {
     Actions expected;
   };
   const Case cases[] = {
-      {"hidden window moves straight in", false, kShown,
+      {"hidden window moves straight in",
+       false,
+       kShown,
        {act::SetSizeLimits{}, act::PlaceWindow{kTab}, act::EmitDock{true}, act::StartHoverWatch{}}},
-      {"unreadable geometry moves straight in", true, std::nullopt,
+      {"unreadable geometry moves straight in",
+       true,
+       std::nullopt,
        {act::SetSizeLimits{}, act::PlaceWindow{kTab}, act::EmitDock{true}, act::StartHoverWatch{}}},
-      {"already within a pixel", true, PxRect{1907, 211, 14, 110},
+      {"already within a pixel",
+       true,
+       PxRect{1907, 211, 14, 110},
        {act::SetSizeLimits{}, act::EmitDock{true}, act::StartHoverWatch{}}},
   };
   for (const auto& c : cases) {
@@ -226,8 +232,8 @@ TEST_F(WidgetParkingTest, LockedAndExpandedNeverPark) {
   f.settings.locked = true;
   f.settings.pos_x = 100;
   f.settings.pos_y = 200;
-  EXPECT_EQ(p.layout(f), (Actions{act::SetSizeLimits{kFocusLimits}, act::PlaceWindow{{100, 200, 320, 620}},
-                                  act::EmitDock{false}}));
+  EXPECT_EQ(p.layout(f),
+            (Actions{act::SetSizeLimits{kFocusLimits}, act::PlaceWindow{{100, 200, 320, 620}}, act::EmitDock{false}}));
   f.window.outer = PxRect{100, 200, 320, 620};
   EXPECT_TRUE(p.focus_lost(f).empty());
   EXPECT_TRUE(p.drag_ended(PxPointF{5, 300}, f).empty());
@@ -366,8 +372,7 @@ TEST_F(WidgetParkingTest, ShowAndReveal) {
   f.settings.parked_edge = "none";
   f.window.visible = false;
   Actions shown = p.show(f);
-  EXPECT_EQ(std::vector<WidgetAction>(shown.end() - 2, shown.end()),
-            (Actions{act::ShowWindow{}, act::FocusWindow{}}));
+  EXPECT_EQ(std::vector<WidgetAction>(shown.end() - 2, shown.end()), (Actions{act::ShowWindow{}, act::FocusWindow{}}));
   EXPECT_EQ(all_of<act::PlaceWindow>(shown).size(), 1u);
 
   f.window.visible = true;

@@ -1,10 +1,11 @@
+#include "shell/widget_snap.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "base/json.hpp"
 #include "shell/own_moves.hpp"
-#include "shell/widget_snap.hpp"
 #include "support/work_area.hpp"
 
 using namespace vq;

@@ -6,6 +6,7 @@
 //   test::LocalPageServer server([](const std::string& path) { return test::html_response("<title>T</title>"); });
 //   fetch(server.url("/"));
 #include <arpa/inet.h>
+#include <fmt/format.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -19,8 +20,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <fmt/format.h>
 
 namespace vq::test {
 
@@ -39,7 +38,8 @@ class LocalPageServer {
  public:
   using Handler = std::function<std::string(const std::string& path)>;
 
-  explicit LocalPageServer(Handler handler, int max_requests = 20, std::chrono::seconds limit = std::chrono::seconds(20))
+  explicit LocalPageServer(Handler handler, int max_requests = 20,
+                           std::chrono::seconds limit = std::chrono::seconds(20))
       : handler_(std::move(handler)), max_requests_(max_requests), deadline_(std::chrono::steady_clock::now() + limit) {
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};

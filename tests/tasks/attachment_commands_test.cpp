@@ -2,10 +2,10 @@
 
 #include <fstream>
 
+#include "attachments/attachment_helpers.hpp"
 #include "base/http_fetch.hpp"
 #include "support/app_fixture.hpp"
 #include "support/temp_dir.hpp"
-#include "attachments/attachment_helpers.hpp"
 
 using namespace vq;
 namespace fs = std::filesystem;
@@ -45,7 +45,8 @@ class AttachmentCommands : public ::testing::Test {
 }  // namespace
 
 TEST_F(AttachmentCommands, AddLinkTrimsTheUrlAndNamesItAfterTheTitle) {
-  auto r = app.call("task_attachment_add_link", {{"taskId", task}, {"url", "  HTTPS://Example.org/A  "}, {"title", "   "}});
+  auto r =
+      app.call("task_attachment_add_link", {{"taskId", task}, {"url", "  HTTPS://Example.org/A  "}, {"title", "   "}});
   ASSERT_TRUE(r.ok) << r.error();
   EXPECT_EQ(r.value["url"], "HTTPS://Example.org/A");
   EXPECT_EQ(r.value["name"], "HTTPS://Example.org/A");
@@ -64,11 +65,10 @@ TEST_F(AttachmentCommands, AddLinkRefusals) {
     Json args;
     const char* text;
   };
-  for (const auto& c : std::vector<Case>{
-           {{{"taskId", test::kUnknownId}, {"url", "ftp://x"}}, "任务不存在"},
-           {{{"taskId", task}, {"url", "ftp://example.org"}}, "仅支持 http(s) 链接"},
-           {{{"taskId", task}, {"url", "https://a b.example"}}, "仅支持 http(s) 链接"},
-           {{{"taskId", task}, {"url", "http://"}}, "仅支持 http(s) 链接"}}) {
+  for (const auto& c : std::vector<Case>{{{{"taskId", test::kUnknownId}, {"url", "ftp://x"}}, "任务不存在"},
+                                         {{{"taskId", task}, {"url", "ftp://example.org"}}, "仅支持 http(s) 链接"},
+                                         {{{"taskId", task}, {"url", "https://a b.example"}}, "仅支持 http(s) 链接"},
+                                         {{{"taskId", task}, {"url", "http://"}}, "仅支持 http(s) 链接"}}) {
     auto r = app.call("task_attachment_add_link", c.args);
     EXPECT_EQ(r.error(), c.text) << c.args;
     EXPECT_TRUE(app.take_events().empty());
@@ -106,7 +106,8 @@ TEST_F(AttachmentCommands, DeleteRemovesOnlyCopiesInsideTheAssetsFolder) {
   insert_row("10000000-0000-4000-8000-000000000003", task, 2, "assets/" + task + "/../../outside.txt");
   insert_row("10000000-0000-4000-8000-000000000004", task, 3);
 
-  for (const char* id : {"10000000-0000-4000-8000-000000000001", "10000000-0000-4000-8000-000000000002", "10000000-0000-4000-8000-000000000003", "10000000-0000-4000-8000-000000000004"}) {
+  for (const char* id : {"10000000-0000-4000-8000-000000000001", "10000000-0000-4000-8000-000000000002",
+                         "10000000-0000-4000-8000-000000000003", "10000000-0000-4000-8000-000000000004"}) {
     auto r = app.call("task_attachment_delete", {{"attachmentId", id}});
     ASSERT_TRUE(r.ok) << id << ": " << r.error();
     EXPECT_EQ(app.take_event_names(), std::vector<std::string>{"tasks:updated"});
@@ -151,7 +152,9 @@ TEST(AttachmentHelpers, ExtensionsImagesAndContainment) {
   EXPECT_TRUE(is_plain_component("0b5c1c1e-4a8e-4a55-9a0e-5d3f0e1c2b3a"));
 
   EXPECT_TRUE(is_http_url(" http://a.example "));
-  EXPECT_FALSE(is_http_url("https://a\xC2\xA0" "b.example"));
+  EXPECT_FALSE(
+      is_http_url("https://a\xC2\xA0"
+                  "b.example"));
   EXPECT_FALSE(is_http_url("https://a\x01.example"));
   EXPECT_FALSE(is_http_url("https://" + std::string(2041, 'a')));
 }

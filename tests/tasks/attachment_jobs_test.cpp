@@ -1,3 +1,5 @@
+#include "tasks/attachment_jobs.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,7 +11,6 @@
 #include "base/ids.hpp"
 #include "support/app_fixture.hpp"
 #include "support/local_page_server.hpp"
-#include "tasks/attachment_jobs.hpp"
 
 using namespace vq;
 namespace fs = std::filesystem;
@@ -50,9 +51,10 @@ class AttachmentJobs : public ::testing::Test {
   }
   void insert_rows(const std::string& task_id, int n) {
     for (int i = 0; i < n; ++i)
-      app.exec(fmt::format("INSERT INTO task_attachment (id, task_id, kind, name, position, created_at) "
-                           "VALUES ('{}', '{}', 'link', 'l', {}, 'c')",
-                           new_uuid(), task_id, i));
+      app.exec(
+          fmt::format("INSERT INTO task_attachment (id, task_id, kind, name, position, created_at) "
+                      "VALUES ('{}', '{}', 'link', 'l', {}, 'c')",
+                      new_uuid(), task_id, i));
   }
   // What lies under the data folder's parent, leaving out the database and
   // the start-up snapshot, which change on their own. Folders only with
@@ -212,8 +214,8 @@ TEST_F(AttachmentJobs, AddBlobChecksDataThenExtension) {
     refused([&] { return add_blob(task, "x", ext, "data"); }, "不支持的文件扩展名");
   refused([&] { return add_blob(task, "x", "txt", ""); }, "文件数据为空");
   refused([&] { return add_blob(test::kUnknownId, "x", "txt", "data"); }, "任务不存在");
-  auto bad = app.call("task_attachment_add_blob",
-                      {{"taskId", task}, {"name", "x"}, {"ext", "txt"}, {"dataBase64", "@@@@"}});
+  auto bad =
+      app.call("task_attachment_add_blob", {{"taskId", task}, {"name", "x"}, {"ext", "txt"}, {"dataBase64", "@@@@"}});
   EXPECT_EQ(bad.error().rfind("图片数据解码失败: ", 0), 0u) << bad.error();
 }
 

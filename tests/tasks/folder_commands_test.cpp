@@ -89,7 +89,8 @@ TEST_F(FolderCommands, CreateChecksNameListAndParent) {
            {{{"name", "x"}, {"category", "Work"}}, "清单无效"},
            {{{"name", "x"}, {"category", "nope"}, {"parent_id", 999}}, "清单无效"},
            {{{"name", "x"}, {"category", "work"}, {"parent_id", 999}}, "目标文件夹不存在"},
-           {{{"name", "x"}, {"category", "work"}, {"parent_id", sub}}, "最多支持 2 层文件夹，不能在二级文件夹下再建子文件夹"},
+           {{{"name", "x"}, {"category", "work"}, {"parent_id", sub}},
+            "最多支持 2 层文件夹，不能在二级文件夹下再建子文件夹"},
            {{{"name", "x"}, {"category", "personal"}, {"parent_id", top}}, "子文件夹必须与父文件夹属于同一清单"}})
     refused("create_folder", {{"input", c.input}}, c.text);
 }

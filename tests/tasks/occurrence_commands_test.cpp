@@ -12,8 +12,11 @@ namespace {
 class OccurrenceCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    series = create({{"title", "周会"}, {"due_date", "2024-05-06"}, {"due_time", "10:00"},
-                     {"repeat_type", "weekly"}, {"repeat_weekdays", {1}}});
+    series = create({{"title", "周会"},
+                     {"due_date", "2024-05-06"},
+                     {"due_time", "10:00"},
+                     {"repeat_type", "weekly"},
+                     {"repeat_weekdays", {1}}});
     one_off = create({{"title", "once"}, {"due_date", "2024-05-06"}});
   }
   std::string create(Json input) {
@@ -63,17 +66,17 @@ TEST_F(OccurrenceCommands, EveryCommandRefusesOneOffAndUnknownTasks) {
     Json args;
   };
   // A repeat type the store never writes reads as a one-off task.
-  const std::string odd_type = app.call("create_task", {{"input", {{"title", "odd"}, {"due_date", "2024-05-13"}}}})
-                                   .value.value("id", "");
+  const std::string odd_type =
+      app.call("create_task", {{"input", {{"title", "odd"}, {"due_date", "2024-05-13"}}}}).value.value("id", "");
   app.exec("UPDATE tasks SET repeat_type = 'Daily' WHERE id = '" + odd_type + "'");
   for (const auto& id : {std::string(test::kUnknownId), one_off, odd_type}) {
     std::string text = id == test::kUnknownId ? "任务不存在" : "该任务不是循环任务";
-    for (const auto& c : std::vector<Case>{
-             {"skip_occurrence", {{"id", id}, {"date", "2024-05-13"}}},
-             {"toggle_occurrence", {{"id", id}, {"date", "2024-05-13"}, {"completed", true}}},
-             {"snooze_occurrence", {{"id", id}, {"date", "2024-05-13"}}},
-             {"update_occurrence", {{"id", id}, {"date", "2024-05-13"}, {"fields", {{"title", ""}}}}},
-             {"move_occurrence", {{"id", id}, {"from", "2024-05-13"}, {"to", "bad"}}}})
+    for (const auto& c :
+         std::vector<Case>{{"skip_occurrence", {{"id", id}, {"date", "2024-05-13"}}},
+                           {"toggle_occurrence", {{"id", id}, {"date", "2024-05-13"}, {"completed", true}}},
+                           {"snooze_occurrence", {{"id", id}, {"date", "2024-05-13"}}},
+                           {"update_occurrence", {{"id", id}, {"date", "2024-05-13"}, {"fields", {{"title", ""}}}}},
+                           {"move_occurrence", {{"id", id}, {"from", "2024-05-13"}, {"to", "bad"}}}})
       refused(c.name, c.args, text);
   }
 }
@@ -95,11 +98,19 @@ TEST_F(OccurrenceCommands, SkipAndToggleKeepEachOthersFlag) {
 
 TEST_F(OccurrenceCommands, MoveSetsOnlyMovedTo) {
   ok("move_occurrence", {{"id", series}, {"from", "2024-05-06"}, {"to", " 2024-05-08 "}});
-  EXPECT_EQ(to_compact(row("2024-05-06")),
-            to_compact(Json{{"task_id", series}, {"date", "2024-05-06"}, {"is_done", false}, {"is_skipped", false},
-                            {"title", nullptr}, {"due_time", nullptr}, {"note", nullptr}, {"priority", nullptr},
-                            {"category", nullptr}, {"remind_enabled", nullptr}, {"moved_to", "2024-05-08"},
-                            {"notified_at", nullptr}, {"snooze_until", nullptr}}));
+  EXPECT_EQ(to_compact(row("2024-05-06")), to_compact(Json{{"task_id", series},
+                                                           {"date", "2024-05-06"},
+                                                           {"is_done", false},
+                                                           {"is_skipped", false},
+                                                           {"title", nullptr},
+                                                           {"due_time", nullptr},
+                                                           {"note", nullptr},
+                                                           {"priority", nullptr},
+                                                           {"category", nullptr},
+                                                           {"remind_enabled", nullptr},
+                                                           {"moved_to", "2024-05-08"},
+                                                           {"notified_at", nullptr},
+                                                           {"snooze_until", nullptr}}));
   ok("skip_occurrence", {{"id", series}, {"date", "2024-05-06"}});
   ok("move_occurrence", {{"id", series}, {"from", "2024-05-06"}, {"to", "2024-05-09"}});
   auto e = row("2024-05-06");
@@ -126,8 +137,8 @@ TEST_F(OccurrenceCommands, SnoozeSetsOnlySnoozeUntil) {
     Json minutes;
     double expected;
   };
-  for (const auto& c : std::vector<Case>{{nullptr, 15}, {0, 1}, {-5, 1}, {30, 30},
-                                         {std::numeric_limits<std::int64_t>::max(), 366 * 24 * 60}}) {
+  for (const auto& c : std::vector<Case>{
+           {nullptr, 15}, {0, 1}, {-5, 1}, {30, 30}, {std::numeric_limits<std::int64_t>::max(), 366 * 24 * 60}}) {
     ok("snooze_occurrence", {{"id", series}, {"date", "2024-05-13"}, {"minutes", c.minutes}});
     auto e = row("2024-05-13");
     EXPECT_NEAR(minutes_ahead(e["snooze_until"]), c.expected, 0.2) << c.minutes;
@@ -137,7 +148,8 @@ TEST_F(OccurrenceCommands, SnoozeSetsOnlySnoozeUntil) {
 }
 
 TEST_F(OccurrenceCommands, UpdateWritesAFullOverrideSet) {
-  ok("update_occurrence", {{"id", series}, {"date", "2024-05-13"}, {"fields", {{"title", "x"}, {"due_time", "08:00"}}}});
+  ok("update_occurrence",
+     {{"id", series}, {"date", "2024-05-13"}, {"fields", {{"title", "x"}, {"due_time", "08:00"}}}});
   ok("update_occurrence", {{"id", series}, {"date", "2024-05-13"}, {"fields", {{"title", " 改 "}}}});
   auto e = row("2024-05-13");
   EXPECT_EQ(e["title"], "改");
@@ -147,9 +159,15 @@ TEST_F(OccurrenceCommands, UpdateWritesAFullOverrideSet) {
   EXPECT_EQ(e["category"], "other");
   EXPECT_EQ(e["remind_enabled"], true);
 
-  ok("update_occurrence", {{"id", series}, {"date", "2024-05-13"},
-                           {"fields", {{"title", "x"}, {"due_time", ""}, {"priority", 7}, {"category", "Work"},
-                                       {"remind_enabled", false}, {"note", " n "}}}});
+  ok("update_occurrence", {{"id", series},
+                           {"date", "2024-05-13"},
+                           {"fields",
+                            {{"title", "x"},
+                             {"due_time", ""},
+                             {"priority", 7},
+                             {"category", "Work"},
+                             {"remind_enabled", false},
+                             {"note", " n "}}}});
   e = row("2024-05-13");
   EXPECT_EQ(e["due_time"], "");
   EXPECT_EQ(e["priority"], 2);
@@ -160,7 +178,8 @@ TEST_F(OccurrenceCommands, UpdateWritesAFullOverrideSet) {
   EXPECT_EQ(row("2024-05-13")["priority"], 0);
 
   for (const char* bad : {"9:30", "24:00", "  "})
-    refused("update_occurrence", {{"id", series}, {"date", "2024-05-20"}, {"fields", {{"title", "x"}, {"due_time", bad}}}},
+    refused("update_occurrence",
+            {{"id", series}, {"date", "2024-05-20"}, {"fields", {{"title", "x"}, {"due_time", bad}}}},
             "时间格式应为 HH:MM");
   refused("update_occurrence", {{"id", series}, {"date", "2024-05-20"}, {"fields", {{"title", " "}}}},
           "任务标题不能为空");

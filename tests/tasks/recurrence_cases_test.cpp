@@ -2,15 +2,14 @@
 // which the pages' tests run too: the series and its exception rows are
 // stored as they stand, then the host's occurrences of each date and the
 // slots each reminder scan fires must be the table's.
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
-
-#include <fmt/format.h>
-#include <fmt/ranges.h>
 
 #include "app/schema.hpp"
 #include "base/json.hpp"
@@ -66,7 +65,8 @@ void insert_row(Database& db, const std::string& table, Json row) {
     ++n;
     if (value.is_array()) {
       std::string joined;
-      for (const auto& item : value) joined += (joined.empty() ? "" : ",") + (item.is_string() ? item.get<std::string>() : item.dump());
+      for (const auto& item : value)
+        joined += (joined.empty() ? "" : ",") + (item.is_string() ? item.get<std::string>() : item.dump());
       st->bind(n, joined);
     } else if (value.is_string()) {
       st->bind(n, value.get<std::string>());
@@ -203,16 +203,31 @@ std::vector<RandomSeries> random_series(std::uint32_t seed, int count, long toda
       e.is_done = random.pick(4) == 0;
       e.is_skipped = random.pick(6) == 0;
       switch (random.pick(6)) {
-        case 0: e.moved_to = ""; break;
-        case 1: e.moved_to = "2024-02-30"; break;
-        case 2: case 3: e.moved_to = format_date_days(own - 30 + random.pick(60)); break;
-        case 4: e.moved_to = format_date_days(own - 500 + random.pick(1000)); break;
-        default: break;
+        case 0:
+          e.moved_to = "";
+          break;
+        case 1:
+          e.moved_to = "2024-02-30";
+          break;
+        case 2:
+        case 3:
+          e.moved_to = format_date_days(own - 30 + random.pick(60));
+          break;
+        case 4:
+          e.moved_to = format_date_days(own - 500 + random.pick(1000));
+          break;
+        default:
+          break;
       }
       switch (random.pick(5)) {
-        case 0: e.due_time = ""; break;
-        case 1: e.due_time = "10:15"; break;
-        default: break;
+        case 0:
+          e.due_time = "";
+          break;
+        case 1:
+          e.due_time = "10:15";
+          break;
+        default:
+          break;
       }
       bool taken = false;
       for (const auto& r : s.rows) taken |= r.date == e.date;

@@ -18,9 +18,9 @@ std::int16_t sample(const std::vector<std::uint8_t>& wav, size_t i) {
 TEST(ReminderChime, IsATwoNoteMonoWaveOfFixedShape) {
   const auto& wav = build_chime_wav();
   ASSERT_EQ(wav.size(), 113822u);
-  const std::uint8_t header[44] = {'R', 'I', 'F', 'F', 0x96, 0xBC, 0x01, 0x00, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                   16,  0,   0,   0,   1,    0,    1,    0,    0x44, 0xAC, 0, 0, 0x88, 0x58, 0x01, 0,
-                                   2,   0,   16,  0,   'd',  'a',  't',  'a',  0x72, 0xBC, 0x01, 0x00};
+  const std::uint8_t header[44] = {'R',  'I', 'F', 'F', 0x96, 0xBC, 0x01, 0x00, 'W', 'A',  'V',  'E',  'f',  'm',  't',
+                                   ' ',  16,  0,   0,   0,    1,    0,    1,    0,   0x44, 0xAC, 0,    0,    0x88, 0x58,
+                                   0x01, 0,   2,   0,   16,   0,    'd',  'a',  't', 'a',  0x72, 0xBC, 0x01, 0x00};
   EXPECT_EQ(std::memcmp(wav.data(), header, 44), 0);
 
   EXPECT_EQ(sample(wav, 0), 0);

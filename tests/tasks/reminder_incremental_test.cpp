@@ -1,11 +1,10 @@
 // The reminder pass after a write reads the written tasks alone: what it
 // fires must be what a pass reading every row fires, in the same order.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "app/schema.hpp"
 #include "base/time.hpp"
@@ -38,9 +37,10 @@ class ReminderIncremental : public ::testing::Test {
 
   void task(const char* id, const char* due, const char* time, const char* extra_columns = "",
             const char* extra_values = "") {
-    exec(fmt::format("INSERT INTO tasks (id, title, due_date, due_time, created_at{}) "
-                     "VALUES ('{}', '{}', '{}', '{}', '2024-07-01T00:00:00.000Z'{})",
-                     extra_columns, id, id, due, time, extra_values));
+    exec(
+        fmt::format("INSERT INTO tasks (id, title, due_date, due_time, created_at{}) "
+                    "VALUES ('{}', '{}', '{}', '{}', '2024-07-01T00:00:00.000Z'{})",
+                    extra_columns, id, id, due, time, extra_values));
   }
 
   // The pass with what earlier passes kept, against one that reads every
@@ -86,8 +86,9 @@ TEST_F(ReminderIncremental, SeesWrittenTasksAsAFullReadDoes) {
   exec("UPDATE tasks SET is_completed = 1 WHERE id = 'completed'");
   exec("UPDATE tasks SET due_date = '2024-07-10' WHERE id = 'moved-in'");
   // A replaced row gets a new row id: it now comes after the others.
-  exec("INSERT OR REPLACE INTO tasks (id, title, due_date, due_time, created_at) "
-       "VALUES ('replaced', 'replaced', '2024-07-10', '12:00', '2024-07-01T00:00:00.000Z')");
+  exec(
+      "INSERT OR REPLACE INTO tasks (id, title, due_date, due_time, created_at) "
+      "VALUES ('replaced', 'replaced', '2024-07-10', '12:00', '2024-07-01T00:00:00.000Z')");
   task("added", "2024-07-10", "12:00");
   exec("INSERT INTO task_exceptions (task_id, date, due_time) VALUES ('series', '2024-07-10', '11:45')");
   exec("INSERT INTO task_exceptions (task_id, date, moved_to) VALUES ('series', '2024-07-09', '2024-07-10')");

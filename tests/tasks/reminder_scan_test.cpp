@@ -1,18 +1,18 @@
 // The reminder scan driven by a fixed clock, in two time zones with different
 // daylight-saving rules (Berlin changes at 02:00/03:00, Santiago at midnight).
+#include "tasks/reminder_scan.hpp"
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <ctime>
 #include <map>
 
-#include <fmt/format.h>
-
 #include "settings/settings_store.hpp"
 #include "support/app_fixture.hpp"
 #include "support/time_zone.hpp"
 #include "tasks/exception_store.hpp"
-#include "tasks/reminder_scan.hpp"
 #include "tasks/reminder_toasts.hpp"
 
 using namespace vq;
@@ -182,8 +182,8 @@ TEST_P(ReminderScanTest, ASnoozeBringsTheSnoozedReminderBackOnce) {
   auto id = create({{"title", "snz"}, {"due_date", kDay}, {"remind_times", {"09:00", "18:00"}}});
   EXPECT_EQ(scan(local(kDay, "09:00", 5)).cards, std::vector<std::string>{"snz 2024-07-10 09:00"});
   ASSERT_TRUE(fx_->call("reminder_toast_dismiss", {{"id", id}, {"dueDate", kDay}, {"dueTime", "09:00"}}).ok);
-  fx_->exec(fmt::format("UPDATE tasks SET snooze_until = '{}' WHERE id = '{}'",
-                        format_timestamp(local(kDay, "09:15")), id));
+  fx_->exec(
+      fmt::format("UPDATE tasks SET snooze_until = '{}' WHERE id = '{}'", format_timestamp(local(kDay, "09:15")), id));
 
   EXPECT_TRUE(scan(local(kDay, "09:10")).cards.empty());
   auto back = scan(local(kDay, "09:15", 20));
@@ -198,8 +198,8 @@ TEST_P(ReminderScanTest, ASnoozeBringsTheSnoozedReminderBackOnce) {
 }
 
 TEST_P(ReminderScanTest, ASnoozedOccurrenceComesBackOnce) {
-  auto id = create({{"title", "standup"}, {"due_date", day_shift(kDay, -3)}, {"due_time", "08:00"},
-                    {"repeat_type", "daily"}});
+  auto id = create(
+      {{"title", "standup"}, {"due_date", day_shift(kDay, -3)}, {"due_time", "08:00"}, {"repeat_type", "daily"}});
   EXPECT_EQ(scan(local(kDay, "08:00", 1)).cards, std::vector<std::string>{"standup 2024-07-10 08:00"});
   clear_toasts();
   fx_->with_db([&](Database& db) {
@@ -225,14 +225,17 @@ TEST_P(ReminderScanTest, OccurrencesFollowTheirOverridesAndMoves) {
   const std::string moved_from = day_shift(kDay, -2);
   long from_day = *parse_date_days(moved_from);
   int wd = weekday_of_days(from_day);
-  auto moved = create({{"title", "s3"}, {"due_date", start}, {"due_time", "10:00"}, {"repeat_type", "weekly"},
+  auto moved = create({{"title", "s3"},
+                       {"due_date", start},
+                       {"due_time", "10:00"},
+                       {"repeat_type", "weekly"},
                        {"repeat_weekdays", {wd == 0 ? 7 : wd}}});
-  ASSERT_TRUE(fx_->call("update_occurrence", {{"id", at_three}, {"date", kDay},
-                                              {"fields", {{"title", "s1"}, {"due_time", "15:00"}}}})
+  ASSERT_TRUE(fx_->call("update_occurrence",
+                        {{"id", at_three}, {"date", kDay}, {"fields", {{"title", "s1"}, {"due_time", "15:00"}}}})
                   .ok);
-  ASSERT_TRUE(fx_->call("update_occurrence", {{"id", untimed}, {"date", kDay},
-                                              {"fields", {{"title", "s2"}, {"due_time", ""}}}})
-                  .ok);
+  ASSERT_TRUE(
+      fx_->call("update_occurrence", {{"id", untimed}, {"date", kDay}, {"fields", {{"title", "s2"}, {"due_time", ""}}}})
+          .ok);
   ASSERT_TRUE(fx_->call("move_occurrence", {{"id", moved}, {"from", moved_from}, {"to", kDay}}).ok);
 
   EXPECT_TRUE(scan(local(kDay, "09:30")).cards.empty());
@@ -249,8 +252,8 @@ TEST_P(ReminderScanTest, OccurrencesFollowTheirOverridesAndMoves) {
 // A quiet pass keeps what it read for the next; any change in between, from
 // a command, a direct write or another connection to the file, is read again.
 TEST_P(ReminderScanTest, AChangeBetweenQuietPassesIsSeenByTheNext) {
-  auto series = create({{"title", "walk"}, {"due_date", day_shift(kDay, -3)}, {"due_time", "18:00"},
-                        {"repeat_type", "daily"}});
+  auto series =
+      create({{"title", "walk"}, {"due_date", day_shift(kDay, -3)}, {"due_time", "18:00"}, {"repeat_type", "daily"}});
   create({{"title", "later"}, {"due_date", kDay}, {"due_time", "20:00"}});
   EXPECT_TRUE(scan(local(kDay, "10:00")).cards.empty());
   EXPECT_TRUE(scan(local(kDay, "10:01")).cards.empty());
@@ -260,8 +263,8 @@ TEST_P(ReminderScanTest, AChangeBetweenQuietPassesIsSeenByTheNext) {
   clear_toasts();
   EXPECT_TRUE(scan(local(kDay, "10:03")).cards.empty());
 
-  ASSERT_TRUE(fx_->call("update_occurrence", {{"id", series}, {"date", kDay},
-                                              {"fields", {{"title", "walk"}, {"due_time", "10:00"}}}})
+  ASSERT_TRUE(fx_->call("update_occurrence",
+                        {{"id", series}, {"date", kDay}, {"fields", {{"title", "walk"}, {"due_time", "10:00"}}}})
                   .ok);
   EXPECT_EQ(scan(local(kDay, "10:04")).cards, std::vector<std::string>{"walk 2024-07-10 10:00"});
   clear_toasts();
@@ -269,8 +272,9 @@ TEST_P(ReminderScanTest, AChangeBetweenQuietPassesIsSeenByTheNext) {
 
   {
     auto other = Database::open(fx_->data_dir() / "data.db").value();
-    ASSERT_TRUE(other.exec("INSERT INTO tasks (id, title, due_date, due_time, created_at) "
-                           "VALUES ('elsewhere', 'from elsewhere', '2024-07-10', '08:00', '2024-07-01T00:00:00.000Z')"));
+    ASSERT_TRUE(
+        other.exec("INSERT INTO tasks (id, title, due_date, due_time, created_at) "
+                   "VALUES ('elsewhere', 'from elsewhere', '2024-07-10', '08:00', '2024-07-01T00:00:00.000Z')"));
   }
   EXPECT_EQ(scan(local(kDay, "10:06")).cards, std::vector<std::string>{"from elsewhere 2024-07-10 08:00"});
   clear_toasts();
@@ -303,7 +307,9 @@ TEST_P(ReminderScanTest, AClockChangeNeitherRepeatsNorLosesASlot) {
     clear_toasts();
     fx_->exec("DELETE FROM tasks");
     create({{"title", std::string("once-") + c.name}, {"due_date", c.date}, {"due_time", c.time}});
-    create({{"title", std::string("daily-") + c.name}, {"due_date", day_shift(c.date, -7)}, {"due_time", c.time},
+    create({{"title", std::string("daily-") + c.name},
+            {"due_date", day_shift(c.date, -7)},
+            {"due_time", c.time},
             {"repeat_type", "daily"}});
     EXPECT_TRUE(scan(utc(c.just_before)).cards.empty());
     auto fired = scan(utc(c.fires));
@@ -322,8 +328,8 @@ struct SkippedAndNext {
   const char* date;
   const char* skipped;
   const char* next;
-  const char* next_fires;      // UTC
-  const char* skipped_moved;   // UTC: where the skipped time alone would fire
+  const char* next_fires;     // UTC
+  const char* skipped_moved;  // UTC: where the skipped time alone would fire
 };
 
 const std::map<std::string, SkippedAndNext> kSkippedAndNext{
@@ -334,7 +340,9 @@ const std::map<std::string, SkippedAndNext> kSkippedAndNext{
 TEST_P(ReminderScanTest, ASkippedReminderTimeIsNotLostToTheNextOne) {
   const auto& c = kSkippedAndNext.at(GetParam());
   create({{"title", "once"}, {"due_date", c.date}, {"remind_times", {c.skipped, c.next}}});
-  create({{"title", "daily"}, {"due_date", day_shift(c.date, -7)}, {"remind_times", {c.skipped, c.next}},
+  create({{"title", "daily"},
+          {"due_date", day_shift(c.date, -7)},
+          {"remind_times", {c.skipped, c.next}},
           {"repeat_type", "daily"}});
   auto fired = scan(utc(c.next_fires));
   std::vector<std::string> expected;

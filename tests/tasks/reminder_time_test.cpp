@@ -1,3 +1,5 @@
+#include "tasks/reminder_time.hpp"
+
 #include <gtest/gtest.h>
 
 #include "base/hhmm.hpp"
@@ -5,7 +7,6 @@
 #include "support/time_zone.hpp"
 #include "tasks/occurrence_rule.hpp"
 #include "tasks/reminder_slots.hpp"
-#include "tasks/reminder_time.hpp"
 
 using namespace vq;
 
@@ -46,8 +47,10 @@ TEST(LocalInstant, ResolvesDaylightSavingGapsAndRepeats) {
        }) {
     test::ScopedTimeZone tz(c.zone);
     auto got = local_instant_ms(c.date, c.time);
-    if (c.utc) EXPECT_EQ(got, utc_ms(*c.utc)) << c.zone << " " << c.date << " " << c.time;
-    else EXPECT_FALSE(got) << c.zone << " " << c.date << " " << c.time;
+    if (c.utc)
+      EXPECT_EQ(got, utc_ms(*c.utc)) << c.zone << " " << c.date << " " << c.time;
+    else
+      EXPECT_FALSE(got) << c.zone << " " << c.date << " " << c.time;
   }
 }
 
@@ -117,8 +120,8 @@ TEST(SlotNotified, KeysCompareAsTextAndTimestampsCoverEverything) {
 }
 
 TEST(FiringSlots, ASnoozeThatComesDueBringsBackOnlyTheSnoozedSlot) {
-  const std::vector<Slot> slots{{"2024-05-06T09:00", 9'000}, {"2024-05-06T12:00", 12'000},
-                                {"2024-05-06T18:00", 18'000}};
+  const std::vector<Slot> slots{
+      {"2024-05-06T09:00", 9'000}, {"2024-05-06T12:00", 12'000}, {"2024-05-06T18:00", 18'000}};
   struct Case {
     const char* name;
     SlotMemory memory;

@@ -1,7 +1,8 @@
+#include "tasks/reminder_toasts.hpp"
+
 #include <gtest/gtest.h>
 
 #include "support/app_fixture.hpp"
-#include "tasks/reminder_toasts.hpp"
 
 using namespace vq;
 
@@ -64,9 +65,10 @@ TEST_F(ReminderToasts, TheWindowIsBuiltOnFirstUseAtTheBottomRightAndHearsTheList
 
 TEST_F(ReminderToasts, TheSameCardIsNeverListedTwice) {
   add_reminder_toasts(reminder_state(fx.app()), {fired("a", "2024-07-10", "09:00"), fired("a", "2024-07-11", "09:00"),
-                                         fired("a", std::nullopt, std::nullopt)});
-  add_reminder_toasts(reminder_state(fx.app()), {fired("a", "2024-07-10", "09:00"), fired("a", std::nullopt, std::nullopt),
-                                         fired("b", "2024-07-10", "09:00")});
+                                                 fired("a", std::nullopt, std::nullopt)});
+  add_reminder_toasts(
+      reminder_state(fx.app()),
+      {fired("a", "2024-07-10", "09:00"), fired("a", std::nullopt, std::nullopt), fired("b", "2024-07-10", "09:00")});
   EXPECT_EQ(cards().size(), 4u);
 }
 

@@ -57,9 +57,13 @@ const std::regex kStamp(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$)");
 }  // namespace
 
 TEST_F(TaskCommands, CreateRepliesTheStoredTaskAndEmitsTheFullPayload) {
-  auto r = app.call("create_task", {{"input", {{"title", "  写报告 "}, {"due_date", "2024-05-06"},
-                                               {"remind_times", {"18:00", "09:00"}}, {"priority", 9},
-                                               {"category", "work"}, {"ignored", true}}}});
+  auto r = app.call("create_task", {{"input",
+                                     {{"title", "  写报告 "},
+                                      {"due_date", "2024-05-06"},
+                                      {"remind_times", {"18:00", "09:00"}},
+                                      {"priority", 9},
+                                      {"category", "work"},
+                                      {"ignored", true}}}});
   ASSERT_TRUE(r.ok) << r.error();
   const Json& t = r.value;
   EXPECT_TRUE(std::regex_match(t["id"].get<std::string>(), kUuid));
@@ -99,8 +103,8 @@ TEST_F(TaskCommands, UpdateAppliesThreeStateFields) {
   EXPECT_EQ(same["due_date"], "2024-05-06");
   EXPECT_EQ(app.take_event_names(), std::vector<std::string>{"tasks:updated"});
 
-  auto kept = update(id, {{"title", nullptr}, {"note", nullptr}, {"id", "other"}, {"is_completed", true},
-                          {"attachments", {1, 2}}});
+  auto kept = update(
+      id, {{"title", nullptr}, {"note", nullptr}, {"id", "other"}, {"is_completed", true}, {"attachments", {1, 2}}});
   EXPECT_EQ(kept["title"], "a");
   EXPECT_EQ(kept["note"], "n");
   EXPECT_EQ(kept["id"], id);
@@ -138,8 +142,8 @@ TEST_F(TaskCommands, UpdateClearsReminderStateOnlyForDateTimeAndReminderKeys) {
 }
 
 TEST_F(TaskCommands, UpdateRepeatTypeEmptyTextEndsTheSeries) {
-  auto id = create_id({{"title", "a"}, {"due_date", "2024-05-06"}, {"repeat_type", "weekly"},
-                       {"repeat_weekdays", {1}}});
+  auto id =
+      create_id({{"title", "a"}, {"due_date", "2024-05-06"}, {"repeat_type", "weekly"}, {"repeat_weekdays", {1}}});
   auto t = update(id, {{"repeat_type", ""}});
   EXPECT_TRUE(t["repeat_type"].is_null());
 }
@@ -161,8 +165,8 @@ TEST_F(TaskCommands, FolderRulesOfAnUpdate) {
 
 TEST_F(TaskCommands, MoveDateSetFolderAndMoveSpan) {
   auto work = folder("w", "work");
-  auto id = create_id({{"title", "a"}, {"category", "work"}, {"due_date", "2024-05-06"}, {"due_time", "09:00"},
-                       {"folder_id", work}});
+  auto id = create_id(
+      {{"title", "a"}, {"category", "work"}, {"due_date", "2024-05-06"}, {"due_time", "09:00"}, {"folder_id", work}});
   auto r = app.call("move_task_date", {{"id", id}});
   ASSERT_TRUE(r.ok) << r.error();
   EXPECT_TRUE(r.value["due_date"].is_null());
@@ -172,8 +176,7 @@ TEST_F(TaskCommands, MoveDateSetFolderAndMoveSpan) {
   ASSERT_TRUE(r.ok) << r.error();
   EXPECT_TRUE(r.value["folder_id"].is_null());
   EXPECT_EQ(r.value["category"], "work") << "the task stays in its list";
-  expect_refused("set_task_folder", {{"id", id}, {"folderId", folder("p", "personal")}},
-                 "文件夹与任务所属清单不匹配");
+  expect_refused("set_task_folder", {{"id", id}, {"folderId", folder("p", "personal")}}, "文件夹与任务所属清单不匹配");
 
   r = app.call("move_task_span", {{"id", id}, {"start", "2024-05-10"}, {"end", "2024-05-08"}});
   ASSERT_TRUE(r.ok) << r.error();
@@ -209,8 +212,8 @@ TEST_F(TaskCommands, SnoozeDefaultsClampsAndRefusesUnknownTasks) {
     Json minutes;
     double expected;
   };
-  for (const auto& c : std::vector<Case>{{nullptr, 15}, {0, 1}, {-5, 1}, {30, 30},
-                                         {std::numeric_limits<std::int64_t>::max(), 366 * 24 * 60}}) {
+  for (const auto& c : std::vector<Case>{
+           {nullptr, 15}, {0, 1}, {-5, 1}, {30, 30}, {std::numeric_limits<std::int64_t>::max(), 366 * 24 * 60}}) {
     Json args{{"id", id}};
     if (!c.minutes.is_null()) args["minutes"] = c.minutes;
     auto r = app.call("snooze_task", args);
@@ -270,8 +273,12 @@ TEST_F(TaskCommands, DeleteNeverTurnsAnOddIdIntoAPath) {
 
 TEST_F(TaskCommands, ListSkipsUnreadableRowsAndClampsPriority) {
   create({{"title", "a"}});
-  app.exec("INSERT INTO tasks (id, title, priority, created_at) VALUES ('20000000-0000-4000-8000-000000000009', 'n', 9, 'z1')");
-  app.exec("INSERT INTO tasks (id, title, priority, created_at) VALUES ('20000000-0000-4000-8000-00000000000a', 't', 'high', 'z2')");
+  app.exec(
+      "INSERT INTO tasks (id, title, priority, created_at) VALUES ('20000000-0000-4000-8000-000000000009', 'n', 9, "
+      "'z1')");
+  app.exec(
+      "INSERT INTO tasks (id, title, priority, created_at) VALUES ('20000000-0000-4000-8000-00000000000a', 't', "
+      "'high', 'z2')");
   auto tasks = app.call("list_tasks").value["tasks"];
   ASSERT_EQ(tasks.size(), 2u);
   EXPECT_EQ(tasks[1]["id"], "20000000-0000-4000-8000-000000000009");

@@ -92,8 +92,8 @@ TEST(NormalizeTask, RepeatRules) {
   EXPECT_FALSE(no_days.repeat_type);
   EXPECT_FALSE(no_days.repeat_weekdays);
 
-  for (std::optional<std::int64_t> day : {std::optional<std::int64_t>(0), std::optional<std::int64_t>(32),
-                                          std::optional<std::int64_t>()}) {
+  for (std::optional<std::int64_t> day :
+       {std::optional<std::int64_t>(0), std::optional<std::int64_t>(32), std::optional<std::int64_t>()}) {
     auto monthly = dated();
     monthly.repeat_type = "monthly";
     monthly.repeat_monthday = day;
@@ -140,8 +140,8 @@ TEST(NormalizeTask, SpanEndingBeforeItStartsLosesItsEnd) {
 
 TEST(NormalizeTask, RemindTimesAreCleanedSortedAndCut) {
   auto t = dated();
-  t.remind_times = std::vector<std::string>{"18:00", " 09:00 ", "9:00", "09:00", "25:00", "+6:00",
-                                            "07:30", "08:00", "10:00", "11:00"};
+  t.remind_times = std::vector<std::string>{"18:00", " 09:00 ", "9:00",  "09:00", "25:00",
+                                            "+6:00", "07:30",   "08:00", "10:00", "11:00"};
   normalize_task(t);
   EXPECT_EQ(t.remind_times, (std::vector<std::string>{"07:30", "08:00", "09:00", "10:00", "11:00"}));
   EXPECT_EQ(t.due_time, "07:30");

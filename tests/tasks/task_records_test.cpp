@@ -1,7 +1,8 @@
+#include "tasks/task_records.hpp"
+
 #include <gtest/gtest.h>
 
 #include "tasks/task_columns.hpp"
-#include "tasks/task_records.hpp"
 #include "tasks/task_records_read.hpp"
 #include "tasks/task_records_text.hpp"
 
@@ -72,9 +73,8 @@ TEST(TaskRecordsJson, ExceptionFolderToastAndPayloads) {
   EXPECT_EQ(to_compact(Json(e)["remind_enabled"]), "false");
 
   Folder f{4, "家", "personal", std::nullopt, 0, "2024-05-01T08:15:30.123Z"};
-  EXPECT_EQ(to_compact(Json(f)),
-            R"({"id":4,"name":"家","category":"personal","parent_id":null,"sort_order":0,)"
-            R"("created_at":"2024-05-01T08:15:30.123Z"})");
+  EXPECT_EQ(to_compact(Json(f)), R"({"id":4,"name":"家","category":"personal","parent_id":null,"sort_order":0,)"
+                                 R"("created_at":"2024-05-01T08:15:30.123Z"})");
 
   ReminderToast r{"t", "x", "09:00", "2024-05-06", std::nullopt, 1, "work", std::nullopt};
   EXPECT_EQ(to_compact(reminder_toasts_json({r})),
@@ -120,30 +120,38 @@ constexpr const char* kMinimal =
 INSTANTIATE_TEST_SUITE_P(
     Cases, TaskRead,
     ::testing::Values(
-        ReadCase{"extra_key_of_any_value", R"([{"id":"i","title":"t","note":"","is_completed":false,)"
-                                           R"("remind_enabled":true,"created_at":"c","extra":{"a":[1,null]}}])",
+        ReadCase{"extra_key_of_any_value",
+                 R"([{"id":"i","title":"t","note":"","is_completed":false,)"
+                 R"("remind_enabled":true,"created_at":"c","extra":{"a":[1,null]}}])",
                  nullptr},
-        ReadCase{"missing_note", R"([{"id":"i","title":"t","is_completed":false,"remind_enabled":true,"created_at":"c"}])",
+        ReadCase{"missing_note",
+                 R"([{"id":"i","title":"t","is_completed":false,"remind_enabled":true,"created_at":"c"}])",
                  "missing field `note`"},
-        ReadCase{"attachments_null", R"([{"id":"i","title":"t","note":"","is_completed":false,"remind_enabled":true,)"
-                                     R"("created_at":"c","attachments":null}])",
+        ReadCase{"attachments_null",
+                 R"([{"id":"i","title":"t","note":"","is_completed":false,"remind_enabled":true,)"
+                 R"("created_at":"c","attachments":null}])",
                  "invalid type: null, expected a sequence"},
-        ReadCase{"priority_null", R"([{"id":"i","title":"t","note":"","is_completed":false,"remind_enabled":true,)"
-                                  R"("created_at":"c","priority":null}])",
+        ReadCase{"priority_null",
+                 R"([{"id":"i","title":"t","note":"","is_completed":false,"remind_enabled":true,)"
+                 R"("created_at":"c","priority":null}])",
                  "invalid type: null, expected i64"},
-        ReadCase{"priority_fraction", R"([{"id":"i","title":"t","note":"","is_completed":false,"remind_enabled":true,)"
-                                      R"("created_at":"c","priority":1.5}])",
+        ReadCase{"priority_fraction",
+                 R"([{"id":"i","title":"t","note":"","is_completed":false,"remind_enabled":true,)"
+                 R"("created_at":"c","priority":1.5}])",
                  "invalid type: floating point `1.5`, expected i64"},
-        ReadCase{"array_19_values", R"([["i","t",null,null,null,"",false,true,null,null,null,null,null,null,0,"work",null,"c",null]])",
+        ReadCase{"array_19_values",
+                 R"([["i","t",null,null,null,"",false,true,null,null,null,null,null,null,0,"work",null,"c",null]])",
                  nullptr},
-        ReadCase{"array_18_values", R"([["i","t",null,null,null,"",false,true,null,null,null,null,null,null,0,"work",null,"c"]])",
+        ReadCase{"array_18_values",
+                 R"([["i","t",null,null,null,"",false,true,null,null,null,null,null,null,0,"work",null,"c"]])",
                  "invalid length 18, expected struct Task with 20 elements"},
         ReadCase{"array_3_values", R"([["i","t",null]])", "invalid length 4, expected struct Task with 20 elements"},
         ReadCase{"not_a_record", R"([5])", "invalid type: integer `5`, expected struct Task"},
         ReadCase{"not_a_list", R"({"id":"i"})", "invalid type: map, expected a sequence"},
-        ReadCase{"bad_attachment", R"([{"id":"i","title":"t","note":"","is_completed":false,"remind_enabled":true,)"
-                                   R"("created_at":"c","attachments":[{"id":"a","task_id":"i","kind":"file","name":"n",)"
-                                   R"("created_at":"c"}]}])",
+        ReadCase{"bad_attachment",
+                 R"([{"id":"i","title":"t","note":"","is_completed":false,"remind_enabled":true,)"
+                 R"("created_at":"c","attachments":[{"id":"a","task_id":"i","kind":"file","name":"n",)"
+                 R"("created_at":"c"}]}])",
                  "missing field `position`"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
@@ -190,7 +198,9 @@ TEST(TaskColumns, WeekdaysKeepNumbersOneToSeven) {
 TEST(TaskRecordsText, OnePassWriterMatchesTheTreeByteForByte) {
   Task plain;
   plain.id = "p";
-  plain.title = "tab\there \\ back\x7f" "\x1f";
+  plain.title =
+      "tab\there \\ back\x7f"
+      "\x1f";
   plain.remind_times = std::vector<std::string>{};
   plain.repeat_weekdays = std::vector<std::int64_t>{};
   plain.priority = -1;
@@ -213,6 +223,8 @@ TEST(TaskRecordsText, OnePassWriterMatchesTheTreeByteForByte) {
   EXPECT_EQ(encode_folders_payload({}), R"({"folders":[]})");
 
   Task broken;
-  broken.title = "a\xff" "b";
+  broken.title =
+      "a\xff"
+      "b";
   EXPECT_EQ(encode_tasks_payload({broken}, {}), to_compact(tasks_payload({broken}, {})));
 }

@@ -1,3 +1,5 @@
+#include "tasks/tasks_payload_cache.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include "tasks/exception_store.hpp"
 #include "tasks/task_records_text.hpp"
 #include "tasks/task_store.hpp"
-#include "tasks/tasks_payload_cache.hpp"
 
 using namespace vq;
 
@@ -51,22 +52,28 @@ TEST_F(TasksPayloadCacheTest, StaysTrueToTheTablesThroughEveryKindOfChange) {
   ASSERT_EQ(cache.payload(db).value(), fresh());
   const std::pair<const char*, std::function<void()>> changes[] = {
       {"nothing", [] {}},
-      {"a task added", [&] { exec("INSERT INTO tasks (id, title, created_at) VALUES ('c', 'new', '2024-06-01T00:00:00.000Z')"); }},
+      {"a task added",
+       [&] { exec("INSERT INTO tasks (id, title, created_at) VALUES ('c', 'new', '2024-06-01T00:00:00.000Z')"); }},
       {"a task added between others",
        [&] { exec("INSERT INTO tasks (id, title, created_at) VALUES ('ab', 'between', '2024-05-01T08:00:00.001Z')"); }},
       {"a title changed", [&] { exec("UPDATE tasks SET title = '改过' WHERE id = 'b'"); }},
-      {"a task moved in the order", [&] { exec("UPDATE tasks SET created_at = '2023-01-01T00:00:00.000Z' WHERE id = 'c'"); }},
+      {"a task moved in the order",
+       [&] { exec("UPDATE tasks SET created_at = '2023-01-01T00:00:00.000Z' WHERE id = 'c'"); }},
       {"an attachment added",
        [&] {
-         exec("INSERT INTO task_attachment (id, task_id, kind, name, url, position, created_at) "
-              "VALUES ('l2', 'b', 'link', 'x', 'https://example.com', 1, '2024-05-02T00:00:00.000Z')");
+         exec(
+             "INSERT INTO task_attachment (id, task_id, kind, name, url, position, created_at) "
+             "VALUES ('l2', 'b', 'link', 'x', 'https://example.com', 1, '2024-05-02T00:00:00.000Z')");
        }},
-      {"an attachment moved to another task", [&] { exec("UPDATE task_attachment SET task_id = 'c' WHERE id = 'l1'"); }},
-      {"an exception added", [&] { exec("INSERT INTO task_exceptions (task_id, date, is_skipped) VALUES ('s', '2024-05-04', 1)"); }},
+      {"an attachment moved to another task",
+       [&] { exec("UPDATE task_attachment SET task_id = 'c' WHERE id = 'l1'"); }},
+      {"an exception added",
+       [&] { exec("INSERT INTO task_exceptions (task_id, date, is_skipped) VALUES ('s', '2024-05-04', 1)"); }},
       {"an exception changed", [&] { exec("UPDATE task_exceptions SET title = '那天' WHERE date = '2024-05-03'"); }},
       {"a task and its rows removed",
        [&] { exec("DELETE FROM tasks WHERE id = 's'; DELETE FROM task_exceptions WHERE task_id = 's'"); }},
-      {"everything removed", [&] { exec("DELETE FROM tasks; DELETE FROM task_attachment; DELETE FROM task_exceptions"); }},
+      {"everything removed",
+       [&] { exec("DELETE FROM tasks; DELETE FROM task_attachment; DELETE FROM task_exceptions"); }},
   };
   for (const auto& [name, change] : changes) {
     change();

@@ -1,8 +1,8 @@
 // The fake's tray, shortcuts and desktop entries: what the core switched,
 // and the user's side (choosing an entry, pressing a shortcut) for tests.
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "platform/fake/fake_platform.hpp"
 

@@ -1,9 +1,9 @@
 #include "platform/fake/fake_platform.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "platform/manifest.hpp"
 
@@ -83,7 +83,8 @@ Status FakePlatform::with_window(std::string_view label, const std::string& call
 Status FakePlatform::create_window(const WindowOptions& window_options) {
   std::lock_guard lock(mutex_);
   calls_.push_back(fmt::format("create_window {}", window_options.label));
-  if (windows_.count(window_options.label)) return err(fmt::format("a window labelled {} already exists", window_options.label));
+  if (windows_.count(window_options.label))
+    return err(fmt::format("a window labelled {} already exists", window_options.label));
   if (next_window_failure_) return err(*std::exchange(next_window_failure_, std::nullopt));
   FakeWindow f{window_options, {}, {}, {}};
   f.state.position = window_options.position.value_or(Point{});
@@ -178,10 +179,12 @@ Status FakePlatform::set_resizable(std::string_view label, bool r) {
   return with_window(label, fmt::format("set_resizable({})", r), [&](FakeWindow& w) { w.state.resizable = r; });
 }
 Status FakePlatform::set_always_on_top(std::string_view label, bool on) {
-  return with_window(label, fmt::format("set_always_on_top({})", on), [&](FakeWindow& w) { w.state.always_on_top = on; });
+  return with_window(label, fmt::format("set_always_on_top({})", on),
+                     [&](FakeWindow& w) { w.state.always_on_top = on; });
 }
 Status FakePlatform::set_skip_taskbar(std::string_view label, bool skip) {
-  return with_window(label, fmt::format("set_skip_taskbar({})", skip), [&](FakeWindow& w) { w.window_options.skip_taskbar = skip; });
+  return with_window(label, fmt::format("set_skip_taskbar({})", skip),
+                     [&](FakeWindow& w) { w.window_options.skip_taskbar = skip; });
 }
 Status FakePlatform::set_title(std::string_view label, std::string_view title) {
   return with_window(label, "set_title", [&](FakeWindow& w) { w.state.title = std::string(title); });
@@ -292,7 +295,8 @@ void FakePlatform::set_default_dialog_answer(std::optional<std::vector<std::file
 
 Status FakePlatform::open_url(std::string_view url) {
   std::lock_guard lock(mutex_);
-  if (!url.starts_with("http://") && !url.starts_with("https://")) return err("only http and https addresses are opened");
+  if (!url.starts_with("http://") && !url.starts_with("https://"))
+    return err("only http and https addresses are opened");
   hand_offs_.push_back(fmt::format("url {}", url));
   return {};
 }

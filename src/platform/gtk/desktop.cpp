@@ -1,9 +1,8 @@
 // Opening links, files and folders with the desktop's own applications.
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <array>
-
-#include <fmt/format.h>
 
 #include "base/files.hpp"
 #include "base/log.hpp"
@@ -26,9 +25,9 @@ bool is_program(const std::filesystem::path& path) {
   GCharPtr type(g_content_type_guess(path.c_str(), nullptr, 0, nullptr));
   if (!type) return false;
   static constexpr std::array kPrograms = {
-      "application/x-desktop",          "application/x-executable", "application/x-sharedlib",
-      "application/x-shellscript",      "application/x-pie-executable", "application/vnd.appimage",
-      "application/x-ms-dos-executable", "application/x-msdownload", "application/x-msi",
+      "application/x-desktop",           "application/x-executable",     "application/x-sharedlib",
+      "application/x-shellscript",       "application/x-pie-executable", "application/vnd.appimage",
+      "application/x-ms-dos-executable", "application/x-msdownload",     "application/x-msi",
   };
   for (const char* p : kPrograms)
     if (g_content_type_is_a(type.get(), p)) return true;
@@ -85,8 +84,8 @@ Status GtkShell::show_in_file_manager(const std::filesystem::path& path) {
   };
   // Without a file manager on the bus, at least open the folder.
   g_dbus_connection_call(
-      bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
-      "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 3000, nullptr,
+      bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1", "ShowItems",
+      g_variant_new("(^ass)", uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 3000, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<Fallback> fallback(static_cast<Fallback*>(data));
         GError* e = nullptr;

@@ -1,7 +1,6 @@
 // The tray, the global shortcuts and our desktop entries.
-#include <unistd.h>
-
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include "base/files.hpp"
 #include "platform/desktop_entry_files.hpp"

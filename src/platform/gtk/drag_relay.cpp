@@ -11,7 +11,7 @@ namespace {
 // text/x-moz-url a GTK source's answer never reaches the view, so that one is
 // asked for only when the other is not offered.
 const char* const kTargets[] = {"text/uri-list", "_NETSCAPE_URL", "text/x-moz-url", "text/plain;charset=utf-8",
-                                "UTF8_STRING", "text/plain", "STRING"};
+                                "UTF8_STRING",   "text/plain",    "STRING"};
 
 // Browsers send text/x-moz-url as UTF-16.
 std::string selection_text(GtkSelectionData* data) {

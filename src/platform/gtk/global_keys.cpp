@@ -17,18 +17,45 @@ namespace {
 constexpr std::uint32_t kRepeatGapMs = 600;
 
 std::optional<std::string> key_name(const std::string& code) {
-  static const std::map<std::string, std::string, std::less<>> names{
-      {"Space", "space"}, {"Tab", "Tab"}, {"Enter", "Return"}, {"Backspace", "BackSpace"},
-      {"Delete", "Delete"}, {"Insert", "Insert"}, {"Home", "Home"}, {"End", "End"},
-      {"PageUp", "Page_Up"}, {"PageDown", "Page_Down"}, {"ArrowUp", "Up"}, {"ArrowDown", "Down"},
-      {"ArrowLeft", "Left"}, {"ArrowRight", "Right"}, {"Minus", "minus"}, {"Equal", "equal"},
-      {"Comma", "comma"}, {"Period", "period"}, {"Slash", "slash"}, {"Backslash", "backslash"},
-      {"Semicolon", "semicolon"}, {"Quote", "apostrophe"}, {"Backquote", "grave"},
-      {"BracketLeft", "bracketleft"}, {"BracketRight", "bracketright"}, {"PrintScreen", "Print"},
-      {"Escape", "Escape"}, {"CapsLock", "Caps_Lock"}, {"NumLock", "Num_Lock"}, {"ScrollLock", "Scroll_Lock"},
-      {"Pause", "Pause"}, {"ContextMenu", "Menu"}, {"IntlBackslash", "less"}, {"NumpadAdd", "KP_Add"},
-      {"NumpadSubtract", "KP_Subtract"}, {"NumpadMultiply", "KP_Multiply"}, {"NumpadDivide", "KP_Divide"},
-      {"NumpadDecimal", "KP_Decimal"}, {"NumpadEnter", "KP_Enter"}};
+  static const std::map<std::string, std::string, std::less<>> names{{"Space", "space"},
+                                                                     {"Tab", "Tab"},
+                                                                     {"Enter", "Return"},
+                                                                     {"Backspace", "BackSpace"},
+                                                                     {"Delete", "Delete"},
+                                                                     {"Insert", "Insert"},
+                                                                     {"Home", "Home"},
+                                                                     {"End", "End"},
+                                                                     {"PageUp", "Page_Up"},
+                                                                     {"PageDown", "Page_Down"},
+                                                                     {"ArrowUp", "Up"},
+                                                                     {"ArrowDown", "Down"},
+                                                                     {"ArrowLeft", "Left"},
+                                                                     {"ArrowRight", "Right"},
+                                                                     {"Minus", "minus"},
+                                                                     {"Equal", "equal"},
+                                                                     {"Comma", "comma"},
+                                                                     {"Period", "period"},
+                                                                     {"Slash", "slash"},
+                                                                     {"Backslash", "backslash"},
+                                                                     {"Semicolon", "semicolon"},
+                                                                     {"Quote", "apostrophe"},
+                                                                     {"Backquote", "grave"},
+                                                                     {"BracketLeft", "bracketleft"},
+                                                                     {"BracketRight", "bracketright"},
+                                                                     {"PrintScreen", "Print"},
+                                                                     {"Escape", "Escape"},
+                                                                     {"CapsLock", "Caps_Lock"},
+                                                                     {"NumLock", "Num_Lock"},
+                                                                     {"ScrollLock", "Scroll_Lock"},
+                                                                     {"Pause", "Pause"},
+                                                                     {"ContextMenu", "Menu"},
+                                                                     {"IntlBackslash", "less"},
+                                                                     {"NumpadAdd", "KP_Add"},
+                                                                     {"NumpadSubtract", "KP_Subtract"},
+                                                                     {"NumpadMultiply", "KP_Multiply"},
+                                                                     {"NumpadDivide", "KP_Divide"},
+                                                                     {"NumpadDecimal", "KP_Decimal"},
+                                                                     {"NumpadEnter", "KP_Enter"}};
   if (auto it = names.find(code); it != names.end()) return it->second;
   if (code.size() == 4 && code.starts_with("Key")) return std::string(1, static_cast<char>(code[3] - 'A' + 'a'));
   if (code.size() == 6 && code.starts_with("Digit")) return code.substr(5);
@@ -86,7 +113,9 @@ Status GlobalKeys::register_key(const Shortcut& shortcut) {
   return {};
 }
 
-void GlobalKeys::on_keybinder(const char* keystring, void* self) { static_cast<GlobalKeys*>(self)->on_press(keystring); }
+void GlobalKeys::on_keybinder(const char* keystring, void* self) {
+  static_cast<GlobalKeys*>(self)->on_press(keystring);
+}
 
 void GlobalKeys::on_press(const char* keystring) {
   std::uint32_t time = keybinder_get_current_event_time();

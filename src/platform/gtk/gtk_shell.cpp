@@ -1,9 +1,9 @@
 #include "platform/gtk/gtk_shell.hpp"
 
+#include <fmt/format.h>
+
 #include <cstdlib>
 #include <thread>
-
-#include <fmt/format.h>
 
 #include "base/log.hpp"
 #include "platform/gtk/gtk_shell_impl.hpp"
@@ -86,7 +86,8 @@ GtkShell::GtkShell(const Manifest& manifest, const std::filesystem::path& app_da
     : manifest_(manifest), pages_(pages) {
   if (manifest_.asset_protocol) {
     auto folders = asset_scope_folders(manifest_, app_data_dir);
-    if (!folders) log_line(fmt::format("[asset] {}", folders.error()));
+    if (!folders)
+      log_line(fmt::format("[asset] {}", folders.error()));
     else
       for (const auto& f : folders.value()) assets_.add(f);
   }
@@ -226,8 +227,10 @@ void GtkShell::handle_call(const std::string& label, std::uint64_t serial, const
   std::int64_t id = call->id;
   ReplyFn reply = [this, label, serial, id](bool ok, JsonOut value) {
     std::string message = reply_message(id, ok, std::move(value));
-    if (on_main_thread()) deliver_to(label, serial, message);
-    else post_to_main([this, label, serial, message = std::move(message)] { deliver_to(label, serial, message); });
+    if (on_main_thread())
+      deliver_to(label, serial, message);
+    else
+      post_to_main([this, label, serial, message = std::move(message)] { deliver_to(label, serial, message); });
   };
   if (is_shell_op(call->command)) {
     auto r = run_shell_op(*this, manifest_, label, call->command, call->args);
@@ -284,8 +287,9 @@ Status GtkShell::create_window(const WindowOptions& window_options) {
   hooks.own_event = [](WebWindow& w, std::string_view event, std::string payload) {
     w.deliver(event_message(event, JsonText{std::move(payload)}));
   };
-  auto window = std::make_unique<WebWindow>(server_->context(), related, window_options, app_page_uri(page, window_options.route),
-                                            std::move(hooks), next_serial_++, compositing_);
+  auto window =
+      std::make_unique<WebWindow>(server_->context(), related, window_options, app_page_uri(page, window_options.route),
+                                  std::move(hooks), next_serial_++, compositing_);
   test_hooks::window_created(*this, *window);
   Entry& e = windows_[window_options.label];
   e.window = std::move(window);

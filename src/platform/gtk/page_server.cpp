@@ -1,8 +1,7 @@
 #include "platform/gtk/page_server.hpp"
 
-#include <sys/stat.h>
-
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include "base/files.hpp"
 #include "base/log.hpp"
@@ -31,8 +30,7 @@ void respond(WebKitURISchemeRequest* request, guint status, std::string_view mim
 void respond_text(WebKitURISchemeRequest* request, guint status, std::string_view text, std::string_view csp) {
   GBytes* bytes = g_bytes_new(text.data(), text.size());
   GInputStream* body = g_memory_input_stream_new_from_bytes(bytes);
-  respond(request, status, "text/plain", body, static_cast<gint64>(text.size()),
-          {{"Content-Security-Policy", csp}});
+  respond(request, status, "text/plain", body, static_cast<gint64>(text.size()), {{"Content-Security-Policy", csp}});
   g_object_unref(body);
   g_bytes_unref(bytes);
 }
@@ -48,8 +46,8 @@ PageServer::PageServer(const Manifest& manifest, std::span<const BundleFile> pag
                        const std::filesystem::path& storage_dir, const std::filesystem::path& cache_dir,
                        const std::vector<std::string>& languages)
     : manifest_(manifest), pages_(pages), assets_(assets) {
-  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-      "base-data-directory", storage_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", storage_dir.c_str(),
+                                                                   "base-cache-directory", cache_dir.c_str(), nullptr);
   context_ = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
   // A widget, not a browser: keep as little cached as a single document needs.
@@ -98,8 +96,8 @@ void PageServer::serve_page(WebKitURISchemeRequest* request, gpointer self) {
     return;
   }
   auto* content = new std::string(std::move(bytes).value());
-  GBytes* gbytes = g_bytes_new_with_free_func(content->data(), content->size(),
-                                              [](gpointer p) { delete static_cast<std::string*>(p); }, content);
+  GBytes* gbytes = g_bytes_new_with_free_func(
+      content->data(), content->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, content);
   GInputStream* body = g_memory_input_stream_new_from_bytes(gbytes);
   respond(request, 200, file->mime, body, static_cast<gint64>(file->size),
           {{"Content-Security-Policy", s->manifest_.csp}});
@@ -134,7 +132,8 @@ void PageServer::serve_asset(WebKitURISchemeRequest* request, gpointer self) {
     return;
   }
   std::string origin(kAppOrigin);
-  respond(request, 200, mime_type_for(file->filename().native()), G_INPUT_STREAM(stream), static_cast<gint64>(st.st_size),
+  respond(request, 200, mime_type_for(file->filename().native()), G_INPUT_STREAM(stream),
+          static_cast<gint64>(st.st_size),
           {{"Content-Security-Policy", s->manifest_.asset_csp}, {"Access-Control-Allow-Origin", origin}});
   g_object_unref(stream);
 }

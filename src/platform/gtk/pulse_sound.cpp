@@ -3,6 +3,7 @@
 // library and the codecs it pulls in are loaded at the first sound, not at
 // start: most sessions never play one.
 #include <dlfcn.h>
+#include <fmt/format.h>
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
@@ -11,8 +12,6 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-
-#include <fmt/format.h>
 
 #include "base/log.hpp"
 #include "platform/gtk/gtk_shell_impl.hpp"
@@ -79,7 +78,8 @@ const Pulse* pulse() {
     if (get(p.open, "pa_simple_new") && get(p.write, "pa_simple_write") && get(p.drain, "pa_simple_drain") &&
         get(p.free, "pa_simple_free") && get(p.error_text, "pa_strerror"))
       loaded = p;
-    else log_line("[sound] the sound library lacks the simple API");
+    else
+      log_line("[sound] the sound library lacks the simple API");
   });
   return loaded ? &*loaded : nullptr;
 }
@@ -88,8 +88,8 @@ void play_blocking(Pcm pcm) {
   const Pulse* pa = pulse();
   if (!pa) return;
   int error = 0;
-  pa_simple* stream =
-      pa->open(nullptr, "Velquist", PA_STREAM_PLAYBACK, nullptr, "reminder", &pcm.sample_spec, nullptr, nullptr, &error);
+  pa_simple* stream = pa->open(nullptr, "Velquist", PA_STREAM_PLAYBACK, nullptr, "reminder", &pcm.sample_spec, nullptr,
+                               nullptr, &error);
   if (!stream) {
     // Said once: a machine without a sound server stays silent, not noisy.
     static std::atomic<bool> told{false};

@@ -14,16 +14,15 @@
 //   {"emit": event, "payload": p}                the host emits to every window
 //   {"emit_to": label, "event": e, "payload": p} the host emits to one window
 //   {"open": label, "route": r, "width": w, "height": h}   a further window, titled label
-#include "platform/gtk/test_hooks.hpp"
+#include <fmt/format.h>
 
 #include <cstdlib>
 #include <fstream>
 
-#include <fmt/format.h>
-
 #include "base/files.hpp"
 #include "base/log.hpp"
 #include "platform/gtk/gtk_shell_impl.hpp"
+#include "platform/gtk/test_hooks.hpp"
 
 namespace vq::platform::gtk::test_hooks {
 namespace {
@@ -91,14 +90,14 @@ void accept_test_certificate(WebWindow& window) {
 void window_created(GtkShell& shell, WebWindow& window) {
   accept_test_certificate(window);
   if (const char* requests = std::getenv("VELQUIST_TEST_REQUESTS"); requests && *requests) {
-    g_signal_connect_data(window.view(), "resource-load-started", G_CALLBACK(on_resource_load),
-                          new std::string(window.label()),
-                          [](gpointer p, GClosure*) { delete static_cast<std::string*>(p); }, GConnectFlags(0));
+    g_signal_connect_data(
+        window.view(), "resource-load-started", G_CALLBACK(on_resource_load), new std::string(window.label()),
+        [](gpointer p, GClosure*) { delete static_cast<std::string*>(p); }, GConnectFlags(0));
   }
   auto* data = new HandlerData{&shell, window.label()};
-  g_signal_connect_data(window.content_manager(), "script-message-received::velquistTest",
-                        G_CALLBACK(on_test_message), data,
-                        [](gpointer p, GClosure*) { delete static_cast<HandlerData*>(p); }, GConnectFlags(0));
+  g_signal_connect_data(
+      window.content_manager(), "script-message-received::velquistTest", G_CALLBACK(on_test_message), data,
+      [](gpointer p, GClosure*) { delete static_cast<HandlerData*>(p); }, GConnectFlags(0));
   webkit_user_content_manager_register_script_message_handler(window.content_manager(), "velquistTest");
 }
 
@@ -114,8 +113,7 @@ void page_finished(GtkShell&, WebWindow& window) {
     log_line(fmt::format("[test] cannot read {}: {}", path, script.error()));
     return;
   }
-  webkit_web_view_evaluate_javascript(window.view(), script->c_str(), -1, nullptr, nullptr, nullptr, nullptr,
-                                      nullptr);
+  webkit_web_view_evaluate_javascript(window.view(), script->c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 }  // namespace vq::platform::gtk::test_hooks

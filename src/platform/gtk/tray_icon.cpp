@@ -1,8 +1,7 @@
 #include "platform/gtk/tray_icon.hpp"
 
-#include <libayatana-appindicator/app-indicator.h>
-
 #include <fmt/format.h>
+#include <libayatana-appindicator/app-indicator.h>
 
 #include "base/files.hpp"
 #include "base/log.hpp"
@@ -40,8 +39,7 @@ Status TrayIcon::show(const TrayMenu& menu, TrayHandlers handlers) {
       !s)
     log_line(fmt::format("[tray] icon image: {}", s.error()));
 
-  AppIndicator* indicator =
-      app_indicator_new(app_id_.c_str(), kIconName, APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
+  AppIndicator* indicator = app_indicator_new(app_id_.c_str(), kIconName, APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
   if (!indicator) return err("the indicator cannot be made");
   handlers_ = std::move(handlers);
   indicator_ = G_OBJECT(indicator);
@@ -54,7 +52,8 @@ Status TrayIcon::show(const TrayMenu& menu, TrayHandlers handlers) {
   g_object_ref_sink(menu_);
   GtkWidget* first = nullptr;
   for (const auto& item : menu.items) {
-    GtkWidget* widget = item.id.empty() ? gtk_separator_menu_item_new() : gtk_menu_item_new_with_label(item.text.c_str());
+    GtkWidget* widget =
+        item.id.empty() ? gtk_separator_menu_item_new() : gtk_menu_item_new_with_label(item.text.c_str());
     if (!item.id.empty()) {
       g_object_set_data_full(G_OBJECT(widget), "velquist-id", g_strdup(item.id.c_str()), g_free);
       g_signal_connect(widget, "activate", G_CALLBACK(on_item_activate), this);

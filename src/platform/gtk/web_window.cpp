@@ -95,12 +95,15 @@ WebWindow::WebWindow(WebKitWebContext* context, WebKitWebView* related, const Wi
   gtk_window_set_skip_taskbar_hint(w, window_options.skip_taskbar);
   gtk_window_set_focus_on_map(w, window_options.focus);
   gtk_window_set_default_size(w, window_options.size.width, window_options.size.height);
-  if (window_options.position) gtk_window_move(w, window_options.position->x, window_options.position->y);
-  else if (window_options.centred) gtk_window_set_position(w, GTK_WIN_POS_CENTER);
+  if (window_options.position)
+    gtk_window_move(w, window_options.position->x, window_options.position->y);
+  else if (window_options.centred)
+    gtk_window_set_position(w, GTK_WIN_POS_CENTER);
   maximizable_ = window_options.maximizable;
   minimizable_ = window_options.minimizable;
   if (transparent_) {
-    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window_))) gtk_widget_set_visual(window_, rgba);
+    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window_)))
+      gtk_widget_set_visual(window_, rgba);
     gtk_widget_set_app_paintable(window_, TRUE);
   }
   place_view();
@@ -138,12 +141,11 @@ void WebWindow::make_view(WebKitWebContext* context, WebKitWebView* related) {
   add_page_scripts();
   WebKitSettings* settings = view_settings(compositing_);
   // Every view after the first shares the first one's web process.
-  GObject* view = related ? static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
-                                                               "user-content-manager", content_, "settings",
-                                                               settings, nullptr))
-                          : static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                                               "user-content-manager", content_, "settings",
-                                                               settings, nullptr));
+  GObject* view =
+      related ? static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
+                                                   "user-content-manager", content_, "settings", settings, nullptr))
+              : static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                                   content_, "settings", settings, nullptr));
   g_object_unref(settings);
   view_ = WEBKIT_WEB_VIEW(view);
   if (see_through()) {
@@ -155,7 +157,8 @@ void WebWindow::make_view(WebKitWebContext* context, WebKitWebView* related) {
   g_signal_connect(view_, "load-failed", G_CALLBACK(on_load_failed), this);
   g_signal_connect(view_, "context-menu", G_CALLBACK(on_context_menu), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
-  if (drop_handler_) drag_relay_ = std::make_unique<DragRelay>(GTK_WIDGET(view_), drop_handler_);
+  if (drop_handler_)
+    drag_relay_ = std::make_unique<DragRelay>(GTK_WIDGET(view_), drop_handler_);
   else if (file_drop_)
     drag_relay_ = std::make_unique<DragRelay>(
         GTK_WIDGET(view_), [this](const DragReport& report) { return relay_file_drag(report); }, DragKinds::FilesOnly);
@@ -337,7 +340,8 @@ gboolean WebWindow::on_configure(GtkWidget* widget, GdkEventConfigure* e, gpoint
     w->last_position_ = position;
     if (w->hooks_.event) (void)w->hooks_.event(*w, WindowEvent{WindowEventKind::Moved, position, size});
     if (w->hooks_.own_event)
-      w->hooks_.own_event(*w, window_events::kMoved, fmt::format("{{\"x\":{},\"y\":{}}}", position.x * scale, position.y * scale));
+      w->hooks_.own_event(*w, window_events::kMoved,
+                          fmt::format("{{\"x\":{},\"y\":{}}}", position.x * scale, position.y * scale));
   }
   if (size != w->last_size_) {
     w->last_size_ = size;
@@ -390,8 +394,10 @@ void WebWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpoi
   } else if (event == WEBKIT_LOAD_FINISHED) {
     bool ours = w->loading_ours_ && !w->load_failed_;
     w->loading_ours_ = false;
-    if (!w->page_ready_ && is_app_origin_uri(w->current_uri())) w->await_document_loaded(ours);
-    else if (ours) w->document_loaded(true);
+    if (!w->page_ready_ && is_app_origin_uri(w->current_uri()))
+      w->await_document_loaded(ours);
+    else if (ours)
+      w->document_loaded(true);
   }
 }
 
@@ -433,12 +439,14 @@ gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
   };
   switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
-      auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      auto* action =
+          webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
       return refuse(fmt::format("a new window for {}", uri ? uri : ""));
     }
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
-      auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      auto* action =
+          webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
       // Our pages, empty frames, and web pages in embedded frames; a top-level
       // load of a web page is stopped when its response comes (below).
@@ -474,8 +482,7 @@ gboolean WebWindow::on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent
   return TRUE;  // right-click menus are the pages' own
 }
 
-void WebWindow::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
-                                          gpointer self) {
+void WebWindow::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
   auto* w = static_cast<WebWindow*>(self);
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
   log_line(fmt::format("[webview] the page of {} stopped ({}); reloading", w->label_,

@@ -29,8 +29,8 @@ class WebWindow {
 
   // `related` (may be null) shares its web process with the new view.
   // `compositing`: as Windows::set_compositing last asked.
-  WebWindow(WebKitWebContext* context, WebKitWebView* related, const WindowOptions& window_options, const std::string& uri,
-            Hooks hooks, std::uint64_t serial, bool compositing);
+  WebWindow(WebKitWebContext* context, WebKitWebView* related, const WindowOptions& window_options,
+            const std::string& uri, Hooks hooks, std::uint64_t serial, bool compositing);
   ~WebWindow();
   WebWindow(const WebWindow&) = delete;
   WebWindow& operator=(const WebWindow&) = delete;
@@ -102,7 +102,7 @@ class WebWindow {
   bool transparent_ = false;  // asked for, and a compositing manager runs
   bool compositing_ = false;
   std::string first_uri_;
-  guint renewal_ = 0;  // a pending renew_view
+  guint renewal_ = 0;         // a pending renew_view
   bool loaded_once_ = false;  // our page has finished loading here before
   bool page_ready_ = false;
   std::vector<std::string> held_;

@@ -12,9 +12,9 @@ GdkWindowState gdk_state(GtkWindow* w) {
 
 }  // namespace
 
-#define VQ_WINDOW_OR_FAIL(name)                                  \
-  require_main_thread(__func__);                                 \
-  WebWindow* name = find(label);                                 \
+#define VQ_WINDOW_OR_FAIL(name)  \
+  require_main_thread(__func__); \
+  WebWindow* name = find(label); \
   if (!name) return err(window_not_found_text(label))
 
 Result<WindowState> GtkShell::window_state(std::string_view label) const {

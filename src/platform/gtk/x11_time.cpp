@@ -1,7 +1,7 @@
 // Kept apart: Xlib's headers define a macro named Status.
-#include <gdk/gdkx.h>
-
 #include "platform/gtk/x11_time.hpp"
+
+#include <gdk/gdkx.h>
 
 namespace vq::platform::gtk {
 
