@@ -200,15 +200,9 @@ pasted_file="$(scene_of "$a" | node -e 'let t="";process.stdin.on("data",(d)=>(t
 check "... with its picture stored beside the scene ($pasted_file)" bash -c "[[ '$pasted_file' == image/png\ * ]]"
 
 # The PNG export, through the save dialog.
-# The save dialog is titled like the widget: it is the window of that name that was not there before.
-widgets="$(xdotool search --onlyvisible --name '^Velquist$' 2>/dev/null | sort)"
+# The save dialog is titled with its action in the interface language.
 xdotool key --clearmodifiers ctrl+shift+F3
-dialog=""
-for _ in $(seq $((200 * patience))); do
-  dialog="$(comm -13 <(echo "$widgets") <(xdotool search --onlyvisible --name '^Velquist$' 2>/dev/null | sort) | head -n1)"
-  [ -n "$dialog" ] && break
-  sleep 0.05
-done
+dialog="$(wait_for_window '^导出 PNG$')"
 check "the export asks where to save" test -n "$dialog"
 if [ -n "$dialog" ]; then
   xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
