@@ -10,7 +10,9 @@ node "$here/serve_frame.mjs" >"$work/port" &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
 
-# One picture inside the attachment folders, one outside.
+# One picture inside the attachment folders, one outside. The data folder's
+# database comes first: attachment files beside no database are refused at start.
+"$invoke_bin" list_folders '{}' >/dev/null
 mkdir -p "$data_dir/tasks/assets/t1"
 convert -size 4x4 xc:red "$data_dir/tasks/assets/t1/inside.png"
 convert -size 4x4 xc:blue "$work/outside.png"
