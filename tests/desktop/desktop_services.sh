@@ -99,8 +99,8 @@ touch "$work/elsewhere/a.txt"
 (cd "$work/elsewhere" && timeout 20 "$shell_bin" --idea-add ./a.txt >"$work/second.out" 2>&1)
 second=$?
 check "a second launch exits with 0 (got $second)" test "$second" -eq 0
-check "the running program queues the second launch's file by its absolute path" \
-  wait_for_err "[idea-add] queued [\"$work/elsewhere/a.txt\"]" 5
+check "the running program takes the second launch's file by its absolute path" \
+  wait_for_err "[idea-add] handed over [\"$work/elsewhere/a.txt\"]" 5
 
 # Quit from the tray's menu, as the host would send the click.
 check "the tray menu's quit entry is found and clicked" tray_click Quit
