@@ -33,6 +33,13 @@ fixture_spread() {  # fixture_spread label window screenshot
 }
 sharp() { awk -v s="$1" 'BEGIN { exit !(s > 0.3) }'; }
 blurred() { awk -v s="$1" 'BEGIN { exit !(s < 0.15) }'; }
+# A window's page reports its blur fixture first: the window's newest page,
+# the one after the switch to compositing, has said the text when that is
+# the window's last line of the two, and the fixture was reported twice.
+newest_page_says() {  # newest_page_says label text
+  [ "$(grep -c "^$1 frost fixture at " "$VELQUIST_TEST_LOG")" -ge 2 ] &&
+    [ "$(grep -E "^$1 (frost fixture at |$2\$)" "$VELQUIST_TEST_LOG" | tail -1)" = "$1 $2" ]
+}
 stop_program() {  # ends the program, killed if it has not ended 10 s after being asked
   kill "$app" 2>/dev/null
   wait_for_exit 10
@@ -44,8 +51,14 @@ win="$(wait_for_window '^Velquist$')"
 check "the widget appears" test -n "$win"
 [ -n "$win" ] || finish
 if wait_for_log '^main frost fixture at ' 30; then
-  screenshot "$artifacts/skins-plain.png"
-  spread="$(fixture_spread main "$win" "$artifacts/skins-plain.png")"
+  # A loaded machine may paint the fixture a moment after the page placed it
+  # (the square is flat until then); a composited view would blur it for good.
+  plain_sharp() {
+    screenshot "$artifacts/skins-plain.png"
+    spread="$(fixture_spread main "$win" "$artifacts/skins-plain.png")"
+    sharp "$spread"
+  }
+  wait_until 15 plain_sharp
   check "the plain theme does not composite: the fixture stays sharp (spread $spread)" sharp "$spread"
 else
   check "the widget shows the blur fixture" false
@@ -77,7 +90,9 @@ if [ -n "$store" ]; then
   check "the second window takes it" wait_for_log '^watch-2 skin pet-giraffe$' 10
   # How long it took is for the reader, not a check: a busy machine is slow.
   echo "every window changed $(( $(ms) - clicked )) ms after the click"
-  check "the pet is drawn over the widget's panel" wait_for_log '^main pet drawn over the panel$' 10
+  # The switch to compositing gives each window a fresh page, which starts
+  # over: only the newest page's lines count.
+  check "the pet is drawn over the widget's panel" wait_until 60 newest_page_says main 'pet drawn over the panel'
   screenshot "$artifacts/skins-applied.png"
   # The switch to compositing takes the web process a moment (seconds with
   # software GL on a busy machine); then every view shows it, a still page
@@ -97,7 +112,7 @@ fi
 check "the skin is stored" test "$(sql "SELECT value FROM settings WHERE key = 'theme'")" = '"skin:pet-giraffe"'
 margins="$(sql "SELECT value FROM settings WHERE key = 'decor_margins'")"
 check "the widget keeps room for the pet ($margins)" grep -Eq '^\[76(\.0)?,30(\.0)?,40(\.0)?,30(\.0)?\]$' <<<"$margins"
-if [ -n "$watch" ] && wait_for_log '^watch-2 ready to end$' 10; then
+if [ -n "$watch" ] && wait_until 30 newest_page_says watch-2 'ready to end' && wait_until 30 newest_page_says main 'pet drawn over the panel'; then
   eval "$(xdotool getwindowgeometry --shell "$watch")"
   xdotool mousemove $((X + 160)) $((Y + 380)) click 1
 fi
@@ -145,9 +160,8 @@ if grep -q '^main pet head at ' "$VELQUIST_TEST_LOG"; then
 fi
 stop_program
 
-# Third start: ten theme switches in a row, each in or out of a skin (every
-# one changes the views' compositing; ten rather than twenty keeps the suite
-# short, and each is checked). No web process may crash, and the widget
+# Third start: twenty theme switches in a row, each in or out of a skin
+# (every one changes the views' compositing, and each is checked). No web process may crash, and the widget
 # shows its page after each. Then the web process is made to crash: the
 # page comes back, and no window is left shown empty.
 # Away from the edges, not parked: the whole page is on the screen.
@@ -159,7 +173,7 @@ win="$(wait_for_window '^Velquist$')"
 check "the widget appears a third time" test -n "$win"
 [ -n "$win" ] || finish
 web_processes() { pgrep -P "$app" -f WebKitWebProcess | sort; }
-check "ten switches go through, each shown" wait_for_log '^main switches done$' 300
+check "twenty switches go through, each shown" wait_for_log '^main switches done$' 400
 echo "# switches shown: $(grep -c '^main switch [0-9]* shown$' "$VELQUIST_TEST_LOG")"
 check "no web process crashed in the switches" sh -c "! grep -q 'stopped (' '$work/stderr.log'"
 screenshot "$artifacts/skins-switched.png"

@@ -105,8 +105,9 @@
   // (no fresh view) takes it itself after a while. The last switch is to a
   // plain theme: the blur fixture then shows whether the view still
   // composites.
-  const SWITCHES = ['skin:pet-mochi-cat', 'light', 'skin:nature-lakeside', 'dark', 'skin:pet-giraffe', 'light',
+  const ROUND = ['skin:pet-mochi-cat', 'light', 'skin:nature-lakeside', 'dark', 'skin:pet-giraffe', 'light',
     'skin:nature-lakeside', 'dark', 'skin:pet-mochi-cat', 'light'];
+  const SWITCHES = [...ROUND, ...ROUND];
   async function widgetSwitches() {
     await until('widget', () => $('.shell'));
     for (;;) {
