@@ -64,16 +64,22 @@ int run_app(int argc, char** argv, const ShellFactory& make_shell) {
 
     auto app = std::make_unique<App>(*shell, data_dir, program_commands());
     auto serving = std::make_shared<std::atomic<bool>>(true);
-    guard->listen([app = app.get(), &shell = *shell, serving](HandOver h) {
-      shell.post_to_main([app, serving, h = std::move(h)] {
-        if (*serving) on_second_instance(*app, h.args, h.cwd);
+    auto listen = [&guard, app = app.get(), &shell = *shell, serving] {
+      guard->listen([app, &shell, serving](HandOver h) {
+        shell.post_to_main([app, serving, h = std::move(h)] {
+          if (*serving) on_second_instance(*app, h.args, h.cwd);
+        });
       });
-    });
+    };
 
     platform::ShellHooks hooks;
-    hooks.ready = [app = app.get(), &args]() -> Status {
+    hooks.ready = [app = app.get(), &args, &listen]() -> Status {
       Status s = setup_app(*app, args);
       if (s) {
+        // Only a set-up program takes hand-overs: a later launch meanwhile
+        // waits in the socket's queue, and one after a failed start is told
+        // so instead of having its files taken and dropped.
+        listen();
         // The program's own start only: tests and velquist-invoke make no request.
         start_startup_update_check(*app);
         return s;

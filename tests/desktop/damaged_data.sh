@@ -33,6 +33,13 @@ check "the program waits while the message is shown" kill -0 "$app"
 check "standard error says the file failed its check" grep -qF "数据库文件未通过完整性检查" "$work/stderr.log"
 check "the message names the file" grep -qF "$data_dir/data.db" "$work/stderr.log"
 check "the message names the newest snapshot" grep -qF "$data_dir/backups/snapshot-20240302.json" "$work/stderr.log"
+# A later launch handing files over meanwhile is told the running program
+# cannot take them (it never set up), rather than answered and dropped.
+echo "a file to add" >"$work/handed.txt"
+"$shell_bin" --idea-add "$work/handed.txt" >"$work/second.log" 2>&1
+second=$?
+check "a launch handing a file over to the failed start is refused (exit $second)" test "$second" = 1
+check "... saying the running program did not take it" grep -qF "did not take the arguments" "$work/second.log"
 if [ -n "$dialog" ]; then
   check "the message is the only window" test "$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)" -le 2
   import -window root "$artifacts/damaged-data.png" 2>/dev/null
