@@ -89,6 +89,50 @@ test('a quick add goes round the host and the new task shows up', async () => {
   await page.close();
 });
 
+test('a long day scrolls between the title bar and the quick add, never under them', async () => {
+  const many = Array.from({ length: 200 }, (_, i) => ({ title: `任务 ${i + 1}`, due: 0 }));
+  const { page, problems } = await openTaskPage(
+    h,
+    { settings: { language: 'zh', theme: 'light' }, tasks: many },
+    '[data-testid="task-row"]',
+    { width: 320, height: 620 },
+  );
+  await page.hover('.shell');
+  // Where each row can be seen (clipped by the boxes that scroll it) against the fixed parts.
+  const overlaps = () =>
+    page.evaluate(() => {
+      const fixed = ['.title-bar', '[data-testid="quick-add"]'].map((s) =>
+        document.querySelector(s).getBoundingClientRect(),
+      );
+      const seen = [];
+      for (const row of document.querySelectorAll('[data-testid="task-row"]')) {
+        let r = row.getBoundingClientRect();
+        let top = r.top;
+        let bottom = r.bottom;
+        for (let box = row.parentElement; box; box = box.parentElement) {
+          if (!/(auto|scroll|hidden)/.test(getComputedStyle(box).overflowY)) continue;
+          const b = box.getBoundingClientRect();
+          top = Math.max(top, b.top);
+          bottom = Math.min(bottom, b.bottom);
+        }
+        if (bottom <= top) continue;
+        for (const f of fixed) if (top < f.bottom && bottom > f.top) seen.push(row.textContent);
+      }
+      return seen;
+    });
+  for (const at of [0, 0.5, 1]) {
+    await page.evaluate((part) => {
+      let box = document.querySelector('[data-testid="task-row"]').parentElement;
+      while (!/(auto|scroll)/.test(getComputedStyle(box).overflowY)) box = box.parentElement;
+      box.scrollTop = part * (box.scrollHeight - box.clientHeight);
+    }, at);
+    assert.deepEqual(await overlaps(), [], `scrolled to ${at * 100}%`);
+  }
+  await page.screenshot({ path: path.join(h.screenshotsDir, 'focus-long-day.png') });
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test('the expanded mode shows the planner frame and goes back to focus', async () => {
   const { page, problems } = await openWidget(
     { language: 'zh', theme: 'light', nav_page: 'list', mode: 'expanded' },

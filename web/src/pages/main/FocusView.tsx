@@ -39,9 +39,12 @@ export function FocusView({ titleBar, onOpenPlanner, onNewTaskAt, onOpenTask, on
     <div className="focus-view" onContextMenu={onContextMenu}>
       {titleBar}
       {remindersWaiting && <span className="focus-view-reminder-dot" title={t('有任务提醒待处理')} />}
-      <MiniCalendar cursor={cursor} onCursor={setCursor} picked={picked} onPick={setPicked} onNewAt={onNewTaskAt} />
-      <UpcomingPreview onOpen={onOpenTask} onMore={() => onOpenPlanner()} />
-      <DayList picked={pickedDay} onClearPick={() => setPicked(null)} onOpen={onOpenTask} />
+      {/* Only the middle scrolls: no row passes under the title bar or the quick add. */}
+      <div className="focus-view-scroll">
+        <MiniCalendar cursor={cursor} onCursor={setCursor} picked={picked} onPick={setPicked} onNewAt={onNewTaskAt} />
+        <UpcomingPreview onOpen={onOpenTask} onMore={() => onOpenPlanner()} />
+        <DayList picked={pickedDay} onClearPick={() => setPicked(null)} onOpen={onOpenTask} />
+      </div>
       <QuickAdd picked={pickedDay} />
     </div>
   );
