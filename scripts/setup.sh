@@ -11,7 +11,7 @@ APT_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpng-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libkeybinder-3.0-dev libayatana-appindicator3-dev libpulse-dev
   chromium
-  xvfb openbox xcompmgr xdotool xclip openssl x11-utils imagemagick dbus dbus-x11 procps desktop-file-utils appstream
+  xvfb openbox xcompmgr xfwm4 xfce4-panel xdotool xclip openssl x11-utils imagemagick dbus dbus-x11 procps desktop-file-utils appstream
   fonts-noto-cjk fonts-noto-color-emoji
   clang-14 libclang-rt-14-dev clang-format-14
 )

@@ -67,7 +67,8 @@ Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/di
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$work/display")"
-openbox >/dev/null 2>&1 &
+# VQ_WM picks another window manager (e.g. "xfwm4 --compositor=on").
+${VQ_WM:-openbox} >/dev/null 2>&1 &
 pids+=($!)
 # As in a desktop session, the window manager runs before the program starts.
 for _ in $(seq $((100 * patience))); do
