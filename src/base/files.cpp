@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -134,9 +135,13 @@ Status write_file_atomic(const fs::path& target, std::string_view content) {
 Status write_file_atomic_pieces(const fs::path& target, const std::function<Status(const PieceSink&)>& write) {
   auto name = target.filename();
   if (name.empty() || name == "." || name == "..") return err(texts::kInvalidPathName);
+  // A temporary file of this writer's own: another writer of the same target
+  // (a second thread, a helper process on the same data folder) must never
+  // write into it or rename it away.
+  static std::atomic<unsigned> writers{0};
   fs::path tmp = target;
-  tmp += ".tmp";
-  Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  tmp += fmt::format(".{}-{}.tmp", ::getpid(), writers++);
+  Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
   if (!fd.ok()) return err(os_error_text(errno));
   int out = fd.get();
   Status written = write([out](std::string_view piece) { return write_all(out, piece.data(), piece.size()); });

@@ -16,8 +16,9 @@ namespace fs = std::filesystem;
 std::string os_error_text(int errnum);
 std::string os_error_text(const std::error_code& ec);
 
-// Writes "<target>.tmp" beside the target, flushes it to disk, renames it over
-// the target: the target holds the old content or the new, never a mix.
+// Writes a temporary file of its own beside the target ("<target>.<pid>-<n>.tmp"),
+// flushes it to disk, renames it over the target: the target holds the old
+// content or one writer's new content, never a mix.
 Status write_file_atomic(const fs::path& target, std::string_view content);
 // The same for content made in pieces, each handed to the sink in order, so
 // that a large document is never whole in memory; `write` answers the first

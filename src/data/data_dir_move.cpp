@@ -52,7 +52,7 @@ Status rewrite_board_paths(const fs::path& new_dir, const fs::path& old_dir) {
   replace_all(content, old_assets, new_assets);
   if (slashes(old_assets) != old_assets) replace_all(content, slashes(old_assets), slashes(new_assets));
   if (content == text.value()) return {};
-  return write_file_atomic(file, content);  // via inspirations.json.tmp
+  return write_file_atomic(file, content);  // via a temporary file beside it
 }
 
 Status rewrite_attachment_paths(const fs::path& new_dir, const fs::path& old_dir) {

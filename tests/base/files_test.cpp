@@ -6,14 +6,41 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "support/temp_dir.hpp"
 
 using namespace vq;
+
+// Writers of one file at once (the program and a helper process, two
+// threads) each put a whole content in place: none writes into another's.
+TEST(WriteFileAtomic, WritersAtOnceEachReplaceWhole) {
+  test::TempDir dir;
+  auto target = dir.path() / "snapshot.json";
+  constexpr int kWriters = 4;
+  std::vector<std::string> contents;
+  for (int w = 0; w < kWriters; ++w) contents.push_back(std::string(256 * 1024 + w, static_cast<char>('a' + w)));
+  std::atomic<int> failures{0};
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w)
+    writers.emplace_back([&, w] {
+      for (int round = 0; round < 20; ++round)
+        if (!write_file_atomic(target, contents[w])) ++failures;
+    });
+  for (auto& t : writers) t.join();
+  EXPECT_EQ(failures.load(), 0);
+  auto text = read_file(target).value();
+  EXPECT_NE(std::find(contents.begin(), contents.end(), text), contents.end())
+      << "a mix of " << text.size() << " bytes";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << "nothing left beside it";
+}
 
 TEST(WriteFileAtomic, ReplacesWholeAndRefusesNamelessTarget) {
   test::TempDir dir;
@@ -21,7 +48,7 @@ TEST(WriteFileAtomic, ReplacesWholeAndRefusesNamelessTarget) {
   ASSERT_TRUE(write_file_atomic(target, "first, longer content").ok());
   ASSERT_TRUE(write_file_atomic(target, "second").ok());
   EXPECT_EQ(read_file(target).value(), "second");
-  EXPECT_FALSE(fs::exists(dir.path() / "config.json.tmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << "nothing left beside it";
   auto bad = write_file_atomic(dir.path() / "..", "x");
   EXPECT_EQ(bad.error(), "无效路径");
   auto missing_dir = write_file_atomic(dir.path() / "nope" / "f.json", "x");

@@ -134,7 +134,7 @@ TEST_F(Snapshots, OnlyTheSevenGreatestSnapshotNamesRemain) {
 TEST_F(Snapshots, AFailedWriteLeavesOlderSnapshotsAlone) {
   for (int day = 1; day <= 9; ++day) touch("snapshot-2024010" + std::to_string(day) + ".json");
   add_series();
-  fs::create_directories(today_file().string() + ".tmp");  // the writer's temporary file cannot be made
+  fs::create_directories(today_file() / "in-the-way");  // the written file cannot be put in place
   write_daily_snapshot(fx.app());
   EXPECT_EQ(names().size(), 10u);
 }

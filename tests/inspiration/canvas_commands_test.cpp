@@ -185,7 +185,8 @@ TEST_F(CanvasCommands, ExportWritesWhereTheUserChose) {
   ASSERT_TRUE(r.ok) << r.error();
   EXPECT_EQ(r.value, path_text(target));
   EXPECT_EQ(read_file(target).value(), "\x89PNG");
-  EXPECT_FALSE(fs::exists(target.string() + ".tmp"));
+  for (const auto& entry : fs::directory_iterator(target.parent_path()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("out.png.")) << entry.path();
   auto dialog = app.platform().dialogs_shown().back();
   EXPECT_EQ(dialog.kind, platform::FileDialog::Kind::SaveFile);
   EXPECT_EQ(dialog.default_name, "a_b_c.png");
