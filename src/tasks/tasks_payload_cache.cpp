@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "attachments/attachment_list_texts.hpp"
 #include "base/json_text_writer.hpp"
 #include "base/large_buffer.hpp"
 #include "platform/page_channel.hpp"
@@ -159,16 +160,20 @@ Status TasksPayloadCache::rebuild(Database& db) {
   full_read_.clear();
   text_bytes_ = 0;
   JsonTextWriter writer(full_read_);
-  VQ_TRY(for_each_task(
+  // Each row written as it comes, its attachments' text placed in it: no
+  // record of every attachment held meanwhile.
+  AttachmentListTexts<TaskAttachment> attachments;
+  VQ_TRY(attachments.read(db));
+  VQ_TRY(for_each_task_row(
       db,
       [&](std::size_t n) {
         tasks_.reserve(n);
-        reserve_large(full_read_, n * 640);
+        reserve_large(full_read_, n * 640 + attachments.bytes());
       },
       [&](Task& t) {
         writer.element();
         const std::size_t at = full_read_.size();
-        writer.value(t);
+        attachments.write(writer, full_read_, t, t.id);
         const std::size_t size = full_read_.size() - at;
         text_bytes_ += size;
         tasks_.push_back(Entry{std::move(t.created_at), std::move(t.id), {}, at, size});
