@@ -3,6 +3,8 @@
 // so a whole list of owners is written as its rows are read: holding a record
 // of every owner and attachment first cost a large store most of its time in
 // fresh memory.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "attachments/attachment_rows.hpp"
 #include "base/json_text_writer.hpp"
+#include "base/large_buffer.hpp"
 
 namespace vq {
 
@@ -23,6 +26,7 @@ class AttachmentListTexts {
   // error is returned.
   Status read(Database& db) {
     static const std::string sql = select_sql<A>("ORDER BY position ASC, rowid ASC");
+    VQ_TRY(reserve(db));
     auto st = db.prepare_cached(sql);
     if (!st) return st.take_error();
     JsonTextWriter writer(text_);
@@ -70,6 +74,20 @@ class AttachmentListTexts {
   struct Piece {
     std::size_t owner_at, owner_size, at, size;
   };
+  // Sized from the row count, so the text never moves as it grows; room
+  // never touched costs no memory.
+  Status reserve(Database& db) {
+    static const std::string sql = fmt::format("SELECT COUNT(*) FROM {}", RecordFields<A>::table);
+    auto st = db.prepare_cached(sql);
+    if (!st) return st.take_error();
+    auto row = st->step();
+    if (!row) return row.take_error();
+    const auto n = row.value() ? static_cast<std::size_t>(st->integer(0)) : 0;
+    reserve_large(text_, n * 1024);
+    owners_.reserve(n * 40);
+    pieces_.reserve(n);
+    return {};
+  }
   std::string_view owner(const Piece& p) const { return std::string_view(owners_).substr(p.owner_at, p.owner_size); }
 
   std::string owners_, text_;
