@@ -4,6 +4,7 @@
 // a benchmark times.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -61,6 +62,25 @@ struct BenchApp {
   platform::FakePlatform fake;
   App app;
 };
+
+// What a bare loop pays for its text: every column of every row the query
+// gives, as SQLite hands it out as text, copied into `out` (tab between
+// columns, newline after a row). Returns the rows read.
+inline std::int64_t copy_rows(sqlite3_stmt* st, std::string& out) {
+  std::int64_t rows = 0;
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const int cols = sqlite3_column_count(st);
+    for (int c = 0; c < cols; ++c) {
+      const unsigned char* text = sqlite3_column_text(st, c);
+      if (text) out.append(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
+      out += c + 1 < cols ? '\t' : '\n';
+    }
+    ++rows;
+  }
+  if (rc != SQLITE_DONE) std::abort();
+  return rows;
+}
 
 // Mean seconds of one call of `f`, over `runs` calls after one to warm the page cache.
 template <class F>

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/large_buffer.hpp"
 #include "bench_app.hpp"
 #include "inspiration/idea_merge.hpp"
 #include "inspiration/idea_store.hpp"
@@ -65,8 +66,11 @@ struct IdeaStoreBench : bench::BenchApp {
   }
 };
 
+constexpr std::int64_t kIdeas = 10000;
+
 // Every column of the ideas (optionally those matching `pattern`, with the
-// same condition list_ideas uses) and of all attachments, nothing kept.
+// same condition list_ideas uses) and of all attachments, read as text and
+// copied into one buffer sized ahead (see bench::copy_rows).
 std::int64_t bare_loop(sqlite3* db, const char* pattern) {
   std::string ideas = "SELECT id, title, content, tags, created_at, updated_at FROM inspiration";
   if (pattern)
@@ -78,24 +82,17 @@ std::int64_t bare_loop(sqlite3* db, const char* pattern) {
   const std::string attachments =
       "SELECT id, idea_id, kind, name, source_path, local_path, url, position, created_at FROM "
       "inspiration_attachment ORDER BY position ASC, rowid ASC";
-  std::int64_t bytes = 0;
+  std::string out;
+  reserve_large(out, kIdeas * 512);
   for (const std::string* sql : {static_cast<const std::string*>(&ideas), &attachments}) {
     if (pattern && sql == &attachments) break;  // a search reads the few matches' attachments only
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql->c_str(), -1, &st, nullptr) != SQLITE_OK) std::abort();
     if (pattern && sql == &ideas) sqlite3_bind_text(st, 1, pattern, -1, SQLITE_STATIC);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      int cols = sqlite3_column_count(st);
-      for (int c = 0; c < cols; ++c) {
-        if (sqlite3_column_type(st, c) == SQLITE_INTEGER)
-          bytes += sqlite3_column_int64(st, c) & 1;
-        else
-          bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) != nullptr);
-      }
-    }
+    bench::copy_rows(st, out);
     sqlite3_finalize(st);
   }
-  return bytes;
+  return static_cast<std::int64_t>(out.size());
 }
 
 template <class Bare, class F>
@@ -104,8 +101,6 @@ void against(benchmark::State& state, IdeaStoreBench& b, Bare&& bare, F&& call) 
       b.app.state().with_db([&](Database& db) { return bench::mean_seconds([&] { return bare(db.raw()); }); });
   bench::report_against(state, bare_seconds, call);
 }
-
-constexpr std::int64_t kIdeas = 10000;
 
 // list_ideas itself: every idea with its attachments, under the lock.
 void BM_ListIdeas(benchmark::State& state) {

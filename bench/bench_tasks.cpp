@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/large_buffer.hpp"
 #include "bench_app.hpp"
 #include "tasks/task_events.hpp"
 #include "tasks/tasks_payload_cache.hpp"
@@ -20,7 +21,7 @@ namespace {
 struct TaskStoreBench : bench::BenchApp {
   // `tasks` rows; every tenth has two attachments, every twentieth is a
   // weekly series with two exceptions.
-  explicit TaskStoreBench(std::int64_t tasks) {
+  explicit TaskStoreBench(std::int64_t n) : tasks(n) {
     app.state().with_db([&](Database& db) { fill(db, tasks); });
   }
   static void fill(Database& db, std::int64_t n) {
@@ -70,10 +71,12 @@ struct TaskStoreBench : bench::BenchApp {
     }
     if (!db.exec("COMMIT")) std::abort();
   }
+  std::int64_t tasks;
 };
 
-// The same three queries list_tasks runs, every column read, nothing kept.
-std::int64_t bare_loop(sqlite3* db) {
+// The same three queries list_tasks runs, every column read as text and
+// copied into one buffer sized ahead (see bench::copy_rows).
+std::int64_t bare_loop(sqlite3* db, std::int64_t tasks) {
   static const char* kQueries[] = {
       "SELECT id, title, due_date, end_date, due_time, note, is_completed, remind_enabled, notified_at, "
       "snooze_until, repeat_type, repeat_weekdays, repeat_monthday, remind_times, priority, category, folder_id, "
@@ -82,32 +85,26 @@ std::int64_t bare_loop(sqlite3* db) {
       "ORDER BY position ASC, rowid ASC",
       "SELECT task_id, date, is_done, is_skipped, title, due_time, note, priority, category, remind_enabled, "
       "moved_to, notified_at, snooze_until FROM task_exceptions ORDER BY date ASC"};
-  std::int64_t bytes = 0;
+  std::string out;
+  reserve_large(out, static_cast<std::size_t>(tasks) * 512);
   for (const char* sql : kQueries) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) std::abort();
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      int cols = sqlite3_column_count(st);
-      for (int c = 0; c < cols; ++c) {
-        if (sqlite3_column_type(st, c) == SQLITE_INTEGER)
-          bytes += sqlite3_column_int64(st, c) & 1;
-        else
-          bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) != nullptr);
-      }
-    }
+    bench::copy_rows(st, out);
     sqlite3_finalize(st);
   }
-  return bytes;
+  return static_cast<std::int64_t>(out.size());
 }
 
 double seconds_per_bare_loop(TaskStoreBench& b) {
-  return b.app.state().with_db([](Database& db) { return bench::mean_seconds([&] { return bare_loop(db.raw()); }); });
+  return b.app.state().with_db(
+      [&](Database& db) { return bench::mean_seconds([&] { return bare_loop(db.raw(), b.tasks); }); });
 }
 
 void BM_BareSqliteLoop(benchmark::State& state) {
   TaskStoreBench b(state.range(0));
   b.app.state().with_db([&](Database& db) {
-    for (auto _ : state) benchmark::DoNotOptimize(bare_loop(db.raw()));
+    for (auto _ : state) benchmark::DoNotOptimize(bare_loop(db.raw(), b.tasks));
   });
 }
 
@@ -176,7 +173,7 @@ void BM_ListTasksFirstRead(benchmark::State& state) {
     state.PauseTiming();
     b.app.part<TasksPayloadState>().cache.with([](TasksPayloadCache& c) { c = TasksPayloadCache(); });
     bare += b.app.state().with_db(
-        [&](Database& db) { return seconds([&] { benchmark::DoNotOptimize(bare_loop(db.raw())); }); });
+        [&](Database& db) { return seconds([&] { benchmark::DoNotOptimize(bare_loop(db.raw(), b.tasks)); }); });
     state.ResumeTiming();
     timed += seconds([&] { benchmark::DoNotOptimize(b.call("list_tasks", Json::object())); });
   }
@@ -195,7 +192,7 @@ void BM_ListTasksOnce(benchmark::State& state) {
 void BM_BareSqliteLoopOnce(benchmark::State& state) {
   TaskStoreBench b(state.range(0));
   b.app.state().with_db([&](Database& db) {
-    for (auto _ : state) benchmark::DoNotOptimize(bare_loop(db.raw()));
+    for (auto _ : state) benchmark::DoNotOptimize(bare_loop(db.raw(), b.tasks));
   });
 }
 

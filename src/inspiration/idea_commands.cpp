@@ -2,7 +2,6 @@
 
 #include "app/app.hpp"
 #include "base/ids.hpp"
-#include "base/json_text_writer.hpp"
 #include "inspiration/idea_attachments.hpp"
 #include "inspiration/idea_file_jobs.hpp"
 #include "inspiration/idea_merge.hpp"
@@ -39,10 +38,8 @@ void register_idea_record_commands(CommandTable& table) {
   // Written straight to text: the reply is as large as the library.
   table.add("idea_list", CommandKind::Sync, arg_of<arg::OptText>("query"),
             [](CommandContext& ctx, std::optional<std::string> query) -> Result<JsonTextOf<std::vector<Idea>>> {
-              auto ideas = ctx.app.state().with_db([&](Database& db) { return list_ideas(db, query); });
               JsonTextOf<std::vector<Idea>> text;
-              text.compact.reserve(256 + ideas.size() * 512);
-              JsonTextWriter(text.compact).value(ideas);
+              text.compact = ctx.app.state().with_db([&](Database& db) { return list_ideas_text(db, query); }).compact;
               return text;
             });
 

@@ -32,6 +32,9 @@ Status delete_idea(App& app, std::string_view id);
 // blank, only the ideas whose title, text, or an attachment's name or
 // address contains it literally. Never fails: what cannot be read is left out.
 std::vector<Idea> list_ideas(Database& db, const std::optional<std::string>& query);
+// The same list as compact JSON text, byte for byte the records' text; the
+// whole library is written as its rows are read.
+JsonText list_ideas_text(Database& db, const std::optional<std::string>& query);
 
 // "inspiration:store:changed" {"kind": kind} to every window.
 void emit_store_changed(App& app, std::string_view kind);

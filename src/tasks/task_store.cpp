@@ -64,8 +64,8 @@ std::optional<Task> load_task(Database& db, std::string_view id) {
   return task;
 }
 
-Status for_each_task(Database& db, const std::function<void(std::size_t)>& count,
-                     const std::function<void(Task&)>& each) {
+Status for_each_task_row(Database& db, const std::function<void(std::size_t)>& count,
+                         const std::function<void(Task&)>& each) {
   std::size_t n = 0;
   {
     auto st = db.prepare_cached("SELECT COUNT(*) FROM tasks");
@@ -75,8 +75,6 @@ Status for_each_task(Database& db, const std::function<void(std::size_t)>& count
     if (row.value()) n = static_cast<std::size_t>(st->integer(0));
   }
   count(n);
-  auto attachments = load_all_task_attachments(db);
-  if (!attachments) return attachments.take_error();
   auto st = db.prepare_cached(select_tasks("ORDER BY created_at ASC"));
   if (!st) return st.take_error();
   for (;;) {
@@ -85,9 +83,18 @@ Status for_each_task(Database& db, const std::function<void(std::size_t)>& count
     if (!row.value()) return {};
     auto t = map_task_row(*st);
     if (!t) continue;
-    if (auto it = attachments->find(t->id); it != attachments->end()) t->attachments = std::move(it->second);
     each(*t);
   }
+}
+
+Status for_each_task(Database& db, const std::function<void(std::size_t)>& count,
+                     const std::function<void(Task&)>& each) {
+  auto attachments = load_all_task_attachments(db);
+  if (!attachments) return attachments.take_error();
+  return for_each_task_row(db, count, [&](Task& t) {
+    if (auto it = attachments->find(t.id); it != attachments->end()) t.attachments = std::move(it->second);
+    each(t);
+  });
 }
 
 Result<std::vector<Task>> load_tasks(Database& db) {

@@ -31,6 +31,9 @@ Result<std::vector<Task>> load_tasks(Database& db);
 // error some tasks may have been handed over already.
 Status for_each_task(Database& db, const std::function<void(std::size_t)>& count,
                      const std::function<void(Task&)>& each);
+// The same without their attachments (left empty).
+Status for_each_task_row(Database& db, const std::function<void(std::size_t)>& count,
+                         const std::function<void(Task&)>& each);
 Status task_exists(Database& db, std::string_view id);
 // "文件夹不存在" / "文件夹与任务所属清单不匹配".
 Status check_task_folder(Database& db, std::int64_t folder_id, std::string_view category);

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "attachments/attachment_list_texts.hpp"
 #include "base/json_text_writer.hpp"
 #include "base/large_buffer.hpp"
 #include "platform/page_channel.hpp"
@@ -59,9 +59,6 @@ std::string watch_sql() {
 
 // Past this many changed tasks one read of every row is cheaper than one query each.
 std::size_t refresh_limit(std::size_t tasks) { return 64 + tasks / 8; }
-
-// List order: creation, then id.
-bool listed_before(const auto& a, const auto& b) { return std::tie(a.created_at, a.id) < std::tie(b.created_at, b.id); }
 
 // Written in a buffer kept for the purpose, then copied at its exact size:
 // one allocation a task instead of one per doubling.
@@ -157,24 +154,33 @@ Result<std::string> TasksPayloadCache::payload(Database& db) {
 Status TasksPayloadCache::rebuild(Database& db) {
   tasks_.clear();
   full_read_.clear();
+  keys_.clear();
   text_bytes_ = 0;
   JsonTextWriter writer(full_read_);
-  VQ_TRY(for_each_task(
+  // Each row written as it comes, its attachments' text placed in it: no
+  // record of every attachment held meanwhile.
+  AttachmentListTexts<TaskAttachment> attachments;
+  VQ_TRY(attachments.read(db));
+  VQ_TRY(for_each_task_row(
       db,
       [&](std::size_t n) {
         tasks_.reserve(n);
-        reserve_large(full_read_, n * 640);
+        reserve_large(full_read_, n * 640 + attachments.bytes());
+        reserve_large(keys_, n * 64);
       },
       [&](Task& t) {
         writer.element();
         const std::size_t at = full_read_.size();
-        writer.value(t);
+        attachments.write(writer, full_read_, t, t.id);
         const std::size_t size = full_read_.size() - at;
         text_bytes_ += size;
-        tasks_.push_back(Entry{std::move(t.created_at), std::move(t.id), {}, at, size});
+        const std::size_t key_at = keys_.size();
+        keys_.append(t.created_at).append(t.id);
+        tasks_.push_back(Entry{key_at, static_cast<std::uint32_t>(t.created_at.size()),
+                               static_cast<std::uint32_t>(t.id.size()), at, size, nullptr});
       }));
   // Rows come by creation; ties go by id, as a task added later is placed.
-  auto order = [](const Entry& a, const Entry& b) { return listed_before(a, b); };
+  auto order = [this](const Entry& a, const Entry& b) { return listed_before(a, b); };
   if (!std::is_sorted(tasks_.begin(), tasks_.end(), order)) std::sort(tasks_.begin(), tasks_.end(), order);
   return refresh_exceptions(db);
 }
@@ -186,7 +192,10 @@ Status TasksPayloadCache::refresh_tasks(Database& db, const std::vector<std::str
     if (!task) return task.take_error();
     if (!task.value()) continue;
     Task& t = **task;
-    insert(Entry{t.created_at, t.id, text_of(t), 0, 0});
+    std::string own_text = text_of(t);
+    Entry entry;
+    entry.own = std::make_unique<Own>(Own{std::move(t.created_at), std::move(t.id), std::move(own_text)});
+    insert(std::move(entry));
   }
   return {};
 }
@@ -201,7 +210,7 @@ Status TasksPayloadCache::refresh_exceptions(Database& db) {
 }
 
 void TasksPayloadCache::erase(const std::string& id) {
-  auto it = std::find_if(tasks_.begin(), tasks_.end(), [&](const Entry& e) { return e.id == id; });
+  auto it = std::find_if(tasks_.begin(), tasks_.end(), [&](const Entry& e) { return id_of(e) == id; });
   if (it == tasks_.end()) return;
   text_bytes_ -= text(*it).size();
   tasks_.erase(it);
@@ -209,14 +218,29 @@ void TasksPayloadCache::erase(const std::string& id) {
 
 void TasksPayloadCache::insert(Entry entry) {
   auto at = std::upper_bound(tasks_.begin(), tasks_.end(), entry,
-                             [](const Entry& a, const Entry& b) { return listed_before(a, b); });
-  text_bytes_ += entry.own.size();
+                             [this](const Entry& a, const Entry& b) { return listed_before(a, b); });
+  text_bytes_ += entry.own->text.size();
   tasks_.insert(at, std::move(entry));
 }
 
 std::string_view TasksPayloadCache::text(const Entry& e) const {
-  if (!e.own.empty()) return e.own;
+  if (e.own) return e.own->text;
   return std::string_view(full_read_).substr(e.at, e.size);
+}
+
+std::string_view TasksPayloadCache::created_at_of(const Entry& e) const {
+  if (e.own) return e.own->created_at;
+  return std::string_view(keys_).substr(e.key_at, e.created_size);
+}
+
+std::string_view TasksPayloadCache::id_of(const Entry& e) const {
+  if (e.own) return e.own->id;
+  return std::string_view(keys_).substr(e.key_at + e.created_size, e.id_size);
+}
+
+bool TasksPayloadCache::listed_before(const Entry& a, const Entry& b) const {
+  const auto ca = created_at_of(a), cb = created_at_of(b);
+  return ca < cb || (ca == cb && id_of(a) < id_of(b));
 }
 
 std::string TasksPayloadCache::assemble() const {
@@ -237,9 +261,9 @@ std::string TasksPayloadCache::assemble() const {
     run.reset();
   };
   for (const Entry& e : tasks_) {
-    if (!e.own.empty()) {
+    if (e.own) {
       flush();
-      piece(e.own);
+      piece(e.own->text);
     } else if (run && e.at == run->second + 1) {
       run->second = e.at + e.size;
     } else {

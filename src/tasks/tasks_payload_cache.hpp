@@ -5,6 +5,8 @@
 // tasks, attachments and exceptions changed; a read rewrites only those. What
 // the triggers cannot see (another connection's commit, a fresh connection, a
 // transaction still open) makes the next read start over from the tables.
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,13 +26,19 @@ class TasksPayloadCache {
   Result<std::string> payload(Database& db);
 
  private:
+  // A task that changed since the last full read: its list key and text.
+  struct Own {
+    std::string created_at, id, text;
+  };
+  // Small and without allocations of its own until its task changes: a full
+  // read of a large store makes one for every task.
   struct Entry {
-    std::string created_at;  // list order: creation, then id
-    std::string id;
-    // Its text once it changed since the last full read; until then the
-    // text is `size` bytes at `at` in `full_read_`.
-    std::string own;
+    // Until `own` is set: its creation time then its id at `key_at` in
+    // `keys_`, and its text `size` bytes at `at` in `full_read_`.
+    std::size_t key_at = 0;
+    std::uint32_t created_size = 0, id_size = 0;
     std::size_t at = 0, size = 0;
+    std::unique_ptr<Own> own;
   };
 
   Status rebuild(Database& db);
@@ -39,6 +47,10 @@ class TasksPayloadCache {
   void erase(const std::string& id);
   void insert(Entry entry);
   std::string_view text(const Entry& e) const;
+  std::string_view created_at_of(const Entry& e) const;
+  std::string_view id_of(const Entry& e) const;
+  // List order: creation, then id.
+  bool listed_before(const Entry& a, const Entry& b) const;
   std::string assemble() const;
 
   std::vector<Entry> tasks_;
@@ -46,6 +58,8 @@ class TasksPayloadCache {
   // one buffer rather than one a task. Text of tasks changed since stays
   // behind unused until the next full read.
   std::string full_read_;
+  // The list keys of the last full read, one after another.
+  std::string keys_;
   std::string exceptions_;
   std::size_t text_bytes_ = 0;
   // What the tables were when the text above was last made true to them.

@@ -111,3 +111,24 @@ TEST_F(TasksPayloadCacheTest, StartsOverOnAConnectionOpenedSince) {
 }
 
 }  // namespace
+
+// A full read writes each task's attachments from their own text: the same
+// bytes as the records, whatever the rows hold.
+TEST_F(TasksPayloadCacheTest, AFullReadIsTheRecordsText) {
+  const std::pair<const char*, const char*> stores[] = {
+      {"attachments out of order across tasks, an orphan",
+       "INSERT INTO task_attachment (id, task_id, kind, name, url, position, created_at) VALUES "
+       "('b2', 'b', 'link', 'z', 'https://b.example', 2, 'c'), ('a2', 'a', 'link', 'y', NULL, 2, 'c'), "
+       "('b0', 'b', 'image', '图.png', NULL, 0, 'c'), ('gone', 'x', 'link', 'o', NULL, 0, 'c'), "
+       "('a1', 'a', 'link', 'w', 'u', 1, 'c')"},
+      {"special characters and empty fields",
+       "UPDATE tasks SET title = '引号 \" 反斜杠 \\ ' || char(9) || char(1), note = CAST(X'C3A9FF41' AS TEXT) "
+       "WHERE id = 'a'; UPDATE task_attachment SET name = '', url = 'a\"b\\c' || char(10) WHERE id = 'l1'"},
+      {"ties in creation time", "UPDATE tasks SET created_at = 't'"},
+  };
+  for (const auto& [what, sql] : stores) {
+    exec(sql);
+    EXPECT_EQ(TasksPayloadCache().payload(db).value(), fresh()) << what;
+  }
+  EXPECT_NE(fresh().find(R"("id":"a2")"), std::string::npos);
+}
