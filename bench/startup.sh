@@ -14,7 +14,9 @@
 #     widget alone against the bare window, alone under a skin against the
 #     composited bare window, with two note windows, with the planner's three
 #     pages visited, and with the library and a whiteboard holding a drawn
-#     board (a canvas put in the data folder before the start)
+#     board (a canvas put in the data folder before the start); beside each,
+#     its anonymous memory, which other programs' WebKit processes do not
+#     share, so it compares across starts where the libraries' share moves
 # Uses build/velquist-test-shell (the program plus the page hooks that tell
 # when a page has loaded and open the extra windows). RUNS=0 measures memory
 # alone; BREAKDOWN=1 also shows where the widget's and the bare window's PSS
@@ -28,7 +30,10 @@ runs="${RUNS:-7}"
 
 now_ms() { date +%s%3N; }
 
-# PSS in kB of a process and all its descendants.
+# PSS in kB of a process and all its descendants, the number of processes,
+# and the PSS of their anonymous memory (heap, stacks, mappings of no file):
+# what no other program shares, so it does not move with the other WebKit
+# programs running beside the measurement as the libraries' share does.
 tree_pss() {
   local root=$1 total=0 pid
   local -a queue=("$root") all=()
@@ -38,12 +43,16 @@ tree_pss() {
     all+=("$pid")
     for child in $(cat /proc/"$pid"/task/*/children 2>/dev/null); do queue+=("$child"); done
   done
+  local anon=0
   for pid in "${all[@]}"; do
     local kb
     kb=$(awk '/^Pss:/ {print $2}' /proc/"$pid"/smaps_rollup 2>/dev/null)
     total=$((total + ${kb:-0}))
+    kb=$(awk '/^[0-9a-f]+-[0-9a-f]+ / { own = (NF < 6 || $6 == "[heap]" || $6 ~ /^\[stack/) }
+              /^Pss:/ { if (own) sum += $2 } END { print sum + 0 }' /proc/"$pid"/smaps 2>/dev/null)
+    anon=$((anon + ${kb:-0}))
   done
-  echo "$total ${#all[@]}"
+  echo "$total ${#all[@]} $anon"
 }
 
 wait_line() {  # wait_line file pattern seconds
@@ -78,6 +87,7 @@ stop() {
 
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+mb() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
 
 # Started once the page has loaded: the page's own timeline, on the same
 # clock as the script's (Navigation Timing's times are epoch milliseconds).
@@ -153,9 +163,10 @@ pss_after_load() {  # pss_after_load run-name program -> "kB processes"
   stop "$pid"
   echo "$measured"
 }
-read -r pss procs < <(pss_after_load one "$shell_bin")
-read -r bare_pss bare_procs < <(pss_after_load bare-one "$bare_bin")
+read -r pss procs anon < <(pss_after_load one "$shell_bin")
+read -r bare_pss bare_procs bare_anon < <(pss_after_load bare-one "$bare_bin")
 echo "PSS, widget only: $(( pss / 1024 )) MB in $procs processes; bare window: $(( bare_pss / 1024 )) MB in $bare_procs processes; ratio $(ratio "$pss" "$bare_pss")"
+echo "  of which anonymous (unshared): widget $(mb "$anon") MB, bare window $(mb "$bare_anon") MB, $(mb $((anon - bare_anon))) MB more"
 if [ -n "${BREAKDOWN:-}" ]; then
   echo "where the widget's PSS lies:"; cat "$work/one/breakdown.txt"
   echo "where the bare window's PSS lies:"; cat "$work/bare-one/breakdown.txt"
@@ -181,7 +192,7 @@ page_script "$work/skin.js" "'update_settings', { patch: { theme: 'skin:nature-l
 pid=$(start_fresh skin "$work/skin.js")
 wait_line "$work/skin/test.log" '^main page-loaded$' 30
 sleep 3
-read -r pss_skin procs_skin < <(tree_pss "$pid")
+read -r pss_skin procs_skin _ < <(tree_pss "$pid")
 [ -n "${BREAKDOWN:-}" ] && { echo "where the skinned widget's PSS lies:"; bash "$repo/bench/pss_breakdown.sh" "$pid" 0; }
 stop "$pid"
 read -r bare_pss_comp _ < <(bare_compositing=always pss_after_load bare-composited "$bare_bin")
@@ -198,8 +209,8 @@ JS
 pid=$(start_fresh three "$work/open.js")
 wait_line "$work/three/test.log" '^note-2 page-loaded$' 30 && wait_line "$work/three/test.log" '^note-1 page-loaded$' 5
 sleep 3
-read -r pss3 procs3 < <(tree_pss "$pid")
-echo "PSS, three windows: $(( pss3 / 1024 )) MB in $procs3 processes; each further window $(( (pss3 - pss) / 2048 )) MB"
+read -r pss3 procs3 anon3 < <(tree_pss "$pid")
+echo "PSS, three windows: $(( pss3 / 1024 )) MB in $procs3 processes; each further window $(( (pss3 - pss) / 2048 )) MB (anonymous $(mb $(( (anon3 - anon) / 2 ))) MB)"
 [ -n "${BREAKDOWN:-}" ] && { echo "where the three windows' PSS lies:"; bash "$repo/bench/pss_breakdown.sh" "$pid" 0; }
 stop "$pid"
 
@@ -210,8 +221,8 @@ page_script "$work/library.js" "'inspiration_open_main', {}"
 pid=$(start_fresh library "$work/library.js")
 wait_line "$work/library/test.log" '^inspiration-main page-loaded$' 30
 sleep 3
-read -r pss_library _ < <(tree_pss "$pid")
-echo "PSS, widget and library: $(( pss_library / 1024 )) MB; the library window $(( (pss_library - pss) / 1024 )) MB"
+read -r pss_library _ anon_library < <(tree_pss "$pid")
+echo "PSS, widget and library: $(( pss_library / 1024 )) MB; the library window $(( (pss_library - pss) / 1024 )) MB (anonymous $(mb $((anon_library - anon))) MB)"
 [ -n "${BREAKDOWN:-}" ] && { echo "where the widget and library's PSS lies:"; bash "$repo/bench/pss_breakdown.sh" "$pid" 0; }
 stop "$pid"
 
@@ -232,8 +243,8 @@ JS
 pid=$(start_fresh planner "$work/planner.js")
 wait_line "$work/planner/test.log" '^main planner pages shown$' 40
 sleep 3
-read -r pss_planner _ < <(tree_pss "$pid")
-echo "PSS, widget expanded, its three planner pages shown: $(( pss_planner / 1024 )) MB; the planner $(( (pss_planner - pss) / 1024 )) MB over the widget"
+read -r pss_planner _ anon_planner < <(tree_pss "$pid")
+echo "PSS, widget expanded, its three planner pages shown: $(( pss_planner / 1024 )) MB; the planner $(( (pss_planner - pss) / 1024 )) MB over the widget (anonymous $(mb $((anon_planner - anon))) MB)"
 stop "$pid"
 
 # A whiteboard with a drawn board: a first start makes the data folder, a
@@ -270,9 +281,9 @@ if [ -n "$db" ] && sqlite3 "$db" "INSERT INTO project_canvas (id, title, created
   wait_line "$work/ideas/test.log" '^inspiration-main page-loaded$' 30 &&
     wait_line "$work/ideas/test.log" '^inspiration-canvas page-loaded$' 30
   sleep 5
-  read -r pss_ideas procs_ideas < <(tree_pss "$pid")
+  read -r pss_ideas procs_ideas anon_ideas < <(tree_pss "$pid")
   [ -n "${BREAKDOWN:-}" ] && { echo "where the widget, library and whiteboard's PSS lies:"; bash "$repo/bench/pss_breakdown.sh" "$pid" 0; }
-  echo "PSS, widget, library and whiteboard with a drawn board: $(( pss_ideas / 1024 )) MB in $procs_ideas processes; the whiteboard window $(( (pss_ideas - pss_library) / 1024 )) MB"
+  echo "PSS, widget, library and whiteboard with a drawn board: $(( pss_ideas / 1024 )) MB in $procs_ideas processes; the whiteboard window $(( (pss_ideas - pss_library) / 1024 )) MB (anonymous $(mb $((anon_ideas - anon_library))) MB)"
   echo "PSS per extra idea window: $(( (pss_ideas - pss) / 2 / 1024 )) MB ($(awk -v a="$pss_ideas" -v b="$pss" 'BEGIN {printf "%.2f", a / b}')x the widget alone for the two)"
   grep -q '画布不存在' "$work/ideas/stderr.log" "$work/ideas/test.log" && echo "the whiteboard did not open its canvas" >&2
   stop "$pid"
