@@ -2,18 +2,19 @@
 # Idle CPU of the real program under Xvfb, summed over the program and every
 # process it started (web, network), beside a bare WebKitGTK window
 # (bench/bare_webkit_window.c) measured the same way in the same run. Each
-# state is started fresh, left SETTLE seconds to settle, then measured over
-# SECONDS_IDLE seconds of nothing happening: percent of one core.
+# state is started fresh, left SETTLE seconds to settle once its page has
+# loaded (a pet lies still 10 s after it is drawn and left alone), then
+# measured over SECONDS_IDLE seconds of nothing happening: percent of one core.
 #   States: the plain widget, the widget under each skin in SKINS, the widget
-#   parked at the right edge, the planner open, a note open (the widget's
-#   page opens them).
-#   SECONDS_IDLE=30 SETTLE=8 SKINS="pet-giraffe nature-lakeside" bash bench/idle_cpu.sh
+#   parked at the right edge (plain, and under the first pet skin in SKINS),
+#   the planner open, a note open (the widget's page opens them).
+#   SECONDS_IDLE=30 SETTLE=15 SKINS="pet-giraffe nature-lakeside" bash bench/idle_cpu.sh
 set -uo pipefail
 
 name=idle_cpu
 source "$(dirname "$0")/session.sh"
 idle="${SECONDS_IDLE:-30}"
-settle="${SETTLE:-8}"
+settle="${SETTLE:-15}"
 skins="${SKINS:-pet-giraffe pet-mochi-cat nature-lakeside}"
 xdotool mousemove 900 500
 
@@ -83,6 +84,8 @@ run_state() {  # run_state name script [program] [key value]...
     "$bin" >/dev/null 2>"$run/stderr.log" &
   local pid=$!
   pids+=($pid)
+  # A busy machine takes seconds to load the page: settling counts from then.
+  for _ in $(seq 600); do grep -q '^main page-loaded$' "$run/test.log" && break; sleep 0.1; done
   sleep "$settle"
   printf '%-34s %6s %%\n' "$name" "$(measure "$pid")"
   kill "$pid" 2>/dev/null
@@ -97,5 +100,10 @@ for skin in $skins; do
   run_state "widget, skin $skin" "" "$shell_bin" theme "\"skin:$skin\""
 done
 run_state "widget parked at the right edge" "" "$shell_bin" parked_edge '"right"' pos_y 200
+for skin in $skins; do
+  [[ $skin == pet-* ]] || continue
+  run_state "parked, skin $skin" "" "$shell_bin" parked_edge '"right"' pos_y 200 theme "\"skin:$skin\""
+  break
+done
 run_state "planner open" "$work/planner.js" "$shell_bin" theme '"light"'
 run_state "widget with a note open" "$work/note.js" "$shell_bin" theme '"light"'

@@ -113,8 +113,10 @@ check "the skin is stored" test "$(sql "SELECT value FROM settings WHERE key = '
 margins="$(sql "SELECT value FROM settings WHERE key = 'decor_margins'")"
 check "the widget keeps room for the pet ($margins)" grep -Eq '^\[76(\.0)?,30(\.0)?,40(\.0)?,30(\.0)?\]$' <<<"$margins"
 if [ -n "$watch" ] && wait_until 30 newest_page_says watch-2 'ready to end' && wait_until 30 newest_page_says main 'pet drawn over the panel'; then
+  check "left alone, the second window's pet lies still" grep -q '^watch-2 pet lies still$' "$VELQUIST_TEST_LOG"
   eval "$(xdotool getwindowgeometry --shell "$watch")"
   xdotool mousemove $((X + 160)) $((Y + 380)) click 1
+  check "the pointer coming wakes it" wait_for_log '^watch-2 pet wakes, [1-9][0-9]* motions$' 10
 fi
 wait_for_exit 15
 check "the program quits from the page (got ${code:-still running})" test "$code" = "0"

@@ -79,10 +79,24 @@
     await api.exitApp();
   }
 
+  // Left alone, the pet stops moving (a moving pet has the view redrawn every
+  // frame); the pointer coming wakes it.
+  const petMotions = () =>
+    document.getAnimations().filter((a) => a.playState === 'running' && a.effect?.target?.closest?.('.pet-layer'));
   async function watch() {
     await frostFixture();
     await until('skin applied', () => skinNow() === 'pet-giraffe', 120);
-    document.addEventListener('click', () => new BroadcastChannel('skins-probe').postMessage('quit'), { capture: true });
+    await until('pet', () => $('[data-testid="pet-layer"]'));
+    await until('pet lying still', () => petMotions().length === 0, 30).then(
+      () => report('pet lies still'),
+      (error) => report(`failed ${error.message}`),
+    );
+    const woken = new Promise((resolve) => document.addEventListener('mousemove', resolve, { capture: true, once: true }))
+      .then(() => until('pet moving', () => petMotions().length > 0 && petMotions(), 5))
+      .then((moving) => report(`pet wakes, ${moving.length} motions`), (error) => report(`failed ${error.message}`));
+    document.addEventListener('click', () => woken.then(() => new BroadcastChannel('skins-probe').postMessage('quit')), {
+      capture: true,
+    });
     report('ready to end');
   }
 

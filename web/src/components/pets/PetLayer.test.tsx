@@ -1,9 +1,10 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHost, type FakeHost } from '../../bridge/fakeHost';
 import { FixedStoreProvider, buildStoreValue, createTaskActions, type ActionContext } from '../../model';
 import { findSkin, type PetKind } from '../../theme';
 import { PetLayer } from './PetLayer';
+import { PET_SETTLE_MS } from './usePetSettled';
 
 let host: FakeHost;
 
@@ -17,7 +18,7 @@ const PET_SKINS: Record<PetKind, string> = {
   penguin: 'pet-penguin',
 };
 
-function renderLayer(kind: PetKind, { docked = false, edge = 'left', maximized = false } = {}) {
+function layerTree(kind: PetKind, { docked = false, edge = 'left', maximized = false } = {}) {
   const actions = createTaskActions({} as ActionContext);
   const value = buildStoreValue({
     tasks: [],
@@ -27,12 +28,13 @@ function renderLayer(kind: PetKind, { docked = false, edge = 'left', maximized =
     settings: { parked_edge: edge },
     actions,
   });
-  return render(
+  return (
     <FixedStoreProvider value={value}>
       <PetLayer decor={DECOR(PET_SKINS[kind])} maximized={maximized} />
-    </FixedStoreProvider>,
+    </FixedStoreProvider>
   );
 }
+const renderLayer = (...args: Parameters<typeof layerTree>) => render(layerTree(...args));
 
 const layer = () => screen.queryByTestId('pet-layer');
 
@@ -86,5 +88,58 @@ describe('the pet layer', () => {
     fireEvent.click(layer()!);
     await act(() => host.settle());
     expect(host.calls).toEqual([]);
+  });
+});
+
+describe('the pet left alone', () => {
+  beforeEach(() => {
+    vi.useFakeTimers();
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+  });
+  const settled = () => layer()!.classList.contains('settled');
+  const wait = (ms: number) =>
+    act(() => {
+      vi.advanceTimersByTime(ms);
+    });
+
+  it.each([
+    ['a pointer move', () => fireEvent.mouseMove(document.body)],
+    ['a press', () => fireEvent.mouseDown(document.body)],
+    ['a key', () => fireEvent.keyDown(document.body, { key: 'a' })],
+    ['the wheel', () => fireEvent.wheel(document.body)],
+    ['the window taking the focus', () => fireEvent.focus(window)],
+  ])('settles after a while without input, and %s wakes it', (_, input) => {
+    renderLayer('cat');
+    wait(PET_SETTLE_MS - 1);
+    expect(settled()).toBe(false);
+    wait(1);
+    expect(settled()).toBe(true);
+    act(() => {
+      input();
+    });
+    expect(settled()).toBe(false);
+    wait(PET_SETTLE_MS - 1);
+    expect(settled()).toBe(false);
+    wait(1);
+    expect(settled()).toBe(true);
+  });
+
+  it('parked, the pointer arriving on the pet wakes it; coming out, it starts awake; gone, it waits for nothing', () => {
+    const { rerender, unmount } = renderLayer('giraffe', { docked: true });
+    wait(PET_SETTLE_MS);
+    expect(settled()).toBe(true);
+    fireEvent.mouseMove(layer()!);
+    expect(settled()).toBe(false);
+    wait(PET_SETTLE_MS);
+    expect(settled()).toBe(true);
+    rerender(layerTree('giraffe', { docked: false }));
+    expect(layer()?.dataset.pose).toBe('peek');
+    expect(settled()).toBe(false);
+    wait(PET_SETTLE_MS);
+    expect(settled()).toBe(true);
+    unmount();
+    expect(vi.getTimerCount()).toBe(0);
   });
 });

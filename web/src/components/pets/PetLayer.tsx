@@ -4,6 +4,7 @@ import { useSettings, useUi } from '../../model';
 import type { SkinDecor } from '../../theme';
 import { classNames } from '../classNames';
 import { MIRRORED_AT_RIGHT_EDGE, PET_ART } from './petKinds';
+import { usePetSettled } from './usePetSettled';
 import './PetLayer.css';
 
 export type PetPose = 'peek' | 'docked';
@@ -57,6 +58,7 @@ export function PetLayer({ decor, maximized, pose, interactive = true }: PetLaye
   const ref = useRef<HTMLDivElement>(null);
   const overPanel = usePointerOverBox(ref, !docked && !maximized);
   const [overPet, setOverPet] = useState(false);
+  const settled = usePetSettled(maximized ? null : docked ? 'docked' : 'peek');
   if (maximized) return null;
 
   const art = PET_ART[decor.kind];
@@ -79,7 +81,13 @@ export function PetLayer({ decor, maximized, pose, interactive = true }: PetLaye
   return (
     <div
       ref={ref}
-      className={classNames('pet-layer', docked ? 'docked' : 'peek', mirrored && 'mirrored', hovered && 'pet-hovered')}
+      className={classNames(
+        'pet-layer',
+        docked ? 'docked' : 'peek',
+        mirrored && 'mirrored',
+        hovered && 'pet-hovered',
+        settled && 'settled',
+      )}
       data-testid="pet-layer"
       data-pose={docked ? 'docked' : 'peek'}
       data-kind={decor.kind}
