@@ -15,4 +15,16 @@ describe('indexExceptions', () => {
     expect(rows.slice(2).every((row) => own.get(row.date) === row)).toBe(true);
     expect(own.get('2025-05-31')).toBeUndefined();
   });
+
+  it('takes any task id as a key and finds no other', () => {
+    const rows = ['__proto__', '7', 'a'].map((id) => makeException(id, '2025-06-01'));
+    const index = indexExceptions(rows);
+    expect(rows.every((row) => index.get(row.task_id)?.get(row.date) === row)).toBe(true);
+    expect([index.get('constructor'), index.get('toString'), index.get('hasOwnProperty')]).toEqual([
+      undefined,
+      undefined,
+      undefined,
+    ]);
+    expect([...index.values()].flatMap((own) => [...own.values()])).toHaveLength(3);
+  });
 });

@@ -8,7 +8,10 @@ export interface ExceptionsByDate {
 }
 
 /** Exceptions by task id, then by date. */
-export type ExceptionIndex = Map<string, ExceptionsByDate>;
+export interface ExceptionIndex {
+  get(taskId: string): ExceptionsByDate | undefined;
+  values(): Iterable<ExceptionsByDate>;
+}
 
 // Most series have a handful of exceptions: a short list looked through costs
 // far less to build than a map (the pages build the index again whenever the
@@ -58,12 +61,30 @@ class SeriesExceptions implements ExceptionsByDate {
   }
 }
 
-export function indexExceptions(exceptions: readonly TaskException[]): ExceptionIndex {
-  const index = new Map<string, SeriesExceptions>();
-  for (const exception of exceptions) {
-    const own = index.get(exception.task_id);
+// A JavaScriptCore map of a few hundred entries costs several times what an
+// object without a prototype does (any id, "__proto__" included, is its own key).
+class TaskExceptions implements ExceptionIndex {
+  private readonly byTask = Object.create(null) as Record<string, SeriesExceptions | undefined>;
+
+  add(exception: TaskException): void {
+    const own = this.byTask[exception.task_id];
     if (own) own.add(exception);
-    else index.set(exception.task_id, new SeriesExceptions(exception));
+    else this.byTask[exception.task_id] = new SeriesExceptions(exception);
   }
+
+  get(taskId: string): ExceptionsByDate | undefined {
+    return this.byTask[taskId];
+  }
+
+  *values(): Iterable<ExceptionsByDate> {
+    for (const taskId in this.byTask) yield this.byTask[taskId]!;
+  }
+}
+
+export function indexExceptions(exceptions: readonly TaskException[]): ExceptionIndex {
+  const index = new TaskExceptions();
+  for (const exception of exceptions) index.add(exception);
   return index;
 }
+
+export const isExceptionIndex = (value: unknown): value is ExceptionIndex => value instanceof TaskExceptions;

@@ -1,5 +1,5 @@
 import { dateTextOfDay, dayNumber, daysInMonth, isDateText, isoWeekdayOfDay, remember, shiftDate } from './dates';
-import { indexExceptions, type ExceptionIndex, type ExceptionsByDate } from './exceptionIndex';
+import { indexExceptions, isExceptionIndex, type ExceptionIndex, type ExceptionsByDate } from './exceptionIndex';
 import type { Task, TaskException, TaskInstance } from './types';
 
 export { indexExceptions, type ExceptionIndex, type ExceptionsByDate };
@@ -299,7 +299,7 @@ export function expandOccurrences(
   const windowEnd = shiftDate(today, UNFOLD_DAYS);
   const startDay = dayNumber(windowStart);
   const endDay = dayNumber(windowEnd);
-  const exceptionIndex = exceptions instanceof Map ? exceptions : indexExceptions(exceptions);
+  const exceptionIndex = isExceptionIndex(exceptions) ? exceptions : indexExceptions(exceptions);
   const inWindow = (date: string | null) => isDateText(date) && date >= windowStart && date <= windowEnd;
   // The window's day of a date text, or NaN; the round trip refuses texts like 2025-02-30 that only look like dates.
   const windowDay = (date: string) => {
@@ -471,10 +471,9 @@ export function nextOccurrence(
   today: string,
 ): TaskInstance | null {
   if (!isSeries(task)) return null;
-  const own =
-    exceptions instanceof Map
-      ? exceptions.get(task.id)
-      : indexExceptions(exceptions.filter((exception) => exception.task_id === task.id)).get(task.id);
+  const own = isExceptionIndex(exceptions)
+    ? exceptions.get(task.id)
+    : indexExceptions(exceptions.filter((exception) => exception.task_id === task.id)).get(task.id);
   const date = nextOpenDate(task, own, today);
   return date === null ? null : applyException(task, own?.get(date), date);
 }
