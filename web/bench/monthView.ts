@@ -1,7 +1,6 @@
 import { toDateText, monthGrid } from '../src/model/dates';
 import { deriveViews } from '../src/model/derivedViews';
 import { expandOccurrences, indexExceptions } from '../src/model/occurrences';
-import { withDefaults } from '../src/model/settings';
 import { BENCH_TODAY, makeBenchStore } from './pageModelFixture';
 
 // What the widget does when the tasks change and its month is on screen:
@@ -11,7 +10,8 @@ import { BENCH_TODAY, makeBenchStore } from './pageModelFixture';
 // (Node) and the JavaScriptCore run.
 export function makeMonthView(chips = false): () => number {
   const { tasks, exceptions } = makeBenchStore();
-  const settings = withDefaults({});
+  // The default focus settings, written out: the settings module brings in the page's bridge, which needs a window.
+  const settings = { focus_high_only: false, focus_categories: ['work', 'personal', 'other'] };
   const gridDates = monthGrid(2025, 6).flat().map(toDateText);
   return () => {
     const index = indexExceptions(exceptions);

@@ -1,10 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import { deriveViews } from './derivedViews';
+import { shiftDate } from './dates';
+import { deriveViews, UPCOMING_SHOWN } from './derivedViews';
 import { holidayOf } from './holidays';
-import { expandOccurrences, indexExceptions } from './occurrences';
+import { expandOccurrences, indexExceptions, isSeries, nextOccurrence } from './occurrences';
 import { filterByScope, parseScope, scopeToText } from './scopes';
 import { withDefaults } from './settings';
-import { isOverdue, taskBucket } from './taskRules';
+import { compareTodayEntries, compareUpcoming, isOverdue, passesFocusFilter, taskBucket } from './taskRules';
 import { makeException, makeTask } from './testing/taskFixtures';
 import type { Folder, Task, TaskException } from './types';
 
@@ -94,6 +95,65 @@ describe('upcoming preview', () => {
     const v = views(tasks, [makeException('daily', '2025-06-11', { is_done: true })]);
     expect(ids(v.upcoming)).toEqual(['d2', 'd2-untimed', 'daily~2025-06-12']);
     expect(v.upcomingMore).toBe(2);
+  });
+});
+
+describe("preview and today's list against a plain sort of everything", () => {
+  // Ties on date and time, overrides from exceptions, done and moved days: the
+  // views keep only what they show, so they are held to sorting it all.
+  const tasks: Task[] = [];
+  const exceptions: TaskException[] = [];
+  for (let i = 0; i < 60; i++) {
+    const date = shiftDate(TODAY, ((i * 7) % 11) - 5);
+    const series = i % 4 === 0;
+    tasks.push(
+      makeTask({
+        id: `t${i}`,
+        due_date: i % 9 === 0 ? null : date,
+        end_date: i % 10 === 3 ? shiftDate(date, 2) : null,
+        due_time: [null, '08:00', '09:30'][i % 3],
+        priority: i % 3,
+        category: i % 2 ? 'personal' : 'work',
+        created_at: `2025-01-0${1 + (i % 2)}`,
+        is_completed: i % 7 === 0,
+        repeat_type: series ? (i % 8 ? 'daily' : 'weekly') : null,
+        repeat_weekdays: series ? [3, 5] : null,
+      }),
+    );
+    if (series) {
+      const own = shiftDate(TODAY, 1 + (i % 3));
+      exceptions.push(
+        makeException(`t${i}`, own, {
+          priority: 2,
+          category: 'personal',
+          due_time: '07:00',
+          is_done: i % 12 === 0,
+          moved_to: i % 16 === 0 ? shiftDate(TODAY, 4) : null,
+        }),
+      );
+    }
+  }
+
+  it.each([{}, { focus_high_only: true }, { focus_categories: ['personal'] }])('agree with %j', (settings) => {
+    const index = indexExceptions(exceptions);
+    const instances = expandOccurrences(tasks, index, TODAY);
+    const v = deriveViews(tasks, index, instances, withDefaults(settings), TODAY, NOW);
+    const focus = withDefaults(settings);
+    const later = tasks
+      .map((task) => (isSeries(task) ? nextOccurrence(task, index, TODAY) : task.is_completed ? null : task))
+      .filter((task): task is Task => !!task?.due_date && task.due_date > TODAY && passesFocusFilter(task, focus))
+      .sort(compareUpcoming);
+    expect(v.upcoming).toEqual(later.slice(0, UPCOMING_SHOWN));
+    expect(v.upcomingMore).toBe(later.length - UPCOMING_SHOWN);
+    const today = [
+      ...(instances.byDate.get(TODAY) ?? []),
+      ...tasks.filter(
+        (task) =>
+          !task.is_completed &&
+          (!task.due_date || (!isSeries(task) && task.due_date < TODAY && (!task.end_date || task.end_date < TODAY))),
+      ),
+    ].sort(compareTodayEntries(TODAY));
+    expect(ids(v.todayAll)).toEqual(ids(today));
   });
 });
 

@@ -1,6 +1,21 @@
-import { isSeries, nextOccurrence, parseOccurrenceId, type ExceptionIndex, type InstanceIndex } from './occurrences';
+import {
+  applyException,
+  isOccurrenceId,
+  isSeries,
+  nextOpenDate,
+  shownDate,
+  type ExceptionIndex,
+  type InstanceIndex,
+} from './occurrences';
 import type { AppSettings } from './settings';
-import { compareTodayEntries, compareUpcoming, isPendingReminder, passesFocusFilter } from './taskRules';
+import {
+  compareTodayOrder,
+  compareUpcoming,
+  isOverdue,
+  isPendingReminder,
+  passesFocus,
+  passesFocusFilter,
+} from './taskRules';
 import type { DateMap } from './occurrences';
 import type { Task } from './types';
 
@@ -29,41 +44,70 @@ export function deriveViews(
   };
   const todays = instances.byDate.get(today) ?? [];
 
-  const todayAll: Task[] = [...todays];
+  // Overdue entries first: each part is sorted on its own, in the order a
+  // stable sort of the whole would give, without asking every comparison.
+  const todayAll: Task[] = [];
+  const notOverdue: Task[] = [];
+  const file = (task: Task) => (isOverdue(task, today) ? todayAll : notOverdue).push(task);
+  for (const task of todays) file(task);
   for (const task of tasks) {
     if (task.is_completed) continue;
-    if (!task.due_date) todayAll.push(task);
-    else if (!isSeries(task) && task.due_date < today && (!task.end_date || task.end_date < today)) todayAll.push(task);
+    if (!task.due_date) file(task);
+    else if (!isSeries(task) && task.due_date < today && (!task.end_date || task.end_date < today)) file(task);
   }
-  todayAll.sort(compareTodayEntries(today));
+  todayAll.sort(compareTodayOrder);
+  notOverdue.sort(compareTodayOrder);
+  for (const task of notOverdue) todayAll.push(task);
 
-  const upcomingAll: Task[] = [];
+  // The preview keeps its first few as a stable sort would order them and
+  // counts the rest; a series' occurrence is made only if it can be shown.
+  const upcoming: Task[] = [];
+  let upcomingCount = 0;
   for (const task of tasks) {
     if (isSeries(task)) {
-      const next = nextOccurrence(task, exceptions, today);
-      if (next && next.due_date && next.due_date > today) upcomingAll.push(next);
-    } else if (!task.is_completed && task.due_date && task.due_date > today) {
-      upcomingAll.push(task);
+      const own = exceptions.get(task.id);
+      const date = nextOpenDate(task, own, today);
+      if (date === null) continue;
+      const exception = own?.get(date);
+      const shown = shownDate(date, exception);
+      if (shown <= today) continue;
+      if (!passesFocus(exception?.priority ?? task.priority, exception?.category ?? task.category, focus)) continue;
+      upcomingCount++;
+      if (upcoming.length < UPCOMING_SHOWN || shown <= upcoming[UPCOMING_SHOWN - 1].due_date!) {
+        keepFirst(upcoming, applyException(task, exception, date)!);
+      }
+    } else if (!task.is_completed && task.due_date && task.due_date > today && passesFocusFilter(task, focus)) {
+      upcomingCount++;
+      keepFirst(upcoming, task);
     }
   }
-  const upcomingShown = upcomingAll.filter((task) => passesFocusFilter(task, focus)).sort(compareUpcoming);
 
   const pendingReminders = tasks.filter((task) => !isSeries(task) && isPendingReminder(task, today, now));
   for (const instance of todays) {
-    if (parseOccurrenceId(instance.id) && isPendingReminder(instance, today, now)) pendingReminders.push(instance);
+    if (isOccurrenceId(instance.id) && isPendingReminder(instance, today, now)) pendingReminders.push(instance);
   }
 
   return {
     todayAll,
     todayTasks: todayAll.filter((task) => passesFocusFilter(task, focus)),
-    upcoming: upcomingShown.slice(0, UPCOMING_SHOWN),
-    upcomingMore: Math.max(0, upcomingShown.length - UPCOMING_SHOWN),
+    upcoming,
+    upcomingMore: Math.max(0, upcomingCount - UPCOMING_SHOWN),
     dotsByDate: {
       get: (date) => instances.countOn(date) || undefined,
       dates: () => instances.byDate.dates(),
     },
     pendingReminders,
   };
+}
+
+/** Puts the task among the first UPCOMING_SHOWN in preview order, after those it ties with. */
+function keepFirst(first: Task[], task: Task): void {
+  let at = first.length;
+  while (at > 0 && compareUpcoming(first[at - 1], task) > 0) at--;
+  if (at >= UPCOMING_SHOWN) return;
+  if (first.length < UPCOMING_SHOWN) first.push(task);
+  for (let i = first.length - 1; i > at; i--) first[i] = first[i - 1];
+  first[at] = task;
 }
 
 /** The earliest snooze end still ahead of now, of any task or exception. */

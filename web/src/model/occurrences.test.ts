@@ -257,6 +257,15 @@ it('keeps the store order among series that tie on time and creation, whatever t
     'monthly-30',
   ]);
 });
+
+it('hands out one occurrence per own date, also for a year before 100 that reads as 19xx', () => {
+  const task = makeTask({ id: 's', repeat_type: 'daily', due_date: '0050-01-01' });
+  const { byId, byDate } = expandOccurrences([task], [], '1999-06-01');
+  expect(byId.get('s~0099-01-01')).toBeUndefined();
+  expect(byId.get('s~1999-01-01')?.id).toBe('s~1999-01-01');
+  expect(byId.get('s~1999-01-01')).toBe(byDate.get('1999-01-01')![0]);
+});
+
 type NextCase = [name: string, fields: Partial<Task>, exceptions: Partial<TaskException>[], expected: string | null];
 
 describe('countOn', () => {

@@ -1,5 +1,8 @@
 import { dateTextOfDay, dayNumber, daysInMonth, isDateText, isoWeekdayOfDay, remember, shiftDate } from './dates';
+import { indexExceptions, isExceptionIndex, type ExceptionIndex, type ExceptionsByDate } from './exceptionIndex';
 import type { Task, TaskException, TaskInstance } from './types';
+
+export { indexExceptions, type ExceptionIndex, type ExceptionsByDate };
 
 // The host holds the same rule (src/tasks/occurrence_rule.hpp); both are held
 // to the cases in tests/data/recurrence_cases.json.
@@ -14,9 +17,14 @@ export function occurrenceId(templateId: string, date: string): string {
 
 /** {templateId, date} of an occurrence id ("~" neither first nor last), else null. */
 export function parseOccurrenceId(id: string): { templateId: string; date: string } | null {
+  if (!isOccurrenceId(id)) return null;
   const at = id.indexOf(SEPARATOR);
-  if (at <= 0 || id.lastIndexOf(SEPARATOR) === id.length - 1) return null;
   return { templateId: id.slice(0, at), date: id.slice(at + 1) };
+}
+
+/** Whether parseOccurrenceId reads the id, without taking it apart. */
+export function isOccurrenceId(id: string): boolean {
+  return id.indexOf(SEPARATOR) > 0 && id.lastIndexOf(SEPARATOR) !== id.length - 1;
 }
 
 /** The three repeat types; the host's task store writes no other. */
@@ -32,6 +40,11 @@ export const isSeries = (task: Pick<Task, 'repeat_type' | 'due_date'>) =>
 export function movedTarget(exception: Pick<TaskException, 'date' | 'moved_to'> | null | undefined): string | null {
   const target = exception?.moved_to;
   return target && target !== exception.date && isDateText(target) ? target : null;
+}
+
+/** The day an occurrence of that own date shows on: where it was moved, else its own. */
+export function shownDate(date: string, exception: TaskException | null | undefined): string {
+  return (exception?.moved_to && movedTarget(exception)) || date;
 }
 
 /** What the series rules need to know of one calendar day. */
@@ -65,20 +78,25 @@ interface Rule {
   monthday: number;
 }
 
-function ruleOf(task: Task): Rule {
-  if (!isSeries(task)) return { kind: 'never', weekdays: 0, monthday: 0 };
+// Rules are few and never change: each is made once and shared.
+const NEVER: Readonly<Rule> = { kind: 'never', weekdays: 0, monthday: 0 };
+const DAILY: Readonly<Rule> = { kind: 'daily', weekdays: 0, monthday: 0 };
+const weeklyRules: Readonly<Rule>[] = [];
+const monthlyRules = new Map<number, Readonly<Rule>>();
+
+function ruleOf(task: Task): Readonly<Rule> {
+  if (!isSeries(task)) return NEVER;
   if (task.repeat_type === 'monthly') {
     const monthday = task.repeat_monthday;
-    return monthday === null || monthday === undefined
-      ? { kind: 'never', weekdays: 0, monthday: 0 }
-      : { kind: 'monthly', weekdays: 0, monthday };
+    if (monthday === null || monthday === undefined) return NEVER;
+    return monthlyRules.get(monthday) ?? remember(monthlyRules, monthday, { kind: 'monthly', weekdays: 0, monthday });
   }
   if (task.repeat_type === 'weekly') {
     let weekdays = 0;
     for (const weekday of task.repeat_weekdays ?? []) if (weekday >= 1 && weekday <= 7) weekdays |= 1 << weekday;
-    return weekdays ? { kind: 'weekly', weekdays, monthday: 0 } : { kind: 'never', weekdays: 0, monthday: 0 };
+    return weekdays ? (weeklyRules[weekdays] ??= { kind: 'weekly', weekdays, monthday: 0 }) : NEVER;
   }
-  return { kind: 'daily', weekdays: 0, monthday: 0 };
+  return DAILY;
 }
 
 /** Whether the rule produces a day (a series on the 31st falls on the last day of shorter months). */
@@ -125,7 +143,7 @@ export function applyException(
   return {
     id: occurrenceId(task.id, date),
     title: ex?.title ?? task.title,
-    due_date: (ex?.moved_to && movedTarget(ex)) || date,
+    due_date: shownDate(date, ex),
     end_date: null,
     due_time: dueTime,
     note: ex?.note ?? task.note,
@@ -144,19 +162,6 @@ export function applyException(
     completed_at: null,
     attachments: task.attachments,
   };
-}
-
-/** Exceptions by task id, then by date. */
-export type ExceptionIndex = Map<string, Map<string, TaskException>>;
-
-export function indexExceptions(exceptions: readonly TaskException[]): ExceptionIndex {
-  const index: ExceptionIndex = new Map();
-  for (const exception of exceptions) {
-    let byDate = index.get(exception.task_id);
-    if (!byDate) index.set(exception.task_id, (byDate = new Map<string, TaskException>()));
-    byDate.set(exception.date, exception);
-  }
-  return index;
 }
 
 /** Day order: time (untimed last), then creation. */
@@ -184,25 +189,33 @@ interface SeriesEntry {
   /** Place in the store's order. */
   order: number;
   task: Task;
-  rule: Rule;
+  rule: Readonly<Rule>;
   dueDay: number;
-  exceptions: Map<string, TaskException> | undefined;
-  /** Occurrences made so far, by their own date (null: skipped); made on first use, most series showing none. */
-  made: Map<string, TaskInstance | null> | null;
+  exceptions: ExceptionsByDate | undefined;
 }
 
 // Monthly rules past the 31st share one bucket; they fall on every month's last day.
 const PAST_MONTH_END = 32;
 
+/** Whether a series falling on its own day shows there: started, neither skipped nor moved away. */
+function shownOn(entry: SeriesEntry, day: number, date: string): boolean {
+  if (day < entry.dueDay) return false;
+  const exception = entry.exceptions?.get(date);
+  return !exception || (!exception.is_skipped && !(exception.moved_to && movedTarget(exception)));
+}
+
 /**
  * Series filed by the days their rules can give, so a day looks only at the
  * series that may fall on it. Each list keeps the store's order, and so does
- * what `on` hands back.
+ * what `collect` hands back.
  */
 class SeriesByDay {
   private readonly daily: SeriesEntry[] = [];
   private readonly byWeekday: SeriesEntry[][] = Array.from({ length: 8 }, () => []);
   private readonly byMonthday: SeriesEntry[][] = Array.from({ length: PAST_MONTH_END + 1 }, () => []);
+  // One day's lists and the merge's place in each, reused day after day.
+  private readonly lists: SeriesEntry[][] = [];
+  private readonly heads: number[] = [];
 
   add(entry: SeriesEntry): void {
     const { kind, weekdays, monthday } = entry.rule;
@@ -214,51 +227,68 @@ class SeriesByDay {
     }
   }
 
-  /** The series whose rule falls on that day (their start dates not checked). */
-  on(facts: DayFacts): SeriesEntry[] {
-    let found = mergeInOrder(this.daily, this.byWeekday[facts.isoWeekday]);
-    found = mergeInOrder(found, this.byMonthday[facts.dayOfMonth]);
-    if (facts.dayOfMonth === facts.monthLength) {
-      for (let monthday = facts.monthLength + 1; monthday <= PAST_MONTH_END; monthday++) {
-        found = mergeInOrder(found, this.byMonthday[monthday]);
+  /** The series whose rule falls on that day (their start dates not checked), in store order, into `out`. */
+  collect(facts: DayFacts, out: SeriesEntry[]): void {
+    const lists = this.listsOn(facts);
+    const heads = this.heads;
+    out.length = 0;
+    heads.length = 0;
+    for (let i = 0; i < lists.length; i++) heads.push(0);
+    for (;;) {
+      let next = -1;
+      let nextOrder = Infinity;
+      for (let i = 0; i < lists.length; i++) {
+        const entry = lists[i][heads[i]];
+        if (entry && entry.order < nextOrder) {
+          next = i;
+          nextOrder = entry.order;
+        }
       }
+      if (next < 0) return;
+      out.push(lists[next][heads[next]++]);
     }
-    return found;
   }
 
-  /** How many series falling on that day pass `keep`, without merging the lists. */
-  count(facts: DayFacts, keep: (entry: SeriesEntry) => boolean): number {
+  /** How many series show an occurrence on that day, without merging the lists. */
+  count(facts: DayFacts, day: number, date: string): number {
+    const lists = this.listsOn(facts);
     let count = 0;
-    const tally = (list: SeriesEntry[]) => {
-      for (const entry of list) if (keep(entry)) count++;
-    };
-    tally(this.daily);
-    tally(this.byWeekday[facts.isoWeekday]);
-    tally(this.byMonthday[facts.dayOfMonth]);
-    if (facts.dayOfMonth === facts.monthLength) {
-      for (let monthday = facts.monthLength + 1; monthday <= PAST_MONTH_END; monthday++)
-        tally(this.byMonthday[monthday]);
+    for (let i = 0; i < lists.length; i++) {
+      const list = lists[i];
+      for (let j = 0; j < list.length; j++) if (shownOn(list[j], day, date)) count++;
     }
     return count;
   }
+
+  private listsOn(facts: DayFacts): SeriesEntry[][] {
+    this.lists.length = 0;
+    this.take(this.daily);
+    this.take(this.byWeekday[facts.isoWeekday]);
+    this.take(this.byMonthday[facts.dayOfMonth]);
+    if (facts.dayOfMonth === facts.monthLength) {
+      for (let monthday = facts.monthLength + 1; monthday <= PAST_MONTH_END; monthday++) {
+        this.take(this.byMonthday[monthday]);
+      }
+    }
+    return this.lists;
+  }
+
+  private take(list: SeriesEntry[]): void {
+    if (list.length > 0) this.lists.push(list);
+  }
 }
 
-function mergeInOrder(a: SeriesEntry[], b: SeriesEntry[]): SeriesEntry[] {
-  if (b.length === 0) return a;
-  if (a.length === 0) return b;
-  const out: SeriesEntry[] = [];
-  let i = 0;
-  let j = 0;
-  while (i < a.length && j < b.length) out.push(a[i].order < b[j].order ? a[i++] : b[j++]);
-  while (i < a.length) out.push(a[i++]);
-  while (j < b.length) out.push(b[j++]);
-  return out;
+/** The last day a one-off task covers: its end date when that lies after its due date. */
+function lastDayOf(task: Task, dueDay: number): number {
+  return task.end_date && task.end_date > task.due_date! ? dayNumber(task.end_date) : dueDay;
 }
 
 /**
  * The dated instances of every task. Days are worked out when first asked for
  * and then kept, so a month view costs a month of work however many series
  * there are; the result is the same as unfolding the whole window at once.
+ * Days are kept by day number, and one-off tasks filed in one list, so that
+ * what a view asks for is most of what gets allocated.
  */
 export function expandOccurrences(
   tasks: readonly Task[],
@@ -269,13 +299,21 @@ export function expandOccurrences(
   const windowEnd = shiftDate(today, UNFOLD_DAYS);
   const startDay = dayNumber(windowStart);
   const endDay = dayNumber(windowEnd);
-  const exceptionIndex = exceptions instanceof Map ? exceptions : indexExceptions(exceptions);
+  const exceptionIndex = isExceptionIndex(exceptions) ? exceptions : indexExceptions(exceptions);
   const inWindow = (date: string | null) => isDateText(date) && date >= windowStart && date <= windowEnd;
+  // The window's day of a date text, or NaN; the round trip refuses texts like 2025-02-30 that only look like dates.
+  const windowDay = (date: string) => {
+    const day = dayNumber(date);
+    return day >= startDay && day <= endDay && dateTextOfDay(day) === date ? day : Number.NaN;
+  };
 
-  const plainByDate = new Map<string, Task[]>();
+  // One-off tasks are counted by day, then laid out day after day in one list.
+  // Entry n of plainEnds ends day n's run (from the window's start) and starts day n + 1's.
+  const plainEnds = new Int32Array(Number.isNaN(startDay) ? 0 : endDay - startDay + 1);
+  const plainFrom = (at: number) => (at === 0 ? 0 : plainEnds[at - 1]);
+  const plain: Task[] = [];
   const series: SeriesEntry[] = [];
   const seriesByDay = new SeriesByDay();
-  const seriesById = new Map<string, SeriesEntry>();
   for (const task of tasks) {
     if (!task.due_date) continue;
     const due = dayNumber(task.due_date);
@@ -287,97 +325,112 @@ export function expandOccurrences(
         rule: ruleOf(task),
         dueDay: due,
         exceptions: exceptionIndex.get(task.id),
-        made: null,
       };
       series.push(entry);
       seriesByDay.add(entry);
-      seriesById.set(task.id, entry);
       continue;
     }
-    const end = task.end_date && task.end_date > task.due_date ? dayNumber(task.end_date) : due;
-    for (let day = Math.max(due, startDay), last = Math.min(end, endDay); day <= last; day++) {
-      const date = dateTextOfDay(day);
-      const list = plainByDate.get(date);
-      if (list) list.push(task);
-      else plainByDate.set(date, [task]);
+    const first = Math.max(due, startDay);
+    const last = Math.min(lastDayOf(task, due), endDay);
+    if (!(first <= last)) continue;
+    plain.push(task);
+    for (let day = first; day <= last; day++) plainEnds[day - startDay]++;
+  }
+  let filed = 0;
+  for (let at = 0; at < plainEnds.length; at++) {
+    const count = plainEnds[at];
+    plainEnds[at] = filed;
+    filed += count;
+  }
+  const plainList = new Array<Task>(filed);
+  for (const task of plain) {
+    const due = dayNumber(task.due_date!);
+    for (let day = Math.max(due, startDay), last = Math.min(lastDayOf(task, due), endDay); day <= last; day++) {
+      plainList[plainEnds[day - startDay]++] = task;
     }
   }
 
   // An own date of the series, wherever it lies: an occurrence moved into the window from beyond it still shows.
   const isOwnDay = (entry: SeriesEntry, facts: DayFacts) => facts.day >= entry.dueDay && ruleFallsOn(entry.rule, facts);
 
-  // Made once, so a day and byId hand out the same object.
-  const occurrenceOf = (entry: SeriesEntry, date: string): TaskInstance | null => {
-    const made = (entry.made ??= new Map<string, TaskInstance | null>());
-    let occurrence = made.get(date);
+  // Made once, so a day and byId hand out the same object; keyed by own day
+  // and series (order < series.length), or by text where the day number names
+  // another date (years before 100).
+  const made = new Map<number | string, TaskInstance | null>();
+  const occurrenceOf = (entry: SeriesEntry, day: number, date: string): TaskInstance | null => {
+    const key = dateTextOfDay(day) === date ? day * series.length + entry.order : `${entry.order}~${date}`;
+    let occurrence = made.get(key);
     if (occurrence === undefined) {
       occurrence = applyException(entry.task, entry.exceptions?.get(date), date);
-      made.set(date, occurrence);
+      made.set(key, occurrence);
     }
     return occurrence;
   };
 
   // Occurrences moved onto another day, filed under that day. A row whose own
   // date the rule no longer gives (it was changed since) moves nothing.
-  const movedInto = new Map<string, { entry: SeriesEntry; from: string }[]>();
+  const movedInto = new Map<number, { entry: SeriesEntry; from: string; fromDay: number }[]>();
   for (const entry of series) {
     if (!entry.exceptions) continue;
     for (const exception of entry.exceptions.values()) {
       const target = exception.moved_to && movedTarget(exception);
       if (!target || exception.is_skipped || target < windowStart || target > windowEnd || !isDateText(exception.date))
         continue;
-      if (!isOwnDay(entry, dayFacts(dayNumber(exception.date)))) continue;
-      const list = movedInto.get(target);
-      if (list) list.push({ entry, from: exception.date });
-      else movedInto.set(target, [{ entry, from: exception.date }]);
+      const fromDay = dayNumber(exception.date);
+      if (!isOwnDay(entry, dayFacts(fromDay))) continue;
+      const targetDay = dayNumber(target);
+      const move = { entry, from: exception.date, fromDay };
+      const list = movedInto.get(targetDay);
+      if (list) list.push(move);
+      else movedInto.set(targetDay, [move]);
     }
   }
 
-  const days = new Map<string, readonly TaskInstance[] | undefined>();
+  // Worked-out days by day number; null for a day with nothing on it.
+  const days = new Map<number, TaskInstance[] | null>();
+  const falling: SeriesEntry[] = [];
   function dayList(date: string): readonly TaskInstance[] | undefined {
-    if (days.has(date)) return days.get(date);
-    let list: TaskInstance[] | undefined;
-    const day = dayNumber(date);
-    // The round trip refuses texts like 2025-02-30 that only look like dates.
-    if (!Number.isNaN(day) && day >= startDay && day <= endDay && dateTextOfDay(day) === date) {
-      const facts = dayFacts(day);
-      list = plainByDate.get(date)?.slice() ?? [];
-      for (const entry of seriesByDay.on(facts)) {
-        if (day < entry.dueDay) continue;
-        const exception = entry.exceptions?.get(date);
-        if (exception?.moved_to && movedTarget(exception)) continue;
-        const occurrence = occurrenceOf(entry, date);
-        if (occurrence) list.push(occurrence);
-      }
-      for (const { entry, from } of movedInto.get(date) ?? []) {
-        const occurrence = occurrenceOf(entry, from);
-        if (occurrence) list.push(occurrence);
-      }
-      if (list.length === 0) list = undefined;
-      else list.sort(compareDayEntries);
+    const day = windowDay(date);
+    if (Number.isNaN(day)) return undefined;
+    const known = days.get(day);
+    if (known !== undefined) return known ?? undefined;
+    const at = day - startDay;
+    const list: TaskInstance[] = [];
+    for (let i = plainFrom(at); i < plainEnds[at]; i++) list.push(plainList[i]);
+    seriesByDay.collect(dayFacts(day), falling);
+    for (const entry of falling) {
+      if (day < entry.dueDay) continue;
+      const exception = entry.exceptions?.get(date);
+      if (exception?.moved_to && movedTarget(exception)) continue;
+      const occurrence = occurrenceOf(entry, day, date);
+      if (occurrence) list.push(occurrence);
     }
-    days.set(date, list);
-    return list;
+    const moves = movedInto.get(day);
+    if (moves) {
+      for (const { entry, from, fromDay } of moves) {
+        const occurrence = occurrenceOf(entry, fromDay, from);
+        if (occurrence) list.push(occurrence);
+      }
+    }
+    const result = list.length > 0 ? list.sort(compareDayEntries) : null;
+    days.set(day, result);
+    return result ?? undefined;
   }
 
   // The same count as dayList's, an instance being null only when skipped.
   function countOn(date: string): number {
-    if (days.has(date)) return days.get(date)?.length ?? 0;
-    const day = dayNumber(date);
-    if (Number.isNaN(day) || day < startDay || day > endDay || dateTextOfDay(day) !== date) return 0;
-    const shown = (entry: SeriesEntry) => {
-      if (day < entry.dueDay) return false;
-      const exception = entry.exceptions?.get(date);
-      return !exception?.is_skipped && !(exception?.moved_to && movedTarget(exception));
-    };
+    const day = windowDay(date);
+    if (Number.isNaN(day)) return 0;
+    const known = days.get(day);
+    if (known !== undefined) return known?.length ?? 0;
+    const at = day - startDay;
     return (
-      (plainByDate.get(date)?.length ?? 0) +
-      seriesByDay.count(dayFacts(day), shown) +
-      (movedInto.get(date)?.length ?? 0)
+      plainEnds[at] - plainFrom(at) + seriesByDay.count(dayFacts(day), day, date) + (movedInto.get(day)?.length ?? 0)
     );
   }
 
   let allDates: string[] | null = null;
+  let seriesById: Map<string, SeriesEntry> | null = null;
   return {
     countOn,
     byDate: {
@@ -396,10 +449,15 @@ export function expandOccurrences(
     byId: {
       get(id) {
         const parsed = parseOccurrenceId(id);
-        const entry = parsed && seriesById.get(parsed.templateId);
-        if (!parsed || !entry || !isDateText(parsed.date)) return undefined;
-        if (!isOwnDay(entry, dayFacts(dayNumber(parsed.date)))) return undefined;
-        const occurrence = occurrenceOf(entry, parsed.date);
+        if (!parsed || !isDateText(parsed.date)) return undefined;
+        if (!seriesById) {
+          seriesById = new Map();
+          for (const entry of series) seriesById.set(entry.task.id, entry);
+        }
+        const entry = seriesById.get(parsed.templateId);
+        const day = dayNumber(parsed.date);
+        if (!entry || !isOwnDay(entry, dayFacts(day))) return undefined;
+        const occurrence = occurrenceOf(entry, day, parsed.date);
         return occurrence && inWindow(occurrence.due_date) ? occurrence : undefined;
       },
     },
@@ -412,11 +470,17 @@ export function nextOccurrence(
   exceptions: readonly TaskException[] | ExceptionIndex,
   today: string,
 ): TaskInstance | null {
+  if (!isSeries(task)) return null;
+  const own = isExceptionIndex(exceptions)
+    ? exceptions.get(task.id)
+    : indexExceptions(exceptions.filter((exception) => exception.task_id === task.id)).get(task.id);
+  const date = nextOpenDate(task, own, today);
+  return date === null ? null : applyException(task, own?.get(date), date);
+}
+
+/** The own date of nextOccurrence's occurrence, without making it; `own` holds the series' exceptions by date. */
+export function nextOpenDate(task: Task, own: ExceptionsByDate | undefined, today: string): string | null {
   if (!isSeries(task) || !isDateText(task.due_date)) return null;
-  const own =
-    exceptions instanceof Map
-      ? exceptions.get(task.id)
-      : indexExceptions(exceptions.filter((exception) => exception.task_id === task.id)).get(task.id);
   const rule = ruleOf(task);
   if (rule.kind === 'never') return null;
   const todayDay = dayNumber(today);
@@ -427,7 +491,7 @@ export function nextOccurrence(
     const date = dateTextOfDay(day);
     const exception = own?.get(date);
     if (exception?.is_done || exception?.is_skipped) continue;
-    return applyException(task, exception, date);
+    return date;
   }
   return null;
 }

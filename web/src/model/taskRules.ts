@@ -54,9 +54,14 @@ export interface FocusFilterSettings {
 }
 
 export function passesFocusFilter(task: Task, settings: FocusFilterSettings): boolean {
-  if (settings.focus_high_only && task.priority !== 2) return false;
+  return passesFocus(task.priority, task.category, settings);
+}
+
+/** The focus filter on a priority and list alone, for what is not made into a task yet. */
+export function passesFocus(priority: number, category: string, settings: FocusFilterSettings): boolean {
+  if (settings.focus_high_only && priority !== 2) return false;
   const categories = settings.focus_categories;
-  return !(categories.length > 0 && !categories.includes(task.category));
+  return !(categories.length > 0 && !categories.includes(category));
 }
 
 const byCreation = (a: Task, b: Task) => (a.created_at < b.created_at ? -1 : a.created_at > b.created_at ? 1 : 0);
@@ -66,8 +71,13 @@ export function compareTodayEntries(today: string) {
   return (a: Task, b: Task): number => {
     const overdue = Number(isOverdue(b, today)) - Number(isOverdue(a, today));
     if (overdue !== 0) return overdue;
-    return compareOptional(a.due_time, b.due_time) || b.priority - a.priority || byCreation(a, b);
+    return compareTodayOrder(a, b);
   };
+}
+
+/** Today's list among entries that are all overdue or all not. */
+export function compareTodayOrder(a: Task, b: Task): number {
+  return compareOptional(a.due_time, b.due_time) || b.priority - a.priority || byCreation(a, b);
 }
 
 export function compareUpcoming(a: Task, b: Task): number {
