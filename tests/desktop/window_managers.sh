@@ -22,8 +22,18 @@ sql "INSERT INTO settings (key, value) VALUES ('parked_edge', '\"right\"'), ('po
      ON CONFLICT(key) DO UPDATE SET value = excluded.value" >/dev/null
 : >"$work/probe.js"
 start_program "$work/probe.js"
-win="$(wait_for_window '^Velquist$')"
-check "the widget appears" test -n "$win"
+# The panel's tray holds the program's icon, a small window of the same
+# title: the widget is the tall one.
+widget_window() {
+  local id height
+  for id in $(xdotool search --onlyvisible --name '^Velquist$' 2>/dev/null); do
+    height="$(xwininfo -id "$id" 2>/dev/null | awk '/Height:/ {print $2}')"
+    [ "${height:-0}" -ge 100 ] && { win=$id; return 0; }
+  done
+  return 1
+}
+win=""
+check "the widget appears" wait_until 20 widget_window
 [ -n "$win" ] || finish
 geometry() { xwininfo -id "$win" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'; }
 on_the_edge() {
