@@ -3,7 +3,6 @@
 // so a whole list of owners is written as its rows are read: holding a record
 // of every owner and attachment first cost a large store most of its time in
 // fresh memory.
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -77,12 +76,9 @@ class AttachmentListTexts {
   // Sized from the row count, so the text never moves as it grows; room
   // never touched costs no memory.
   Status reserve(Database& db) {
-    static const std::string sql = fmt::format("SELECT COUNT(*) FROM {}", RecordFields<A>::table);
-    auto st = db.prepare_cached(sql);
-    if (!st) return st.take_error();
-    auto row = st->step();
-    if (!row) return row.take_error();
-    const auto n = row.value() ? static_cast<std::size_t>(st->integer(0)) : 0;
+    auto rows = db.count_rows(RecordFields<A>::table);
+    if (!rows) return rows.take_error();
+    const std::size_t n = rows.value();
     reserve_large(text_, n * 1024);
     owners_.reserve(n * 40);
     pieces_.reserve(n);

@@ -150,6 +150,14 @@ Result<Statement> Database::prepare_cached(const std::string& sql) {
   return Statement(it->second, db_, true);
 }
 
+Result<std::size_t> Database::count_rows(std::string_view table) {
+  auto st = prepare_cached("SELECT COUNT(*) FROM " + std::string(table));
+  if (!st) return st.take_error();
+  auto row = st->step();
+  if (!row) return row.take_error();
+  return row.value() ? static_cast<std::size_t>(st->integer(0)) : 0;
+}
+
 Status Database::exec(std::string_view sql) {
   std::string text(sql);
   char* msg = nullptr;

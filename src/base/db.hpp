@@ -3,6 +3,7 @@
 // with numbered parameters, and a transaction guard that rolls back unless
 // committed. Error texts are SQLite's own messages.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -90,6 +91,8 @@ class Database {
   Result<Statement> prepare_cached(const std::string& sql);
   // Runs one or more statements separated by ";", stopping at the first error.
   Status exec(std::string_view sql);
+  // The rows of a table of ours (`table` is a name in the code, never input).
+  Result<std::size_t> count_rows(std::string_view table);
 
   // What "PRAGMA quick_check" finds: empty for a sound file. An error when
   // the check cannot even run (a damaged schema, not a database at all).

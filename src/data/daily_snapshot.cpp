@@ -49,12 +49,9 @@ Status read_into(Result<T> read, Out& out) {
 // The idea and canvas listings leave out what they cannot read; a list
 // shorter than its table would make an import of this document delete rows.
 Status check_complete(Database& db, std::string_view table, std::size_t listed) {
-  auto count = db.prepare(fmt::format("SELECT COUNT(*) FROM {}", table));
-  if (!count) return count.take_error();
-  auto row = count->step();
-  if (!row) return row.take_error();
-  if (static_cast<std::size_t>(count->integer(0)) != listed)
-    return err(fmt::format(texts::kTableReadIncomplete, table));
+  auto rows = db.count_rows(table);
+  if (!rows) return rows.take_error();
+  if (rows.value() != listed) return err(fmt::format(texts::kTableReadIncomplete, table));
   return {};
 }
 

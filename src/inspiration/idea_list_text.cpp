@@ -11,13 +11,6 @@
 namespace vq {
 namespace {
 
-std::size_t count_ideas(Database& db) {
-  auto st = db.prepare_cached("SELECT COUNT(*) FROM inspiration");
-  if (!st) return 0;
-  auto row = st->step();
-  return row && row.value() ? static_cast<std::size_t>(st->integer(0)) : 0;
-}
-
 // Every idea newest first, each row written as it is read.
 JsonText every_idea_text(Database& db) {
   static const std::string all_sql = select_sql<Idea>("ORDER BY created_at DESC, rowid DESC");
@@ -32,7 +25,8 @@ JsonText every_idea_text(Database& db) {
   (void)attachments.read(db);
   std::string& text = out.compact;
   // Generous: room never touched costs no memory, and the reply is made in place.
-  reserve_large(text, platform::kMessageFrameBytes + attachments.bytes() + count_ideas(db) * 1024);
+  auto ideas = db.count_rows("inspiration");
+  reserve_large(text, platform::kMessageFrameBytes + attachments.bytes() + (ideas ? ideas.value() : 0) * 1024);
   JsonTextWriter writer(text);
   writer.open('[');
   for (;;) {

@@ -66,15 +66,9 @@ std::optional<Task> load_task(Database& db, std::string_view id) {
 
 Status for_each_task_row(Database& db, const std::function<void(std::size_t)>& count,
                          const std::function<void(Task&)>& each) {
-  std::size_t n = 0;
-  {
-    auto st = db.prepare_cached("SELECT COUNT(*) FROM tasks");
-    if (!st) return st.take_error();
-    auto row = st->step();
-    if (!row) return row.take_error();
-    if (row.value()) n = static_cast<std::size_t>(st->integer(0));
-  }
-  count(n);
+  auto n = db.count_rows("tasks");
+  if (!n) return n.take_error();
+  count(n.value());
   auto st = db.prepare_cached(select_tasks("ORDER BY created_at ASC"));
   if (!st) return st.take_error();
   for (;;) {
