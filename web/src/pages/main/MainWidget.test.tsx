@@ -5,6 +5,7 @@ import type { FakeHost } from '../../bridge/fakeHost';
 import { followLanguageSetting } from '../../i18n/followSettings';
 import { applyLanguageSetting } from '../../i18n/translate';
 import { StoreProvider, monthGrid, shiftDate, toDateText, todayText, type Task } from '../../model';
+import { CELEBRATION_MS } from '../../model/celebration';
 import { installTaskHost, type TaskHostState } from '../../model/testing/fakeTaskHost';
 import { makeTask } from '../../model/testing/taskFixtures';
 import { TaskEditor } from '../editor';
@@ -84,6 +85,8 @@ describe('focus widget', () => {
   });
 
   it('shows the celebration once per completion', async () => {
+    // The overlay leaves on a timer: a slow run must not see it gone early.
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
     const task = makeTask({ id: 't1', due_date: today });
     state.tasks = [task];
     host.handle('toggle_task', ({ completed }) => {
@@ -105,6 +108,11 @@ describe('focus widget', () => {
     await act(() => host.settle());
     expect(host.callsOf('toggle_task').at(-1)!.args).toEqual({ id: 't1', completed: false });
     expect(screen.getAllByTestId('celebration')).toEqual([overlay]);
+
+    act(() => {
+      vi.advanceTimersByTime(CELEBRATION_MS);
+    });
+    expect(screen.queryByTestId('celebration')).toBeNull();
   });
 
   it('lists a picked day with its done entries, and goes back to today', async () => {
