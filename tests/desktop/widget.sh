@@ -55,10 +55,22 @@ is_geom() {
   last_geom="$(geom)"
   [ "$last_geom" = "$1" ]
 }
+keys_seen() { grep -c -- "^main key $1 ok$" "$wlog"; }
+keys_seen_above() { [ "$(keys_seen "$1")" -gt "$2" ]; }
+# ctrl+shift+KEY in the widget until the page reports this press (the log
+# holds earlier runs' presses too). A loaded X server can lose a synthetic key
+# before the window has the focus, so it is pressed once more, saying so; the
+# probe's keys used here set a value, so a second press changes nothing.
 key() {
-  xdotool windowactivate --sync "$wwin" >/dev/null 2>&1 || xdotool windowfocus --sync "$wwin" >/dev/null 2>&1
-  xdotool key --clearmodifiers "ctrl+shift+$1"
-  wait_wlog "^main key $1 ok$" 5
+  local before
+  before="$(keys_seen "$1")"
+  for attempt in 1 2; do
+    xdotool windowactivate --sync "$wwin" >/dev/null 2>&1 || xdotool windowfocus --sync "$wwin" >/dev/null 2>&1
+    xdotool key --clearmodifiers "ctrl+shift+$1"
+    wait_until 5 keys_seen_above "$1" "$before" && return 0
+    [ "$attempt" = 1 ] && echo "# ctrl+shift+$1 not reported by the page; pressed once more"
+  done
+  return 1
 }
 
 # 1. The stored place and size, then the modes. The screen is 1280 x 800.
@@ -136,7 +148,7 @@ stop_widget
 preset parked_edge '"right"' locked true pos_y 100
 start_widget
 check "widget: a locked widget is not parked" wait_until 5 out_full
-key F1 >/dev/null
+check "widget: F1 reaches the locked widget" key F1
 check "widget: an expanded widget is not parked" wait_until 5 sh -c "[ \"\$(xdotool getwindowgeometry --shell $wwin | sed -n 's/WIDTH=//p')\" -ge 640 ]"
 
 # 6. Closing hides the widget; the program keeps running.
