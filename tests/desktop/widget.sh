@@ -33,14 +33,18 @@ wait_wlog() {  # wait_wlog pattern [seconds]
   done
   return 1
 }
+probes_ready() { grep -c '^main widget probe ready$' "$wlog"; }
+probes_ready_above() { [ "$(probes_ready)" -gt "$1" ]; }
 start_widget() {
+  local ready
+  ready="$(probes_ready)"  # the log keeps the runs before
   started_at=$(date +%s%N)
   "$shell_bin" >>"$work/widget-stdout.log" 2>>"$work/widget-stderr.log" &
   wapp=$!
   pids+=($wapp)
   app=$wapp
   wwin="$(wait_for_window '^Velquist$')"
-  wait_wlog '^main widget probe ready$' 15
+  wait_until 15 probes_ready_above "$ready"
 }
 stop_widget() {
   kill "$wapp" 2>/dev/null
