@@ -346,8 +346,14 @@ test('an unreadable scene is reported and kept as a canvas of its own before any
   const { page } = await openCanvasPage((text) => {
     window.__canvases.A.canvas_json = text;
     window.__failCreate = true;
+    // The toast leaves after two seconds, which a busy machine can spend before the
+    // board is ready: every toast shown is kept to be asked about afterwards.
+    window.__toasts = [];
+    new MutationObserver(() => {
+      for (const toast of document.querySelectorAll('[data-testid="toast"]')) window.__toasts.push(toast.textContent);
+    }).observe(document, { childList: true, subtree: true, characterData: true });
   }, broken);
-  await page.locator('[data-testid="toast"]', { hasText: '画布内容无法读取' }).waitFor();
+  await page.waitForFunction(() => window.__toasts.some((text) => text.includes('画布内容无法读取')));
   await drawRectangle(page);
   // The copy cannot be made: the broken text stays where it is.
   await page.locator('[data-testid="whiteboard-status"][data-status="error"]').waitFor();
