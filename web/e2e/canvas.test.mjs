@@ -341,6 +341,22 @@ test('the more-tools menu inserts sticky notes; the chosen colour stays, the sev
   await page.close();
 });
 
+test('a press on a menu item held while the board saves still lands', async () => {
+  const { page, problems } = await openCanvasPage();
+  await drawRectangle(page);
+  await page.locator('.App-toolbar__extra-tools-trigger').click();
+  const box = await page.locator('[data-testid="tool-sticky"]').boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  // The save redraws the page under the held button.
+  await page.waitForFunction(() => window.__fakeHost.callsOf('canvas_save_json').length > 0, null, { timeout: 10000 });
+  await page.locator('[data-testid="whiteboard-status"][data-status="saved"]').waitFor();
+  await page.mouse.up();
+  await page.locator('.App-toolbar__extra-tools-dropdown').waitFor({ state: 'detached', timeout: 5000 });
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test('an unreadable scene is reported and kept as a canvas of its own before anything overwrites it', async () => {
   const broken = '{"elements": [ {"id": "x", "type": "rect';
   const { page } = await openCanvasPage((text) => {
