@@ -144,7 +144,9 @@ screenshot() {  # screenshot file
   done
 }
 
-sql() { sqlite3 "$data_dir/data.db" "$1" 2>&1; }
+# The running program writes when it likes, and a reader that opens the file
+# mid-commit is told "database is locked": it waits for the lock instead.
+sql() { sqlite3 -cmd '.timeout 10000' "$data_dir/data.db" "$1" 2>&1; }
 
 wrong_place() {  # wrong_place window x y: the window is told it is at (x, y), and stays where it is
   [ -x "$work/wrong_place" ] || cc -o "$work/wrong_place" "$here/wrong_place.c" -lX11 || return 1

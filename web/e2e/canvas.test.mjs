@@ -59,6 +59,19 @@ function canvasHost() {
   host.handle('idea_open_in_main', () => null);
 }
 
+// A toast leaves after 2.2 s, which a busy machine can spend before a test looks:
+// every toast shown is kept in window.__toasts to be asked about afterwards.
+function recordToasts() {
+  window.__toasts = [];
+  new MutationObserver(() => {
+    for (const toast of document.querySelectorAll('[data-testid="toast"]')) window.__toasts.push(toast.textContent);
+  }).observe(document, { childList: true, subtree: true, characterData: true });
+}
+const toastShown = (page, part) =>
+  page
+    .waitForFunction((text) => window.__toasts.find((shown) => shown.includes(text)), part)
+    .then((found) => found.jsonValue());
+
 /** The canvas page on canvas A; `prepare(arg)` runs in the page after the fake host is set up. */
 async function openCanvasPage(prepare, arg) {
   const page = await h.browser.context.newPage();
@@ -76,6 +89,7 @@ async function openCanvasPage(prepare, arg) {
   });
   await page.addInitScript({ path: h.fakeHostScript });
   await page.addInitScript(canvasHost);
+  await page.addInitScript(recordToasts);
   if (prepare) await page.addInitScript(prepare, arg);
   await page.goto(`${h.server.origin}/index.html#/inspiration/canvas`);
   // The first board of a run compiles the drawing library cold: seconds on a busy machine.
@@ -204,9 +218,7 @@ test('dropped files become cards with copies, a pasted image an image element', 
       title: null,
     }),
   );
-  await page.locator('[data-testid="toast"]', { hasText: '已插入' }).waitFor();
-  const text = await page.locator('[data-testid="toast"]').innerText();
-  assert.ok(text === '已插入 1 张图片、2 个文件' || text.startsWith('已生成文件卡片'), text);
+  assert.equal(await toastShown(page, '已插入'), '已插入 1 张图片、2 个文件');
   const copies = await page.evaluate(() => window.__fakeHost.callsOf('canvas_asset_save').map((c) => c.args.name));
   assert.deepEqual(copies, ['报告.pdf', 'notes.txt']);
 
@@ -341,13 +353,29 @@ test('the more-tools menu inserts sticky notes; the chosen colour stays, the sev
   await page.close();
 });
 
+test('a press on a menu item held while the board saves still lands', async () => {
+  const { page, problems } = await openCanvasPage();
+  await drawRectangle(page);
+  await page.locator('.App-toolbar__extra-tools-trigger').click();
+  const box = await page.locator('[data-testid="tool-sticky"]').boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  // The save redraws the page under the held button.
+  await page.waitForFunction(() => window.__fakeHost.callsOf('canvas_save_json').length > 0, null, { timeout: 10000 });
+  await page.locator('[data-testid="whiteboard-status"][data-status="saved"]').waitFor();
+  await page.mouse.up();
+  await page.locator('.App-toolbar__extra-tools-dropdown').waitFor({ state: 'detached', timeout: 5000 });
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test('an unreadable scene is reported and kept as a canvas of its own before anything overwrites it', async () => {
   const broken = '{"elements": [ {"id": "x", "type": "rect';
   const { page } = await openCanvasPage((text) => {
     window.__canvases.A.canvas_json = text;
     window.__failCreate = true;
   }, broken);
-  await page.locator('[data-testid="toast"]', { hasText: '画布内容无法读取' }).waitFor();
+  await toastShown(page, '画布内容无法读取');
   await drawRectangle(page);
   // The copy cannot be made: the broken text stays where it is.
   await page.locator('[data-testid="whiteboard-status"][data-status="error"]').waitFor();

@@ -227,7 +227,9 @@ export default function WhiteboardView(props: WhiteboardViewProps) {
       <div
         ref={(element) => {
           session.setContainer(element);
-          if (element !== boardElement) setBoardElement(element);
+          // React hands a new ref null first on each render: keeping that would flip the
+          // menu additions' root and rebuild them under a press, losing its click.
+          if (element && element !== boardElement) setBoardElement(element);
         }}
         className={`whiteboard-view-board whiteboard-bg-${background}`}
         data-testid="whiteboard-board"
