@@ -99,9 +99,23 @@ void watch_placement(App& app, std::uint64_t serial) {
     const PxRect& want = *r.placed;
     const PxRect& before = *r.placed_from;
     const widget::PxSize imposed = widget::fit_to_limits({before.width, before.height}, r.limits);
-    if (widget::rects_within(*now_outer, before, 1)) return more;
     auto near = [](std::int32_t a, std::int32_t b) { return std::abs(a - b) <= 1; };
-    if (!near(now_outer->x, want.x) || !near(now_outer->y, want.y)) return false;
+    if (!near(now_outer->x, want.x) || !near(now_outer->y, want.y)) {
+      // Still where it was, or at an earlier place of ours: the answer has not
+      // come yet, or the toolkit sent our last size with the place it knew
+      // before our move (a slide's end on a busy machine). Sent again at once,
+      // while those places are still remembered; any other place is someone
+      // else's.
+      const bool ours = widget::rects_within(*now_outer, before, 1) ||
+                        r.parking.own_moves().is_own(app.platform().now(), now_outer->x, now_outer->y);
+      if (!ours) return false;
+      if (r.place_retries > 0) {
+        --r.place_retries;
+        place_window(app, want);
+      }
+      return more;
+    }
+    if (widget::rects_within(*now_outer, before, 1)) return more;
     if (near(now_outer->width, want.width) && near(now_outer->height, want.height)) return more;
     if (!near(now_outer->width, imposed.width) || !near(now_outer->height, imposed.height)) return false;
     if (r.place_retries <= 0) return false;

@@ -6,6 +6,7 @@
 
 #include "settings/settings_store.hpp"
 #include "shell/shell_state.hpp"
+#include "shell/widget_slide.hpp"
 #include "support/app_fixture.hpp"
 
 namespace vq {
@@ -104,6 +105,45 @@ TEST_F(MainWindowTest, ParkedRightIsATabThatSlidesOutUnderThePointerAndBackAfter
   fx.platform().advance_time(1s);
   EXPECT_EQ(rect().width, 14);
   EXPECT_TRUE(shell_state(fx.app()).widget.parking.docked());
+}
+
+// On a busy machine the toolkit can send the slide's last size with a place
+// it knew before our last move: the window then sits at an earlier frame's
+// place, or where it was, and is moved on to the tab.
+TEST_F(MainWindowTest, ASlideEndingAtAnEarlierPlaceOfOursIsPutRight) {
+  ASSERT_TRUE(fx.platform().show_window("main"));
+  pointer(100, 100);
+  store({{"pos_x", 1400.0}, {"pos_y", 200.0}});
+  layout();
+  fx.platform().advance_time(5s);
+  const auto from = rect();
+  store({{"parked_edge", "right"}});
+  layout();
+  fx.platform().advance_time(1s);
+  ASSERT_TRUE(shell_state(fx.app()).widget.parking.docked());
+  const auto tab = rect();
+  ASSERT_EQ(tab.x + tab.width, 1920);
+
+  const widget::PxRect a{from.x, from.y, from.width, from.height}, b{tab.x, tab.y, tab.width, tab.height};
+  for (int frame : {8, 12}) {
+    SCOPED_TRACE(frame);
+    // Parked again from the same place, then the earlier frame's place lands last.
+    store({{"parked_edge", "none"}, {"pos_x", 1400.0}});
+    layout();
+    fx.platform().advance_time(5s);
+    store({{"parked_edge", "right"}});
+    layout();
+    fx.platform().advance_time(220ms);  // the 13 frames and the final check
+    const auto earlier = widget::slide_frame_rect(a, b, frame);
+    ASSERT_TRUE(fx.platform().move_window("main", {earlier.x, earlier.y}));
+    fx.platform().advance_time(2s);
+    EXPECT_EQ(rect(), tab);
+  }
+
+  // Anyone else's place stays.
+  ASSERT_TRUE(fx.platform().move_window("main", {tab.x - 300, tab.y}));
+  fx.platform().advance_time(2s);
+  EXPECT_EQ(rect().x, tab.x - 300);
 }
 
 TEST_F(MainWindowTest, PointerComingBackCancelsTheLeaveCheck) {

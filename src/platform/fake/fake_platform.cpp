@@ -404,7 +404,7 @@ TimerId FakePlatform::start_timer(std::chrono::milliseconds interval, std::funct
   std::lock_guard lock(mutex_);
   TimerId id = next_timer_++;
   interval = std::max(interval, std::chrono::milliseconds(1));
-  timers_.emplace(id, FakeTimer{interval, clock_ + interval, std::move(tick)});
+  timers_.emplace(id, FakeTimer{interval, clock_ + interval, std::make_shared<std::function<bool()>>(std::move(tick))});
   return id;
 }
 
@@ -431,7 +431,7 @@ void FakePlatform::advance_time(std::chrono::milliseconds by) {
   }
   for (;;) {
     TimerId id = 0;
-    std::function<bool()> tick;
+    std::shared_ptr<std::function<bool()>> tick;
     {
       std::lock_guard lock(mutex_);
       auto next = timers_.end();
@@ -444,9 +444,9 @@ void FakePlatform::advance_time(std::chrono::milliseconds by) {
       id = next->first;
       clock_ = next->second.due;
       next->second.due += next->second.interval;
-      tick = next->second.tick;  // a copy: the tick may cancel its own timer
+      tick = next->second.tick;  // held here: the tick may cancel its own timer
     }
-    bool again = tick();
+    bool again = (*tick)();
     if (!again) cancel_timer(id);
   }
 }

@@ -5,7 +5,9 @@
 // with the manifest's windows ("main", hidden).
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -163,7 +165,9 @@ class FakePlatform : public Platform {
   struct FakeTimer {
     std::chrono::milliseconds interval;
     std::chrono::steady_clock::time_point due;
-    std::function<bool()> tick;
+    // Shared with the copy a tick runs from, so a callback's own state lasts
+    // from one tick to the next, as the toolkit's timers keep it.
+    std::shared_ptr<std::function<bool()>> tick;
   };
 
   std::thread::id main_thread_;
