@@ -33,18 +33,19 @@ wait_wlog() {  # wait_wlog pattern [seconds]
   done
   return 1
 }
-probes_ready() { grep -c '^main widget probe ready$' "$wlog"; }
-probes_ready_above() { [ "$(probes_ready)" -gt "$1" ]; }
+# The log keeps every run's lines: a wait counts the lines seen before it.
+wlog_count() { grep -c -- "$1" "$wlog"; }
+wlog_count_above() { [ "$(wlog_count "$1")" -gt "$2" ]; }
 start_widget() {
   local ready
-  ready="$(probes_ready)"  # the log keeps the runs before
+  ready="$(wlog_count '^main widget probe ready$')"
   started_at=$(date +%s%N)
   "$shell_bin" >>"$work/widget-stdout.log" 2>>"$work/widget-stderr.log" &
   wapp=$!
   pids+=($wapp)
   app=$wapp
   wwin="$(wait_for_window '^Velquist$')"
-  wait_until 15 probes_ready_above "$ready"
+  wait_until 15 wlog_count_above '^main widget probe ready$' "$ready"
 }
 stop_widget() {
   kill "$wapp" 2>/dev/null
@@ -59,19 +60,17 @@ is_geom() {
   last_geom="$(geom)"
   [ "$last_geom" = "$1" ]
 }
-keys_seen() { grep -c -- "^main key $1 ok$" "$wlog"; }
-keys_seen_above() { [ "$(keys_seen "$1")" -gt "$2" ]; }
 # ctrl+shift+KEY in the widget until the page reports this press (the log
 # holds earlier runs' presses too). A loaded X server can lose a synthetic key
 # before the window has the focus, so it is pressed once more, saying so; the
 # probe's keys used here set a value, so a second press changes nothing.
 key() {
   local before
-  before="$(keys_seen "$1")"
+  before="$(wlog_count "^main key $1 ok$")"
   for attempt in 1 2; do
     xdotool windowactivate --sync "$wwin" >/dev/null 2>&1 || xdotool windowfocus --sync "$wwin" >/dev/null 2>&1
     xdotool key --clearmodifiers "ctrl+shift+$1"
-    wait_until 5 keys_seen_above "$1" "$before" && return 0
+    wait_until 5 wlog_count_above "^main key $1 ok$" "$before" && return 0
     [ "$attempt" = 1 ] && echo "# ctrl+shift+$1 not reported by the page; pressed once more"
   done
   return 1
@@ -135,14 +134,12 @@ sleep 0.5  # the slide's last check
 # A pointer only leaves what the page knows it is over: the tab it came in on
 # is gone, so it first moves across the widget, as a hand on a mouse does.
 # It leaves once the page has seen it there.
-moves_seen() { grep -c '^main pointer moved$' "$wlog"; }
-moves_seen_above() { [ "$(moves_seen)" -gt "$1" ]; }
 read -r ox oy ow oh <<<"$(geom)"
 sleep 0.3
-seen="$(moves_seen)"
+seen="$(wlog_count '^main pointer moved$')"
 for nudge in 0 1 2 3 4; do
   xdotool mousemove $((ox + ow / 2 + nudge)) $((oy + oh / 2))
-  wait_until 1 moves_seen_above "$seen" && break
+  wait_until 1 wlog_count_above '^main pointer moved$' "$seen" && break
 done
 xdotool mousemove 100 700
 check "widget: moving away slides it back after the leave delay" wait_until 6 tab_at_right
