@@ -24,8 +24,6 @@ scene_count() {
 count_is() { [ "$(scene_count "$1" "$2")" = "$3" ]; }
 log_after() { tail -n +"$(($1 + 1))" "$VELQUIST_TEST_LOG"; }
 log_lines() { wc -l <"$VELQUIST_TEST_LOG"; }
-# saved_since mark: the board reported a finished write after log line `mark`.
-saved_since() { log_after "$1" | grep -q '^inspiration-canvas status saved '; }
 save_logs() {
   cp "$work/stderr.log" "$artifacts/whiteboard-stderr.log" 2>/dev/null
   cp "$VELQUIST_TEST_LOG" "$artifacts/whiteboard-page.log" 2>/dev/null
@@ -98,14 +96,18 @@ stroke() {
 board_geometry 画布甲
 mark="$(log_lines)"
 stroke $((BX + BW / 3)) $((BY + BH / 3))
-wait_until 10 saved_since "$mark"
-check "the stroke is stored in canvas A" count_is "$a" 'e.type === "freedraw"' 1
-sleep 2
-# A pause in the middle of the stroke may store it early; after the release it is written once.
+# A pause in the middle of the stroke may store it early (on a busy machine
+# that write may still run at the release); the release is one more change,
+# written once.
 released="$(grep -n '^inspiration-canvas pointer up$' "$VELQUIST_TEST_LOG" | tail -n1 | cut -d: -f1)"
-saves="$(log_after "$released" | grep -c '^inspiration-canvas status saving ')"
-check "... by one write after the release ($saves)" test "$saves" -eq 1
-delay="$(log_after "$released" | grep -m1 '^inspiration-canvas status saving ' | awk '{print $4}')"
+writes_after() { log_after "$1" | grep -c "^inspiration-canvas write $a "; }
+wait_until 10 bash -c "[ \"\$(tail -n +$((released + 1)) '$VELQUIST_TEST_LOG' | grep -c '^inspiration-canvas write $a ')\" -gt 0 ]"
+check "the stroke is stored in canvas A" wait_until 10 count_is "$a" 'e.type === "freedraw"' 1
+sleep 2
+writes="$(writes_after "$released")"
+check "... by one write after the release ($writes)" test "$writes" -eq 1 ||
+  log_after "$mark" | grep -E '^inspiration-canvas (pointer up|status |write )' | sed 's/^/#   /'
+delay="$(log_after "$released" | grep -m1 "^inspiration-canvas write $a " | awk '{print $4}')"
 # When it comes is the page's timer, 800 ms after the board's last change, tested on
 # a fake clock (sceneModel.test.ts); here, where the board may see the stroke's
 # last change late, it is a figure, not a check.
@@ -173,11 +175,9 @@ check "no request left the machine (${foreign:-none})" test -z "$foreign"
 # A file dropped on the board: a card, and a copy under the canvas's assets.
 mkdir -p "$work/files"
 echo "meeting notes" >"$work/files/notes.txt"
-mark="$(log_lines)"
 drag_files $((BX + BW / 2)) $((BY + BH * 2 / 3)) "$work/files/notes.txt"
-wait_until 10 saved_since "$mark"
 card='e.customData && e.customData.kind === "file" && e.customData.name === "notes.txt"'
-check "a dropped file becomes a file card in canvas A" count_is "$a" "$card" 1
+check "a dropped file becomes a file card in canvas A" wait_until 10 count_is "$a" "$card" 1
 stored="$(scene_of "$a" | node -e 'let t="";process.stdin.on("data",(d)=>(t+=d)).on("end",()=>{
   const e=JSON.parse(t).elements.find((e)=>e.customData&&e.customData.kind==="file");console.log(e?e.customData.path:"")})')"
 check "... pointing to a copy in the canvas's assets ($stored)" test -n "$stored" -a "${stored:0:1}" != "/"
@@ -189,11 +189,9 @@ xclip -selection clipboard -t image/png -i "$work/pasted.png" &
 pids+=($!)
 sleep 0.3
 xdotool windowactivate --sync "$win" >/dev/null 2>&1
-mark="$(log_lines)"
 xdotool key --clearmodifiers Escape ctrl+v
-wait_until 10 saved_since "$mark"
 pasted='e.type === "image" && e.customData && e.customData.kind === "image" && !e.customData.path'
-check "a pasted picture becomes an image in canvas A" count_is "$a" "$pasted" 1
+check "a pasted picture becomes an image in canvas A" wait_until 10 count_is "$a" "$pasted" 1
 pasted_file="$(scene_of "$a" | node -e 'let t="";process.stdin.on("data",(d)=>(t+=d)).on("end",()=>{
   const doc=JSON.parse(t);const e=doc.elements.find((e)=>e.customData&&e.customData.kind==="image");
   const f=e&&doc.whiteboard.files[e.fileId];console.log(f?`${f.mimeType} ${f.dataURL.length}`:"none")})')"

@@ -1,7 +1,7 @@
 // Page script of whiteboard.sh, run in every window. The widget opens canvas
 // A; the canvas window reports each board it shows, where the board is, each
-// change of its save status (with the time since the last pointer release)
-// and takes its orders from keys the test presses:
+// write of a board and change of its save status (with the time since the
+// last pointer event) and takes its orders from keys the test presses:
 //   ctrl+shift+F1 / F2  open canvas B / A        ctrl+shift+F3  export PNG
 //   ctrl+shift+F4       report the fonts in use  ctrl+shift+F5  quit on the next pointer release
 // (ctrl+alt+F-keys are the X server's terminal switches)
@@ -35,6 +35,19 @@
     },
     true,
   );
+
+  // Each write of a board, as the page sends it: the status shown may skip
+  // "saving" when the host answers before the page draws it.
+  const host = window.webkit.messageHandlers.velquist;
+  const postToHost = host.postMessage.bind(host);
+  host.postMessage = (message) => {
+    let sent = null;
+    try {
+      sent = JSON.parse(message);
+    } catch {}
+    if (sent?.cmd === 'canvas_save_json') report(`write ${sent.args.id} ${Math.round(performance.now() - lastUp)}`);
+    postToHost(message);
+  };
 
   let shownTitle = null;
   let watched = null;

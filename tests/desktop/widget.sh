@@ -124,6 +124,7 @@ check "widget: parked, it is a narrow tab at the right edge" wait_until 5 tab_at
 
 # 4. Hover slides it out; leaving slides it back. A focused widget stays out
 # until it loses the focus, so the focus goes to the desktop first.
+hover_from=$(wc -l <"$wlog")
 xdotool mousemove 100 700
 xdotool windowfocus --sync "$(xwininfo -root | awk '/Window id:/ {print $4}')" 2>/dev/null
 read -r tx ty tw th <<<"$(geom)"
@@ -142,7 +143,10 @@ for nudge in 0 1 2 3 4; do
   wait_until 1 wlog_count_above '^main pointer moved$' "$seen" && break
 done
 xdotool mousemove 100 700
-check "widget: moving away slides it back after the leave delay" wait_until 6 tab_at_right
+check "widget: moving away slides it back after the leave delay" wait_until 6 tab_at_right || {
+  echo "# the widget is at $(geom); the page's reports since the hover:"
+  tail -n +$((hover_from + 1)) "$wlog" | grep -v 'pointer moved$' | sed 's/^/#   /'
+}
 stop_widget
 
 # 5. Locked or expanded: never a tab.
