@@ -11,6 +11,10 @@ namespace {
 
 bool main_exists(App& app) { return app.platform().has_window(kMainWindowLabel); }
 
+// Pointer, drag and dialog reports describe the window they come from: only
+// the widget's own say anything about the widget.
+bool from_widget(const CommandContext& ctx) { return ctx.window == kMainWindowLabel; }
+
 bool main_maximized(App& app) {
   auto s = app.platform().window_state(kMainWindowLabel);
   return s && s->maximized;
@@ -44,30 +48,30 @@ void register_widget_commands(CommandTable& table) {
     return {};
   });
   table.add("win_start_drag", K::Sync, [](CommandContext& ctx) -> Status {
-    if (!main_exists(ctx.app)) return {};
+    if (!from_widget(ctx) || !main_exists(ctx.app)) return {};
     (void)ctx.app.platform().start_dragging(kMainWindowLabel);
     start_drag_end_watch(ctx.app);
     return {};
   });
   table.add("win_hover_expand", K::Sync, [](CommandContext& ctx) -> Status {
-    main_window_hover_expand(ctx.app);
+    if (from_widget(ctx)) main_window_hover_expand(ctx.app);
     return {};
   });
   table.add("win_modal_open", K::Sync, arg_of<arg::Flag>("open"), [](CommandContext& ctx, bool open) -> Status {
-    shell_state(ctx.app).widget.parking.set_modal_open(open);
+    if (from_widget(ctx)) shell_state(ctx.app).widget.parking.set_modal_open(open);
     return {};
   });
   table.add("win_set_hover", K::Sync, arg_of<arg::Flag>("inside"), [](CommandContext& ctx, bool inside) -> Status {
-    main_window_pointer_report(ctx.app, inside);
+    if (from_widget(ctx)) main_window_pointer_report(ctx.app, inside);
     return {};
   });
   table.add("win_undock", K::Sync, [](CommandContext& ctx) -> Status {
-    undock_main_window(ctx.app);
+    if (from_widget(ctx)) undock_main_window(ctx.app);
     return {};
   });
   table.add("win_drag_settled", K::Sync, arg_of<arg::Number>("x"), arg_of<arg::Number>("y"),
             [](CommandContext& ctx, double x, double y) -> Status {
-              main_window_drag_settled(ctx.app, x, y);
+              if (from_widget(ctx)) main_window_drag_settled(ctx.app, x, y);
               return {};
             });
   table.add("reveal_window", K::Sync, [](CommandContext& ctx) -> Status {

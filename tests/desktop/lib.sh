@@ -2,6 +2,7 @@
 # D-Bus session, a fresh data home, Xvfb and openbox; gives check/finish,
 # wait_for_log, wait_until, screenshot, start_program and the tray helpers. Every script prints "N passed, M failed".
 #   VELQUIST_TEST_SHELL  the binary (default build/velquist-test-shell)
+#   VELQUIST_TEST_ARTIFACTS  where screenshots and logs go (default test-artifacts/desktop)
 
 if [ -z "${VQ_DESKTOP_SESSION:-}" ]; then
   exec env VQ_DESKTOP_SESSION=1 dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon\|SpiRegistry' >&2)
@@ -11,7 +12,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 repo="$(cd "$here/../.." && pwd)"
 shell_bin="${VELQUIST_TEST_SHELL:-$repo/build/velquist-test-shell}"
 invoke_bin="${VELQUIST_INVOKE:-$repo/build/velquist-invoke}"
-artifacts="$repo/test-artifacts/desktop"
+artifacts="${VELQUIST_TEST_ARTIFACTS:-$repo/test-artifacts/desktop}"
 mkdir -p "$artifacts"
 
 passed=0

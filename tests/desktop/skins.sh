@@ -148,8 +148,10 @@ if grep -q '^main pet head at ' "$VELQUIST_TEST_LOG"; then
   check "the widget comes out of its edge" wait_for_log '^main widget out$' 10
   xdotool mousemove 600 600
   sleep 1.5
+  # A loaded window manager may hand the focus over late.
+  wait_until 5 sh -c "[ \"\$(xdotool getactivewindow)\" = $win ]"
   eval "$(xdotool getwindowgeometry --shell "$win")"
-  check "... and stays out, focused, once the pointer has left (width $WIDTH)" \
+  check "... and stays out, focused, once the pointer has left (width $WIDTH, active $(xdotool getactivewindow))" \
     sh -c "[ $WIDTH -ge 320 ] && [ \"\$(xdotool getactivewindow)\" = $win ]"
   screenshot "$artifacts/skins-undocked.png"
   if wait_until 10 sh -c "[ \$(grep -c '^main frost fixture at ' '$VELQUIST_TEST_LOG') -gt $fixtures_before ]"; then
@@ -177,7 +179,8 @@ check "the widget appears a third time" test -n "$win"
 web_processes() { pgrep -P "$app" -f WebKitWebProcess | sort; }
 check "twenty switches go through, each shown" wait_for_log '^main switches done$' 400
 echo "# switches shown: $(grep -c '^main switch [0-9]* shown$' "$VELQUIST_TEST_LOG")"
-check "no web process crashed in the switches" sh -c "! grep -q 'stopped (' '$work/stderr.log'"
+check "no web process crashed in the switches" sh -c "! grep -q 'stopped (' '$work/stderr.log'" ||
+  grep -B3 'stopped (' "$work/stderr.log" | sed 's/^/#   /'
 screenshot "$artifacts/skins-switched.png"
 drawn() {  # drawn file: the widget's own image, once it shows a painted page
   import -window "$win" "$1" 2>/dev/null && [ "$(colours_of "$1")" -gt 16 ]

@@ -160,6 +160,28 @@ TEST_F(MainWindowTest, PointerComingBackCancelsTheLeaveCheck) {
   EXPECT_FALSE(shell_state(fx.app()).widget.parking.docked());
 }
 
+// Another window showing the widget's page reports its own pointer and moves:
+// they say nothing about the widget.
+TEST_F(MainWindowTest, ReportsFromAnotherWindowLeaveTheWidgetAlone) {
+  layout();
+  const int near_left = 10;
+  ASSERT_TRUE(fx.call_from("second", "win_drag_settled", {{"x", near_left}, {"y", 300}}).ok);
+  fx.platform().advance_time(1s);
+  EXPECT_EQ(settings().parked_edge, "none");
+  EXPECT_EQ(rect().width, 320);
+
+  park_right();
+  for (const char* command : {"win_hover_expand", "win_undock"}) {
+    ASSERT_TRUE(fx.call_from("second", command).ok);
+    fx.platform().advance_time(1s);
+    EXPECT_TRUE(shell_state(fx.app()).widget.parking.docked()) << command;
+  }
+  // The widget's own report still counts.
+  ASSERT_TRUE(fx.call("win_undock").ok);
+  fx.platform().advance_time(1s);
+  EXPECT_FALSE(shell_state(fx.app()).widget.parking.docked());
+}
+
 TEST_F(MainWindowTest, LockedAndExpandedWidgetsNeverPark) {
   store({{"parked_edge", "right"}, {"locked", true}});
   layout();

@@ -67,8 +67,12 @@ class AppFixture {
   }
   // As if the page had sent a raw byte payload.
   CallResult call_bytes(std::string_view name) { return call_payload(name, Payload{Json(), true}); }
+  // As if the page of window `window` had sent it.
+  CallResult call_from(std::string_view window, std::string_view name, const Json& args = Json::object()) {
+    return call_payload(name, Payload{args, false}, window);
+  }
 
-  CallResult call_payload(std::string_view name, Payload payload) {
+  CallResult call_payload(std::string_view name, Payload payload, std::string_view window = "main") {
     CallResult result;
     bool done = false;
     auto reply = [&](bool ok, JsonOut value) {
@@ -76,7 +80,7 @@ class AppFixture {
       result.value = to_tree(value);
       done = true;
     };
-    if (!dispatch_command(*app_, name, std::move(payload), "main", reply)) {
+    if (!dispatch_command(*app_, name, std::move(payload), std::string(window), reply)) {
       return CallResult{false, Json(command_not_found_text(name))};
     }
     platform_->pump_until([&] { return done; });
