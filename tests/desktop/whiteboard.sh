@@ -202,12 +202,26 @@ check "... with its picture stored beside the scene ($pasted_file)" bash -c "[[ 
 xdotool key --clearmodifiers ctrl+shift+F3
 dialog="$(wait_for_window '^导出 PNG$')"
 check "the export asks where to save" test -n "$dialog"
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+is_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 if [ -n "$dialog" ]; then
-  xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
-  sleep 0.5
-  xdotool key --clearmodifiers ctrl+a
-  xdotool type --delay 10 "$work/board.png"
-  xdotool key --clearmodifiers Return
+  # Keys go to the window with the focus, so they are typed only once the
+  # dialog has it (given by hand when a loaded window manager is slow to); a
+  # loaded machine may still lose them, and then they are typed again.
+  for attempt in 1 2 3; do
+    xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+    wait_until 3 has_focus "$dialog" || xdotool windowfocus --sync "$dialog" >/dev/null 2>&1
+    if ! wait_until 2 has_focus "$dialog"; then
+      echo "# the save dialog does not have the focus ($(xdotool getwindowfocus 2>/dev/null) has it)"
+      continue
+    fi
+    sleep 0.5
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 10 "$work/board.png"
+    xdotool key --clearmodifiers Return
+    wait_until 5 is_gone "$dialog" && break
+    echo "# the save dialog is still open; the name is typed again"
+  done
 fi
 check "... and says it exported" wait_for_log '^inspiration-canvas toast 已导出 PNG$' 15
 size="$(identify -format '%m %w %h' "$work/board.png" 2>/dev/null)"
