@@ -149,10 +149,12 @@ if grep -q '^main pet head at ' "$VELQUIST_TEST_LOG"; then
   xdotool mousemove 600 600
   sleep 1.5
   # A loaded window manager may hand the focus over late.
-  wait_until 5 sh -c "[ \"\$(xdotool getactivewindow)\" = $win ]"
+  widget_active() { [ "$(xdotool getactivewindow)" = "$win" ]; }
+  out_and_active() { [ "$WIDTH" -ge 320 ] && widget_active; }
+  wait_until 5 widget_active
   eval "$(xdotool getwindowgeometry --shell "$win")"
   check "... and stays out, focused, once the pointer has left (width $WIDTH, active $(xdotool getactivewindow))" \
-    sh -c "[ $WIDTH -ge 320 ] && [ \"\$(xdotool getactivewindow)\" = $win ]"
+    out_and_active
   screenshot "$artifacts/skins-undocked.png"
   if wait_until 10 sh -c "[ \$(grep -c '^main frost fixture at ' '$VELQUIST_TEST_LOG') -gt $fixtures_before ]"; then
     screenshot "$artifacts/skins-restarted-frost.png"

@@ -101,7 +101,8 @@ stroke $((BX + BW / 3)) $((BY + BH / 3))
 # written once.
 released="$(grep -n '^inspiration-canvas pointer up$' "$VELQUIST_TEST_LOG" | tail -n1 | cut -d: -f1)"
 writes_after() { log_after "$1" | grep -c "^inspiration-canvas write $a "; }
-wait_until 10 bash -c "[ \"\$(tail -n +$((released + 1)) '$VELQUIST_TEST_LOG' | grep -c '^inspiration-canvas write $a ')\" -gt 0 ]"
+wrote_after() { [ "$(writes_after "$1")" -gt 0 ]; }
+wait_until 10 wrote_after "$released"
 check "the stroke is stored in canvas A" wait_until 10 count_is "$a" 'e.type === "freedraw"' 1
 sleep 2
 writes="$(writes_after "$released")"
@@ -208,7 +209,7 @@ if [ -n "$dialog" ]; then
   # Keys go to the window with the focus, so they are typed only once the
   # dialog has it (given by hand when a loaded window manager is slow to); a
   # loaded machine may still lose them, and then they are typed again.
-  for attempt in 1 2 3; do
+  for _ in 1 2 3; do
     xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
     wait_until 3 has_focus "$dialog" || xdotool windowfocus --sync "$dialog" >/dev/null 2>&1
     if ! wait_until 2 has_focus "$dialog"; then
