@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the pages and the program into build/.
-#   scripts/build.sh [cmake -D args...] [--target NAME...]
+#   scripts/build.sh [cmake -D args...] [--target NAME...]   (JOBS: parallel jobs, default nproc)
 # Without --target every target is built (tests, benchmarks and tools too).
 # The pages are built again only when a file under web/ (outside
 # node_modules, dist and test-artifacts) has changed since the last build
@@ -34,4 +34,4 @@ if [ -f web/package.json ]; then
   fi
 fi
 bash scripts/configure.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${configure[@]}"
-cmake --build build -j"$(nproc)" "${targets[@]}"
+cmake --build build -j"${JOBS:-$(nproc)}" "${targets[@]}"
