@@ -89,6 +89,36 @@ test('a quick add goes round the host and the new task shows up', async () => {
   await page.close();
 });
 
+test('typing goes on right after Enter, and an Enter while a create runs makes its task too, in order', async () => {
+  const hold = () => {
+    window.__createsHeld = new Promise((resolve) => (window.__releaseCreates = resolve));
+  };
+  const { page, problems } = await openTaskPage(
+    h,
+    { settings: { language: 'zh', theme: 'light' }, tasks: TASKS },
+    '[data-testid="task-row"]',
+    undefined,
+    hold,
+  );
+  const input = page.locator('[data-testid="quick-add"]');
+  await input.click();
+  await page.keyboard.type('Alpha task');
+  await page.keyboard.press('Enter');
+  await page.keyboard.type('Bravo');
+  assert.equal(await input.inputValue(), 'Bravo');
+  await page.keyboard.press('Enter');
+  assert.equal(await input.inputValue(), '');
+  await page.evaluate(() => window.__releaseCreates());
+  await page.locator('[data-testid="task-row"]', { hasText: 'Bravo' }).waitFor();
+  const titles = await page.evaluate(() =>
+    window.__fakeHost.callsOf('create_task').map((call) => call.args.input.title),
+  );
+  assert.deepEqual(titles, ['Alpha task', 'Bravo']);
+  assert.equal(await input.inputValue(), '');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test('a long day scrolls between the title bar and the quick add, never under them', async () => {
   const many = Array.from({ length: 200 }, (_, i) => ({ title: `任务 ${i + 1}`, due: 0 }));
   const { page, problems } = await openTaskPage(

@@ -69,7 +69,9 @@ export function installTaskHost(fixture) {
   ]) {
     host.handle(cmd, () => null);
   }
-  host.handle('create_task', ({ input }) => {
+  // A test holds the creates back by putting a promise in window.__createsHeld.
+  host.handle('create_task', async ({ input }) => {
+    await window.__createsHeld;
     const created = task({});
     Object.assign(created, input);
     tasks.push(created);

@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { lumbrook } from '../../bridge';
 import type { FakeHost } from '../../bridge/fakeHost';
@@ -83,6 +83,71 @@ describe('focus widget', () => {
     expect((input as HTMLInputElement).value).toBe('x');
     expect(screen.getByTestId('toast').textContent).toBe('创建失败，请重试');
   });
+
+  it('quick add clears at once and creates every Enter in order while earlier creates are running', async () => {
+    const held: { title: string; answer: (ok: boolean) => void }[] = [];
+    host.handle(
+      'create_task',
+      ({ input }) =>
+        new Promise((resolve, reject) => {
+          const title = (input as { title: string }).title;
+          held.push({ title, answer: (ok) => (ok ? resolve(makeTask({ title })) : reject('任务标题不能为空')) });
+        }),
+    );
+    await mount();
+    const input = screen.getByTestId<HTMLInputElement>('quick-add');
+    const enter = (value: string) => {
+      fireEvent.change(input, { target: { value } });
+      fireEvent.submit(input.closest('form')!);
+    };
+    enter('Alpha task');
+    expect(input.value).toBe('');
+    fireEvent.change(input, { target: { value: 'Bra' } });
+    enter('Bravo');
+    enter('Charlie');
+    await waitFor(() => expect(held.map((call) => call.title)).toEqual(['Alpha task']));
+    act(() => held[0].answer(true));
+    await waitFor(() => expect(held.map((call) => call.title)).toEqual(['Alpha task', 'Bravo']));
+    act(() => held[1].answer(true));
+    await waitFor(() => expect(held.length).toBe(3));
+    act(() => held[2].answer(true));
+    await act(() => host.settle());
+    expect(host.callsOf('create_task').map((call) => (call.args.input as { title: string }).title)).toEqual([
+      'Alpha task',
+      'Bravo',
+      'Charlie',
+    ]);
+    expect(input.value).toBe('');
+  });
+
+  it.each([
+    { typedSince: '', shows: 'Alpha task' },
+    { typedSince: 'Bravo', shows: 'Bravo' },
+  ])(
+    'a failed quick add gives its text back to an empty field, never over newer typing (shows "$shows")',
+    async (row) => {
+      let refuse = () => undefined as void;
+      host.handle(
+        'create_task',
+        () =>
+          new Promise((_resolve, reject) => {
+            refuse = () => reject('任务标题不能为空');
+          }),
+      );
+      vi.spyOn(console, 'error').mockImplementation(() => undefined);
+      await mount();
+      const input = screen.getByTestId<HTMLInputElement>('quick-add');
+      fireEvent.change(input, { target: { value: 'Alpha task' } });
+      fireEvent.submit(input.closest('form')!);
+      expect(input.value).toBe('');
+      fireEvent.change(input, { target: { value: row.typedSince } });
+      await waitFor(() => expect(host.callsOf('create_task')).toHaveLength(1));
+      act(() => refuse());
+      await act(() => host.settle());
+      expect(input.value).toBe(row.shows);
+      expect(screen.getByTestId('toast').textContent).toBe('创建失败，请重试');
+    },
+  );
 
   it('shows the celebration once per completion', async () => {
     // The overlay leaves on a timer: a slow run must not see it gone early.

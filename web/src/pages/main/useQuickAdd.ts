@@ -1,28 +1,35 @@
 import { useRef, useState, type FormEvent, type KeyboardEvent } from 'react';
-import { isImeComposing } from '../../components';
+import { isImeComposing, useLatest } from '../../components';
 
 /**
- * A one-line add: Enter creates a task from the trimmed text and clears the
- * field; empty text, or Enter while the last one is still being created, does
- * nothing; a failure keeps the text. Enter inside a composition is the input
- * method's.
+ * A one-line add: Enter clears the field at once and creates a task from the
+ * trimmed text; Enters pressed while earlier ones are still being created
+ * queue up and create in order. A failure puts its text back when the field
+ * is empty, and otherwise leaves what was typed since (the failure is shown by
+ * `onFailure` either way). Empty text does nothing; Enter inside a composition
+ * is the input method's.
  */
 export function useQuickAdd(create: (title: string) => Promise<unknown>, onFailure: (error: unknown) => void) {
   const [text, setText] = useState('');
-  const pending = useRef(false);
+  const queue = useRef<Promise<void>>(Promise.resolve());
+  // A queued create runs with the handlers of the latest render.
+  const latest = useLatest({ create, onFailure });
 
-  const submit = async () => {
+  const restore = (title: string) => setText((current) => (current === '' ? title : current));
+
+  const submit = () => {
     const title = text.trim();
-    if (!title || pending.current) return;
-    pending.current = true;
-    try {
-      await create(title);
-      setText('');
-    } catch (error) {
-      onFailure(error);
-    } finally {
-      pending.current = false;
-    }
+    if (!title) return;
+    setText('');
+    queue.current = queue.current.then(() =>
+      latest.current.create(title).then(
+        () => undefined,
+        (error: unknown) => {
+          restore(title);
+          latest.current.onFailure(error);
+        },
+      ),
+    );
   };
 
   return {
@@ -30,7 +37,7 @@ export function useQuickAdd(create: (title: string) => Promise<unknown>, onFailu
     setText,
     onSubmit(event: FormEvent) {
       event.preventDefault();
-      void submit();
+      submit();
     },
     onKeyDown(event: KeyboardEvent<HTMLInputElement>) {
       if (event.key === 'Enter' && isImeComposing(event)) event.preventDefault();
