@@ -122,6 +122,37 @@ test('a new task with two reminders, a weekly repeat, a file and a link', async 
   await page.close();
 });
 
+test('typing across the fields keeps every key where it was typed, with a late focus timer and host events', async () => {
+  const { page, problems } = await openWidget();
+  // The page's timers stand still from here: the editor's first focus comes
+  // only when the test lets the clock run, as on a loaded machine.
+  await page.clock.install();
+  await page.clock.pauseAt(Date.now() + 1000);
+  await page.locator('.mini-cal-day[data-date]').nth(10).dblclick();
+  const editor = page.locator('[data-testid="task-editor"]');
+  await editor.waitFor();
+  const title = page.locator('[data-testid="editor-title"]');
+  const note = page.locator('[data-testid="editor-note"]');
+  await title.click();
+  await page.keyboard.type('Call the plumber');
+  await editor.getByRole('button', { name: '高' }).click();
+  await note.click();
+  await page.keyboard.type('Kitchen tap drips at ');
+  await page.evaluate(() => {
+    window.__fakeHost.emit('tasks:updated', { tasks: [], exceptions: [] });
+    window.__fakeHost.emit('settings:changed', { language: 'zh', theme: 'dark', opacity: 0.85 });
+  });
+  await page.clock.runFor(2000);
+  await page.keyboard.type('night');
+  assert.equal(await title.inputValue(), 'Call the plumber');
+  assert.equal(await note.inputValue(), 'Kitchen tap drips at night');
+  // The events were taken in while the fields held their text.
+  assert.equal(await page.evaluate(() => document.documentElement.getAttribute('data-theme')), 'dark');
+  assert.equal(await editor.getByRole('button', { name: '高' }).getAttribute('aria-pressed'), 'true');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test('the row menu with its move submenu', async () => {
   const { page, problems } = await openWidget();
   await page

@@ -117,10 +117,15 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
     showToast,
   });
 
+  // The title takes the focus once the dialog is up, unless a field of it has
+  // been chosen meanwhile: on a busy machine the timer comes late, and taking
+  // the focus then (and selecting) would send the typing to the title.
   useEffect(() => {
     const timer = setTimeout(() => {
-      titleRef.current?.focus();
-      titleRef.current?.select();
+      const title = titleRef.current;
+      if (!title || title.closest('.task-editor')?.contains(document.activeElement)) return;
+      title.focus();
+      title.select();
     }, FOCUS_DELAY_MS);
     return () => clearTimeout(timer);
   }, []);
