@@ -78,6 +78,7 @@ xdotool key alt+g
 check "the library shortcut shows it again" test -n "$(wait_for_window '^灵感库$')"
 
 # Quick capture beside the pointer.
+quick_hidden() { [ -z "$(xdotool search --onlyvisible --name '^灵感录入$')" ]; }
 xdotool mousemove 300 300 key alt+c
 quick="$(wait_for_window '^灵感录入$')"
 check "quick capture opens on its shortcut" test -n "$quick"
@@ -90,12 +91,29 @@ if [ -n "$quick" ]; then
   xdotool key Return
   check "... stores the line as an idea" \
     wait_until 5 bash -c "[ \"\$(sqlite3 '$data_dir/data.db' \"SELECT count(*) FROM inspiration WHERE 'A line for later' IN (title, content)\")\" = 1 ]"
-  check "... and hides" wait_until 5 bash -c "[ -z \"\$(xdotool search --onlyvisible --name '^灵感录入$')\" ]"
+  check "... and hides" wait_until 5 quick_hidden
   xdotool key alt+c
   check "quick capture shows again" test -n "$(wait_for_window '^灵感录入$')"
   xdotool windowactivate --sync "$lib" 2>/dev/null
-  check "... and hides when it loses the focus" \
-    wait_until 5 bash -c "[ -z \"\$(xdotool search --onlyvisible --name '^灵感录入$')\" ]"
+  check "... and hides when it loses the focus" wait_until 5 quick_hidden
+  # Dismissed by Escape and summoned again, it takes every key typed and
+  # Escape again, round after round: an Escape the page left unhandled went
+  # back to the window already hidden, and the first key of the next summon
+  # was lost.
+  for round in 1 2 3; do
+    xdotool key alt+c
+    check "round $round: quick capture shows" test -n "$(wait_for_window '^灵感录入$')"
+    sleep 1
+    xdotool key Escape
+    check "... Escape hides it" wait_until 5 quick_hidden
+    xdotool key alt+c
+    check "... it shows again" test -n "$(wait_for_window '^灵感录入$')"
+    sleep 3
+    xdotool type --delay 20 "note $round"
+    check "... the line holds every key typed" wait_for_log "^inspiration-quick value note $round\$" 5
+    xdotool key Escape
+    check "... and Escape hides it again" wait_until 5 quick_hidden
+  done
 fi
 screenshot "$artifacts/idea-windows.png"
 

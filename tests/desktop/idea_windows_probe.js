@@ -24,6 +24,12 @@
   document.addEventListener('focusin', (e) => {
     if (e.target instanceof HTMLInputElement) report('input-focused');
   });
+  // What quick capture's line holds after each key.
+  if (label === 'inspiration-quick') {
+    document.addEventListener('input', (e) => {
+      if (e.target instanceof HTMLInputElement) report(`value ${e.target.value}`);
+    });
+  }
 
   if (label === 'inspiration-main') {
     document.addEventListener('keydown', (e) => {

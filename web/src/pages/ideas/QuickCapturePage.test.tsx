@@ -79,6 +79,23 @@ describe('quick capture', () => {
     expect(heights().at(-1)).toBe(115);
   });
 
+  it('takes Escape as handled and hides, and a new summon takes every key typed', async () => {
+    await mount();
+    fireEvent.change(input(), { target: { value: 'half a thought' } });
+    // A key left unhandled goes back to the window the host has hidden by then,
+    // and the engine swallows the next key the window gets.
+    expect(fireEvent.keyDown(input(), { key: 'Escape' })).toBe(false);
+    expect(host.callsOf('inspiration_quick_cancel')).toHaveLength(1);
+    expect((input() as HTMLInputElement).value).toBe('');
+    act(() => host.emit('inspiration:quick:show'));
+    await act(() => host.settle());
+    fireEvent.change(input(), { target: { value: 'note 2' } });
+    expect((input() as HTMLInputElement).value).toBe('note 2');
+    // Inside a composition Escape is the input method's.
+    expect(fireEvent.keyDown(input(), { key: 'Escape', keyCode: 229 })).toBe(true);
+    expect(host.callsOf('inspiration_quick_cancel')).toHaveLength(1);
+  });
+
   it('sizes the list by its results and resets on the next show', async () => {
     await mount();
     fireEvent.keyDown(input(), { key: 'Tab' });

@@ -123,6 +123,9 @@ export function QuickCapturePage({ label }: { label: string }) {
   useEffect(() => {
     const onKey = (event: globalThis.KeyboardEvent) => {
       if (event.key !== 'Escape' || isImeComposing(event)) return;
+      // Taken, or the engine hands the key back to the window after the host
+      // has hidden it, and then swallows the first key of the next summon.
+      event.preventDefault();
       reset();
       inspirationApi.quickCancel().catch(() => undefined);
     };
