@@ -6,7 +6,7 @@ import './PlannerQuickBar.css';
 
 export interface PlannerQuickBarProps {
   placeholder: string;
-  /** Creates the task from the trimmed title; a refusal keeps the text. */
+  /** Creates the task from the trimmed title; a refusal gives the text back to an empty field. */
   onCreate(title: string): Promise<unknown>;
   /** Written to the console when the host refuses. */
   failureLog?: string;
