@@ -36,6 +36,15 @@ async function mount(views: MainWidgetViews = VIEWS) {
   return result;
 }
 
+/** Another day shown in this month's grid: tomorrow, or yesterday on the grid's last cell. */
+function anotherShownDay(): string {
+  const now = new Date();
+  const shown = monthGrid(now.getFullYear(), now.getMonth() + 1)
+    .flat()
+    .map(toDateText);
+  return shown.includes(shiftDate(today, 1)) ? shiftDate(today, 1) : shiftDate(today, -1);
+}
+
 const rowIds = () => screen.queryAllByTestId('task-row').map((row) => row.getAttribute('data-task-id'));
 const lastModalReport = () => host.callsOf('win_modal_open').at(-1)?.args.open;
 
@@ -84,7 +93,7 @@ describe('focus widget', () => {
     expect(screen.getByTestId('toast').textContent).toBe('创建失败，请重试');
   });
 
-  it('quick add clears at once and creates every Enter in order while earlier creates are running', async () => {
+  it('quick add clears at once and creates every Enter in order, on the day picked at its Enter, while earlier creates run', async () => {
     const held: { title: string; answer: (ok: boolean) => void }[] = [];
     host.handle(
       'create_task',
@@ -104,6 +113,8 @@ describe('focus widget', () => {
     expect(input.value).toBe('');
     fireEvent.change(input, { target: { value: 'Bra' } });
     enter('Bravo');
+    const other = anotherShownDay();
+    fireEvent.click(document.querySelector(`[data-date="${other}"]`)!);
     enter('Charlie');
     await waitFor(() => expect(held.map((call) => call.title)).toEqual(['Alpha task']));
     act(() => held[0].answer(true));
@@ -112,10 +123,10 @@ describe('focus widget', () => {
     await waitFor(() => expect(held.length).toBe(3));
     act(() => held[2].answer(true));
     await act(() => host.settle());
-    expect(host.callsOf('create_task').map((call) => (call.args.input as { title: string }).title)).toEqual([
-      'Alpha task',
-      'Bravo',
-      'Charlie',
+    expect(host.callsOf('create_task').map((call) => call.args.input)).toMatchObject([
+      { title: 'Alpha task', due_date: today },
+      { title: 'Bravo', due_date: today },
+      { title: 'Charlie', due_date: other },
     ]);
     expect(input.value).toBe('');
   });
@@ -181,12 +192,7 @@ describe('focus widget', () => {
   });
 
   it('lists a picked day with its done entries, and goes back to today', async () => {
-    // Another day shown in this month's grid: tomorrow, or yesterday on the grid's last cell.
-    const now = new Date();
-    const shown = monthGrid(now.getFullYear(), now.getMonth() + 1)
-      .flat()
-      .map(toDateText);
-    const other = shown.includes(shiftDate(today, 1)) ? shiftDate(today, 1) : shiftDate(today, -1);
+    const other = anotherShownDay();
     state.tasks = [
       makeTask({ id: 'later', due_date: other, is_completed: true }),
       makeTask({ id: 'now', due_date: today }),

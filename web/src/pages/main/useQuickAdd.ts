@@ -1,5 +1,5 @@
 import { useRef, useState, type FormEvent, type KeyboardEvent } from 'react';
-import { isImeComposing, useLatest } from '../../components';
+import { isImeComposing } from '../../components';
 
 /**
  * A one-line add: Enter clears the field at once and creates a task from the
@@ -12,8 +12,6 @@ import { isImeComposing, useLatest } from '../../components';
 export function useQuickAdd(create: (title: string) => Promise<unknown>, onFailure: (error: unknown) => void) {
   const [text, setText] = useState('');
   const queue = useRef<Promise<void>>(Promise.resolve());
-  // A queued create runs with the handlers of the latest render.
-  const latest = useLatest({ create, onFailure });
 
   const restore = (title: string) => setText((current) => (current === '' ? title : current));
 
@@ -21,12 +19,13 @@ export function useQuickAdd(create: (title: string) => Promise<unknown>, onFailu
     const title = text.trim();
     if (!title) return;
     setText('');
+    // The create of this render: the task goes where the Enter was pressed (the day picked then).
     queue.current = queue.current.then(() =>
-      latest.current.create(title).then(
+      create(title).then(
         () => undefined,
         (error: unknown) => {
           restore(title);
-          latest.current.onFailure(error);
+          onFailure(error);
         },
       ),
     );
