@@ -15,6 +15,7 @@
 #include "data/daily_snapshot.hpp"
 #include "inspiration/canvas_records.hpp"
 #include "inspiration/idea_records.hpp"
+#include "shell/save_target.hpp"
 
 namespace vq {
 namespace {
@@ -160,6 +161,7 @@ Result<ExportSet> collect_export(Database& db, const fs::path& data_root, std::o
 }
 
 Status export_backup_to(App& app, const fs::path& target) {
+  VQ_TRY(check_save_target(app, target));
   // The board store first, under its own lock: never inside the database's.
   auto boards = read_boards_for_backup(app);
   if (!boards) return boards.take_error();
