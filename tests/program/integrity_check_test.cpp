@@ -151,6 +151,10 @@ TEST_F(StartupCheck, ASoundFileThatCannotBeUsedIsNotCalledDamaged) {
   fs::remove(file);
   fs::rename(dir / "kept.db", file);
 
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  if (::access(file.c_str(), W_OK) != 0) check("a read-only file", "数据库文件是只读的");
+  fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+
   std::string why;
   if (!test::private_mounts(why)) {
     std::cout << "read-only folder and full disk skipped: " << why << "\n";
@@ -161,6 +165,15 @@ TEST_F(StartupCheck, ASoundFileThatCannotBeUsedIsNotCalledDamaged) {
       << std::strerror(errno);
   check("a read-only folder", "无法写入数据库文件所在的文件夹");
   ASSERT_EQ(::umount2(dir.c_str(), MNT_DETACH), 0);
+  EXPECT_EQ(read_file(file).value(), bytes);
+
+  // The file alone read-only, its folder writable: root ignores the mode,
+  // a read-only bind mount of the file stops it too.
+  ASSERT_EQ(::mount(file.c_str(), file.c_str(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+  ASSERT_EQ(::mount(nullptr, file.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr), 0)
+      << std::strerror(errno);
+  check("a read-only file", "数据库文件是只读的");
+  ASSERT_EQ(::umount2(file.c_str(), MNT_DETACH), 0);
   EXPECT_EQ(read_file(file).value(), bytes);
 
   // The same file and snapshot on a small file system filled to its last byte.
