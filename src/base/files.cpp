@@ -128,6 +128,13 @@ Result<std::string> read_file(const fs::path& path) {
   }
 }
 
+Status check_regular_file_readable(const fs::path& path) {
+  std::string error;
+  Fd fd(open_regular_file(path, error));
+  if (!fd.ok()) return err(error);
+  return {};
+}
+
 Status write_file_atomic(const fs::path& target, std::string_view content) {
   return write_file_atomic_pieces(target, [content](const PieceSink& put) { return put(content); });
 }

@@ -29,6 +29,8 @@ Status write_file_atomic_pieces(const fs::path& target, const std::function<Stat
 // A regular file's bytes; anything else (a folder, a FIFO, a device) is refused
 // without blocking.
 Result<std::string> read_file(const fs::path& path);
+// Whether read_file could open it: the same refusals and errors, nothing read.
+Status check_regular_file_readable(const fs::path& path);
 
 // Creates `path` (never replacing a file), writes the content and flushes it
 // to disk; nothing is left behind on failure.

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <cstdio>
@@ -68,8 +67,10 @@ Status write_archive(const fs::path& tmp, std::string_view document, const PackL
       add_entry(z.get(), std::string(kDocumentEntry), zip_source_buffer(z.get(), document.data(), document.size(), 0)));
   for (const auto& [source, entry] : files) {
     // libzip opens sources only when the archive is closed; a file that
-    // cannot be read is named here, with its entry.
-    if (::access(source.c_str(), R_OK) != 0) return err(fmt::format("{}: {}", entry, os_error_text(errno)));
+    // cannot be read, or is no regular file (a FIFO would block the close),
+    // is named here, with its entry.
+    if (auto readable = check_regular_file_readable(source); !readable)
+      return err(fmt::format("{}: {}", entry, readable.error()));
     VQ_TRY(add_entry(z.get(), entry, zip_source_file(z.get(), source.c_str(), 0, -1)));
   }
   if (zip_close(z.get()) < 0) return err(zip_text(z.get()));

@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+#include <system_error>
+
 #include "app/app.hpp"
-#include "attachments/attachment_helpers.hpp"
 #include "base/files.hpp"
 #include "base/ids.hpp"
 #include "base/record_json.hpp"
@@ -13,46 +15,77 @@
 #include "data/daily_snapshot.hpp"
 #include "inspiration/canvas_records.hpp"
 #include "inspiration/idea_records.hpp"
+#include "shell/save_target.hpp"
 
 namespace vq {
 namespace {
+
+// An area's attachment archive ("tasks" or "inspiration"): `assets` as the
+// data folder names it, `real` where it must lie, the data folder's own
+// canonical path joined with the area and "assets", so that a link at the
+// archive, at an owner's folder or at a file leads nowhere outside it.
+struct OwnArchive {
+  std::string_view area;
+  fs::path assets;
+  std::optional<fs::path> real;
+
+  OwnArchive(const fs::path& data_root, std::string_view area_name)
+      : area(area_name), assets(data_root / std::string(area_name) / "assets") {
+    std::error_code ec;
+    auto root = fs::canonical(data_root, ec);
+    if (!ec) real = root / std::string(area_name) / "assets";
+  }
+
+  // The one rule of what an export packs, for every owner: a file whose
+  // resolved path lies inside this archive. A path an imported archive
+  // recorded may name any file the user can read, and a shared export must
+  // not carry it: such a path stays as text. A file that is gone, or a
+  // folder in its place, is left out; anything else found inside (a FIFO,
+  // an unreadable file) is packed, so that writing the archive names it.
+  bool holds(const fs::path& file) const {
+    std::error_code ec;
+    auto resolved = fs::canonical(file, ec);
+    if (ec || !real || fs::is_directory(resolved, ec)) return false;
+    return starts_with_components(resolved, *real);
+  }
+};
 
 // Names the entries and keeps one copy per entry.
 class Packer {
  public:
   explicit Packer(PackList& files, std::vector<BackupAsset>& rows) : files_(files), rows_(rows) {}
 
-  // `area` is "tasks" or "inspiration"; `assets` its assets folder.
-  void add(const fs::path& file, const fs::path& assets, std::string_view area, std::string_view owner,
-           std::string_view asset_id) {
-    std::string entry = entry_name(file, assets, area, owner);
+  // A file of the archive for one row of the document; nothing when the
+  // archive does not hold it.
+  void add(const fs::path& file, const OwnArchive& archive, std::string_view owner, std::string_view asset_id) {
+    if (!archive.holds(file)) return;
+    std::string entry = entry_name(file, archive, owner);
     if (names_.insert(entry).second) files_.emplace_back(file, entry);
     rows_.push_back(BackupAsset{std::string(asset_id), std::move(entry)});
   }
 
-  // Every plain file of an owner's asset folder, at its own place: a canvas's
+  // Every file of an owner's asset folder, at its own place: a canvas's
   // pictures, which its scene names relative to the inspiration folder.
-  void add_folder(const fs::path& assets, std::string_view area, std::string_view owner) {
+  void add_folder(const OwnArchive& archive, std::string_view owner) {
     std::error_code ec;
-    for (const auto& item : fs::directory_iterator(assets / std::string(owner), ec)) {
-      std::string entry = fmt::format("{}/assets/{}/{}", area, owner, path_text(item.path().filename()));
-      if (!item.is_regular_file(ec) || item.is_symlink(ec) || !is_asset_entry_name(entry)) continue;
+    for (const auto& item : fs::directory_iterator(archive.assets / std::string(owner), ec)) {
+      std::string entry = fmt::format("{}/assets/{}/{}", archive.area, owner, path_text(item.path().filename()));
+      if (!archive.holds(item.path()) || !is_asset_entry_name(entry)) continue;
       if (names_.insert(entry).second) files_.emplace_back(item.path(), std::move(entry));
     }
   }
 
  private:
-  static std::string entry_name(const fs::path& file, const fs::path& assets, std::string_view area,
-                                std::string_view owner) {
+  static std::string entry_name(const fs::path& file, const OwnArchive& archive, std::string_view owner) {
     // A copy already in the archive keeps its place, when the import can take
     // it back there (an owner folder and a plain file name).
-    fs::path rel = file.lexically_relative(assets);
+    fs::path rel = file.lexically_relative(archive.assets);
     if (!rel.empty() && *rel.begin() != "..") {
-      std::string kept = fmt::format("{}/assets/{}", area, rel.generic_string());
+      std::string kept = fmt::format("{}/assets/{}", archive.area, rel.generic_string());
       if (is_asset_entry_name(kept)) return kept;
     }
     std::string ext = path_text(file.extension());
-    return fmt::format("{}/assets/{}/{}{}", area, owner, new_uuid(), ext);
+    return fmt::format("{}/assets/{}/{}{}", archive.area, owner, new_uuid(), ext);
   }
 
   PackList& files_;
@@ -60,51 +93,39 @@ class Packer {
   std::set<std::string> names_;
 };
 
-// Only a file inside the area's own archive, links resolved, is packed: a
-// path an imported archive recorded may name any file the user can read,
-// and a shared export must not carry it. Such a path stays as text.
-bool is_packable(const fs::path& p, const fs::path& assets) {
-  std::error_code ec;
-  return fs::is_regular_file(p, ec) && is_within(assets, p);
-}
-
 // The first of the two paths that names a file of the area's archive.
 template <class A>
-std::optional<fs::path> attachment_file(const A& a, const fs::path& area_dir) {
+std::optional<fs::path> attachment_file(const A& a, const fs::path& area_dir, const OwnArchive& archive) {
   if (a.kind == "link") return std::nullopt;
   for (const auto* stored : {&a.local_path, &a.source_path}) {
     if (!*stored || stored->value().empty()) continue;
     fs::path p = resolve_data_path(area_dir, **stored);
-    if (is_packable(p, area_dir / "assets")) return p;
+    if (archive.holds(p)) return p;
   }
   return std::nullopt;
 }
 
-Status pack_canvases(Packer& packer, const Json& list, const fs::path& inspiration) {
+Status pack_canvases(Packer& packer, const Json& list, const fs::path& inspiration, const OwnArchive& archive) {
   auto canvases = read_record_list_json<ProjectCanvas>(list);
   if (!canvases) return canvases.take_error();
   for (const auto& canvas : canvases.value()) {
     if (!is_uuid_text(canvas.id)) continue;  // no folder of its own to pack into
-    packer.add_folder(inspiration / "assets", "inspiration", canvas.id);
+    packer.add_folder(archive, canvas.id);
     auto scene = parse_json(canvas.canvas_json);
     if (!scene) continue;
-    for (const auto& [element, stored] : collect_canvas_files(scene.value())) {
-      fs::path file = resolve_data_path(inspiration, stored);
-      if (is_packable(file, inspiration / "assets"))
-        packer.add(file, inspiration / "assets", "inspiration", canvas.id, element);
-    }
+    for (const auto& [element, stored] : collect_canvas_files(scene.value()))
+      packer.add(resolve_data_path(inspiration, stored), archive, canvas.id, element);
   }
   return {};
 }
 
-Status pack_boards(Packer& packer, const Json& list, const fs::path& inspiration) {
+Status pack_boards(Packer& packer, const Json& list, const OwnArchive& archive) {
   auto boards = read_backup_boards(list);
   if (!boards) return boards.take_error();
   for (const auto& board : boards.value()) {
     if (!is_uuid_text(board.iid)) continue;
     for (const auto& block : board.blocks)
-      if (block.path && is_packable(fs::path(*block.path), inspiration / "assets"))
-        packer.add(fs::path(*block.path), inspiration / "assets", "inspiration", board.iid, block.id);
+      if (block.path) packer.add(fs::path(*block.path), archive, board.iid, block.id);
   }
   return {};
 }
@@ -119,27 +140,28 @@ Result<ExportSet> collect_export(Database& db, const fs::path& data_root, std::o
   set.doc.version = kExportVersion;
 
   fs::path tasks = data_root / "tasks", inspiration = data_root / "inspiration";
+  OwnArchive task_archive(data_root, "tasks"), idea_archive(data_root, "inspiration");
   Packer packer(set.files, set.doc.assets);
   for (const auto& task : set.doc.tasks)
     for (const auto& a : task.attachments)
-      if (auto file = attachment_file(a, tasks)) packer.add(*file, tasks / "assets", "tasks", task.id, a.id);
+      if (auto file = attachment_file(a, tasks, task_archive)) packer.add(*file, task_archive, task.id, a.id);
   if (set.doc.ideas) {
     auto ideas = read_ideas_json(*set.doc.ideas);
     if (!ideas) return ideas.take_error();
     for (const auto& idea : ideas.value())
       for (const auto& a : idea.attachments)
-        if (auto file = attachment_file(a, inspiration))
-          packer.add(*file, inspiration / "assets", "inspiration", idea.id, a.id);
+        if (auto file = attachment_file(a, inspiration, idea_archive)) packer.add(*file, idea_archive, idea.id, a.id);
   }
-  if (set.doc.canvases) VQ_TRY(pack_canvases(packer, *set.doc.canvases, inspiration));
+  if (set.doc.canvases) VQ_TRY(pack_canvases(packer, *set.doc.canvases, inspiration, idea_archive));
   if (boards) {
-    VQ_TRY(pack_boards(packer, *boards, inspiration));
+    VQ_TRY(pack_boards(packer, *boards, idea_archive));
     set.doc.inspirations = std::move(boards);
   }
   return set;
 }
 
 Status export_backup_to(App& app, const fs::path& target) {
+  VQ_TRY(check_save_target(app, target));
   // The board store first, under its own lock: never inside the database's.
   auto boards = read_boards_for_backup(app);
   if (!boards) return boards.take_error();

@@ -11,6 +11,7 @@
 #include "inspiration/idea_attachments.hpp"
 #include "inspiration/idea_texts.hpp"
 #include "platform/main_thread.hpp"
+#include "shell/save_target.hpp"
 #include "shell/ui_language.hpp"
 #include "tasks/attachment_jobs.hpp"
 #include "tasks/task_texts.hpp"
@@ -73,6 +74,7 @@ Result<std::optional<std::string>> export_canvas_png(App& app, std::string_view 
   const fs::path& target = chosen->front();
   if (!target.is_absolute() || target.filename().empty())
     return err(fmt::format("{}: {}", texts::kInvalidExportPath, path_text(target)));
+  VQ_TRY(check_save_target(app, target));
   // A file the user replaces is never left half written.
   if (auto written = write_file_atomic(target, *data); !written)
     return err(fmt::format("{}: {}", texts::kFileWriteError, written.error()));

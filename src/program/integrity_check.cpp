@@ -56,17 +56,6 @@ Status refusal(StartText text, UiLanguage language, const std::filesystem::path&
                          fmt::arg("detail", detail), fmt::arg("snapshots", snapshots)));
 }
 
-// SQLite reports a folder it may not write to as a file it cannot open (its
-// shared-memory file cannot be made); the folder itself says which it is.
-Database::Fault fault_of(const Database* db, const std::filesystem::path& file) {
-  auto fault = db ? db->last_fault() : Database::Fault::CannotOpen;
-  std::error_code ec;
-  if (fault == Database::Fault::CannotOpen && std::filesystem::is_regular_file(file, ec) &&
-      ::access(file.parent_path().c_str(), W_OK) != 0)
-    return Database::Fault::CannotWrite;
-  return fault;
-}
-
 StartText text_of(Database::Fault fault) {
   switch (fault) {
     case Database::Fault::Damaged:
@@ -79,6 +68,20 @@ StartText text_of(Database::Fault fault) {
       break;
   }
   return StartText::CannotOpen;
+}
+
+// SQLite reports a folder it may not write to as a file it cannot open (its
+// shared-memory file cannot be made), and a read-only file as a database it
+// may not write to; the file and its folder themselves say which it is.
+StartText unusable_text(const Database* db, const std::filesystem::path& file) {
+  auto fault = db ? db->last_fault() : Database::Fault::CannotOpen;
+  std::error_code ec;
+  if ((fault == Database::Fault::CannotOpen || fault == Database::Fault::CannotWrite) &&
+      std::filesystem::is_regular_file(file, ec)) {
+    if (::access(file.parent_path().c_str(), W_OK) != 0) return StartText::CannotWrite;
+    if (::access(file.c_str(), R_OK) == 0 && ::access(file.c_str(), W_OK) != 0) return StartText::ReadOnlyFile;
+  }
+  return text_of(fault);
 }
 
 }  // namespace
@@ -106,13 +109,13 @@ Status refuse_damaged_database(Database& db, const std::filesystem::path& file, 
   if (problems && problems->empty()) return {};
   db.leave_file_as_found();
   if (problems) return refusal(StartText::Damaged, language, file, backups, problem_summary(problems.value()));
-  return refusal(text_of(fault_of(&db, file)), language, file, backups, one_line(problems.error()));
+  return refusal(unusable_text(&db, file), language, file, backups, one_line(problems.error()));
 }
 
 Status refuse_unusable_database(Database* db, const std::filesystem::path& file, const std::filesystem::path& backups,
                                 UiLanguage language, std::string_view detail) {
   if (db) db->leave_file_as_found();
-  return refusal(text_of(fault_of(db, file)), language, file, backups, one_line(detail));
+  return refusal(unusable_text(db, file), language, file, backups, one_line(detail));
 }
 
 }  // namespace vq

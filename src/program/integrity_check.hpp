@@ -3,7 +3,8 @@
 // changed: the program stops and says which file it is, why, and — when the
 // file is damaged or gone — where the newest daily snapshots are. A sound file
 // that cannot be opened, written or grown is not called damaged: restoring a
-// snapshot over it would lose what is newer.
+// snapshot over it would lose what is newer. A read-only file and a folder
+// that cannot be written to are told apart.
 #include <filesystem>
 #include <string_view>
 

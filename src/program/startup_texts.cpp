@@ -8,7 +8,7 @@ namespace {
 // Chinese, English, German, Japanese, French, Spanish, Korean (UiLanguage's order).
 using Row = std::array<std::string_view, 7>;
 
-constexpr std::array<Row, 7> kTexts{{
+constexpr std::array<Row, 8> kTexts{{
     {"数据库文件未通过完整性检查，程序未使用也未改动它: {file} ({detail})；{snapshots}",
      "The database file failed its integrity check; the program neither used nor changed it: {file} ({detail}); "
      "{snapshots}",
@@ -51,6 +51,19 @@ constexpr std::array<Row, 7> kTexts{{
      "{file} ({detail}); el archivo en sí puede estar intacto: permita escribir en la carpeta y vuelva a iniciar",
      "데이터베이스 파일이 있는 폴더에 쓸 수 없어요. 프로그램은 파일을 바꾸지 않았어요: {file} ({detail}); 파일 "
      "자체는 온전할 수 있어요. 폴더에 쓸 수 있게 한 뒤 다시 시작해 주세요"},
+    {"数据库文件是只读的，程序未改动它: {file} ({detail})；文件本身可能完好，请让该文件可写后再启动",
+     "The database file is read-only; the program did not change it: {file} ({detail}); the file itself may be "
+     "intact — make the file writable and start again",
+     "Die Datenbankdatei ist schreibgeschützt; das Programm hat sie nicht geändert: {file} ({detail}); die Datei "
+     "selbst ist womöglich unversehrt – machen Sie die Datei beschreibbar und starten Sie erneut",
+     "データベースファイルが読み取り専用です。プログラムは変更していません: {file} "
+     "({detail})；ファイル自体は無事な可能性があります。ファイルを書き込み可能にしてから起動し直してください",
+     "Le fichier de base de données est en lecture seule ; le programme ne l’a pas modifié : {file} ({detail}) ; le "
+     "fichier lui-même est peut-être intact — rendez-le accessible en écriture et relancez",
+     "El archivo de la base de datos es de solo lectura; el programa no lo ha modificado: {file} ({detail}); el "
+     "archivo en sí puede estar intacto: permita escribir en él y vuelva a iniciar",
+     "데이터베이스 파일이 읽기 전용이에요. 프로그램은 이 파일을 바꾸지 않았어요: {file} ({detail}); 파일 자체는 "
+     "온전할 수 있어요. 파일에 쓸 수 있게 한 뒤 다시 시작해 주세요"},
     {"磁盘已满，程序未改动数据库文件: {file} ({detail})；文件本身可能完好，请腾出空间后再启动",
      "The disk is full; the program did not change the database file: {file} ({detail}); the file itself may be "
      "intact — free some space and start again",

@@ -13,6 +13,7 @@ enum class StartText {
   Damaged,         // {file} {detail} {snapshots}
   CannotOpen,      // {file} {detail}
   CannotWrite,     // {file} {detail}
+  ReadOnlyFile,    // {file} {detail}
   DiskFull,        // {file} {detail}
   Vanished,        // {file} {snapshots}
   NewestSnapshot,  // {snapshot} {folder}

@@ -1,5 +1,5 @@
 #pragma once
-// The texts this level sends to the pages (opening paths, the notes and the file picker),
+// The texts this level sends to the pages (opening paths, the notes, the file picker and save targets),
 // each defined once here (base/host_text.hpp says how they are used).
 #include "base/host_text.hpp"
 
@@ -17,7 +17,8 @@
   X(kInvalidFileLink, Whole, "无效的文件链接") \
   X(kInvalidTarget, Whole, "无效的目标") \
   X(kInvalidLink, Whole, "无效的链接") \
-  X(kSystemCannotOpen, Head, "系统无法打开该目标")
+  X(kSystemCannotOpen, Head, "系统无法打开该目标") \
+  X(kSaveInsideDataFolder, Whole, "不能保存到数据文件夹内，以免覆盖程序自己的文件，请另选位置")
 // clang-format on
 
 namespace vq::texts {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <map>
@@ -210,6 +211,56 @@ constexpr const char* kIdea = "b1b1b1b1-0000-4000-8000-000000000001";
 constexpr const char* kCanvas = "c1c1c1c1-0000-4000-8000-000000000001";
 constexpr const char* kBoard = "d1d1d1d1-0000-4000-8000-000000000001";
 
+// A board with one image block at `path`.
+void save_image_board(test::AppFixture& fx, const std::string& path) {
+  Block image;
+  image.id = "block-1";
+  image.kind = BlockKind::Image;
+  image.w = image.h = 10;
+  image.path = path;
+  std::lock_guard lock(board_store_lock());
+  ASSERT_TRUE(save_inspiration_store(fx.data_dir() / "inspiration",
+                                     InspirationStore{1, {Inspiration{kBoard, "b", "c", "u", {}, {image}}}}));
+}
+
+// One row per owner, each naming a file in its own folder of the archive:
+// a task's and an idea's attachment, a canvas element, a board block.
+void add_one_file_per_owner(test::AppFixture& fx) {
+  fx.exec(std::string("INSERT INTO tasks (id, title, created_at) VALUES ('") + kTask + "', 't', 'c')");
+  fx.exec(std::string("INSERT INTO task_attachment (id, task_id, kind, name, local_path, position, created_at) "
+                      "VALUES ('e1e1e1e1-0000-4000-8000-000000000011', '") +
+          kTask + "', 'file', 'f', 'assets/" + kTask + "/f.png', 0, 'c')");
+  fx.exec(std::string("INSERT INTO inspiration (id, title, content, tags, created_at, updated_at) VALUES ('") + kIdea +
+          "', 'i', '', '[]', 'c', 'u')");
+  fx.exec(std::string("INSERT INTO inspiration_attachment (id, idea_id, kind, name, local_path, position, "
+                      "created_at) VALUES ('e1e1e1e1-0000-4000-8000-000000000012', '") +
+          kIdea + "', 'file', 'f', 'assets/" + kIdea + "/f.png', 0, 'c')");
+  fx.exec(std::string("INSERT INTO project_canvas (id, title, created_at, updated_at, canvas_json) VALUES ('") +
+          kCanvas + R"(', 'c', 'c', 'u', '{"elements":[{"id":"el-1","customData":{"kind":"file","path":"assets/)" +
+          kCanvas + R"(/f.png"}}]}'))");
+  save_image_board(fx, (fx.data_dir() / "inspiration" / "assets" / kBoard / "f.png").string());
+}
+
+// An export of `fx`: its document and the bytes of every file it packs.
+struct Exported {
+  std::string document;
+  std::vector<std::string> files;
+};
+Exported export_of(test::AppFixture& fx) {
+  test::TempDir out;
+  fs::path archive = out.path() / "backup.zip";
+  EXPECT_TRUE(export_backup_to(fx.app(), archive));
+  auto contents = read_backup_zip(archive);
+  EXPECT_TRUE(contents) << contents.error();
+  if (!contents) return {};
+  fs::create_directories(out.path() / "x");
+  EXPECT_TRUE(extract_backup_entries(archive, out.path() / "x", contents->entries));
+  Exported exported{contents->document, {}};
+  for (const auto& e : fs::recursive_directory_iterator(out.path() / "x"))
+    if (e.is_regular_file()) exported.files.push_back(read_file(e.path()).value());
+  return exported;
+}
+
 // Paths an imported archive could have recorded, each naming a private file
 // outside the data folder (directly or through a link inside an asset
 // folder): the export keeps them as text and packs none of their bytes,
@@ -241,30 +292,61 @@ TEST(BackupExport, PacksOnlyFilesOfTheDataFoldersOwnArchives) {
   fx.exec(std::string("INSERT INTO project_canvas (id, title, created_at, updated_at, canvas_json) VALUES ('") +
           kCanvas + R"(', 'c', 'c', 'u', '{"elements":[{"id":"el-1","customData":{"kind":"file","path":")" + s +
           R"("}}]}'))");
-  {
-    Block image;
-    image.id = "block-1";
-    image.kind = BlockKind::Image;
-    image.w = image.h = 10;
-    image.path = s;
-    std::lock_guard lock(board_store_lock());
-    ASSERT_TRUE(save_inspiration_store(fx.data_dir() / "inspiration",
-                                       InspirationStore{1, {Inspiration{kBoard, "b", "c", "u", {}, {image}}}}));
-  }
+  save_image_board(fx, s);
 
-  test::TempDir out;
-  fs::path archive = out.path() / "backup.zip";
-  ASSERT_TRUE(export_backup_to(fx.app(), archive));
-  auto contents = read_backup_zip(archive);
-  ASSERT_TRUE(contents) << contents.error();
-  ASSERT_TRUE(extract_backup_entries(archive, out.path() / "x", contents->entries));
-  std::vector<std::string> packed;
-  for (const auto& e : fs::recursive_directory_iterator(out.path() / "x"))
-    if (e.is_regular_file()) packed.push_back(read_file(e.path()).value());
-  EXPECT_EQ(packed, std::vector<std::string>{"own bytes"});
-  EXPECT_EQ(contents->document.find("PRIVATE KEY"), std::string::npos);
-  EXPECT_NE(contents->document.find(s), std::string::npos) << "the recorded paths stay as text";
+  auto exported = export_of(fx);
+  EXPECT_EQ(exported.files, std::vector<std::string>{"own bytes"});
+  EXPECT_EQ(exported.document.find("PRIVATE KEY"), std::string::npos);
+  EXPECT_NE(exported.document.find(s), std::string::npos) << "the recorded paths stay as text";
 }
 
+// A link in the archive's place, or in an owner's folder's place, leads out
+// of the data folder: no owner's export follows it. The same files in the
+// data folder itself are packed, one for each owner.
+TEST(BackupExport, FollowsNoLinkOutOfTheArchives) {
+  enum class Linked { Nothing, OwnerFolders, Archives };
+  const std::pair<const char*, std::vector<const char*>> areas[] = {{"tasks", {kTask}},
+                                                                    {"inspiration", {kIdea, kCanvas, kBoard}}};
+  for (Linked linked : {Linked::Nothing, Linked::OwnerFolders, Linked::Archives}) {
+    test::AppFixture fx;
+    test::TempDir outside;
+    add_one_file_per_owner(fx);
+    // `place` becomes a link to a new folder outside of the same name.
+    auto link_out = [&](const fs::path& place) {
+      fs::path target = outside.path() / place.filename();
+      fs::create_directories(target);
+      fs::remove_all(place);
+      fs::create_directories(place.parent_path());
+      fs::create_directory_symlink(target, place);
+    };
+    for (const auto& [area, owners] : areas) {
+      fs::path assets = fx.data_dir() / area / "assets";
+      if (linked == Linked::Archives) link_out(assets);
+      for (const char* owner : owners) {
+        if (linked == Linked::OwnerFolders) link_out(assets / owner);
+        test::write_file(assets / owner / "f.png", "bytes");
+      }
+    }
+    EXPECT_EQ(export_of(fx).files.size(), linked == Linked::Nothing ? 4u : 0u) << static_cast<int>(linked);
+  }
+}
+
+// An archived copy that is no file (a FIFO put in its place) fails the
+// export by its entry: skipping it would answer ok for an incomplete backup.
+TEST(BackupExport, AnAttachmentThatIsNoFileFailsTheExport) {
+  test::AppFixture fx;
+  add_one_file_per_owner(fx);
+  fs::path fifo = fx.data_dir() / "tasks" / "assets" / kTask / "f.png";
+  fs::create_directories(fifo.parent_path());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  test::TempDir out;
+  fs::path archive = out.path() / "backup.zip";
+  fx.platform().queue_dialog_answer(std::vector<fs::path>{archive});
+  auto r = fx.call("backup_export");
+  ASSERT_TRUE(r.ok) << r.error();
+  EXPECT_EQ(r.value.at("ok"), false);
+  EXPECT_EQ(r.value.value("error", ""), std::string("tasks/assets/") + kTask + "/f.png: not a regular file");
+  EXPECT_FALSE(fs::exists(archive));
+}
 }  // namespace export_cases
 }  // namespace vq

@@ -258,9 +258,7 @@ TEST_F(DiskFaults, DataFolderMoveThatRunsOutOfRoom) {
 
 TEST_F(DiskFaults, ReadOnlyDataFolder) {
   auto folder = home();
-  ASSERT_EQ(::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
-  ASSERT_EQ(::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr), 0)
-      << std::strerror(errno);
+  ASSERT_EQ(test::mount_read_only(folder), "");
   write_under_fault({"Read-only file system", "readonly database"});
   ASSERT_EQ(::umount2(folder.c_str(), MNT_DETACH), 0);
   restart_and_check();

@@ -151,17 +151,26 @@ TEST_F(StartupCheck, ASoundFileThatCannotBeUsedIsNotCalledDamaged) {
   fs::remove(file);
   fs::rename(dir / "kept.db", file);
 
+  // A read-only file where modes bind (not for root: see below).
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  if (::access(file.c_str(), W_OK) != 0) check("a read-only file", "数据库文件是只读的");
+  fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+
   std::string why;
   if (!test::private_mounts(why)) {
     std::cout << "read-only folder and full disk skipped: " << why << "\n";
     return;
   }
-  ASSERT_EQ(::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
-  ASSERT_EQ(::mount(nullptr, dir.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr), 0)
-      << std::strerror(errno);
-  check("a read-only folder", "无法写入数据库文件所在的文件夹");
-  ASSERT_EQ(::umount2(dir.c_str(), MNT_DETACH), 0);
-  EXPECT_EQ(read_file(file).value(), bytes);
+  // The file alone read-only, its folder writable, is told apart from a
+  // read-only folder: root ignores modes, a read-only bind mount stops it.
+  const std::pair<fs::path, const char*> read_only[] = {{dir, "无法写入数据库文件所在的文件夹"},
+                                                        {file, "数据库文件是只读的"}};
+  for (const auto& [path, text] : read_only) {
+    ASSERT_EQ(test::mount_read_only(path), "");
+    check(path == dir ? "a read-only folder" : "a read-only file", text);
+    ASSERT_EQ(::umount2(path.c_str(), MNT_DETACH), 0);
+    EXPECT_EQ(read_file(file).value(), bytes);
+  }
 
   // The same file and snapshot on a small file system filled to its last byte.
   auto snapshot_bytes = read_file(newest).value();

@@ -32,6 +32,14 @@ inline bool private_mounts(std::string& why) {
   return true;
 }
 
+// Binds `path` (a folder or a file) read-only over itself; empty, or why not.
+inline std::string mount_read_only(const std::filesystem::path& path) {
+  if (::mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+      ::mount(nullptr, path.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+    return std::strerror(errno);
+  return "";
+}
+
 // Fills the file system holding `folder` to its last byte (a file "filler").
 inline bool fill_file_system(const std::filesystem::path& folder) {
   int fd = ::open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

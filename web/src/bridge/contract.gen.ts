@@ -1133,6 +1133,7 @@ export const HOST_TEXTS: readonly { name: string; kind: 'whole' | 'head' | 'form
   { name: 'kInvalidTarget', kind: 'whole', text: '无效的目标' },
   { name: 'kInvalidLink', kind: 'whole', text: '无效的链接' },
   { name: 'kSystemCannotOpen', kind: 'head', text: '系统无法打开该目标' },
+  { name: 'kSaveInsideDataFolder', kind: 'whole', text: '不能保存到数据文件夹内，以免覆盖程序自己的文件，请另选位置' },
   { name: 'kPngEmpty', kind: 'whole', text: 'PNG 数据为空' },
   { name: 'kPngDecodeFailed', kind: 'head', text: 'PNG 数据解码失败' },
   { name: 'kPngTooLarge', kind: 'whole', text: 'PNG 数据超过 64MB，无法导出' },

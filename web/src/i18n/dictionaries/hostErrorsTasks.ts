@@ -371,6 +371,14 @@ export const hostErrorsTasks: DictionaryRows = {
     es: 'Ruta de archivo no válida',
     ko: '파일 경로가 올바르지 않아요',
   },
+  '不能保存到数据文件夹内，以免覆盖程序自己的文件，请另选位置': {
+    en: 'Cannot save inside the data folder, where it could replace the program’s own files; choose another place',
+    de: 'Im Datenordner kann nicht gespeichert werden, weil das Dateien des Programms ersetzen könnte; bitte einen anderen Ort wählen',
+    ja: 'データフォルダーの中には保存できません。プログラム自身のファイルを置き換えるおそれがあります。別の場所を選んでください',
+    fr: 'Impossible d’enregistrer dans le dossier de données : cela pourrait remplacer les fichiers du programme ; choisissez un autre emplacement',
+    es: 'No se puede guardar dentro de la carpeta de datos, donde podría reemplazar los archivos del programa; elige otro lugar',
+    ko: '데이터 폴더 안에는 저장할 수 없어요. 프로그램의 파일을 덮어쓸 수 있어요. 다른 위치를 골라 주세요',
+  },
   '无效的文件链接': {
     en: 'Invalid file link',
     de: 'Ungültiger Dateilink',
