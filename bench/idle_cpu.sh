@@ -7,7 +7,8 @@
 # measured over SECONDS_IDLE seconds of nothing happening: percent of one core.
 #   States: the plain widget, the widget under each skin in SKINS, the widget
 #   parked at the right edge (plain, and under the first pet skin in SKINS),
-#   the planner open, a note open (the widget's page opens them).
+#   the planner open, a note open (the widget's page opens them), the
+#   whiteboard open on a drawn board.
 #   SECONDS_IDLE=30 SETTLE=15 SKINS="pet-giraffe nature-lakeside" bash bench/idle_cpu.sh
 set -uo pipefail
 
@@ -73,23 +74,60 @@ JS
 user="$work/user"
 mkdir -p "$user/run"
 chmod 700 "$user/run"
-run_state() {  # run_state name script [program] [key value]...
-  local name="$1" script="$2" bin="${3:-$shell_bin}" run="$work/$1"
-  shift 3
-  mkdir -p "$run/data"
-  [ $# -gt 0 ] && preset "$run/data" "$@"
+start_state() {  # start_state run-folder script program: starts it, sets `pid`, waits for `ready` in its log
+  local run="$1" script="$2" bin="$3"
   : >"$run/test.log"
   HOME="$user" XDG_DATA_HOME="$run/data" XDG_CACHE_HOME="$user/cache" XDG_CONFIG_HOME="$user/config" \
     XDG_RUNTIME_DIR="$user/run" VELQUIST_TEST_LOG="$run/test.log" VELQUIST_TEST_SCRIPT="$script" \
     "$bin" >/dev/null 2>"$run/stderr.log" &
-  local pid=$!
+  pid=$!
   pids+=($pid)
   # A busy machine takes seconds to load the page: settling counts from then.
-  for _ in $(seq 600); do grep -q '^main page-loaded$' "$run/test.log" && break; sleep 0.1; done
+  for _ in $(seq 600); do grep -q "${ready:-^main page-loaded\$}" "$run/test.log" && break; sleep 0.1; done
+}
+run_state() {  # run_state name script [program] [key value]...
+  local name="$1" script="$2" bin="${3:-$shell_bin}" run="$work/$1" pid
+  shift 3
+  mkdir -p "$run/data"
+  [ $# -gt 0 ] && preset "$run/data" "$@"
+  start_state "$run" "$script" "$bin"
   sleep "$settle"
   printf '%-34s %6s %%\n' "$name" "$(measure "$pid")"
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
+}
+
+# The whiteboard open on a drawn board (bench/drawn_board.js): a first start
+# makes the data folder, the board is put in it, the measured start opens it.
+cat >"$work/board.js" <<'JS'
+(() => {
+  if (window.__VELQUIST__?.label !== 'main') return;
+  const go = () => (window.lumbrook ? openBoard() : setTimeout(go, 100));
+  const openBoard = () => {
+    const { token } = window.__VELQUIST__;
+    window.webkit.messageHandlers.velquist.postMessage(
+      JSON.stringify({ id: 900001, cmd: 'inspiration_open_canvas', args: { id: 'bench' }, token }));
+  };
+  go();
+})();
+JS
+board_state() {
+  local name="whiteboard open, a drawn board" run pid
+  run="$work/$name"
+  mkdir -p "$run/data"
+  start_state "$run" "" "$shell_bin"
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  if ! put_drawn_board "$(find "$run/data" -name data.db | head -1)" bench; then
+    echo "$name: could not put the board in the data folder" >&2
+    return
+  fi
+  ready='^inspiration-canvas page-loaded$' run_state "$name" "$work/board.js" "$shell_bin"
+  grep -q '画布不存在' "$run/stderr.log" "$run/test.log" && echo "$name: the board did not open" >&2
+  # Loads the content policy refused (the console goes to stderr): each is work the page did for nothing.
+  local refused
+  refused=$(grep -c 'Refused to load' "$run/stderr.log")
+  [ "$refused" -gt 0 ] && echo "$name: $refused loads refused by the content policy" >&2
 }
 
 echo "idle CPU over ${idle} s after ${settle} s, program and its processes, % of one core (load average $(cut -d' ' -f1-3 /proc/loadavg))"
@@ -107,3 +145,4 @@ for skin in $skins; do
 done
 run_state "planner open" "$work/planner.js" "$shell_bin" theme '"light"'
 run_state "widget with a note open" "$work/note.js" "$shell_bin" theme '"light"'
+board_state

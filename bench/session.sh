@@ -30,3 +30,12 @@ export DISPLAY=":$(cat "$work/display")" NO_AT_BRIDGE=1
 openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 0.3
+
+# put_drawn_board data-db id: stores bench/drawn_board.js's board as canvas `id`
+# in a data folder the program has made (it owns the tables); fails otherwise.
+put_drawn_board() {
+  node "$repo/bench/drawn_board.js" >"$work/drawn_board.json" &&
+    sqlite3 "$1" "INSERT INTO project_canvas (id, title, created_at, updated_at, canvas_json)
+      VALUES ('$2', '$2', '2026-01-01T00:00:00.000Z', '2026-01-01T00:00:00.000Z',
+              CAST(readfile('$work/drawn_board.json') AS TEXT))"
+}

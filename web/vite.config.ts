@@ -3,6 +3,7 @@ import { fileURLToPath } from 'node:url';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vite';
 import { excalidrawAssets, excalidrawFontsDir } from './build-plugins/excalidrawAssets.ts';
+import { excalidrawPatches } from './build-plugins/excalidrawPatches.ts';
 
 const root = fileURLToPath(new URL('.', import.meta.url));
 
@@ -10,7 +11,7 @@ export default defineConfig({
   root,
   // Absolute-path URLs: every window loads velquist://app/index.html, one origin for all.
   base: '/',
-  plugins: [react(), excalidrawAssets(root)],
+  plugins: [react(), excalidrawAssets(root), excalidrawPatches()],
   resolve: {
     alias: [{ find: /^@excalidraw-fonts\//, replacement: `${excalidrawFontsDir(root)}/` }],
   },

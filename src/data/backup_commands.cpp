@@ -42,7 +42,7 @@ Json export_reply(App& app) {
   ParkHold hold(app);
   platform::FileDialog dialog;
   dialog.kind = platform::FileDialog::Kind::SaveFile;
-  dialog.title = ui_text(app, "导出备份", "Export Backup");
+  dialog.title = ui_text(app, "导出备份", "Export");
   dialog.default_name = default_export_name();
   dialog.filters = {{"ZIP", {"*.zip"}}};
   auto target = choose_one(app, std::move(dialog));
@@ -61,7 +61,7 @@ Json import_reply(App& app) {
   ParkHold hold(app);
   platform::FileDialog dialog;
   dialog.kind = platform::FileDialog::Kind::OpenFiles;
-  dialog.title = ui_text(app, "导入备份", "Import Backup");
+  dialog.title = ui_text(app, "导入备份", "Import");
   dialog.filters = {{ui_text(app, "备份文件", "Backup Files"), {"*.zip", "*.json"}}};
   auto source = choose_one(app, std::move(dialog));
   if (!source) return backup_result(false, std::nullopt, "canceled");

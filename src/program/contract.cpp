@@ -14,6 +14,7 @@
 #include "platform/shell_ops.hpp"
 #include "settings/settings_record.hpp"
 #include "shell/shell_texts.hpp"
+#include "shell/ui_language.hpp"
 #include "tasks/task_records.hpp"
 #include "tasks/task_texts.hpp"
 
@@ -71,6 +72,18 @@ Json describe_texts() {
   return out;
 }
 
+// The host's own interface table (tray, window titles, file choosers): the
+// pages hold some of the same texts, which must read the same in both.
+Json describe_interface_texts() {
+  Json out = Json::array();
+  for (const UiTextRow& row : ui_text_rows()) {
+    Json item{{"zh", row.chinese}};
+    for (std::size_t i = 0; i < kUiTextLanguages.size(); ++i) item[std::string(kUiTextLanguages[i])] = row.others[i];
+    out.push_back(std::move(item));
+  }
+  return out;
+}
+
 }  // namespace
 
 Json describe_contract(const CommandTable& table) {
@@ -110,7 +123,8 @@ Json describe_contract(const CommandTable& table) {
               {"shell_ops", platform::shell_op_names()},
               {"records", std::move(records)},
               {"settings_defaults", settings_to_json_value(default_settings())},
-              {"texts", describe_texts()}};
+              {"texts", describe_texts()},
+              {"interface_texts", describe_interface_texts()}};
 }
 
 }  // namespace vq

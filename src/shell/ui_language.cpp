@@ -9,15 +9,10 @@
 namespace vq {
 namespace {
 
-struct Row {
-  std::string_view chinese;
-  std::array<std::string_view, 5> others;  // German, Japanese, French, Spanish, Korean
-};
-
-constexpr std::array<Row, 21> kTexts{{
+constexpr std::array<UiTextRow, 21> kTexts{{
     {"Velquist", {"Velquist", "Velquist", "Velquist", "Velquist", "Velquist"}},
     {"显示挂件", {"Widget anzeigen", "ウィジェットを表示", "Afficher le widget", "Mostrar widget", "위젯 표시"}},
-    {"新建任务", {"Neue Aufgabe", "新規タスク", "Nouvelle tâche", "Nueva tarea", "새 작업"}},
+    {"新建任务", {"Neue Aufgabe", "新規タスク", "Nouvelle tâche", "Nueva tarea", "새 할 일"}},
     {"灵感录入", {"Schnellerfassung", "クイックメモ", "Capture rapide", "Captura rápida", "빠른 메모"}},
     {"打开灵感库",
      {"Ideenbibliothek öffnen", "アイデアライブラリを開く", "Ouvrir la bibliothèque d’idées",
@@ -34,15 +29,11 @@ constexpr std::array<Row, 21> kTexts{{
     {"恢复便签", {"Notizzettel wiederherstellen", "付箋を復元", "Restaurer les notes", "Restaurar notas", "메모 복원"}},
     {"设置", {"Einstellungen", "設定", "Paramètres", "Ajustes", "설정"}},
     {"退出", {"Beenden", "終了", "Quitter", "Salir", "종료"}},
-    {"皮肤商店", {"Skin-Shop", "スキンストア", "Boutique de skins", "Tienda de skins", "스킨 스토어"}},
-    // File choosers: their titles and filters.
+    {"皮肤商店", {"Design-Laden", "スキンストア", "Boutique de thèmes", "Tienda de temas", "스킨 스토어"}},
+    // File choosers: their titles and filters. A backup's are named as the settings' buttons that open them.
     {"选择文件", {"Dateien auswählen", "ファイルを選択", "Choisir des fichiers", "Elegir archivos", "파일 선택"}},
-    {"导出备份",
-     {"Sicherung exportieren", "バックアップを書き出す", "Exporter une sauvegarde", "Exportar copia de seguridad",
-      "백업 내보내기"}},
-    {"导入备份",
-     {"Sicherung importieren", "バックアップを読み込む", "Importer une sauvegarde", "Importar copia de seguridad",
-      "백업 가져오기"}},
+    {"导出备份", {"Exportieren", "書き出し", "Exporter", "Exportar", "내보내기"}},
+    {"导入备份", {"Importieren", "読み込み", "Importer", "Importar", "가져오기"}},
     {"备份文件",
      {"Sicherungsdateien", "バックアップファイル", "Fichiers de sauvegarde", "Archivos de copia de seguridad",
       "백업 파일"}},
@@ -90,6 +81,8 @@ UiLanguage language_from_locale(std::string_view locale_name) {
 UiLanguage language_code(std::string_view setting, UiLanguage system) {
   return from_two_letters(setting).value_or(system);
 }
+
+std::span<const UiTextRow> ui_text_rows() { return kTexts; }
 
 void install_ui_language(App& app) { app.install_part<SystemLanguage>(); }
 

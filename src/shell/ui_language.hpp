@@ -1,7 +1,9 @@
 #pragma once
 // The host's own interface language (the tray's texts, a window title); the
 // pages translate their own. Chosen in the settings, else the system's.
+#include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,17 @@ void install_ui_language(App& app);
 UiLanguage system_language(App& app);
 // From the stored setting; takes the database lock.
 UiLanguage current_ui_language(App& app);
+
+// A row of the host's own table: a Chinese text in German, Japanese, French,
+// Spanish and Korean (the order of `UiLanguage`); English is given where the text is used.
+struct UiTextRow {
+  std::string_view chinese;
+  std::array<std::string_view, 5> others;
+};
+// The languages of `UiTextRow::others` as the settings name them.
+inline constexpr std::array<std::string_view, 5> kUiTextLanguages{"de", "ja", "fr", "es", "ko"};
+// Every row, for the pages' contract: a text both show must read the same.
+std::span<const UiTextRow> ui_text_rows();
 
 // The Chinese text, the English one, or the row of the other language's table
 // keyed by the Chinese text (the English text when there is no row).

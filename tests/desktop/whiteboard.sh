@@ -2,10 +2,10 @@
 # Desktop test of the whiteboard in the real program: a stroke drawn with the
 # mouse is stored once about 800 ms later; boards switch A → B → A and A comes
 # back as it was; Chinese text is drawn with the bundled fonts and no request
-# leaves the machine; an https page embedded on the board cannot call the
-# host; a dropped file becomes a card with a copy under the canvas; a pasted
-# picture becomes an image; the PNG export is a picture of the board; a
-# stroke made just before quitting is kept.
+# leaves the machine nor is refused by the content policy; an https page
+# embedded on the board cannot call the host; a dropped file becomes a card
+# with a copy under the canvas; a pasted picture becomes an image; the PNG
+# export is a picture of the board; a stroke made just before quitting is kept.
 set -uo pipefail
 name=whiteboard
 source "$(dirname "$0")/lib.sh"
@@ -172,6 +172,11 @@ check "the handwriting font for Chinese came from the bundled assets" \
 foreign="$(grep ' request ' "$VELQUIST_TEST_LOG" | grep -v ' request \(velquist\|velquist-asset\)://' |
   grep -v ' request \(data:\|blob:\|about:\)' | grep -v " request https://127.0.0.1:$(cat "$work/port")/" | head -n3)"
 check "no request left the machine (${foreign:-none})" test -z "$foreign"
+# A load the content policy stops never starts, so the list above cannot show
+# it: WebKit writes each refusal to the console, which the program puts on stderr.
+refused_load="$(grep -m1 -o 'Refused to load [^ ]*' "$work/stderr.log")"
+check "no load was refused by the content policy (${refused_load:-none}; $(grep -c 'Refused to load' "$work/stderr.log") in all)" \
+  test -z "$refused_load"
 
 # A file dropped on the board: a card, and a copy under the canvas's assets.
 mkdir -p "$work/files"

@@ -100,7 +100,7 @@ TEST(SkinStore, TheTitleFollowsTheInterfaceLanguageAtBuildAndWhileOpen) {
   EXPECT_EQ(fx.platform().window_state("skin-store")->title, "皮肤商店");
   ASSERT_TRUE(fx.call("update_settings", {{"patch", {{"language", "de"}}}}).ok);
   fx.platform().pump();
-  EXPECT_EQ(fx.platform().window_state("skin-store")->title, "Skin-Shop");
+  EXPECT_EQ(fx.platform().window_state("skin-store")->title, "Design-Laden");
 }
 
 }  // namespace

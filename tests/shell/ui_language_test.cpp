@@ -56,8 +56,8 @@ TEST(FileChoosers, SpeakTheInterfaceLanguage) {
   auto shown = fx.platform().dialogs_shown();
   ASSERT_EQ(shown.size(), 5u);
   EXPECT_EQ(shown[0].title, "Dateien auswählen");
-  EXPECT_EQ(shown[1].title, "Sicherung exportieren");
-  EXPECT_EQ(shown[2].title, "Sicherung importieren");
+  EXPECT_EQ(shown[1].title, "Exportieren");
+  EXPECT_EQ(shown[2].title, "Importieren");
   ASSERT_EQ(shown[2].filters.size(), 1u);
   EXPECT_EQ(shown[2].filters[0].name, "Sicherungsdateien");
   EXPECT_EQ(shown[3].title, "Datenordner wählen");

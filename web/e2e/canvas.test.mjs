@@ -251,8 +251,24 @@ test('dropped files become cards with copies, a pasted image an image element', 
   await page.close();
 });
 
+// Every font face the page makes, by the addresses of its sources: a source on
+// another host is refused by the program's content policy as the face is made,
+// even when the face is never used, so Chromium's own requests would not show it.
+function recordFontSources() {
+  window.__fontSources = [];
+  const NativeFontFace = window.FontFace;
+  window.FontFace = class extends NativeFontFace {
+    constructor(family, source, descriptors) {
+      super(family, source, descriptors);
+      if (typeof source === 'string') {
+        for (const [, url] of source.matchAll(/url\(["']?([^"')]+)/g)) window.__fontSources.push(url);
+      }
+    }
+  };
+}
+
 test('Chinese text is drawn with the bundled fonts and nothing leaves the machine', async () => {
-  const { page, foreign } = await openCanvasPage();
+  const { page, foreign } = await openCanvasPage(recordFontSources);
   await page.keyboard.press('t');
   await page.mouse.click(300, 300);
   await page.keyboard.insertText('你好，白板');
@@ -266,10 +282,58 @@ test('Chinese text is drawn with the bundled fonts and nothing leaves the machin
       .filter((n) => /\.woff2?($|\?)/.test(n)),
   );
   assert.ok(
-    fonts.some((font) => font.startsWith(`${h.server.origin}/excalidraw-assets/`)),
-    'the board loaded its fonts from the bundle',
+    fonts.some((font) => font.startsWith(`${h.server.origin}/excalidraw-assets/fonts/Xiaolai/`)),
+    `the board loaded its Chinese font from the bundle: ${fonts.join(' ')}`,
+  );
+  const loaded = await page.evaluate(() =>
+    [...document.fonts].filter((face) => face.status === 'loaded').map((face) => face.family.replace(/"/g, '')),
+  );
+  assert.ok(loaded.includes('Xiaolai'), loaded.join());
+  const sources = await page.evaluate(() => window.__fontSources);
+  assert.ok(sources.length > 200, `the board's font faces were seen (${sources.length})`);
+  assert.deepEqual(
+    sources.filter((url) => !url.startsWith(`${h.server.origin}/excalidraw-assets/fonts/`)).slice(0, 3),
+    [],
+    'every font face names the bundle only',
   );
   assert.deepEqual(foreign, []);
+  await page.close();
+});
+
+// When the page last asked for an animation frame, for telling an idle board from a busy one.
+function recordFrameRequests() {
+  window.__lastFrameRequest = performance.now();
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => {
+    window.__lastFrameRequest = performance.now();
+    return request(callback);
+  };
+}
+
+test('an idle board asks for no frames; the laser pointer still draws its fading trail', async () => {
+  const { page, problems } = await openCanvasPage(recordFrameRequests);
+  // A frame callback left running asks again every frame: a second without one
+  // never comes. The bound only keeps a busy machine's late renders from failing it.
+  const settled = () =>
+    page.waitForFunction(() => performance.now() - window.__lastFrameRequest > 1000, null, {
+      timeout: 15000,
+      polling: 100, // not on frames, which would ask for them
+    });
+  await settled();
+
+  await page.keyboard.press('k');
+  await page.mouse.move(300, 300);
+  await page.mouse.down();
+  await page.mouse.move(500, 360, { steps: 10 });
+  const trail = await page.evaluate(() => document.querySelector('.SVGLayer svg path')?.getAttribute('d') ?? '');
+  assert.ok(trail.length > 0, 'the laser draws while the button is down');
+  await page.mouse.up();
+  await page.waitForFunction(() => !document.querySelector('.SVGLayer svg path')?.getAttribute('d'), null, {
+    timeout: 10000,
+    polling: 100,
+  });
+  await settled();
+  assert.deepEqual(problems, []);
   await page.close();
 });
 

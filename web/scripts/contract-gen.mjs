@@ -1,8 +1,8 @@
 // Writes the pages' contract module (src/bridge/contract.gen.ts) from what
 // the host says about itself (`velquist-invoke --commands`): its commands
 // with their arguments and replies, every event name, the records whose
-// field lists the host owns, the settings record's defaults and every
-// text the host sends to the pages.
+// field lists the host owns, the settings record's defaults, every text the
+// host sends to the pages and the host's own interface texts.
 //   node scripts/contract-gen.mjs [--host PATH-TO-velquist-invoke | --json FILE] [--out FILE]
 // Without --out the module goes to stdout; without --host or --json the host
 // is ../build/velquist-invoke.
@@ -139,6 +139,13 @@ export function renderContract(contract) {
   for (const t of contract.texts ?? []) {
     out.push(`  { name: '${t.name}', kind: '${t.kind}', text: ${JSON.stringify(t.text)} },`);
   }
+  out.push('];');
+  out.push('');
+  out.push("/** The host's own interface texts (tray, window titles, file choosers) by their Chinese text. */");
+  out.push(
+    'export const HOST_INTERFACE_TEXTS: readonly { zh: string; de: string; ja: string; fr: string; es: string; ko: string }[] = [',
+  );
+  for (const row of contract.interface_texts ?? []) out.push(`  ${literal(row)},`);
   out.push('];');
   out.push('');
   return out.join('\n');

@@ -1220,3 +1220,133 @@ export const HOST_TEXTS: readonly { name: string; kind: 'whole' | 'head' | 'form
   { name: 'kActionSearch', kind: 'whole', text: '全局搜索' },
   { name: 'kUnregisterShortcutsFailed', kind: 'head', text: '注销旧快捷键失败' },
 ];
+
+/** The host's own interface texts (tray, window titles, file choosers) by their Chinese text. */
+export const HOST_INTERFACE_TEXTS: readonly {
+  zh: string;
+  de: string;
+  ja: string;
+  fr: string;
+  es: string;
+  ko: string;
+}[] = [
+  { zh: 'Velquist', de: 'Velquist', ja: 'Velquist', fr: 'Velquist', es: 'Velquist', ko: 'Velquist' },
+  {
+    zh: '显示挂件',
+    de: 'Widget anzeigen',
+    ja: 'ウィジェットを表示',
+    fr: 'Afficher le widget',
+    es: 'Mostrar widget',
+    ko: '위젯 표시',
+  },
+  { zh: '新建任务', de: 'Neue Aufgabe', ja: '新規タスク', fr: 'Nouvelle tâche', es: 'Nueva tarea', ko: '새 할 일' },
+  {
+    zh: '灵感录入',
+    de: 'Schnellerfassung',
+    ja: 'クイックメモ',
+    fr: 'Capture rapide',
+    es: 'Captura rápida',
+    ko: '빠른 메모',
+  },
+  {
+    zh: '打开灵感库',
+    de: 'Ideenbibliothek öffnen',
+    ja: 'アイデアライブラリを開く',
+    fr: 'Ouvrir la bibliothèque d’idées',
+    es: 'Abrir biblioteca de ideas',
+    ko: '아이디어 라이브러리 열기',
+  },
+  {
+    zh: '聚焦灵感库窗口',
+    de: 'Ideenbibliothek fokussieren',
+    ja: 'アイデアライブラリに切り替え',
+    fr: 'Afficher la bibliothèque d’idées',
+    es: 'Ir a la biblioteca de ideas',
+    ko: '아이디어 라이브러리로 전환',
+  },
+  {
+    zh: '显示/隐藏便签',
+    de: 'Notizzettel ein-/ausblenden',
+    ja: '付箋の表示/非表示',
+    fr: 'Afficher/masquer les notes',
+    es: 'Mostrar/ocultar notas',
+    ko: '메모 표시/숨기기',
+  },
+  {
+    zh: '隐藏全部便签',
+    de: 'Alle Notizzettel ausblenden',
+    ja: '付箋をすべて隠す',
+    fr: 'Masquer toutes les notes',
+    es: 'Ocultar todas las notas',
+    ko: '모든 메모 숨기기',
+  },
+  {
+    zh: '恢复便签',
+    de: 'Notizzettel wiederherstellen',
+    ja: '付箋を復元',
+    fr: 'Restaurer les notes',
+    es: 'Restaurar notas',
+    ko: '메모 복원',
+  },
+  { zh: '设置', de: 'Einstellungen', ja: '設定', fr: 'Paramètres', es: 'Ajustes', ko: '설정' },
+  { zh: '退出', de: 'Beenden', ja: '終了', fr: 'Quitter', es: 'Salir', ko: '종료' },
+  {
+    zh: '皮肤商店',
+    de: 'Design-Laden',
+    ja: 'スキンストア',
+    fr: 'Boutique de thèmes',
+    es: 'Tienda de temas',
+    ko: '스킨 스토어',
+  },
+  {
+    zh: '选择文件',
+    de: 'Dateien auswählen',
+    ja: 'ファイルを選択',
+    fr: 'Choisir des fichiers',
+    es: 'Elegir archivos',
+    ko: '파일 선택',
+  },
+  { zh: '导出备份', de: 'Exportieren', ja: '書き出し', fr: 'Exporter', es: 'Exportar', ko: '내보내기' },
+  { zh: '导入备份', de: 'Importieren', ja: '読み込み', fr: 'Importer', es: 'Importar', ko: '가져오기' },
+  {
+    zh: '备份文件',
+    de: 'Sicherungsdateien',
+    ja: 'バックアップファイル',
+    fr: 'Fichiers de sauvegarde',
+    es: 'Archivos de copia de seguridad',
+    ko: '백업 파일',
+  },
+  {
+    zh: '选择数据文件夹',
+    de: 'Datenordner wählen',
+    ja: 'データフォルダーを選択',
+    fr: 'Choisir le dossier de données',
+    es: 'Elegir carpeta de datos',
+    ko: '데이터 폴더 선택',
+  },
+  {
+    zh: '导出 PNG',
+    de: 'PNG exportieren',
+    ja: 'PNG を書き出す',
+    fr: 'Exporter en PNG',
+    es: 'Exportar PNG',
+    ko: 'PNG 내보내기',
+  },
+  { zh: 'PNG 图片', de: 'PNG-Bild', ja: 'PNG 画像', fr: 'Image PNG', es: 'Imagen PNG', ko: 'PNG 이미지' },
+  {
+    zh: '批量素材',
+    de: 'Dateistapel',
+    ja: 'まとめて追加した素材',
+    fr: 'Lot de fichiers',
+    es: 'Lote de archivos',
+    ko: '묶음 자료',
+  },
+  {
+    zh: '未命名附件',
+    de: 'Unbenannter Anhang',
+    ja: '無題の添付',
+    fr: 'Pièce jointe sans titre',
+    es: 'Adjunto sin título',
+    ko: '제목 없는 첨부',
+  },
+];

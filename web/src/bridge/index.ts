@@ -45,7 +45,7 @@ export type {
   TaskAttachment,
   TaskException,
 } from './contract.gen';
-export { HOST_TEXTS, SETTINGS_DEFAULTS } from './contract.gen';
+export { HOST_INTERFACE_TEXTS, HOST_TEXTS, SETTINGS_DEFAULTS } from './contract.gen';
 export type { FolderInput, OccurrenceInput, TaskInput, TaskPatch } from './hostTypes';
 export type { DataDirInfo, FoldersPayload, TasksPayload } from './commands';
 export { HostEvents, InspirationEvents, OwnWindowEvents } from './eventNames';

@@ -2,7 +2,7 @@ import { readdirSync, readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
-import { HOST_TEXTS, NO_HOST_ERROR } from '../bridge';
+import { HOST_INTERFACE_TEXTS, HOST_TEXTS, NO_HOST_ERROR } from '../bridge';
 import { allRows, autostartWording, buildDictionaries, rowTables } from './dictionaries';
 import { formatKey } from './errorText';
 import { TRANSLATED_LANGUAGES } from './languages';
@@ -64,6 +64,19 @@ describe('translation tables', () => {
       );
     });
     expect(missing).toEqual([]);
+  });
+
+  // A tray item or window title and the page it opens must name a thing alike.
+  it("read as the host's own table for every text both hold", () => {
+    expect(HOST_INTERFACE_TEXTS.length).toBeGreaterThan(0);
+    const shared = HOST_INTERFACE_TEXTS.filter((row) => row.zh in rows);
+    expect(shared.map((row) => row.zh)).toContain('皮肤商店');
+    const differing = shared.flatMap((row) =>
+      (['de', 'ja', 'fr', 'es', 'ko'] as const)
+        .filter((language) => rows[row.zh][language] !== row[language])
+        .map((language) => `${language}: ${row.zh} host “${row[language]}”, pages “${rows[row.zh][language]}”`),
+    );
+    expect(differing).toEqual([]);
   });
 
   it('name the autostart after Windows only on Windows', () => {
