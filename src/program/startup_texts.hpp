@@ -17,6 +17,7 @@ enum class StartText {
   Vanished,        // {file} {snapshots}
   NewestSnapshot,  // {snapshot} {folder}
   NoSnapshot,      // {folder}
+  FolderBusy,      // {folder} {seconds}
 };
 
 // The pattern of `text` in `language`, its fields named as listed above.
