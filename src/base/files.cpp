@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -133,6 +136,41 @@ Status check_regular_file_readable(const fs::path& path) {
   Fd fd(open_regular_file(path, error));
   if (!fd.ok()) return err(error);
   return {};
+}
+
+namespace {
+
+// The process id of "<name>.<pid>-<n>.tmp", when the name has that form.
+std::optional<pid_t> temporary_writer(std::string_view name) {
+  constexpr std::string_view kEnd = ".tmp";
+  if (!name.ends_with(kEnd)) return std::nullopt;
+  name.remove_suffix(kEnd.size());
+  auto dash = name.rfind('-');
+  auto dot = name.rfind('.', dash);
+  if (dash == std::string_view::npos || dot == std::string_view::npos || dot == 0) return std::nullopt;
+  auto digits = [](std::string_view s) {
+    return !s.empty() && s.size() <= 10 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  std::string_view pid = name.substr(dot + 1, dash - dot - 1), n = name.substr(dash + 1);
+  if (!digits(pid) || !digits(n)) return std::nullopt;
+  return static_cast<pid_t>(std::stoll(std::string(pid)));
+}
+
+bool process_runs(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
+
+}  // namespace
+
+std::size_t remove_stale_temporaries(const fs::path& folder) {
+  std::size_t removed = 0;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    auto writer = temporary_writer(it->path().filename().native());
+    if (!writer || *writer == ::getpid() || process_runs(*writer)) continue;
+    std::error_code kind;
+    if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;
+    if (fs::remove(it->path(), kind)) ++removed;
+  }
+  return removed;
 }
 
 Status write_file_atomic(const fs::path& target, std::string_view content) {

@@ -26,6 +26,11 @@ Status write_file_atomic(const fs::path& target, std::string_view content);
 using PieceSink = std::function<Status(std::string_view)>;
 Status write_file_atomic_pieces(const fs::path& target, const std::function<Status(const PieceSink&)>& write);
 
+// Removes from `folder` (not below it) the temporary files of the writes above
+// that a kill left behind: names "<name>.<pid>-<n>.tmp" whose process no
+// longer runs (a live writer's file stays). Answers how many went.
+std::size_t remove_stale_temporaries(const fs::path& folder);
+
 // A regular file's bytes; anything else (a folder, a FIFO, a device) is refused
 // without blocking.
 Result<std::string> read_file(const fs::path& path);

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/app.hpp"
+#include "app/data_folder_hold.hpp"
 #include "attachments/attachment_helpers.hpp"
 #include "base/files.hpp"
 #include "base/ids.hpp"
@@ -212,6 +213,10 @@ Result<ImportOutcome> import_backup_from(App& app, const fs::path& path, const A
   // One import at a time: each owns the staging folder and the journal.
   static std::mutex one_import;
   std::lock_guard only(one_import);
+  // Nor beside another process on the folder: its start would drop this
+  // import's staged files, and its writes would meet the restore's.
+  auto sole = data_folder_hold(app).sole();
+  if (!sole) return err(texts::kDataFolderBusy);
   fs::path root = app.data_dir().current();
   fs::path staging = import_staging_dir(root);
   // An import left by a kill is finished or dropped first: its staged files

@@ -36,18 +36,6 @@ namespace {
 constexpr std::string_view kSafetyPrefix = "before-import-";
 constexpr size_t kSafetyKept = 7;
 
-// Sorted names: the fixed-width stamp puts the newest last.
-void prune_safety_snapshots(const fs::path& backups) {
-  std::vector<fs::path> found;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(backups, ec)) {
-    std::string name = path_text(entry.path().filename());
-    if (name.starts_with(kSafetyPrefix) && name.ends_with(".json")) found.push_back(entry.path());
-  }
-  std::sort(found.begin(), found.end());
-  for (size_t i = 0; i + kSafetyKept < found.size(); ++i) fs::remove(found[i], ec);
-}
-
 Status run_restore(Database& db, RestoreData& data) {
   BackupFile& doc = data.doc;
   VQ_TRY(db.exec("DELETE FROM tasks; DELETE FROM task_exceptions; DELETE FROM task_attachment; DELETE FROM folders"));
@@ -131,7 +119,7 @@ Status write_safety_snapshot(App& app, std::string_view aside) {
   if (!text) return failed(text.error());
   auto name = fmt::format("{}{}.json", kSafetyPrefix, backup_time_stamp(std::chrono::system_clock::now()));
   if (auto written = write_file_atomic(backups.value() / name, text.value()); !written) return failed(written.error());
-  prune_safety_snapshots(backups.value());
+  prune_by_name(backups.value(), kSafetyPrefix, name, kSafetyKept);
   return {};
 }
 

@@ -175,14 +175,38 @@ std::vector<fs::path> snapshots_newest_first(const fs::path& backups) {
   return out;
 }
 
-void prune_snapshots(const fs::path& backups, size_t keep) {
-  auto found = snapshots_newest_first(backups);
+std::optional<fs::path> last_written_snapshot(const fs::path& backups) {
+  std::optional<fs::path> newest;
+  fs::file_time_type newest_time{};
   std::error_code ec;
-  for (size_t i = keep; i < found.size(); ++i) {
-    const auto& path = found[i];
-    if (std::filesystem::is_directory(std::filesystem::symlink_status(path, ec))) continue;  // files only
-    std::filesystem::remove(path, ec);
+  for (const auto& path : snapshots_newest_first(backups)) {
+    auto written = fs::last_write_time(path, ec);
+    if (ec) continue;
+    if (!newest || written > newest_time) {
+      newest = path;
+      newest_time = written;
+    }
   }
+  return newest;
+}
+
+void prune_by_name(const fs::path& folder, std::string_view prefix, std::string_view newest, size_t keep) {
+  std::vector<std::pair<std::string, fs::path>> found;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    std::string name = path_text(entry.path().filename());
+    if (name.starts_with(prefix) && name.ends_with(kSuffix) && name <= newest) found.emplace_back(name, entry.path());
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t i = keep; i < found.size(); ++i) {
+    const auto& path = found[i].second;
+    if (fs::is_directory(fs::symlink_status(path, ec))) continue;  // files only
+    fs::remove(path, ec);
+  }
+}
+
+void prune_snapshots(const fs::path& backups, std::string_view newest, size_t keep) {
+  prune_by_name(backups, kPrefix, newest, keep);
 }
 
 void write_daily_snapshot(App& app) {
@@ -205,15 +229,16 @@ void write_daily_snapshot(App& app) {
   // A database that vanished or was emptied reads as an empty data set: it
   // never replaces what the day's snapshot already holds.
   bool skip = exists ? holds_nothing(doc.value()) && snapshot_holds_data(target) : doc->tasks.empty();
+  std::string today = path_text(target.filename());
   if (skip) {
-    prune_snapshots(backups.value());
+    prune_snapshots(backups.value(), today);
     return;
   }
   if (auto s = write_with_scenes(app, target, text.value(), scenes); !s) {
     log_line(fmt::format("[snapshot] not written: {}", s.error()));
     return;
   }
-  prune_snapshots(backups.value());
+  prune_snapshots(backups.value(), today);
 }
 
 }  // namespace vq

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/data_folder_hold.hpp"
 #include "base/db.hpp"
 #include "base/files.hpp"
 #include "base/log.hpp"
@@ -211,6 +212,11 @@ Status move_locked(App& app, Database& db, const std::optional<std::string>& pat
 }  // namespace
 
 Status migrate_data_dir(App& app, const std::optional<std::string>& path) {
+  // No other process may write to the folder while it is copied, nor start
+  // and complete an import there (before the database lock: an import takes
+  // them in this order too).
+  auto sole = data_folder_hold(app).sole();
+  if (!sole) return err(texts::kDataFolderBusy);
   return app.state().with_db([&](Database& db) { return move_locked(app, db, path); });
 }
 

@@ -32,7 +32,8 @@
   X(kNestedDataFolder, Whole, "目标文件夹不能位于当前数据文件夹之内，也不能包含当前数据文件夹") \
   X(kTargetHasDatabase, Whole, "目标文件夹已存在 data.db，为避免覆盖请另选空文件夹") \
   X(kMoveJobFailed, Head, "迁移线程失败") \
-  X(kRestartFailed, Head, "重启失败")
+  X(kRestartFailed, Head, "重启失败") \
+  X(kDataFolderBusy, Whole, "另一个进程正在使用数据文件夹，等待后仍未让出，未执行此操作；请关闭其他 Velquist 进程后重试")
 // clang-format on
 
 namespace vq::texts {

@@ -183,6 +183,11 @@ void close_import(const fs::path& root) {
   fs::remove_all(import_staging_dir(root), ec);
 }
 
+bool import_pending(const fs::path& root) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(journal_path(root), ec));
+}
+
 void complete_pending_import(Database& db, const fs::path& root) {
   auto journal = read_journal(root);
   if (!journal || !import_committed(db, journal->id)) {

@@ -55,6 +55,9 @@ void settle_task_asset_folders(Database& db, const std::filesystem::path& root, 
 // The journal and the staging folder removed: the import is done (or dropped).
 void close_import(const std::filesystem::path& root);
 
+// A journal is there: an import was under way (or a kill ended it).
+bool import_pending(const std::filesystem::path& root);
+
 // At start, before the settings are read: a committed import's remaining
 // steps are completed (its settings written as stored, without the effects a
 // running program applies: the start applies them), an uncommitted one is

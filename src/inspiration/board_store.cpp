@@ -54,14 +54,34 @@ std::optional<FileIdentity> identity_of(const fs::path& file) {
                       static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
-bool already_set_aside(const fs::path& file) {
+// A copy aside with the same bytes, left by this process or by another one
+// on the same folder (each listing of a helper process reads the store anew).
+bool kept_aside_before(const fs::path& file, const std::string& bytes) {
+  std::string prefix = fmt::format("{}.bad-", kDocument);
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(file.parent_path(), ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    std::error_code kind;
+    if (!path_text(it->path().filename()).starts_with(prefix) || !it->is_regular_file(kind) ||
+        it->file_size(kind) != bytes.size() || kind)
+      continue;
+    if (auto kept = read_file(it->path()); kept && kept.value() == bytes) return true;
+  }
+  return false;
+}
+
+bool already_set_aside(const fs::path& file, const std::optional<std::string>& bytes) {
   auto now = identity_of(file);
-  return now && now == g_set_aside;
+  if (now && now == g_set_aside) return true;
+  if (!bytes || !kept_aside_before(file, *bytes)) return false;
+  g_set_aside = now;
+  return true;
 }
 
 // An unreadable document: a copy, else the file itself, goes aside.
-void set_unreadable_aside(const fs::path& file, const fs::path& aside, std::string_view why) {
-  if (already_set_aside(file)) {
+void set_unreadable_aside(const fs::path& file, const fs::path& aside, std::string_view why,
+                          const std::optional<std::string>& bytes) {
+  if (already_set_aside(file, bytes)) {
     g_read_failed = false;
     return;
   }
@@ -100,18 +120,18 @@ InspirationStore load_inspiration_store(const fs::path& dir) {
   }
   auto text = read_file(file);
   if (!text) {
-    set_unreadable_aside(file, aside_path(dir), text.error());
+    set_unreadable_aside(file, aside_path(dir), text.error(), std::nullopt);
     return {};
   }
   if (utf8_lossy(text.value()) != text.value()) {
-    set_unreadable_aside(file, aside_path(dir), "not UTF-8");
+    set_unreadable_aside(file, aside_path(dir), "not UTF-8", text.value());
     return {};
   }
   g_read_failed = false;
   auto store = parse_inspiration_store(text.value());
   if (store) return std::move(store).value();
   // The next save replaces the document: its text must be kept first.
-  if (already_set_aside(file)) return {};
+  if (already_set_aside(file, text.value())) return {};
   fs::path aside = aside_path(dir);
   if (auto kept = write_file_atomic(aside, text.value()); !kept) {
     g_read_failed = true;

@@ -35,12 +35,12 @@ std::string problem_summary(const std::vector<std::string>& problems) {
 }
 
 std::string snapshot_hint(const std::filesystem::path& backups, UiLanguage language) {
-  auto snapshots = snapshots_newest_first(backups);
-  if (snapshots.empty())
+  auto newest = last_written_snapshot(backups);
+  if (!newest)
     return fmt::format(fmt::runtime(start_text(language, StartText::NoSnapshot)),
                        fmt::arg("folder", path_text(backups)));
   return fmt::format(fmt::runtime(start_text(language, StartText::NewestSnapshot)),
-                     fmt::arg("snapshot", path_text(snapshots.front())), fmt::arg("folder", path_text(backups)));
+                     fmt::arg("snapshot", path_text(*newest)), fmt::arg("folder", path_text(backups)));
 }
 
 bool has_entries(const std::filesystem::path& folder) {
@@ -84,6 +84,12 @@ StartText unusable_text(const Database* db, const std::filesystem::path& file) {
   return text_of(fault);
 }
 
+// Snapshots or attachment files: a data set was kept in this folder before.
+bool data_left_behind(const std::filesystem::path& data_dir) {
+  return !snapshots_newest_first(data_dir / "backups").empty() || has_entries(data_dir / "tasks" / "assets") ||
+         has_entries(data_dir / "inspiration" / "assets");
+}
+
 }  // namespace
 
 Status refuse_vanished_database(const std::filesystem::path& data_dir, UiLanguage language) {
@@ -92,15 +98,21 @@ Status refuse_vanished_database(const std::filesystem::path& data_dir, UiLanguag
   auto status = std::filesystem::symlink_status(file, ec);
   bool gone = !std::filesystem::exists(status) ||
               (std::filesystem::is_regular_file(status) && std::filesystem::file_size(file, ec) == 0 && !ec);
+  // A log beside an empty file does not bring it back: SQLite deletes such a
+  // log when it opens the file, and reads an empty database. Both are left
+  // as found.
   if (!gone) return {};
-  // A log beside an empty file may still hold the whole database.
-  auto wal = data_dir / "data.db-wal";
-  if (std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0 && !ec) return {};
-  auto backups = data_dir / "backups";
-  bool left_behind = !snapshots_newest_first(backups).empty() || has_entries(data_dir / "tasks" / "assets") ||
-                     has_entries(data_dir / "inspiration" / "assets");
-  if (!left_behind) return {};  // a first start
-  return refusal(StartText::Vanished, language, file, backups, "");
+  if (!data_left_behind(data_dir)) return {};  // a first start
+  return refusal(StartText::Vanished, language, file, data_dir / "backups", "");
+}
+
+Status refuse_blank_database(Database& db, const std::filesystem::path& data_dir, UiLanguage language) {
+  auto st = db.prepare("SELECT COUNT(*) FROM sqlite_schema");
+  if (!st) return {};  // the damage check tells what is wrong
+  auto row = st->step();
+  if (!row || !row.value() || st->integer(0) > 0 || !data_left_behind(data_dir)) return {};
+  db.leave_file_as_found();
+  return refusal(StartText::Vanished, language, data_dir / "data.db", data_dir / "backups", "");
 }
 
 Status refuse_damaged_database(Database& db, const std::filesystem::path& file, const std::filesystem::path& backups,

@@ -14,9 +14,15 @@
 namespace vq {
 
 // Before the file is opened (opening makes a new one): a missing or empty
-// data.db in a data folder that still holds snapshots or attachment files is
-// refused like a damaged one.
+// data.db (with or without a log beside it) in a data folder that still holds
+// snapshots or attachment files is refused like a damaged one.
 Status refuse_vanished_database(const std::filesystem::path& data_dir, UiLanguage language);
+
+// After the file is opened, before anything writes to it: a database without
+// a single table (an empty file whose log did not hold the database, or a
+// blank one put in its place) beside snapshots or attachment files is refused
+// the same way; the connection is then set to leave the file as found.
+Status refuse_blank_database(Database& db, const std::filesystem::path& data_dir, UiLanguage language);
 
 // Runs "PRAGMA quick_check" on the freshly opened file. On a failure the
 // connection is set to leave the file as found, and the error names the

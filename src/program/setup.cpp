@@ -6,8 +6,8 @@
 
 #include "app/app.hpp"
 #include "app/schema.hpp"
+#include "base/files.hpp"
 #include "base/log.hpp"
-#include "data/import_journal.hpp"
 #include "desktop/desktop_entries.hpp"
 #include "desktop/global_shortcuts.hpp"
 #include "desktop/tray_menu.hpp"
@@ -15,6 +15,7 @@
 #include "inspiration/idea_hand_over.hpp"
 #include "inspiration/idea_merge.hpp"
 #include "inspiration/idea_windows.hpp"
+#include "program/data_folder_claim.hpp"
 #include "program/exit_commands.hpp"
 #include "program/instance_handover.hpp"
 #include "program/integrity_check.hpp"
@@ -39,9 +40,17 @@ namespace {
 
 constexpr std::string_view kMainWindow = "main";
 
+// Folders the program's atomic writes replace files in.
+void remove_stale_temporaries_of(App& app, const std::filesystem::path& dir) {
+  std::size_t removed = 0;
+  for (const auto& folder : {dir, dir / "backups", dir / "inspiration", app.data_dir().default_dir()})
+    removed += remove_stale_temporaries(folder);
+  if (removed > 0) log_line(fmt::format("[setup] {} temporary files left by a kill removed", removed));
+}
+
 }  // namespace
 
-Status setup_app(App& app, const std::vector<std::string>& own_args) {
+Status setup_app(App& app, const std::vector<std::string>& own_args, std::chrono::milliseconds folder_patience) {
   auto dir = app.data_dir().current();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);  // a failure shows up when the database opens
@@ -50,17 +59,22 @@ Status setup_app(App& app, const std::vector<std::string>& own_args) {
   UiLanguage language = language_from_locale(app.platform().system_locale());
   auto file = dir / "data.db";
   auto backups = dir / "backups";
+  // Held shared while this process runs: an import or a move elsewhere waits
+  // for it, and this start waits (bounded) for one under way.
+  VQ_TRY(claim_data_folder(app, dir, folder_patience, language));
   VQ_TRY(refuse_vanished_database(dir, language));
   auto db = open_database(file);
   if (!db) return refuse_unusable_database(nullptr, file, backups, language, db.error());
-  // Before anything writes to it: a damaged file is left for recovery.
+  // Before anything writes to it: a damaged or blank file is left for recovery.
   VQ_TRY(refuse_damaged_database(db.value(), file, backups, language));
+  VQ_TRY(refuse_blank_database(db.value(), dir, language));
   if (auto s = prepare_schema(db.value()); !s)
     return refuse_unusable_database(&db.value(), file, backups, language, s.error());
   // An import a kill interrupted: finished when its rows were committed,
   // else dropped, before anything reads the settings or the files.
-  complete_pending_import(db.value(), dir);
+  VQ_TRY(settle_pending_import(app, db.value(), dir, language));
   remove_merge_leftovers(dir / "inspiration");
+  remove_stale_temporaries_of(app, dir);
 
   app.platform().add_asset_scope(dir / "inspiration" / "assets");
   app.platform().add_asset_scope(dir / "tasks" / "assets");

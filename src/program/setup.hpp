@@ -1,7 +1,9 @@
 #pragma once
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "app/data_folder_hold.hpp"
 #include "base/result.hpp"
 
 namespace vq {
@@ -9,6 +11,8 @@ class App;
 // Runs once when the loop is ready and the window "main" exists: opens and
 // brings the database up to date, loads the settings, installs the shared
 // state and starts the background work. `own_args` is the program's command
-// line (program path first). An error is fatal.
-Status setup_app(App& app, const std::vector<std::string>& own_args = {});
+// line (program path first). The data folder's lock is awaited up to
+// `folder_patience` (app/data_folder_hold.hpp). An error is fatal.
+Status setup_app(App& app, const std::vector<std::string>& own_args = {},
+                 std::chrono::milliseconds folder_patience = kDataFolderPatience);
 }  // namespace vq

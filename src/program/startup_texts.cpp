@@ -102,6 +102,21 @@ constexpr std::array<Row, 8> kTexts{{
      "フォルダー {folder} に日次スナップショットはありません",
      "le dossier {folder} ne contient aucun instantané quotidien", "no hay instantáneas diarias en la carpeta {folder}",
      "{folder} 폴더에 일일 스냅숏이 없어요"},
+    {"另一个 Velquist 进程正在数据文件夹中导入备份或迁移数据，等待 {seconds} 秒后仍未结束，程序已停止: "
+     "{folder}；请等它完成后再启动",
+     "Another Velquist process is importing a backup or moving the data in the data folder and had not finished "
+     "after {seconds} seconds; the program stopped: {folder}; start it again once that has finished",
+     "Ein anderer Velquist-Prozess importiert im Datenordner eine Sicherung oder verschiebt die Daten und war nach "
+     "{seconds} Sekunden nicht fertig; das Programm wurde beendet: {folder}; starten Sie es erneut, wenn er fertig ist",
+     "別の Velquist プロセスがデータフォルダーでバックアップの読み込みかデータの移動を行っており、{seconds} "
+     "秒待っても終わりませんでした。プログラムは停止しました: {folder}；完了してから起動し直してください",
+     "Un autre processus Velquist importe une sauvegarde ou déplace les données dans le dossier de données et "
+     "n’avait pas fini après {seconds} secondes ; le programme s’est arrêté : {folder} ; relancez-le une fois "
+     "l’opération terminée",
+     "Otro proceso de Velquist está importando una copia o moviendo los datos en la carpeta de datos y no había "
+     "terminado tras {seconds} segundos; el programa se detuvo: {folder}; vuelva a iniciarlo cuando termine",
+     "다른 Velquist 프로세스가 데이터 폴더에서 백업을 가져오거나 데이터를 옮기는 중이며 {seconds}초가 지나도 끝나지 "
+     "않았어요. 프로그램이 멈췄어요: {folder}; 그 작업이 끝난 뒤 다시 시작해 주세요"},
 }};
 
 }  // namespace

@@ -18,6 +18,7 @@ enum class StartText {
   Vanished,        // {file} {snapshots}
   NewestSnapshot,  // {snapshot} {folder}
   NoSnapshot,      // {folder}
+  FolderBusy,      // {folder} {seconds}
 };
 
 // The pattern of `text` in `language`, its fields named as listed above.

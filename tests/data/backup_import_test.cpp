@@ -414,6 +414,33 @@ TEST(ImportStaging, TheBeforeImportCopyBringsBackTheFilesItsRowsName) {
   EXPECT_EQ(text_of(fx.data_dir() / "tasks" / "assets" / kMine / "p.png"), "my bytes");
 }
 
+// Before-import copies a clock once set ahead named after today's: the copy
+// this import writes is never the one pruned.
+TEST(ImportStaging, AnImportKeepsItsOwnBeforeImportCopyBesideNamesAheadOfTheClock) {
+  test::AppFixture fx;
+  seed(fx);
+  fs::path backups = fx.data_dir() / "backups";
+  for (int i = 1; i <= 7; ++i)
+    test::write_file(backups / ("before-import-2099010100000" + std::to_string(i) + ".json"), "{}");
+  test::write_file(backups / "before-import-20240101000000.json", "{}");
+  test::TempDir tmp;
+  fs::path doc = tmp.path() / "other.json";
+  test::write_file(doc, document(task_json(kTheirs)));
+  ASSERT_TRUE(import_backup_from(fx.app(), doc));
+
+  std::vector<std::string> own;
+  for (const auto& e : fs::directory_iterator(backups)) {
+    std::string name = e.path().filename().string();
+    if (name.starts_with("before-import-") && !name.starts_with("before-import-2099") &&
+        name != "before-import-20240101000000.json")
+      own.push_back(name);
+  }
+  ASSERT_EQ(own.size(), 1u) << "the copy this import wrote";
+  EXPECT_NE(read_file(backups / own[0]).value().find("mine"), std::string::npos);
+  EXPECT_TRUE(fs::exists(backups / "before-import-20240101000000.json")) << "two of seven counted";
+  EXPECT_TRUE(fs::exists(backups / "before-import-20990101000007.json"));
+}
+
 }  // namespace import_journal_cases
 }  // namespace vq
 

@@ -107,7 +107,7 @@ TEST_F(Snapshots, ScenesAreWrittenInPlaceOneAtATime) {
 
 TEST_F(Snapshots, OnlyTheSevenGreatestSnapshotNamesRemain) {
   for (int day = 1; day <= 9; ++day) touch("snapshot-2024010" + std::to_string(day) + ".json");
-  touch("snapshot-old.json");       // sorts after every date: always kept
+  touch("snapshot-old.json");       // sorts after today's name: kept, not counted
   touch("Snapshot-20000101.json");  // not ours
   touch("snapshot-20000101.JSON");  // not ours
   touch("notes.txt");
@@ -116,19 +116,31 @@ TEST_F(Snapshots, OnlyTheSevenGreatestSnapshotNamesRemain) {
   write_daily_snapshot(fx.app());
 
   std::string today = today_file().filename().string();
-  std::vector<std::string> expected{"Snapshot-20000101.json",
-                                    "notes.txt",
-                                    "snapshot-19990101.json",
-                                    "snapshot-20000101.JSON",
-                                    "snapshot-20240105.json",
-                                    "snapshot-20240106.json",
-                                    "snapshot-20240107.json",
-                                    "snapshot-20240108.json",
-                                    "snapshot-20240109.json",
-                                    "snapshot-old.json",
-                                    today};
+  std::vector<std::string> expected{"Snapshot-20000101.json", "notes.txt",
+                                    "snapshot-19990101.json", "snapshot-20000101.JSON",
+                                    "snapshot-20240104.json", "snapshot-20240105.json",
+                                    "snapshot-20240106.json", "snapshot-20240107.json",
+                                    "snapshot-20240108.json", "snapshot-20240109.json",
+                                    "snapshot-old.json",      today};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names(), expected);
+}
+
+// Names a clock once set ahead left sort after today's: they neither push
+// today's snapshot out nor count against the days kept before it.
+TEST_F(Snapshots, NamesAheadOfTheClockPushNothingOut) {
+  for (int day = 1; day <= 7; ++day) touch("snapshot-2099010" + std::to_string(day) + ".json");
+  for (int day = 1; day <= 9; ++day) touch("snapshot-2024010" + std::to_string(day) + ".json");
+  add_series();
+  write_daily_snapshot(fx.app());
+
+  auto kept = names();
+  EXPECT_TRUE(fs::exists(today_file()));
+  EXPECT_EQ(kept.size(), 7u + 7u) << "the seven ahead, today's and the six days before it";
+  for (int day = 1; day <= 7; ++day)
+    EXPECT_TRUE(fs::exists(backups / ("snapshot-2099010" + std::to_string(day) + ".json"))) << day;
+  EXPECT_TRUE(fs::exists(backups / "snapshot-20240104.json"));
+  EXPECT_FALSE(fs::exists(backups / "snapshot-20240103.json"));
 }
 
 TEST_F(Snapshots, AFailedWriteLeavesOlderSnapshotsAlone) {

@@ -14,8 +14,8 @@
 namespace durability {
 
 Child::Child(const std::filesystem::path& program, const std::filesystem::path& home,
-             const std::filesystem::path& dialog)
-    : stderr_file_(home / "child-stderr.txt") {
+             const std::filesystem::path& dialog, const std::string& name, const std::string& one_call)
+    : stderr_file_(home / (name + "-stderr.txt")) {
   int in[2], out[2];
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   pid_ = ::fork();
@@ -28,7 +28,10 @@ Child::Child(const std::filesystem::path& program, const std::filesystem::path& 
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home / "xdg").c_str(), 1);
     if (!dialog.empty()) ::setenv("VELQUIST_INVOKE_DIALOG", dialog.c_str(), 1);
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    if (one_call.empty())
+      ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    else
+      ::execl(program.c_str(), program.c_str(), one_call.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(in[0]);
@@ -84,6 +87,10 @@ std::optional<Json> Child::call(const std::string& cmd, const Json& args, Clock:
     if (n <= 0) return std::nullopt;
     sent += static_cast<size_t>(n);
   }
+  return reply(deadline);
+}
+
+std::optional<Json> Child::reply(Clock::time_point deadline) {
   // Events print before the reply; the reply is the line with "ok".
   while (auto got = read_line(deadline)) {
     Json reply = Json::parse(*got, nullptr, false);

@@ -11,7 +11,8 @@
 // machine manages to acknowledge.
 //
 // Then `--op-kills` more kills land inside an idea merge, a backup import and
-// a data-folder move (op_kills.hpp).
+// a data-folder move, some while a second process waits for the data folder's
+// lock (op_kills.hpp).
 //
 //   velquist_durability [--kills N] [--op-kills M] [--seed S] [--invoke PATH] [--keep]
 //
@@ -351,10 +352,11 @@ int main(int argc, char** argv) {
       f.kills, f.acknowledged, f.checked, f.lost, f.integrity_failures, f.torn, f.rows_without_file, seconds, seed);
   if (f.refused > 0) std::printf("[durability] writes answered with an error: %d\n", f.refused);
   std::printf(
-      "[durability] op kills: %d (merges %d, imports %d, moves %d; %d finished first), attachment rows without "
-      "file: %d, lost: %d, half-done imports: %d, left-over files: %d, integrity failures: %d, wall time: %.0f s\n",
-      ops.kills, ops.merges, ops.imports, ops.moves, ops.finished, ops.rows_without_file, ops.lost, ops.mixed_imports,
-      ops.leftovers, ops.integrity_failures, op_seconds);
+      "[durability] op kills: %d (merges %d, imports %d, moves %d; %d finished first; %d with a second process "
+      "waiting for the folder, %d of which started before their own kill), attachment rows without file: %d, lost: "
+      "%d, half-done imports: %d, left-over files: %d, integrity failures: %d, wall time: %.0f s\n",
+      ops.kills, ops.merges, ops.imports, ops.moves, ops.finished, ops.waiters, ops.waiters_started,
+      ops.rows_without_file, ops.lost, ops.mixed_imports, ops.leftovers, ops.integrity_failures, op_seconds);
   if (ops.refused > 0) std::printf("[durability] op set-up writes answered with an error: %d\n", ops.refused);
   if (keep)
     std::printf("[durability] data left in %s\n", home.c_str());

@@ -1,8 +1,10 @@
 #include "op_kills.hpp"
 
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "child.hpp"
@@ -15,6 +17,7 @@ namespace fs = std::filesystem;
 
 constexpr auto kSetUpPatience = std::chrono::seconds(20);
 constexpr const char* kArchivedDnd = "21:43";
+constexpr size_t kArchivedFileBytes = 2 << 20;
 // A move's copy takes milliseconds and its hold after the restart more than
 // a second: kills are aimed at the first part.
 constexpr int kMoveKillWindowUs = 80000;
@@ -30,7 +33,9 @@ class OpSuite {
     Child child(invoke_, home_, archive_);
     for (int i = 0; i < 3; ++i) {
       auto task = ask(child, "create_task", {{"input", {{"title", "archived-" + std::to_string(i)}}}});
-      if (task.is_object()) attach(child, "task_attachment_add_blob", "taskId", task["id"].get<std::string>());
+      // Large enough that an import's files take a while to be staged.
+      if (task.is_object())
+        attach(child, "task_attachment_add_blob", "taskId", task["id"].get<std::string>(), kArchivedFileBytes);
     }
     auto idea = ask(child, "idea_create", {{"title", "archived idea"}, {"content", "x"}});
     if (idea.is_object()) attach(child, "attachment_add_blob", "ideaId", idea["id"].get<std::string>());
@@ -65,6 +70,12 @@ class OpSuite {
         args = {{"targetId", ideas[0]}, {"sourceIds", {ideas[1], ideas[2]}}};
         ++figures_.merges;
       } else if (op == 1) {
+        // The archive's tasks (and their files) go first, so that the import
+        // brings files that are not in place yet.
+        auto listed = ask(child, "list_tasks", Json::object());
+        if (listed.is_object() && listed["tasks"].is_array())
+          for (const auto& task : listed["tasks"])
+            if (task.value("title", "").starts_with("archived-")) ask(child, "delete_task", {{"id", task["id"]}});
         cmd = "backup_import";
         args = Json::object();
         ++figures_.imports;
@@ -79,8 +90,28 @@ class OpSuite {
       if (window_us == 0)
         window_us = answered_[op] == 0 ? static_cast<int>(std::chrono::microseconds(kSetUpPatience).count())
                                        : static_cast<int>(2 * mean_us_[op]) + 1;
+      // During an import or a move, a one-call process on the same folder,
+      // started up to its own start-up time before the operation (so that it
+      // asks for the folder's lock somewhere in the operation) or after.
+      std::optional<Child> waiter;
+      int lead_us = static_cast<int>(mean_start_us_);
+      int waiter_offset = op != 0 ? pick(-lead_us, window_us) : window_us + 1;
+      if (waiter_offset < 0) {
+        waiter.emplace(invoke_, home_, archive_, "waiter", "get_settings");
+        std::this_thread::sleep_for(std::chrono::microseconds(-waiter_offset));
+      }
       auto sent = Clock::now();
-      auto reply = child.call(cmd, args, sent + std::chrono::microseconds(pick(0, window_us)));
+      auto kill_at = sent + std::chrono::microseconds(pick(0, window_us));
+      std::optional<Json> reply;
+      if (!waiter && sent + std::chrono::microseconds(waiter_offset) < kill_at) {
+        reply = child.call(cmd, args, sent + std::chrono::microseconds(waiter_offset));
+        if (!reply) {
+          waiter.emplace(invoke_, home_, archive_, "waiter", "get_settings");
+          reply = child.reply(kill_at);
+        }
+      } else {
+        reply = child.call(cmd, args, kill_at);
+      }
       if (reply) {
         ++figures_.finished;
         if (op != 2) {
@@ -91,6 +122,12 @@ class OpSuite {
       }
       child.kill();
       ++figures_.kills;
+      if (waiter) {
+        // Killed in turn: still waiting, completing the import left, or done.
+        ++figures_.waiters;
+        if (waiter->reply(Clock::now() + std::chrono::microseconds(pick(0, lead_us)))) ++figures_.waiters_started;
+        waiter->kill();
+      }
     }
     restart();
     check(op, marker, dnd, ideas);
@@ -125,19 +162,24 @@ class OpSuite {
     return (*reply)["value"];
   }
 
-  void attach(Child& child, const char* cmd, const char* owner_key, const std::string& owner) {
-    std::string bytes(4096, static_cast<char>('a' + counter_ % 26));
+  void attach(Child& child, const char* cmd, const char* owner_key, const std::string& owner, size_t size = 4096) {
+    std::string bytes(size, static_cast<char>('a' + counter_ % 26));
     ask(child, cmd, {{owner_key, owner}, {"name", "f.png"}, {"ext", "png"}, {"dataBase64", base64(bytes)}});
   }
 
   // One start, which completes or drops an interrupted import, then a call
   // to know it has finished starting.
   void restart() {
+    auto begun = Clock::now();
     Child child(invoke_, home_, archive_);
     if (!child.call("get_settings", Json::object(), Clock::now() + kSetUpPatience)) {
       ++figures_.integrity_failures;
       std::cerr << "[durability] op kill " << figures_.kills << ": no start: " << child.stderr_text() << "\n";
+      return;
     }
+    ++starts_;
+    mean_start_us_ +=
+        (std::chrono::duration<double, std::micro>(Clock::now() - begun).count() - mean_start_us_) / starts_;
   }
 
   void fail(int& figure, const std::string& what) {
@@ -185,6 +227,8 @@ class OpSuite {
   int counter_ = 0;
   std::string board_iid_;
   double mean_us_[3] = {0, 0, 0};
+  double mean_start_us_ = 0;  // a start and its first answer
+  long starts_ = 0;
   long answered_[3] = {0, 0, 0};
   OpFigures figures_;
 };

@@ -167,6 +167,20 @@ TEST_F(BoardCommands, DamagedDocumentIsSetAsideNotLost) {
   EXPECT_EQ(app.call("inspiration_list").value.size(), 1u);
 }
 
+// A copy with the same bytes set aside before (by another process on the
+// folder, each of whose listings reads the store anew) is not made again.
+TEST_F(BoardCommands, ADamagedDocumentAlreadySetAsideIsNotCopiedAgain) {
+  fs::create_directories(dir);
+  for (const std::string& damaged :
+       {std::string(R"({"version":1,"inspirations":{}})"), std::string("{\"x\":\"\xff\"}")}) {
+    for (const auto& p : asides()) fs::remove(p);
+    file(dir / "inspirations.json", damaged);
+    file(dir / "inspirations.json.bad-20240101-000000", damaged);
+    EXPECT_EQ(app.call("inspiration_list").value, Json::array());
+    EXPECT_EQ(asides().size(), 1u) << damaged;
+  }
+}
+
 TEST_F(BoardCommands, UnreadableDocumentThatCannotBeSetAsideStopsEverySave) {
   // A folder in the document's place, and folders in the way of every aside name it could get.
   fs::create_directories(dir / "inspirations.json" / "x");

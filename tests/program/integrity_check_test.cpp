@@ -1,9 +1,13 @@
 // The start-up check: a damaged data.db stops the program before anything
 // writes to it, and the message says where the data can be found again.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -107,6 +111,12 @@ TEST_F(StartupCheck, AVanishedDatabaseBesideItsDataIsRefused) {
        [&] { ASSERT_TRUE(write_with_folders(dir / "tasks" / "assets" / "t001" / "a.png", "png")); }},
       {"emptied, idea files kept", true,
        [&] { ASSERT_TRUE(write_with_folders(dir / "inspiration" / "assets" / "i1" / "a.png", "png")); }},
+      // SQLite deletes a log beside an empty file and reads an empty database.
+      {"emptied, a log kept", true,
+       [&] {
+         snapshot();
+         ASSERT_TRUE(write_with_folders(dir / "data.db-wal", std::string(8192, 'w')));
+       }},
   };
   for (const auto& c : cases) {
     fs::remove_all(dir);
@@ -123,12 +133,70 @@ TEST_F(StartupCheck, AVanishedDatabaseBesideItsDataIsRefused) {
     if (c.empty_file) {
       EXPECT_EQ(fs::file_size(file), 0u) << c.name;
     }
+    if (fs::exists(dir / "data.db-wal")) {
+      EXPECT_EQ(fs::file_size(dir / "data.db-wal"), 8192u) << c.name;
+    }
   }
+  // A valid database without a single table in the file's place.
+  fs::remove_all(dir);
+  snapshot();
+  {
+    auto blank = open_database(file).value();
+    ASSERT_TRUE(blank.exec("PRAGMA user_version = 7").ok());
+  }
+  auto blank_bytes = read_file(file).value();
+  ASSERT_FALSE(blank_bytes.empty());
+  auto refused = start();
+  ASSERT_FALSE(refused.ok()) << "a blank database";
+  EXPECT_NE(refused.error().find("数据库文件缺失或为空"), std::string::npos) << refused.error();
+  EXPECT_EQ(read_file(file).value(), blank_bytes);
+
   // An empty folder, or one with an empty backups folder, is a first start.
   fs::remove_all(dir);
   fs::create_directories(dir / "backups");
   fs::create_directories(dir / "tasks" / "assets");
   EXPECT_TRUE(start().ok());
+}
+
+// The snapshot written last, not the greatest name: a clock once set ahead
+// leaves names of a later year.
+TEST_F(StartupCheck, TheMessageNamesTheSnapshotWrittenLast) {
+  {
+    auto db = open_database(file).value();
+    test::damage_root_page(db, file, "tasks");
+  }
+  auto ahead = snapshot("snapshot-20990101.json");
+  auto last = snapshot("snapshot-20240302.json");
+  fs::last_write_time(ahead, fs::file_time_type::clock::now() - std::chrono::hours(24 * 30));
+  fs::last_write_time(last, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  auto s = start();
+  ASSERT_FALSE(s.ok());
+  EXPECT_NE(s.error().find(last.string()), std::string::npos) << s.error();
+  EXPECT_EQ(s.error().find(ahead.string()), std::string::npos) << s.error();
+}
+
+// Temporary files of the atomic writes a kill cut short go at the next start;
+// one of a writer still running stays.
+TEST_F(StartupCheck, TemporaryFilesAKillLeftAreRemoved) {
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  auto stale = [&](const fs::path& folder, const std::string& name) {
+    auto p = folder / fmt::format("{}.{}-3.tmp", name, gone);
+    EXPECT_TRUE(write_with_folders(p, "cut"));
+    return p;
+  };
+  std::vector<fs::path> left = {stale(dir / "backups", "snapshot-20240302.json"),
+                                stale(dir / "inspiration", "inspirations.json"), stale(dir, "import-journal.json")};
+  auto live = dir / "backups" / fmt::format("snapshot-20240303.json.{}-0.tmp", ::getppid());
+  auto other = dir / "backups" / "notes.1-2.tmp.txt";
+  ASSERT_TRUE(write_with_folders(live, "being written"));
+  ASSERT_TRUE(write_with_folders(other, "mine"));
+  ASSERT_TRUE(start().ok());
+  for (const auto& p : left) EXPECT_FALSE(fs::exists(p)) << p;
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(other));
 }
 
 // A sound file that cannot be opened, written or grown is not called damaged,

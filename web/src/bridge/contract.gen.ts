@@ -1213,6 +1213,11 @@ export const HOST_TEXTS: readonly { name: string; kind: 'whole' | 'head' | 'form
   { name: 'kTargetHasDatabase', kind: 'whole', text: '目标文件夹已存在 data.db，为避免覆盖请另选空文件夹' },
   { name: 'kMoveJobFailed', kind: 'head', text: '迁移线程失败' },
   { name: 'kRestartFailed', kind: 'head', text: '重启失败' },
+  {
+    name: 'kDataFolderBusy',
+    kind: 'whole',
+    text: '另一个进程正在使用数据文件夹，等待后仍未让出，未执行此操作；请关闭其他 Velquist 进程后重试',
+  },
   { name: 'kActionToggleWidget', kind: 'whole', text: '唤起 / 收起挂件' },
   { name: 'kActionNewTask', kind: 'whole', text: '全局新建任务' },
   { name: 'kActionQuickCapture', kind: 'whole', text: '灵感速记' },

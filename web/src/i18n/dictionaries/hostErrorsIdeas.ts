@@ -203,6 +203,14 @@ export const hostErrorsIdeas: DictionaryRows = {
     es: 'Esa carpeta ya tiene un data.db; elige una carpeta vacía para no sobrescribir nada',
     ko: '그 폴더에 이미 data.db가 있습니다. 덮어쓰지 않도록 빈 폴더를 고르세요',
   },
+  '另一个进程正在使用数据文件夹，等待后仍未让出，未执行此操作；请关闭其他 Velquist 进程后重试': {
+    en: 'Another process is using the data folder and did not let go in time; nothing was done. Close other Velquist processes and try again',
+    de: 'Ein anderer Prozess verwendet den Datenordner und hat ihn nicht rechtzeitig freigegeben; es wurde nichts ausgeführt. Andere Velquist-Prozesse beenden und erneut versuchen',
+    ja: '別のプロセスがデータフォルダーを使用中で、待っても解放されなかったため実行しませんでした。他の Velquist プロセスを終了してから再試行してください',
+    fr: 'Un autre processus utilise le dossier de données et ne l’a pas libéré à temps ; rien n’a été fait. Fermez les autres processus Velquist et réessayez',
+    es: 'Otro proceso está usando la carpeta de datos y no la liberó a tiempo; no se hizo nada. Cierra los demás procesos de Velquist e inténtalo de nuevo',
+    ko: '다른 프로세스가 데이터 폴더를 사용 중이고 기다려도 놓아주지 않아 아무것도 하지 않았습니다. 다른 Velquist 프로세스를 닫고 다시 시도하세요',
+  },
   '数据库正被占用，无法完成 WAL 落盘，已中止迁移，请关闭其他窗口后重试': {
     en: 'The database is busy and could not be flushed; the move was stopped. Close other windows and try again',
     de: 'Die Datenbank ist belegt und konnte nicht geschrieben werden; der Umzug wurde abgebrochen. Andere Fenster schließen und erneut versuchen',
