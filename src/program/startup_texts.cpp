@@ -8,7 +8,7 @@ namespace {
 // Chinese, English, German, Japanese, French, Spanish, Korean (UiLanguage's order).
 using Row = std::array<std::string_view, 7>;
 
-constexpr std::array<Row, 8> kTexts{{
+constexpr std::array<Row, 9> kTexts{{
     {"数据库文件未通过完整性检查，程序未使用也未改动它: {file} ({detail})；{snapshots}",
      "The database file failed its integrity check; the program neither used nor changed it: {file} ({detail}); "
      "{snapshots}",
