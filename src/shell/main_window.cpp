@@ -216,6 +216,9 @@ void carry_out_one(App& app, const widget::WidgetAction& action) {
             carry_out(app, runtime(app).parking.leave_check(g, read_facts(app)));
             return false;
           });
+        } else if constexpr (std::is_same_v<A, widget::act::CheckPointerLeft>) {
+          const platform::Point at = pf.pointer().position;
+          carry_out(app, runtime(app).parking.hover_slide_ended(PxPoint{at.x, at.y}, read_facts(app)));
         } else if constexpr (std::is_same_v<A, widget::act::SetHold>) {
           shell_state(app).hold = a.on;
         } else if constexpr (std::is_same_v<A, widget::act::ReleaseHoldLater>) {

@@ -107,6 +107,28 @@ TEST_F(MainWindowTest, ParkedRightIsATabThatSlidesOutUnderThePointerAndBackAfter
   EXPECT_TRUE(shell_state(fx.app()).widget.parking.docked());
 }
 
+// The pointer leaves during the slide out without ever moving over the
+// widget, so the page reports no leave: the host's own reading of the pointer
+// at the slide's end starts the leave check.
+TEST_F(MainWindowTest, APointerGoneByTheEndOfAHoverSlideSlidesItBackAfterTheLeaveDelay) {
+  park_right();
+  const auto tab = rect();
+  fx.platform().set_focused("main", false);
+  pointer(tab.x + tab.width / 2, tab.y + tab.height / 2);
+  fx.platform().raise_window_event("main", {platform::WindowEventKind::PointerEntered, {}, {}});
+  fx.platform().advance_time(widget::kHoverPoll);
+  ASSERT_TRUE(shell_state(fx.app()).widget.parking.animating());
+  pointer(100, 700);
+  fx.platform().advance_time(250ms);  // the slide's 192 ms and its final check
+  ASSERT_FALSE(shell_state(fx.app()).widget.parking.animating());
+  EXPECT_EQ(rect().width, 320);
+  fx.platform().advance_time(widget::kLeaveDelay - 100ms);
+  EXPECT_EQ(rect().width, 320);
+  fx.platform().advance_time(1s);
+  EXPECT_EQ(rect(), tab);
+  EXPECT_TRUE(shell_state(fx.app()).widget.parking.docked());
+}
+
 // On a busy machine the toolkit can send the slide's last size with a place
 // it knew before our last move: the window then sits at an earlier frame's
 // place, or where it was, and is moved on to the tab.
