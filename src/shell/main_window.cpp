@@ -74,6 +74,8 @@ constexpr std::chrono::milliseconds kPlaceCheckGap{250};
 // How long the window manager and the toolkit may still answer a placement.
 constexpr int kPlaceChecks = 12;
 constexpr int kPlaceRetries = 4;
+// Farther than a window manager's title bar from its place, a tab was moved by someone else.
+constexpr std::int32_t kEdgeHoldReach = 64;
 
 void place_window(App& app, const PxRect& outer) {
   auto& pf = app.platform();
@@ -87,42 +89,65 @@ void place_window(App& app, const PxRect& outer) {
 // the toolkit may ask for it again even after our own size has arrived. A
 // window that has not moved yet is still waiting for its answer; any other
 // size or place came from someone else (the user) and ends the watch.
+// A window manager that keeps part of every window on the screen when the
+// program moves it holds a tab short of its edge, by less than a title bar;
+// held there twice, the tab is mapped again at its place, which the window
+// manager takes at a map.
 void watch_placement(App& app, std::uint64_t serial) {
-  app.platform().start_timer(kPlaceCheckGap, [&app, serial, checks = 0]() mutable {
-    auto& r = runtime(app);
-    if (r.place_serial != serial || !r.placed || !r.placed_from || r.parking.animating()) return false;
-    auto ws = app.platform().window_state(kMainWindowLabel);
-    if (!ws || ws->maximized) return false;
-    auto now_outer = outer_of(*ws);
-    if (!now_outer) return false;
-    const bool more = ++checks < kPlaceChecks;
-    const PxRect& want = *r.placed;
-    const PxRect& before = *r.placed_from;
-    const widget::PxSize imposed = widget::fit_to_limits({before.width, before.height}, r.limits);
-    auto near = [](std::int32_t a, std::int32_t b) { return std::abs(a - b) <= 1; };
-    if (!near(now_outer->x, want.x) || !near(now_outer->y, want.y)) {
-      // Still where it was, or at an earlier place of ours: the answer has not
-      // come yet, or the toolkit sent our last size with the place it knew
-      // before our move (a slide's end on a busy machine). Sent again at once,
-      // while those places are still remembered; any other place is someone
-      // else's.
-      const bool ours = widget::rects_within(*now_outer, before, 1) ||
-                        r.parking.own_moves().is_own(app.platform().now(), now_outer->x, now_outer->y);
-      if (!ours) return false;
-      if (r.place_retries > 0) {
+  app.platform().start_timer(
+      kPlaceCheckGap, [&app, serial, checks = 0, held = std::optional<PxPoint>{}, remapped = false]() mutable {
+        auto& r = runtime(app);
+        if (r.place_serial != serial || !r.placed || !r.placed_from || r.parking.animating()) return false;
+        auto ws = app.platform().window_state(kMainWindowLabel);
+        if (!ws || ws->maximized) return false;
+        auto now_outer = outer_of(*ws);
+        if (!now_outer) return false;
+        const bool more = ++checks < kPlaceChecks;
+        const PxRect& want = *r.placed;
+        const PxRect& before = *r.placed_from;
+        const widget::PxSize imposed = widget::fit_to_limits({before.width, before.height}, r.limits);
+        auto near = [](std::int32_t a, std::int32_t b) { return std::abs(a - b) <= 1; };
+        if (!near(now_outer->x, want.x) || !near(now_outer->y, want.y)) {
+          const bool short_of_edge = r.parking.docked() && near(now_outer->y, want.y) &&
+                                     std::abs(now_outer->x - want.x) <= kEdgeHoldReach &&
+                                     near(now_outer->width, want.width) && near(now_outer->height, want.height);
+          if (short_of_edge) {
+            if (held == now_outer->position() && !remapped) {
+              remapped = true;
+              log_line(fmt::format("[window] the tab is held at ({},{}); mapped again at ({},{})", now_outer->x,
+                                   now_outer->y, want.x, want.y));
+              log_failure("remap", app.platform().remap_window_at(kMainWindowLabel, {want.x, want.y}));
+              return more;
+            }
+            held = now_outer->position();
+            if (r.place_retries > 0) {
+              --r.place_retries;
+              place_window(app, want);
+            }
+            return more;
+          }
+          // Still where it was, or at an earlier place of ours: the answer has not
+          // come yet, or the toolkit sent our last size with the place it knew
+          // before our move (a slide's end on a busy machine). Sent again at once,
+          // while those places are still remembered; any other place is someone
+          // else's.
+          const bool ours = widget::rects_within(*now_outer, before, 1) ||
+                            r.parking.own_moves().is_own(app.platform().now(), now_outer->x, now_outer->y);
+          if (!ours) return false;
+          if (r.place_retries > 0) {
+            --r.place_retries;
+            place_window(app, want);
+          }
+          return more;
+        }
+        if (widget::rects_within(*now_outer, before, 1)) return more;
+        if (near(now_outer->width, want.width) && near(now_outer->height, want.height)) return more;
+        if (!near(now_outer->width, imposed.width) || !near(now_outer->height, imposed.height)) return false;
+        if (r.place_retries <= 0) return false;
         --r.place_retries;
         place_window(app, want);
-      }
-      return more;
-    }
-    if (widget::rects_within(*now_outer, before, 1)) return more;
-    if (near(now_outer->width, want.width) && near(now_outer->height, want.height)) return more;
-    if (!near(now_outer->width, imposed.width) || !near(now_outer->height, imposed.height)) return false;
-    if (r.place_retries <= 0) return false;
-    --r.place_retries;
-    place_window(app, want);
-    return more;
-  });
+        return more;
+      });
 }
 
 void place_and_check(App& app, const PxRect& outer) {

@@ -93,25 +93,7 @@ xdotool windowsize "$wwin" 320 560
 check "widget: a resize is stored as focus_h" wait_until 5 setting_num_is focus_h 560
 
 # 3. Dropped in the middle: the position is stored; near the right edge: parked.
-drags_begun() { grep -c '^main call win_start_drag done$' "$wlog"; }
-drags_begun_above() { [ "$(drags_begun)" -gt "$1" ]; }
-drag_to() {  # drag_to x y: presses on the widget's top strip and drops there
-  read -r gx gy _ _ <<<"$(geom)"
-  local sx=$((gx + 150)) sy=$((gy + 12)) before
-  before="$(drags_begun)"
-  xdotool mousemove "$sx" "$sy" mousedown 1
-  # The window manager takes the pointer's place when the move begins: moving
-  # on before the page's win_start_drag has been answered loses the first steps.
-  wait_until 5 drags_begun_above "$before"
-  sleep 0.2
-  for step in $(seq 1 10); do
-    xdotool mousemove $((sx + ($1 - gx) * step / 10)) $((sy + ($2 - gy) * step / 10))
-    sleep 0.05
-  done
-  # Held still well past the page's 150 ms settle report, as a user does.
-  sleep 0.8
-  xdotool mouseup 1
-}
+drag_to() { drag_widget "$wwin" "$@"; }
 drag_to 500 200
 check "widget: a drop in the middle stores pos_x" wait_until 5 setting_num_is pos_x 500
 check "widget: ... and pos_y" setting_num_is pos_y 200
