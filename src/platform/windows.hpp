@@ -133,6 +133,10 @@ class Windows {
 
   virtual Status move_window(std::string_view label, Point position) = 0;
   virtual Status resize_window(std::string_view label, Size size) = 0;
+  // Maps a shown window again at `position` without giving it the focus: a
+  // window manager that keeps windows partly on the screen refuses a narrow
+  // window flush with the edge to a move, and takes that place at a map.
+  virtual Status remap_window_at(std::string_view label, Point position) = 0;
   virtual Status set_size_limits(std::string_view label, std::optional<Size> min, std::optional<Size> max) = 0;
   virtual Status set_resizable(std::string_view label, bool resizable) = 0;
   virtual Status set_always_on_top(std::string_view label, bool on_top) = 0;

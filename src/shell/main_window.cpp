@@ -74,11 +74,48 @@ constexpr std::chrono::milliseconds kPlaceCheckGap{250};
 // How long the window manager and the toolkit may still answer a placement.
 constexpr int kPlaceChecks = 12;
 constexpr int kPlaceRetries = 4;
+// Farther than a window manager's title bar from its place, a tab was moved by someone else.
+constexpr std::int32_t kEdgeHoldReach = 64;
 
 void place_window(App& app, const PxRect& outer) {
   auto& pf = app.platform();
   log_failure("resize", pf.resize_window(kMainWindowLabel, {outer.width, outer.height}));
   log_failure("move", pf.move_window(kMainWindowLabel, {outer.x, outer.y}));
+}
+
+// Sends the wanted place again, a few times at most per placement.
+void place_again(App& app, const PxRect& want) {
+  auto& r = runtime(app);
+  if (r.place_retries <= 0) return;
+  --r.place_retries;
+  place_window(app, want);
+}
+
+struct PlacementWatch {
+  std::uint64_t serial = 0;
+  int checks = 0;
+  std::optional<PxPoint> held;  // where a tab was held short of its edge
+  bool remapped = false;
+};
+
+// A window manager that keeps part of every window on the screen when the
+// program moves it holds a tab short of its edge, by less than a title bar.
+// Held at the same place twice, the tab is mapped again at its place, which
+// such a window manager takes at a map. False when `now` is no such hold.
+bool tab_held_short(App& app, PlacementWatch& w, const PxRect& now, const PxRect& want) {
+  auto near = [](std::int32_t a, std::int32_t b) { return std::abs(a - b) <= 1; };
+  if (!runtime(app).parking.docked() || !near(now.y, want.y) || std::abs(now.x - want.x) > kEdgeHoldReach ||
+      !near(now.width, want.width) || !near(now.height, want.height))
+    return false;
+  if (w.held != now.position() || w.remapped) {
+    w.held = now.position();
+    place_again(app, want);
+    return true;
+  }
+  w.remapped = true;
+  log_line(fmt::format("[window] the tab is held at ({},{}); mapped again at ({},{})", now.x, now.y, want.x, want.y));
+  log_failure("remap", app.platform().remap_window_at(kMainWindowLabel, {want.x, want.y}));
+  return true;
 }
 
 // Watches "main" for a while after a placement and sizes it again whenever it
@@ -87,41 +124,42 @@ void place_window(App& app, const PxRect& outer) {
 // the toolkit may ask for it again even after our own size has arrived. A
 // window that has not moved yet is still waiting for its answer; any other
 // size or place came from someone else (the user) and ends the watch.
-void watch_placement(App& app, std::uint64_t serial) {
-  app.platform().start_timer(kPlaceCheckGap, [&app, serial, checks = 0]() mutable {
-    auto& r = runtime(app);
-    if (r.place_serial != serial || !r.placed || !r.placed_from || r.parking.animating()) return false;
-    auto ws = app.platform().window_state(kMainWindowLabel);
-    if (!ws || ws->maximized) return false;
-    auto now_outer = outer_of(*ws);
-    if (!now_outer) return false;
-    const bool more = ++checks < kPlaceChecks;
-    const PxRect& want = *r.placed;
-    const PxRect& before = *r.placed_from;
-    const widget::PxSize imposed = widget::fit_to_limits({before.width, before.height}, r.limits);
-    auto near = [](std::int32_t a, std::int32_t b) { return std::abs(a - b) <= 1; };
-    if (!near(now_outer->x, want.x) || !near(now_outer->y, want.y)) {
-      // Still where it was, or at an earlier place of ours: the answer has not
-      // come yet, or the toolkit sent our last size with the place it knew
-      // before our move (a slide's end on a busy machine). Sent again at once,
-      // while those places are still remembered; any other place is someone
-      // else's.
-      const bool ours = widget::rects_within(*now_outer, before, 1) ||
-                        r.parking.own_moves().is_own(app.platform().now(), now_outer->x, now_outer->y);
-      if (!ours) return false;
-      if (r.place_retries > 0) {
-        --r.place_retries;
-        place_window(app, want);
-      }
-      return more;
-    }
-    if (widget::rects_within(*now_outer, before, 1)) return more;
-    if (near(now_outer->width, want.width) && near(now_outer->height, want.height)) return more;
-    if (!near(now_outer->width, imposed.width) || !near(now_outer->height, imposed.height)) return false;
-    if (r.place_retries <= 0) return false;
-    --r.place_retries;
-    place_window(app, want);
+bool placement_check(App& app, PlacementWatch& w) {
+  auto& r = runtime(app);
+  if (r.place_serial != w.serial || !r.placed || !r.placed_from || r.parking.animating()) return false;
+  auto ws = app.platform().window_state(kMainWindowLabel);
+  if (!ws || ws->maximized) return false;
+  auto now_outer = outer_of(*ws);
+  if (!now_outer) return false;
+  const bool more = ++w.checks < kPlaceChecks;
+  const PxRect& want = *r.placed;
+  const PxRect& before = *r.placed_from;
+  const widget::PxSize imposed = widget::fit_to_limits({before.width, before.height}, r.limits);
+  auto near = [](std::int32_t a, std::int32_t b) { return std::abs(a - b) <= 1; };
+  if (!near(now_outer->x, want.x) || !near(now_outer->y, want.y)) {
+    if (tab_held_short(app, w, *now_outer, want)) return more;
+    // Still where it was, or at an earlier place of ours: the answer has not
+    // come yet, or the toolkit sent our last size with the place it knew
+    // before our move (a slide's end on a busy machine). Sent again at once,
+    // while those places are still remembered; any other place is someone
+    // else's.
+    const bool ours = widget::rects_within(*now_outer, before, 1) ||
+                      r.parking.own_moves().is_own(app.platform().now(), now_outer->x, now_outer->y);
+    if (!ours) return false;
+    place_again(app, want);
     return more;
+  }
+  if (widget::rects_within(*now_outer, before, 1)) return more;
+  if (near(now_outer->width, want.width) && near(now_outer->height, want.height)) return more;
+  if (!near(now_outer->width, imposed.width) || !near(now_outer->height, imposed.height)) return false;
+  if (r.place_retries <= 0) return false;
+  place_again(app, want);
+  return more;
+}
+
+void watch_placement(App& app, std::uint64_t serial) {
+  app.platform().start_timer(kPlaceCheckGap, [&app, w = PlacementWatch{serial, 0, std::nullopt, false}]() mutable {
+    return placement_check(app, w);
   });
 }
 
@@ -216,6 +254,9 @@ void carry_out_one(App& app, const widget::WidgetAction& action) {
             carry_out(app, runtime(app).parking.leave_check(g, read_facts(app)));
             return false;
           });
+        } else if constexpr (std::is_same_v<A, widget::act::CheckPointerLeft>) {
+          const platform::Point at = pf.pointer().position;
+          carry_out(app, runtime(app).parking.hover_slide_ended(PxPoint{at.x, at.y}, read_facts(app)));
         } else if constexpr (std::is_same_v<A, widget::act::SetHold>) {
           shell_state(app).hold = a.on;
         } else if constexpr (std::is_same_v<A, widget::act::ReleaseHoldLater>) {

@@ -55,6 +55,10 @@ struct StartLeaveCheck {
   std::uint64_t generation = 0;
   bool operator==(const StartLeaveCheck&) const = default;
 };
+// Read the pointer and call WidgetParking::hover_slide_ended(pointer, facts).
+struct CheckPointerLeft {
+  bool operator==(const CheckPointerLeft&) const = default;
+};
 // Set the shared park hold (ShellState), which the backup dialogs use too.
 struct SetHold {
   bool on = false;
@@ -79,7 +83,7 @@ struct RunLayout {
 using WidgetAction =
     std::variant<act::PlaceWindow, act::SetSizeLimits, act::Unmaximize, act::Unminimize, act::ShowWindow,
                  act::FocusWindow, act::EmitDock, act::StartHoverWatch, act::StartSlide, act::StartLeaveCheck,
-                 act::SetHold, act::ReleaseHoldLater, act::SaveSettings, act::RunLayout>;
+                 act::CheckPointerLeft, act::SetHold, act::ReleaseHoldLater, act::SaveSettings, act::RunLayout>;
 using Actions = std::vector<WidgetAction>;
 
 }  // namespace vq::widget

@@ -152,6 +152,12 @@ bool pointer_near(const PxRect& outer, std::int32_t reach, PxPoint pointer) {
          py >= std::int64_t{outer.y} - reach && py <= std::int64_t{outer.y} + outer.height + reach;
 }
 
+bool pointer_over(const PxRect& outer, PxPoint pointer) {
+  const std::int64_t px = pointer.x, py = pointer.y;
+  return px >= outer.x && px < std::int64_t{outer.x} + outer.width && py >= outer.y &&
+         py < std::int64_t{outer.y} + outer.height;
+}
+
 bool pointer_in_hover_zone(const PxRect& outer, const Margins& m, double scale, Side side, PxPoint pointer) {
   const std::int64_t t = round_px(m.top * scale), r = round_px(m.right * scale);
   const std::int64_t b = round_px(m.bottom * scale), l = round_px(m.left * scale);

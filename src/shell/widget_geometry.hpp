@@ -152,5 +152,7 @@ bool rects_within(const PxRect& a, const PxRect& b, std::int32_t tolerance);
 bool pointer_in_hover_zone(const PxRect& outer, const Margins& margins, double scale, Side side, PxPoint pointer);
 // The pointer within `reach` pixels of the window's outer rectangle.
 bool pointer_near(const PxRect& outer, std::int32_t reach, PxPoint pointer);
+// The pointer on one of the window's own pixels.
+bool pointer_over(const PxRect& outer, PxPoint pointer);
 
 }  // namespace vq::widget

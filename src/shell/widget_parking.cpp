@@ -62,11 +62,11 @@ void WidgetParking::start_hover_watch(Actions& out) {
 }
 
 void WidgetParking::start_slide(Actions& out, SlideKind kind, Clock::time_point now, PxRect from, PxRect to,
-                                SizeLimits limits_after) {
+                                SizeLimits limits_after, bool by_hover) {
   // The window's current place is ours too: a late drop report of it is no drag.
   own_moves_.record(now, from.position());
   animating_ = true;
-  slide_ = Slide{kind, dock_generation_, from, to, now, 1, limits_after};
+  slide_ = Slide{kind, dock_generation_, from, to, now, 1, limits_after, by_hover};
   out.push_back(act::StartSlide{dock_generation_});
 }
 
@@ -108,7 +108,9 @@ Actions WidgetParking::layout(const WidgetFacts& f) {
   return out;
 }
 
-UnparkResult WidgetParking::unpark(const WidgetFacts& f) {
+UnparkResult WidgetParking::unpark(const WidgetFacts& f) { return unpark(f, false); }
+
+UnparkResult WidgetParking::unpark(const WidgetFacts& f, bool by_hover) {
   UnparkResult r;
   if (is_expanded_mode(f.mode) || !f.window.exists) return r;
   const UnparkTarget target = compute_unpark_target(f.settings, f.work);
@@ -120,8 +122,9 @@ UnparkResult WidgetParking::unpark(const WidgetFacts& f) {
       mark_undocked(r.actions, target.limits);
     } else if (rects_within(*f.window.outer, target.outer, kAlreadyThereTolerance)) {
       mark_undocked(r.actions, target.limits);
+      if (by_hover) r.actions.push_back(act::CheckPointerLeft{});
     } else {
-      start_slide(r.actions, SlideKind::Unpark, f.now, *f.window.outer, target.outer, target.limits);
+      start_slide(r.actions, SlideKind::Unpark, f.now, *f.window.outer, target.outer, target.limits, by_hover);
     }
   } else {
     begin_placement();
@@ -134,7 +137,7 @@ UnparkResult WidgetParking::unpark(const WidgetFacts& f) {
 
 UnparkResult WidgetParking::hover_expand(const WidgetFacts& f) {
   if (hover_suppressed_) return {};
-  return unpark(f);
+  return unpark(f, true);
 }
 
 Actions WidgetParking::show(const WidgetFacts& f) {
@@ -212,6 +215,11 @@ Actions WidgetParking::leave_check(std::uint64_t generation, const WidgetFacts& 
   return layout(f);
 }
 
+Actions WidgetParking::hover_slide_ended(std::optional<PxPoint> pointer, const WidgetFacts& f) {
+  if (!pointer || !f.window.outer || pointer_over(*f.window.outer, *pointer)) return {};
+  return pointer_report(false, f);
+}
+
 Actions WidgetParking::focus_lost(const WidgetFacts& f) {
   if (f.hold || modal_open_ || pointer_inside_) return {};
   // In expanded mode this only re-applies the expanded layout.
@@ -274,10 +282,12 @@ SlideTick WidgetParking::slide_frame(std::uint64_t generation, Clock::time_point
   // The platform may have clamped the last frame.
   if (current_outer && !rects_within(*current_outer, done.to, kSlideFinalTolerance)) place(tick.actions, now, done.to);
   animating_ = false;
-  if (done.kind == SlideKind::Park)
+  if (done.kind == SlideKind::Park) {
     set_docked(tick.actions, true);
-  else
+  } else {
     mark_undocked(tick.actions, done.limits_after);
+    if (done.by_hover) tick.actions.push_back(act::CheckPointerLeft{});
+  }
   return tick;
 }
 

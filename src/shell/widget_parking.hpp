@@ -15,8 +15,9 @@
 // - pointer_report(): win_set_hover. StartLeaveCheck{g}: one-shot 400 ms timer,
 //   then leave_check(g, facts). focus_lost(): the window lost the focus.
 //   set_modal_open(): win_modal_open. hover_expand(): win_hover_expand.
-// - StartHoverWatch: a 100 ms repeating timer calling hover_tick(); on Expand
+// - StartHoverWatch: a 60 ms repeating timer calling hover_tick(); on Expand
 //   call hover_expand(facts); on Stop or Away remove the timer.
+// - CheckPointerLeft: read the pointer, then hover_slide_ended(pointer, facts).
 //   pointer_entered(): the pointer came into "main" (may start the watch).
 // - StartSlide{g}: call slide_frame(g, now, outer) at once and again at each
 //   next_at it returns (16 ms steps); no next_at: remove the timer.
@@ -41,7 +42,7 @@ using Clock = std::chrono::steady_clock;
 // The hover watch reads the pointer only while it is near the tab: it starts
 // when the pointer enters the tab's window and ends once the pointer is
 // farther than kHoverNear from the tab.
-inline constexpr std::chrono::milliseconds kHoverPoll{100};
+inline constexpr std::chrono::milliseconds kHoverPoll{60};
 inline constexpr std::int32_t kHoverNear = 64;
 inline constexpr std::chrono::milliseconds kLeaveDelay{400};
 inline constexpr std::chrono::milliseconds kRevealHold{400};
@@ -111,6 +112,9 @@ class WidgetParking {
   // The toolkit saw the pointer come into "main": a parked tab watches it again.
   Actions pointer_entered();
   Actions leave_check(std::uint64_t hover_generation, const WidgetFacts& facts);
+  // A hover slide has ended: a pointer that has already left the widget gets
+  // the leave the page never saw, since it never moved over the widget.
+  Actions hover_slide_ended(std::optional<PxPoint> pointer, const WidgetFacts& facts);
   Actions focus_lost(const WidgetFacts& facts);
   void set_modal_open(bool open) { modal_open_ = open; }
 
@@ -146,15 +150,17 @@ class WidgetParking {
     Clock::time_point start;
     int next_frame = 1;
     SizeLimits limits_after;  // restored when an unpark slide ends
+    bool by_hover = false;
   };
 
+  UnparkResult unpark(const WidgetFacts& facts, bool by_hover);
   std::uint64_t begin_placement();
   void place(Actions& out, Clock::time_point now, PxRect outer);
   void set_docked(Actions& out, bool parked);
   void mark_undocked(Actions& out, const SizeLimits& limits);
   void start_hover_watch(Actions& out);
-  void start_slide(Actions& out, SlideKind kind, Clock::time_point now, PxRect from, PxRect to,
-                   SizeLimits limits_after);
+  void start_slide(Actions& out, SlideKind kind, Clock::time_point now, PxRect from, PxRect to, SizeLimits limits_after,
+                   bool by_hover = false);
   bool may_repark(const WidgetFacts& facts) const;
 
   bool docked_ = false;

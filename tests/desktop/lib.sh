@@ -267,6 +267,34 @@ page_drag() {  # page_drag window label x1 y1 x2 y2: presses at (x1, y1) of the 
   xdotool mouseup 1
 }
 
+# The drags the widget's page has begun (its probe logs each win_start_drag answered).
+drags_begun() { grep -c '^main call win_start_drag done$' "$VELQUIST_TEST_LOG"; }
+drags_begun_above() { [ "$(drags_begun)" -gt "$1" ]; }
+drag_widget() {  # drag_widget window x y: presses on the widget's top strip and drops its corner at (x, y)
+  local X Y WIDTH HEIGHT sx sy before step
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  sx=$((X + 150)) sy=$((Y + 12))
+  before="$(drags_begun)"
+  # The window manager takes the pointer's place when the move begins: moving
+  # on before the page's win_start_drag has been answered loses the first
+  # steps. A press the page has not taken (a page still starting) is let go
+  # and pressed once more.
+  for attempt in 1 2; do
+    xdotool mousemove "$sx" "$sy" mousedown 1
+    wait_until 5 drags_begun_above "$before" && break
+    xdotool mouseup 1
+    [ "$attempt" = 1 ] && echo "# the press on the widget began no drag; pressed once more"
+  done
+  sleep 0.2
+  for step in $(seq 1 10); do
+    xdotool mousemove $((sx + ($2 - X) * step / 10)) $((sy + ($3 - Y) * step / 10))
+    sleep 0.05
+  done
+  # Held still well past the page's 150 ms settle report, as a user does.
+  sleep 0.8
+  xdotool mouseup 1
+}
+
 build_helper() {  # build_helper name pkg-config-modules: compiles $here/<name>.c into $work/<name>
   cc -o "$work/$1" "$here/$1.c" $(pkg-config --cflags --libs "$2") 2>>"$work/cc.log"
 }

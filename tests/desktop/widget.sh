@@ -93,25 +93,7 @@ xdotool windowsize "$wwin" 320 560
 check "widget: a resize is stored as focus_h" wait_until 5 setting_num_is focus_h 560
 
 # 3. Dropped in the middle: the position is stored; near the right edge: parked.
-drags_begun() { grep -c '^main call win_start_drag done$' "$wlog"; }
-drags_begun_above() { [ "$(drags_begun)" -gt "$1" ]; }
-drag_to() {  # drag_to x y: presses on the widget's top strip and drops there
-  read -r gx gy _ _ <<<"$(geom)"
-  local sx=$((gx + 150)) sy=$((gy + 12)) before
-  before="$(drags_begun)"
-  xdotool mousemove "$sx" "$sy" mousedown 1
-  # The window manager takes the pointer's place when the move begins: moving
-  # on before the page's win_start_drag has been answered loses the first steps.
-  wait_until 5 drags_begun_above "$before"
-  sleep 0.2
-  for step in $(seq 1 10); do
-    xdotool mousemove $((sx + ($1 - gx) * step / 10)) $((sy + ($2 - gy) * step / 10))
-    sleep 0.05
-  done
-  # Held still well past the page's 150 ms settle report, as a user does.
-  sleep 0.8
-  xdotool mouseup 1
-}
+drag_to() { drag_widget "$wwin" "$@"; }
 drag_to 500 200
 check "widget: a drop in the middle stores pos_x" wait_until 5 setting_num_is pos_x 500
 check "widget: ... and pos_y" setting_num_is pos_y 200
@@ -124,14 +106,38 @@ check "widget: parked, it is a narrow tab at the right edge" wait_until 5 tab_at
 
 # 4. Hover slides it out; leaving slides it back. A focused widget stays out
 # until it loses the focus, so the focus goes to the desktop first.
-hover_from=$(wc -l <"$wlog")
-xdotool mousemove 100 700
-xdotool windowfocus --sync "$(xwininfo -root | awk '/Window id:/ {print $4}')" 2>/dev/null
-read -r tx ty tw th <<<"$(geom)"
-xdotool mousemove $((tx + tw / 2)) $((ty + th / 2))
 out_full() { read -r _ _ w _ <<<"$(geom)"; [ "$w" -eq 320 ]; }
-check "widget: the pointer on the tab slides it out" wait_until 5 out_full
-sleep 0.5  # the slide's last check
+# The pages hear {"hidden": false} as the slide out starts and again as it ends.
+hover_out() {  # hover_out starts|ends: the pointer on the tab until the slide out has begun or ended
+  local shown
+  shown="$(wlog_count '^main event win:dock false$')"
+  xdotool mousemove 100 700
+  xdotool windowfocus --sync "$(xwininfo -root | awk '/Window id:/ {print $4}')" 2>/dev/null
+  read -r tx ty tw th <<<"$(geom)"
+  xdotool mousemove $((tx + tw / 2)) $((ty + th / 2))
+  [ "$1" = starts ] && return 0
+  wait_until 5 out_full && wait_until 5 wlog_count_above '^main event win:dock false$' $((shown + 1))
+}
+back_in_tab() {  # back_in_tab what
+  check "$1" wait_until 6 tab_at_right || {
+    echo "# the widget is at $(geom); the page's reports since the hover:"
+    tail -n +$((hover_from + 1)) "$wlog" | grep -v 'pointer moved$' | sed 's/^/#   /'
+  }
+}
+# The pointer jumps away, never moving over the widget: the page sees no
+# leave. Once as the widget slides out, once it is out.
+shown="$(wlog_count '^main event win:dock false$')"
+hover_from=$(wc -l <"$wlog")
+hover_out starts
+check "widget: the pointer on the tab starts the slide out" wait_until 5 wlog_count_above '^main event win:dock false$' "$shown"
+xdotool mousemove 100 700
+back_in_tab "widget: a pointer jumping away as it slides out slides it back after the leave delay"
+hover_from=$(wc -l <"$wlog")
+check "widget: the pointer on the tab slides it out" hover_out ends
+xdotool mousemove 100 700
+back_in_tab "widget: a pointer jumping away from it slides it back after the leave delay"
+hover_from=$(wc -l <"$wlog")
+check "widget: the pointer on the tab slides it out again" hover_out ends
 # A pointer only leaves what the page knows it is over: the tab it came in on
 # is gone, so it first moves across the widget, as a hand on a mouse does.
 # It leaves once the page has seen it there.
@@ -143,10 +149,7 @@ for nudge in 0 1 2 3 4; do
   wait_until 1 wlog_count_above '^main pointer moved$' "$seen" && break
 done
 xdotool mousemove 100 700
-check "widget: moving away slides it back after the leave delay" wait_until 6 tab_at_right || {
-  echo "# the widget is at $(geom); the page's reports since the hover:"
-  tail -n +$((hover_from + 1)) "$wlog" | grep -v 'pointer moved$' | sed 's/^/#   /'
-}
+back_in_tab "widget: moving away slides it back after the leave delay"
 stop_widget
 
 # 5. Locked or expanded: never a tab.

@@ -107,6 +107,52 @@ TEST_F(MainWindowTest, ParkedRightIsATabThatSlidesOutUnderThePointerAndBackAfter
   EXPECT_TRUE(shell_state(fx.app()).widget.parking.docked());
 }
 
+// The pointer leaves during the slide out without ever moving over the
+// widget, so the page reports no leave: the host's own reading of the pointer
+// at the slide's end starts the leave check.
+TEST_F(MainWindowTest, APointerGoneByTheEndOfAHoverSlideSlidesItBackAfterTheLeaveDelay) {
+  park_right();
+  const auto tab = rect();
+  fx.platform().set_focused("main", false);
+  pointer(tab.x + tab.width / 2, tab.y + tab.height / 2);
+  fx.platform().raise_window_event("main", {platform::WindowEventKind::PointerEntered, {}, {}});
+  fx.platform().advance_time(widget::kHoverPoll);
+  ASSERT_TRUE(shell_state(fx.app()).widget.parking.animating());
+  pointer(100, 700);
+  fx.platform().advance_time(250ms);  // the slide's 192 ms and its final check
+  ASSERT_FALSE(shell_state(fx.app()).widget.parking.animating());
+  EXPECT_EQ(rect().width, 320);
+  fx.platform().advance_time(widget::kLeaveDelay - 100ms);
+  EXPECT_EQ(rect().width, 320);
+  fx.platform().advance_time(1s);
+  EXPECT_EQ(rect(), tab);
+  EXPECT_TRUE(shell_state(fx.app()).widget.parking.docked());
+}
+
+// A window manager that keeps part of a window on the screen when the program
+// moves it holds a 14 px tab off the edge it was dropped at (here 29 px must
+// stay on, as under xfwm4); it takes that place when the window is mapped.
+TEST_F(MainWindowTest, ATabTheWindowManagerHoldsOffTheEdgeIsMappedThere) {
+  ASSERT_TRUE(fx.platform().show_window("main"));
+  fx.platform().set_focused("main", false);
+  pointer(100, 100);
+  fx.platform().keep_moves_on_screen(29);
+  for (const std::string edge : {"right", "left"}) {
+    SCOPED_TRACE(edge);
+    store({{"parked_edge", "none"}, {"pos_x", 800.0}, {"pos_y", 200.0}});
+    layout();
+    fx.platform().advance_time(5s);
+    ASSERT_EQ(rect().x, 800);
+    const int drop_x = edge == "right" ? 1920 - 320 - 5 : 5;
+    ASSERT_TRUE(fx.call("win_drag_settled", {{"x", drop_x}, {"y", 200}}).ok);
+    fx.platform().advance_time(3s);
+    ASSERT_TRUE(shell_state(fx.app()).widget.parking.docked());
+    const auto tab = rect();
+    EXPECT_EQ(tab.width, 14);
+    EXPECT_EQ(edge == "right" ? tab.x + tab.width : tab.x, edge == "right" ? 1920 : 0);
+  }
+}
+
 // On a busy machine the toolkit can send the slide's last size with a place
 // it knew before our last move: the window then sits at an earlier frame's
 // place, or where it was, and is moved on to the tab.

@@ -207,10 +207,42 @@ TEST_F(WidgetParkingTest, HoverSlidesTheTabOut) {
   EXPECT_FALSE(p.docked());
   const Actions slide = run_slide(2, kOut);
   EXPECT_EQ(all_of<act::PlaceWindow>(slide).back().outer, kOut);
-  // Limits come back before the pages hear {"hidden": false} the second time.
-  EXPECT_EQ(std::vector<WidgetAction>(slide.end() - 2, slide.end()),
-            (Actions{act::SetSizeLimits{kFocusLimits}, act::EmitDock{false}}));
+  // Limits come back before the pages hear {"hidden": false} the second time;
+  // then the pointer is looked at, as the page may never see it leave.
+  EXPECT_EQ(std::vector<WidgetAction>(slide.end() - 3, slide.end()),
+            (Actions{act::SetSizeLimits{kFocusLimits}, act::EmitDock{false}, act::CheckPointerLeft{}}));
   EXPECT_EQ(p.hover_tick(over_tab), HoverTick::Stop);
+}
+
+TEST_F(WidgetParkingTest, APointerOutsideWhenAHoverSlideEndsCountsAsALeave) {
+  f.window.outer = kOut;
+  struct Case {
+    const char* name;
+    std::optional<PxPoint> pointer;
+    bool leaves;
+  };
+  const Case cases[] = {
+      {"over the widget", PxPoint{kOut.x + 5, kOut.y + 5}, false},
+      {"just left of it", PxPoint{kOut.x - 1, kOut.y + 5}, true},
+      {"just below it", PxPoint{kOut.x + 5, kOut.y + kOut.height}, true},
+      {"far away", PxPoint{100, 700}, true},
+      {"unreadable", std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    WidgetParking fresh;
+    const Actions a = fresh.hover_slide_ended(c.pointer, f);
+    EXPECT_EQ(all_of<act::StartLeaveCheck>(a).size(), c.leaves ? 1u : 0u) << c.name;
+  }
+
+  // Only a hover slide asks: a click or the tray brings the widget out to stay.
+  park_directly();
+  ASSERT_TRUE(p.unpark(f).unparked);
+  EXPECT_TRUE(all_of<act::CheckPointerLeft>(run_slide(p.dock_generation(), kOut)).empty());
+  // Already out when the hover came: asked at once.
+  park_directly();
+  f.window.outer = kOut;
+  (void)p.hover_tick({true, kTab, PxPoint{1000, 250}, 1.0});  // lifts the suppression
+  EXPECT_EQ(all_of<act::CheckPointerLeft>(p.hover_expand(f).actions).size(), 1u);
 }
 
 TEST_F(WidgetParkingTest, EnteringThePageLiftsTheSuppression) {

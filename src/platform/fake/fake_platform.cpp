@@ -162,8 +162,21 @@ Status FakePlatform::destroy_window(std::string_view label) {
 }
 
 Status FakePlatform::move_window(std::string_view label, Point p) {
-  return with_window(label, fmt::format("move_window({},{})", p.x, p.y), [&](FakeWindow& w) { w.state.position = p; });
+  const int keep = keep_on_screen_;
+  const Rect screen = monitors_.empty() ? Rect{} : monitors_.front().geometry;
+  return with_window(label, fmt::format("move_window({},{})", p.x, p.y), [&](FakeWindow& w) {
+    w.state.position = p;
+    if (keep <= 0 || !w.state.visible) return;
+    Point& at = w.state.position;
+    at.x = std::min(at.x, screen.x + screen.width - keep);
+    at.x = std::max(at.x, screen.x + keep - w.state.outer_size.width);
+  });
 }
+Status FakePlatform::remap_window_at(std::string_view label, Point p) {
+  return with_window(label, fmt::format("remap_window_at({},{})", p.x, p.y),
+                     [&](FakeWindow& w) { w.state.position = p; });
+}
+void FakePlatform::keep_moves_on_screen(int keep) { keep_on_screen_ = keep; }
 Status FakePlatform::resize_window(std::string_view label, Size s) {
   if (s.width <= 0 || s.height <= 0) return err("window size must be positive");
   return with_window(label, fmt::format("resize_window({}x{})", s.width, s.height),

@@ -50,6 +50,8 @@ class FakePlatform : public Platform {
   Status destroy_window(std::string_view label) override;
   Status move_window(std::string_view label, Point position) override;
   Status resize_window(std::string_view label, Size size) override;
+  // Sets the place as given, as a window manager does at a map.
+  Status remap_window_at(std::string_view label, Point position) override;
   Status set_size_limits(std::string_view label, std::optional<Size> min, std::optional<Size> max) override;
   Status set_resizable(std::string_view label, bool resizable) override;
   Status set_always_on_top(std::string_view label, bool on_top) override;
@@ -119,6 +121,9 @@ class FakePlatform : public Platform {
   // The toolkit's whole-number scale of the window (device pixels per unit).
   void set_window_scale(std::string_view label, int scale);
   void set_pointer(PointerState pointer);
+  // As a window manager that keeps `keep` pixels of a shown window on its
+  // monitor when the program moves it (0: moves land where asked).
+  void keep_moves_on_screen(int keep);
   void set_system_locale(std::string locale);
   // The options a window was created with (an empty one for an unknown label).
   WindowOptions created_options(std::string_view label) const;
@@ -193,6 +198,7 @@ class FakePlatform : public Platform {
   bool compositing_ = false;
   std::vector<Monitor> monitors_;
   PointerState pointer_;
+  int keep_on_screen_ = 0;
   std::string locale_ = "zh_CN.UTF-8";
   std::deque<std::optional<std::vector<std::filesystem::path>>> dialog_answers_;
   std::vector<FileDialog> dialogs_;

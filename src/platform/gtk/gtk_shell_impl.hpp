@@ -47,6 +47,7 @@ class GtkShell final : public Shell {
   Status destroy_window(std::string_view label) override;
   Status move_window(std::string_view label, Point position) override;
   Status resize_window(std::string_view label, Size size) override;
+  Status remap_window_at(std::string_view label, Point position) override;
   Status set_size_limits(std::string_view label, std::optional<Size> min, std::optional<Size> max) override;
   Status set_resizable(std::string_view label, bool resizable) override;
   Status set_always_on_top(std::string_view label, bool on_top) override;
@@ -105,6 +106,8 @@ class GtkShell final : public Shell {
   void deliver_to(std::string_view label, std::uint64_t serial, const std::string& message);
   void deliver_everywhere(const std::string& message);
   bool on_window_event(WebWindow& window, const WindowEvent& event);
+  // The size limits of the entry as toolkit hints; returns their mask.
+  static int size_limit_hints(const Entry& e, GdkGeometry& hints);
   void apply_size_limits(Entry& e);
 
   const Manifest& manifest_;

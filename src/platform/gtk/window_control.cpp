@@ -71,6 +71,27 @@ Status GtkShell::move_window(std::string_view label, Point position) {
   return {};
 }
 
+Status GtkShell::remap_window_at(std::string_view label, Point position) {
+  require_main_thread("remap_window_at");
+  Entry* e = entry(label);
+  if (!e) return err(window_not_found_text(label));
+  GtkWindow* gw = e->window->window();
+  GdkWindow* g = gtk_widget_get_window(GTK_WIDGET(gw));
+  if (!g || !gdk_window_is_visible(g)) return err("the window is not shown");
+  // Below the toolkit's window, whose view stays mapped: the page sees no
+  // hide, and the toolkit sends no place of its own after the map. The
+  // window manager takes a place the user gave as it maps the window.
+  GdkGeometry hints{};
+  const auto mask = static_cast<GdkWindowHints>(size_limit_hints(*e, hints) | GDK_HINT_USER_POS);
+  gdk_window_set_focus_on_map(g, FALSE);
+  gdk_window_withdraw(g);
+  gdk_window_set_geometry_hints(g, &hints, mask);
+  gdk_window_move(g, position.x, position.y);
+  gdk_window_show(g);
+  gdk_window_set_focus_on_map(g, gtk_window_get_focus_on_map(gw));
+  return {};
+}
+
 Status GtkShell::resize_window(std::string_view label, Size size) {
   VQ_WINDOW_OR_FAIL(w);
   if (size.width <= 0 || size.height <= 0) return err("window size must be positive");
@@ -81,8 +102,7 @@ Status GtkShell::resize_window(std::string_view label, Size size) {
   return {};
 }
 
-void GtkShell::apply_size_limits(Entry& e) {
-  GdkGeometry g{};
+int GtkShell::size_limit_hints(const Entry& e, GdkGeometry& g) {
   int mask = 0;
   if (e.min_size) {
     g.min_width = e.min_size->width;
@@ -94,6 +114,12 @@ void GtkShell::apply_size_limits(Entry& e) {
     g.max_height = e.max_size->height;
     mask |= GDK_HINT_MAX_SIZE;
   }
+  return mask;
+}
+
+void GtkShell::apply_size_limits(Entry& e) {
+  GdkGeometry g{};
+  const int mask = size_limit_hints(e, g);
   gtk_window_set_geometry_hints(e.window->window(), nullptr, mask ? &g : nullptr, static_cast<GdkWindowHints>(mask));
 }
 
