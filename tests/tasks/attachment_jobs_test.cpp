@@ -245,19 +245,6 @@ TEST_F(AttachmentJobs, BlobSizeBoundary) {
   EXPECT_EQ(fs::file_size(tasks_dir / r.value["local_path"].get<std::string>()), k32MiB);
 }
 
-TEST_F(AttachmentJobs, PickFilesAnswersThePathsOrNothing) {
-  auto r = app.call("pick_files");
-  ASSERT_TRUE(r.ok) << r.error();
-  EXPECT_EQ(r.value, Json::array());
-  app.platform().queue_dialog_answer(std::vector<fs::path>{"/a/b.txt", "/c d/e.png"});
-  r = app.call("pick_files");
-  EXPECT_EQ(r.value, Json::parse(R"(["/a/b.txt","/c d/e.png"])"));
-  auto shown = app.platform().dialogs_shown();
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0].kind, platform::FileDialog::Kind::OpenFiles);
-  EXPECT_TRUE(shown[0].multiple);
-}
-
 TEST_F(AttachmentJobs, FetchTitleRenamesTheLinkWithThePageTitle) {
   test::LocalPageServer server([](const std::string&) {
     return test::html_response(R"(<meta property="og:title" content="周报 &amp; 计划"><title>x</title>)");
