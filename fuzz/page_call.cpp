@@ -25,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto event = platform::event_message(call->command, JsonOut(call->args));
     fuzz::require(parse_json(event).ok(), "event is JSON");
   }
-  static_cast<void>(read_arg<arg::Id>(call->command, "id", Payload{call->args, false}));
+  static_cast<void>(read_arg<arg::Id>(call->command, "id", Payload{call->args}));
   return 0;
 }

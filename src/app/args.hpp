@@ -13,10 +13,9 @@
 
 namespace vq {
 
-// What the shell hands over: a JSON value, or a raw byte payload.
+// What the shell hands over: the call's JSON value.
 struct Payload {
   Json json;
-  bool bytes = false;
 };
 
 std::string arg_error(std::string_view key, std::string_view command, std::string_view reason);
@@ -132,10 +131,6 @@ struct ArgDecl {
 template <class K>
 Result<typename K::type> read_arg(std::string_view command, std::string_view key, const Payload& p) {
   using T = typename K::type;
-  if (p.bytes)
-    return err(arg_error(
-        key, command,
-        fmt::format("command {} expected a value for key {} but the IPC call used a bytes payload", command, key)));
   const Json* value = nullptr;
   if (p.json.is_object()) {
     auto it = p.json.find(key);

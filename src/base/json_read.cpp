@@ -34,8 +34,6 @@ Result<std::vector<std::string>> as_texts(const Json& v) { return as_sequence(v,
 
 Result<std::vector<std::int64_t>> as_integers(const Json& v) { return as_sequence(v, as_integer); }
 
-Result<std::vector<double>> as_numbers(const Json& v) { return as_sequence(v, as_number); }
-
 Status expect_record(const Json& v, std::string_view record_name) {
   if (!v.is_object()) return err(invalid_type(v, fmt::format("struct {}", record_name)));
   return {};

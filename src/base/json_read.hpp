@@ -20,7 +20,6 @@ Result<std::int64_t> as_integer(const Json& v);
 Result<double> as_number(const Json& v);
 Result<std::vector<std::string>> as_texts(const Json& v);
 Result<std::vector<std::int64_t>> as_integers(const Json& v);
-Result<std::vector<double>> as_numbers(const Json& v);
 
 // A JSON object, or "invalid type: ..., expected struct {name}".
 Status expect_record(const Json& v, std::string_view record_name);

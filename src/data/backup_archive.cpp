@@ -36,7 +36,7 @@ struct ZipFileCloser {
 std::string zip_text(zip_t* z) { return zip_error_strerror(zip_get_error(z)); }
 
 // libzip's own words come after the program's: "备份包已损坏: Zip archive inconsistent".
-std::string damaged(std::string_view detail) { return fmt::format("{}: {}", kArchiveDamagedText, detail); }
+std::string damaged(std::string_view detail) { return fmt::format("{}: {}", texts::kArchiveDamaged, detail); }
 
 std::string open_error_text(int code) {
   zip_error_t e;

@@ -38,9 +38,6 @@ struct ArchiveLimits {
 // The refusal of a document past `max_document_bytes`.
 inline constexpr const char* kDocumentTooLargeText = texts::kBackupDocumentTooLarge;
 
-// The head of a refusal that libzip's text follows.
-inline constexpr const char* kArchiveDamagedText = "备份包已损坏";
-
 // One file entry to extract: its name with "/" separators.
 struct ArchiveEntry {
   std::uint64_t index = 0;

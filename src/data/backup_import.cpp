@@ -23,6 +23,7 @@
 #include "inspiration/board_store.hpp"
 #include "inspiration/canvas_records.hpp"
 #include "inspiration/idea_records.hpp"
+#include "tasks/task_texts.hpp"
 #include "tasks/task_validate.hpp"
 
 namespace vq {
@@ -173,9 +174,9 @@ Status check_backup_document(const BackupFile& doc) {
     if (!is_uuid_text(t.id)) return err(kIncomplete);
     // Checked before the rules make it whole: a rule would read a bad due
     // date as none and keep the task repeating without one.
-    VQ_TRY(check_when(t.due_date, validate_date, "日期无效，应为 YYYY-MM-DD"));
-    VQ_TRY(check_when(t.end_date, validate_date, "结束日期无效，应为 YYYY-MM-DD"));
-    VQ_TRY(check_when(t.due_time, validate_time, "时间无效，应为 HH:MM"));
+    VQ_TRY(check_when(t.due_date, validate_date, texts::kInvalidDate));
+    VQ_TRY(check_when(t.end_date, validate_date, texts::kInvalidEndDate));
+    VQ_TRY(check_when(t.due_time, validate_time, texts::kInvalidTime));
     VQ_TRY(check_attachments(t.attachments, t.id));
   }
   if (doc.ideas) {

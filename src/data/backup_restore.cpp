@@ -175,14 +175,14 @@ Result<ImportOutcome> restore_backup(App& app, RestoreData data, const ImportJou
   if (auto restored = app.state().with_db([&](Database& db) { return restore_rows(db, data, journal.id); });
       !restored) {
     close_import(root);  // nothing was committed: the staged files go
-    return err(fmt::format("{}: {}", kImportRefusedText, restored.error()));
+    return err(fmt::format("{}: {}", texts::kImportRefused, restored.error()));
   }
   // Committed: from here on, what a kill interrupts the next start completes.
   {
     std::lock_guard boards(board_store_lock());
     if (auto placed = place_staged_files(root); !placed) {
       log_line(fmt::format("[import] staged files not placed, left for the next start: {}", placed.error()));
-      return err(fmt::format("{}: {}", kImportUnfinishedText, placed.error()));
+      return err(fmt::format("{}: {}", texts::kImportUnfinished, placed.error()));
     }
   }
   app.state().with_db([&](Database& db) { settle_task_asset_folders(db, root, journal); });

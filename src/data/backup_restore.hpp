@@ -17,11 +17,6 @@ namespace vq {
 
 class App;
 
-// The head of a refusal by the database (its own text follows).
-inline constexpr const char* kImportRefusedText = "导入失败，原数据未改动";
-// The head when the committed rows' files could not be put into place.
-inline constexpr const char* kImportUnfinishedText = "导入未完成，将在下次启动时继续";
-
 // What a document carries beyond tasks and folders, read into records; an
 // absent kind (none) leaves the stored one alone.
 struct RestoreData {

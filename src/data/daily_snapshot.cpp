@@ -112,10 +112,11 @@ Status write_with_scenes(App& app, const fs::path& target, std::string_view text
     for (std::size_t i = 0; i < slots.ids.size(); ++i) {
       std::string stand_in = fmt::format("\"{}{}\"", slots.marker, i);
       auto found = text.find(stand_in, at);
-      if (found == std::string_view::npos) return err("快照中缺少画布内容的位置");
+      if (found == std::string_view::npos) return err(texts::kSnapshotLacksCanvasSlot);
       VQ_TRY(put(text.substr(at, found - at)));
       auto canvas = app.state().with_db([&](Database& db) { return get_project_canvas(db, slots.ids[i]); });
-      if (!canvas) return err(fmt::format("画布 {} 读取失败: {}", slots.ids[i], canvas.error()));
+      if (!canvas)
+        return err(fmt::format("{}: {}", fmt::format(texts::kCanvasReadFailed, slots.ids[i]), canvas.error()));
       VQ_TRY(put(to_compact(Json(std::move(canvas->canvas_json)))));
       at = found + stand_in.size();
     }

@@ -11,6 +11,7 @@
   X(kCreateFolderFailed, Head, "创建目录失败") \
   X(kUnsafeBackupPath, Head, "备份包含不安全的路径") \
   X(kBackupHasSymlink, Head, "备份包含符号链接") \
+  X(kArchiveDamaged, Head, "备份包已损坏") \
   X(kTooManyBackupEntries, Whole, "备份包条目过多") \
   X(kBackupLacksDocument, Whole, "备份包缺少 backup.json") \
   X(kBackupTooLargeUnpacked, Whole, "备份包解压后超过大小上限") \
@@ -22,6 +23,10 @@
   X(kCopyDatabaseFailed, Head, "复制数据库失败") \
   X(kCopyAttachmentFailed, Head, "复制附件失败") \
   X(kSafetySnapshotFailed, Head, "导入前的安全快照写入失败，未导入") \
+  X(kImportRefused, Head, "导入失败，原数据未改动") \
+  X(kImportUnfinished, Head, "导入未完成，将在下次启动时继续") \
+  X(kSnapshotLacksCanvasSlot, Whole, "快照中缺少画布内容的位置") \
+  X(kCanvasReadFailed, Format, "画布 {} 读取失败") \
   X(kWalFlushFailed, Head, "数据库 WAL 落盘失败，已中止迁移（原目录数据不受影响）") \
   X(kDatabaseBusy, Whole, "数据库正被占用，无法完成 WAL 落盘，已中止迁移，请关闭其他窗口后重试") \
   X(kSameDataFolder, Whole, "新目录与当前目录相同") \

@@ -13,6 +13,7 @@
 #include "app/app.hpp"
 #include "attachments/attachment_archive.hpp"
 #include "attachments/attachment_helpers.hpp"
+#include "attachments/attachment_texts.hpp"
 #include "base/files.hpp"
 #include "base/ids.hpp"
 #include "inspiration/board_store.hpp"
@@ -103,7 +104,7 @@ Result<std::string> import_board_asset(App& app, std::string_view iid, std::stri
   fs::path target = folder / fmt::format("{}.{}", new_uuid(), ext);
   auto copied = copy_regular_file(source, target, kMaxAttachmentBytes);
   if (!copied) return copied.take_error();
-  if (copied.value() == CopyEnd::TooLarge) return err("文件超过 32MB，无法添加");
+  if (copied.value() == CopyEnd::TooLarge) return err(texts::kFileTooLargeToAdd);
   return path_text(target);
 }
 

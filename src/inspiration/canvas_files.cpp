@@ -4,6 +4,7 @@
 
 #include "app/app.hpp"
 #include "attachments/attachment_helpers.hpp"
+#include "attachments/owner_files.hpp"
 #include "base/files.hpp"
 #include "base/ids.hpp"
 #include "base/utf8.hpp"
@@ -13,7 +14,6 @@
 #include "platform/main_thread.hpp"
 #include "shell/save_target.hpp"
 #include "shell/ui_language.hpp"
-#include "tasks/attachment_jobs.hpp"
 #include "tasks/task_texts.hpp"
 
 namespace vq {

@@ -63,9 +63,7 @@ Result<std::uintmax_t> other_scene_bytes(Database& db, std::string_view id) {
   return static_cast<std::uintmax_t>(std::max<std::int64_t>(0, st->integer(0)));
 }
 
-std::string total_limit_text(std::string_view refused) {
-  return fmt::format("所有画布内容合计超过 {}MB 上限，{}", kMaxCanvasTotalBytes >> 20, refused);
-}
+static_assert(kMaxCanvasTotalBytes == 128u << 20, "texts::kCanvasesTooLargeTo* name the limit");
 
 }  // namespace
 
@@ -110,7 +108,7 @@ Result<ProjectCanvas> duplicate_canvas(Database& db, std::string_view id) {
   if (!source) return source;
   auto others = other_scene_bytes(db, "");
   if (!others) return others.take_error();
-  if (others.value() + source->canvas_json.size() > kMaxCanvasTotalBytes) return err(total_limit_text("无法复制画布"));
+  if (others.value() + source->canvas_json.size() > kMaxCanvasTotalBytes) return err(texts::kCanvasesTooLargeToCopy);
   return insert_canvas(db, normalize_canvas_title(fmt::format("{} 副本", source->title)),
                        std::move(source->canvas_json));
 }
@@ -134,7 +132,7 @@ Result<CanvasSummary> save_canvas_scene(Database& db, std::string_view id, std::
   if (scene.size() > kMaxSceneBytes) return err(texts::kSceneTooLarge);
   auto others = other_scene_bytes(db, id);
   if (!others) return others.take_error();
-  if (others.value() + scene.size() > kMaxCanvasTotalBytes) return err(total_limit_text("保存被拒绝"));
+  if (others.value() + scene.size() > kMaxCanvasTotalBytes) return err(texts::kCanvasesTooLargeToSave);
   auto st = db.prepare_cached("UPDATE project_canvas SET canvas_json = ?1, updated_at = ?2 WHERE id = ?3");
   if (!st) return st.take_error();
   VQ_TRY(st->bind(1, scene).bind(2, now_timestamp()).bind(3, id).run());

@@ -45,8 +45,6 @@ Result<Attachment> get_idea_attachment(Database& db, std::string_view id) {
   return std::move(*a);
 }
 
-Status insert_idea_attachment(Database& db, const Attachment& a) { return insert_attachment_row(db, a); }
-
 Result<std::vector<Attachment>> insert_idea_attachments(const fs::path& inspiration_dir, Database& db,
                                                         std::string_view idea_id,
                                                         const std::vector<PreparedAttachment>& prepared) {

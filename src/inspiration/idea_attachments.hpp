@@ -36,7 +36,6 @@ std::int64_t next_idea_attachment_position(Database& db, std::string_view idea_i
 // "附件不存在".
 Result<Attachment> get_idea_attachment(Database& db, std::string_view id);
 
-Status insert_idea_attachment(Database& db, const Attachment& a);
 // Rows for prepared files; on any failure (the limit of 50 included) the
 // rows and every copy of the batch are gone.
 Result<std::vector<Attachment>> insert_idea_attachments(const std::filesystem::path& inspiration_dir, Database& db,

@@ -28,7 +28,8 @@ std::string strip_title_chars(std::string_view text);
 // The first n characters and "…" when the text is longer than n.
 std::string truncate_with_ellipsis(std::string_view text, std::size_t n);
 
-// The title of an older idea made from its one file's name: the stem,
+// The title of an older idea made from its one file's name (cases shared with
+// the pages: tests/data/file_name_title_cases.json): the stem,
 // cleaned, "未命名附件" when nothing is left, at most 25 characters and "…".
 std::string title_from_file_name(std::string_view name);
 // The title of an untitled idea: its first non-blank line, cleaned and cut

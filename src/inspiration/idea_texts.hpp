@@ -42,6 +42,8 @@
   X(kIdeaWindowMissing, Whole, "灵感窗口未创建") \
   X(kCanvasNotFound, Whole, "画布不存在") \
   X(kSceneTooLarge, Whole, "画布内容超过 32MB 上限，保存被拒绝") \
+  X(kCanvasesTooLargeToSave, Whole, "所有画布内容合计超过 128MB 上限，保存被拒绝") \
+  X(kCanvasesTooLargeToCopy, Whole, "所有画布内容合计超过 128MB 上限，无法复制画布") \
   X(kBlockNotFound, Whole, "画布块不存在") \
   X(kTargetNotAFile, Whole, "目标不是文件") \
   X(kImageReadFailed, Head, "读取图片失败") \

@@ -4,10 +4,12 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "base/files.hpp"
 #include "platform/platform.hpp"
 
 namespace vq::platform {
@@ -31,6 +33,19 @@ inline std::optional<std::vector<std::filesystem::path>> choose_and_wait(Platfor
     platform.choose(dialog, [answer](Answer chosen) { answer->set_value(std::move(chosen)); });
   });
   return result.get();
+}
+
+// The multi-file dialog from a worker thread; [] when cancelled.
+inline std::vector<std::string> run_pick_files_dialog(Platform& platform, std::string title) {
+  FileDialog dialog;
+  dialog.title = std::move(title);
+  dialog.kind = FileDialog::Kind::OpenFiles;
+  dialog.multiple = true;
+  auto chosen = choose_and_wait(platform, std::move(dialog));
+  std::vector<std::string> paths;
+  if (!chosen) return paths;
+  for (const auto& p : *chosen) paths.push_back(path_text(p));
+  return paths;
 }
 
 }  // namespace vq::platform

@@ -94,7 +94,7 @@ int run_app(int argc, char** argv, const ShellFactory& make_shell) {
     };
     hooks.command = [app = app.get()](const std::string& label, const std::string& command, Json args_json,
                                       platform::ReplyFn reply) {
-      if (!dispatch_command(*app, command, Payload{std::move(args_json), false}, label, reply))
+      if (!dispatch_command(*app, command, Payload{std::move(args_json)}, label, reply))
         reply(false, Json(command_not_found_text(command)));
     };
     int code = shell->run(std::move(hooks));

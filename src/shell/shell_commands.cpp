@@ -2,12 +2,12 @@
 
 #include "app/app.hpp"
 #include "app/event_names.hpp"
+#include "platform/main_thread.hpp"
 #include "shell/main_window.hpp"
 #include "shell/open_path.hpp"
 #include "shell/shell_texts.hpp"
 #include "shell/ui_language.hpp"
 #include "shell/user_given_paths.hpp"
-#include "tasks/attachment_jobs.hpp"
 
 namespace vq {
 
@@ -17,7 +17,7 @@ Result<std::vector<std::string>> pick_user_files(App& app) {
   auto picked = app.blocking().run_and_wait<std::vector<std::string>>(
       [&app] {
         return Result<std::vector<std::string>>(
-            run_pick_files_dialog(app.platform(), ui_text(app, "选择文件", "Choose Files")));
+            platform::run_pick_files_dialog(app.platform(), ui_text(app, "选择文件", "Choose Files")));
       },
       texts::kDialogJobFailed);
   if (picked) remember_user_given_paths(app, picked.value());

@@ -132,9 +132,6 @@ class WidgetParking {
   bool animating() const { return animating_; }
   bool hover_suppressed() const { return hover_suppressed_; }
   bool hover_watch_running() const { return hover_watch_running_; }
-  bool pointer_inside() const { return pointer_inside_; }
-  bool modal_open() const { return modal_open_; }
-  std::uint64_t dock_generation() const { return dock_generation_; }
   std::uint64_t hover_generation() const { return hover_generation_; }
   // The decoration margins the last layout applied.
   const Margins& margins() const { return margins_; }

@@ -1,7 +1,6 @@
 #include "tasks/attachment_jobs.hpp"
 
 #include "base/files.hpp"
-#include "platform/main_thread.hpp"
 #include "tasks/attachment_store.hpp"
 #include "tasks/task_events.hpp"
 #include "tasks/task_store.hpp"
@@ -16,18 +15,6 @@ AttachmentOwner task_owner(App& app, const fs::path& tasks_dir, std::string_view
 }
 
 }  // namespace
-
-std::vector<std::string> run_pick_files_dialog(platform::Platform& platform, std::string title) {
-  platform::FileDialog dialog;
-  dialog.title = std::move(title);
-  dialog.kind = platform::FileDialog::Kind::OpenFiles;
-  dialog.multiple = true;
-  auto chosen = platform::choose_and_wait(platform, std::move(dialog));
-  std::vector<std::string> paths;
-  if (!chosen) return paths;
-  for (const auto& p : *chosen) paths.push_back(path_text(p));
-  return paths;
-}
 
 Result<TaskAttachment> add_task_blob(App& app, std::string_view task_id, std::string_view name, std::string_view ext,
                                      std::string_view data_base64) {

@@ -1,8 +1,7 @@
 #pragma once
-// The task attachment jobs that need a dialog or the file system, run on the
-// blocking pool; adding files and data is the owners' shared flow
+// The task attachment jobs that need the file system, run on the blocking
+// pool; adding files and data is the owners' shared flow
 // (attachments/owner_files.hpp) with the task as owner.
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,9 +11,6 @@
 #include "tasks/task_records.hpp"
 
 namespace vq {
-
-// The multi-file dialog; [] when cancelled. Blocks until the user answers.
-std::vector<std::string> run_pick_files_dialog(platform::Platform& platform, std::string title);
 
 // Pasted or dropped data as a new archived file of the task.
 Result<TaskAttachment> add_task_blob(App& app, std::string_view task_id, std::string_view name, std::string_view ext,

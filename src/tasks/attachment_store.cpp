@@ -38,12 +38,6 @@ std::optional<TaskAttachment> get_task_attachment(Database& db, std::string_view
   return find_attachment<TaskAttachment>(db, id);
 }
 
-std::int64_t count_task_attachments(Database& db, std::string_view task_id) {
-  return count_owner_attachments<TaskAttachment>(db, task_id);
-}
-
-Status insert_task_attachment(Database& db, const TaskAttachment& a) { return insert_attachment_row(db, a); }
-
 Status rename_task_attachment(Database& db, std::string_view id, std::string_view name) {
   return rename_attachment<TaskAttachment>(db, id, name);
 }

@@ -22,9 +22,6 @@ Result<std::vector<TaskAttachment>> list_task_attachments(Database& db, std::str
 // position order, then insertion order. A query that fails is an error.
 Result<std::unordered_map<std::string, std::vector<TaskAttachment>>> load_all_task_attachments(Database& db);
 std::optional<TaskAttachment> get_task_attachment(Database& db, std::string_view id);
-
-std::int64_t count_task_attachments(Database& db, std::string_view task_id);
-Status insert_task_attachment(Database& db, const TaskAttachment& a);
 // Trims the name; "附件名不能为空" / "附件不存在".
 Status rename_task_attachment(Database& db, std::string_view id, std::string_view name);
 // The rows and the task's folder of archived copies; failures are ignored.

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (argc >= 2) {
-      Payload payload{Json::object(), false};
+      Payload payload{Json::object()};
       if (argc >= 3) {
         auto parsed = parse_json(argv[2]);
         if (!parsed) {
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
       if (!parsed || !parsed->is_object() || !parsed->contains("cmd") || !(*parsed)["cmd"].is_string()) {
         reply = error_reply(parsed ? "expected {\"cmd\":...,\"args\":...}" : parsed.error());
       } else {
-        Payload payload{parsed->value("args", Json::object()), false};
+        Payload payload{parsed->value("args", Json::object())};
         reply = run_call(app, fake, (*parsed)["cmd"].get<std::string>(), std::move(payload));
       }
       std::cout << to_compact(reply) << std::endl;

@@ -48,9 +48,9 @@ class Readers : public ::testing::Test {
   }
 
   // "ok:<value json>" or "err:<text>"
-  std::string call(const std::string& name, const std::string& args, bool bytes = false) {
+  std::string call(const std::string& name, const std::string& args) {
     CommandContext ctx{app, "main"};
-    auto r = table.find(name)->run(ctx, Payload{Json::parse(args), bytes});
+    auto r = table.find(name)->run(ctx, Payload{Json::parse(args)});
     return r ? "ok:" + to_compact(r.value()) : "err:" + r.error();
   }
 
@@ -101,12 +101,6 @@ TEST_F(Readers, ArgumentKindsAndTheirErrors) {
        "err:invalid args `newParentId` for command `t_order`: invalid type: string \"a\", expected i64"},
   };
   for (const auto& c : cases) EXPECT_EQ(call(c.cmd, c.args), c.result) << c.cmd << " " << c.args;
-}
-
-TEST_F(Readers, BytesPayloadRefusedForEveryKind) {
-  EXPECT_EQ(call("t_opt_int", "{}", true),
-            "err:invalid args `minutes` for command `t_opt_int`: command t_opt_int expected a value for key minutes "
-            "but the IPC call used a bytes payload");
 }
 
 TEST(Dispatcher, MatchesNamesExactly) {

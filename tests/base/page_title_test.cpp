@@ -6,7 +6,7 @@ using namespace vq;
 
 namespace {
 
-std::string title_or_error(std::string_view page) {
+std::string page_title_or_error(std::string_view page) {
   auto r = title_of_page(page);
   return r ? r.value() : "error: " + r.error();
 }
@@ -72,7 +72,7 @@ TEST(PageTitle, MetaTagsThenTitleElement) {
            // A key with no ">" after it ends the search, even with a title before it.
            {"<title>Early</title> og:title", "error: 页面未提供标题"},
        }) {
-    EXPECT_EQ(title_or_error(c.page), c.title) << c.page;
+    EXPECT_EQ(page_title_or_error(c.page), c.title) << c.page;
   }
 }
 

@@ -157,7 +157,7 @@ TEST(BackupImport, TruncatedArchiveIsRefused) {
   auto r = import_backup_from(fx.app(), archive);
   ASSERT_FALSE(r);
   // The program's own words first, libzip's after them.
-  EXPECT_EQ(r.error().rfind(std::string(kArchiveDamagedText) + ": ", 0), 0u) << r.error();
+  EXPECT_EQ(r.error().rfind(std::string(texts::kArchiveDamaged) + ": ", 0), 0u) << r.error();
   EXPECT_EQ(fx.scalar("SELECT COUNT(*) FROM tasks"), "0");
 }
 

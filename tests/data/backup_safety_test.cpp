@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSafetyBoard = "33333333-3333-4333-8333-333333333333";
 
-std::string document(const std::string& extra) {
+std::string document_with(const std::string& extra) {
   return R"({"version":3,"app":"lumbrook","exported_at":"2026-01-01T00:00:00+00:00","tasks":[],"folders":[])" + extra +
          "}";
 }
@@ -63,14 +63,14 @@ TEST(BackupBoards, AnEmptyBoardListKeepsTheBoardsAListWithBoardsReplacesThem) {
   test::AppFixture fx;
   test::TempDir tmp;
   save_one_board(fx);
-  ASSERT_TRUE(import_document(fx, tmp, document(R"(,"settings":null,"inspirations":[])")));
+  ASSERT_TRUE(import_document(fx, tmp, document_with(R"(,"settings":null,"inspirations":[])")));
   EXPECT_EQ(board_count(fx), 1u);
 
   std::string two = std::string(R"([{"iid":"44444444-4444-4444-8444-444444444444","title":"a",)") +
                     R"("created_at":"x","updated_at":"x","blocks":[]},)" +
                     R"({"iid":"55555555-5555-4555-8555-555555555555","title":"b",)" +
                     R"("created_at":"x","updated_at":"x","blocks":[]}])";
-  ASSERT_TRUE(import_document(fx, tmp, document(R"(,"settings":null,"inspirations":)" + two)));
+  ASSERT_TRUE(import_document(fx, tmp, document_with(R"(,"settings":null,"inspirations":)" + two)));
   EXPECT_EQ(board_count(fx), 2u);
 }
 
@@ -108,7 +108,8 @@ TEST(BackupSettings, TheWidgetKeepsTheArchivesPlaceOrItsOwn) {
     restored.pos_y = c.y;
     restored.parked_edge = c.edge;
     restored.opacity = 0.5;
-    ASSERT_TRUE(import_document(fx, tmp, document(",\"settings\":" + to_compact(settings_to_json_value(restored)))))
+    ASSERT_TRUE(
+        import_document(fx, tmp, document_with(",\"settings\":" + to_compact(settings_to_json_value(restored)))))
         << c.what;
     AppSettings now = fx.with_db([](Database& db) { return load_settings(db); });
     EXPECT_EQ(now.dock, c.dock) << c.what;

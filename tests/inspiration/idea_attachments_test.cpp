@@ -1,3 +1,6 @@
+// What idea attachments do beyond the owners' shared flow of files and pasted
+// data (tests/attachments/owner_files_test.cpp): links, renames, order,
+// deletes, relinks and ideas made with their attachments at once.
 #include <gtest/gtest.h>
 
 #include "base/ids.hpp"
@@ -16,10 +19,6 @@ class IdeaAttachments : public IdeaTest {
     IdeaTest::SetUp();
     idea = create_idea("idea");
   }
-  test::CallResult add_blob(const std::string& idea_id, const std::string& ext, const std::string& data) {
-    return app.call("attachment_add_blob",
-                    {{"ideaId", idea_id}, {"name", "pasted"}, {"ext", ext}, {"dataBase64", base64_encode(data)}});
-  }
   // A call that must fail with `text` and leave the files, rows and events as they were.
   template <class F>
   void refused(F&& call, const std::string& text) {
@@ -35,97 +34,6 @@ class IdeaAttachments : public IdeaTest {
 };
 
 }  // namespace
-
-TEST_F(IdeaAttachments, PickedFilesAreCopiedIntoTheIdeasOwnFolder) {
-  app.exec("INSERT INTO inspiration_attachment (id, idea_id, kind, name, position, created_at) VALUES ('" + new_uuid() +
-           "', '" + idea + "', 'file', 'old', 7, 'c')");
-  auto photo = source("IMG_01.JPG", "jpeg");
-  auto readme = source("README", "text");
-  auto r = add_files(idea, {photo, readme});
-  ASSERT_TRUE(r.ok) << r.error();
-  EXPECT_EQ(app.take_event_names(), std::vector<std::string>{"inspiration:store:changed"});
-  ASSERT_EQ(r.value.size(), 2u);
-  const auto& image = r.value[0];
-  EXPECT_EQ(image["kind"], "image");
-  EXPECT_EQ(image["name"], "IMG_01.JPG");
-  EXPECT_EQ(image["source_path"], photo.string());
-  EXPECT_EQ(image["url"], nullptr);
-  std::string local = image["local_path"];
-  EXPECT_EQ(local.rfind("assets/" + idea + "/", 0), 0u) << local;
-  EXPECT_EQ(local.substr(local.size() - 4), ".jpg");
-  EXPECT_EQ(fs::path(local).stem().string().size(), 36u);
-  EXPECT_EQ(r.value[1]["kind"], "file");
-  EXPECT_EQ(r.value[1]["local_path"].get<std::string>().back(), '.');
-  EXPECT_EQ(image["position"], 8);
-  EXPECT_EQ(r.value[1]["position"], 9);
-  EXPECT_EQ(image["created_at"], r.value[1]["created_at"]);
-  EXPECT_EQ(test::read_text(file_of(image)), "jpeg");
-  EXPECT_TRUE(fs::exists(photo)) << "the original stays";
-}
-
-TEST_F(IdeaAttachments, RefusedBatchesLeaveNoCopyAndNoRow) {
-  auto folder = sources / "folder";
-  fs::create_directories(folder);
-  auto a = source("a.txt"), c = source("c.txt");
-  refused([&] { return add_files(idea, {a, folder, c}); }, "暂不支持文件夹导入：" + folder.string());
-  refused([&] { return add_files(idea, {sources / "missing.txt"}); },
-          "文件不存在：" + (sources / "missing.txt").string());
-  refused([&] { return add_files(idea, {}); }, "没有可添加的文件");
-  auto big = source("big.bin", "");
-  fs::resize_file(big, 33554433);
-  refused([&] { return add_files(idea, {big}); }, "文件超过 32MB，无法添加：" + big.string());
-
-  insert_links(idea, 45);
-  std::vector<fs::path> six;
-  for (int i = 0; i < 6; ++i) six.push_back(source("f" + std::to_string(i) + ".txt"));
-  refused([&] { return add_files(idea, six); }, "附件总数超过上限 50");
-  six.pop_back();
-  ASSERT_TRUE(add_files(idea, six).ok);
-  app.take_events();
-  // The 51st.
-  auto one_more = source("one-more.png");
-  refused([&] { return add_files(idea, {one_more}); }, "附件总数超过上限 50");
-  refused([&] { return add_blob(idea, "png", "png"); }, "附件总数超过上限 50");
-  refused(
-      [&] {
-        return app.call("attachment_add_link", {{"ideaId", idea}, {"url", "https://a.example"}});
-      },
-      "附件总数超过上限 50");
-}
-
-TEST_F(IdeaAttachments, AMissingIdeaLosesOnlyTheCopiesOfThisCall) {
-  // A folder already under the id (a canvas's pictures, or files of rows a
-  // failed read could not see) is not the call's to delete.
-  auto folder = inspiration / "assets" / test::kUnknownId;
-  fs::create_directories(folder);
-  std::ofstream(folder / "earlier.png") << "x";
-  auto a = source("a.png"), b = source("b.txt");
-  refused([&] { return add_files(test::kUnknownId, {a, b}); }, "灵感不存在");
-  EXPECT_TRUE(fs::exists(folder / "earlier.png"));
-}
-
-TEST_F(IdeaAttachments, BlobChecksTheIdeaBeforeWritingAFile) {
-  refused([&] { return add_blob(test::kUnknownId, "png", "png"); }, "灵感不存在");
-  EXPECT_FALSE(fs::exists(inspiration / "assets" / test::kUnknownId));
-  for (const char* ext : {".png", "", "abcdefghi", "p g"})
-    refused([&] { return add_blob(idea, ext, "data"); }, "不支持的文件扩展名");
-  refused([&] { return add_blob(idea, "txt", ""); }, "文件数据为空");
-  refused(
-      [&] {
-        return app.call("attachment_add_blob", {{"ideaId", idea}, {"name", "n"}, {"ext", "png"}, {"dataBase64", "@@"}});
-      },
-      "图片数据解码失败: invalid Base64 (length, symbol or padding)");
-
-  auto r = add_blob(idea, "PNG", "png bytes");
-  ASSERT_TRUE(r.ok) << r.error();
-  EXPECT_EQ(r.value["kind"], "image");
-  EXPECT_EQ(r.value["name"], "pasted");
-  EXPECT_EQ(r.value["source_path"], nullptr);
-  EXPECT_EQ(r.value["local_path"].get<std::string>().substr(r.value["local_path"].get<std::string>().size() - 4),
-            ".png");
-  EXPECT_EQ(test::read_text(file_of(r.value)), "png bytes");
-  EXPECT_EQ(add_blob(idea, "txt", "t").value["kind"], "file");
-}
 
 TEST_F(IdeaAttachments, Links) {
   auto add = [&](const Json& url, const Json& title) {
@@ -147,6 +55,8 @@ TEST_F(IdeaAttachments, Links) {
         return app.call("attachment_add_link", {{"ideaId", test::kUnknownId}, {"url", "https://a.example"}});
       },
       "灵感不存在");
+  insert_links(idea, 48, 2);
+  refused([&] { return add("https://a.example", nullptr); }, "附件总数超过上限 50");
 }
 
 TEST_F(IdeaAttachments, RenameReorderDelete) {

@@ -47,7 +47,6 @@ TEST(HandedOverTitle, IsTheOneFilesNameOrABatchInTheHostsLanguage) {
     std::string title;
   };
   for (const auto& c : std::vector<Case>{
-           {UiLanguage::Chinese, {"/a/b/周报.final.pdf"}, "周报.final"},
            {UiLanguage::English, {"/a/b/notes"}, "notes"},
            {UiLanguage::Chinese, {"/a/1.txt", "/a/2.txt"}, "批量素材 2026-01-02 03:04"},
            {UiLanguage::English, {"/a/1.txt", "/a/2.txt"}, "Batch of files 2026-01-02 03:04"},

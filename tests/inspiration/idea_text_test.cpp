@@ -59,16 +59,7 @@ TEST(IdeaText, RepairTitles) {
   EXPECT_EQ(truncate_with_ellipsis(repeat("a", 31), 30), repeat("a", 30) + "…");
   EXPECT_EQ(truncate_with_ellipsis(repeat("a", 30), 30), repeat("a", 30));
 
-  struct FileCase {
-    std::string name, title;
-  };
-  for (const auto& c : std::vector<FileCase>{{"IMG_01.PNG", "IMG_01"},
-                                             {".bashrc", ".bashrc"},
-                                             {"notes.", "notes."},
-                                             {"", "未命名附件"},
-                                             {"***.txt", "未命名附件"},
-                                             {repeat("b", 30) + ".png", repeat("b", 25) + "…"}})
-    EXPECT_EQ(title_from_file_name(c.name), c.title) << c.name;
+  // Titles from file names: tests/data/file_name_title_cases.json.
 
   struct ContentCase {
     std::string content, title;

@@ -67,7 +67,7 @@ class ExitTest : public ::testing::Test {
   Json call(const std::string& name) {
     bool done = false;
     Json reply;
-    EXPECT_TRUE(dispatch_command(app, name, Payload{Json::object(), false}, "main", [&](bool ok, JsonOut v) {
+    EXPECT_TRUE(dispatch_command(app, name, Payload{Json::object()}, "main", [&](bool ok, JsonOut v) {
       EXPECT_TRUE(ok) << to_compact(v);
       reply = to_tree(v);
       done = true;

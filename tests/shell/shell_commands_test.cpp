@@ -22,5 +22,19 @@ TEST(ShellCommands, OpenTaskDetailBringsTheWidgetAndAsksItToOpenTheTask) {
   EXPECT_TRUE(asked);
 }
 
+TEST(ShellCommands, PickFilesAnswersThePathsOrNothing) {
+  test::AppFixture app;
+  auto r = app.call("pick_files");
+  ASSERT_TRUE(r.ok) << r.error();
+  EXPECT_EQ(r.value, Json::array());
+  app.platform().queue_dialog_answer(std::vector<std::filesystem::path>{"/a/b.txt", "/c d/e.png"});
+  r = app.call("pick_files");
+  EXPECT_EQ(r.value, Json::parse(R"(["/a/b.txt","/c d/e.png"])"));
+  auto shown = app.platform().dialogs_shown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].kind, platform::FileDialog::Kind::OpenFiles);
+  EXPECT_TRUE(shown[0].multiple);
+}
+
 }  // namespace
 }  // namespace vq

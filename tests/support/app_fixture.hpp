@@ -63,13 +63,12 @@ class AppFixture {
 
   // Runs one call to its answer (async calls included).
   CallResult call(std::string_view name, const Json& args = Json::object()) {
-    return call_payload(name, Payload{args, false});
+    return call_payload(name, Payload{args});
   }
   // As if the page had sent a raw byte payload.
-  CallResult call_bytes(std::string_view name) { return call_payload(name, Payload{Json(), true}); }
   // As if the page of window `window` had sent it.
   CallResult call_from(std::string_view window, std::string_view name, const Json& args = Json::object()) {
-    return call_payload(name, Payload{args, false}, window);
+    return call_payload(name, Payload{args}, window);
   }
 
   CallResult call_payload(std::string_view name, Payload payload, std::string_view window = "main") {

@@ -1,3 +1,6 @@
+// What task attachments do beyond the owners' shared flow of files and pasted
+// data (tests/attachments/owner_files_test.cpp): links, their titles, order,
+// deletes.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -5,12 +8,19 @@
 #include "attachments/attachment_helpers.hpp"
 #include "base/http_fetch.hpp"
 #include "support/app_fixture.hpp"
+#include "support/local_page_server.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace vq;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Lets title fetches reach one local server for the length of a test.
+struct PrivatePortScope {
+  explicit PrivatePortScope(std::uint16_t port) { set_private_fetch_port(port); }
+  ~PrivatePortScope() { set_private_fetch_port(0); }
+};
 
 class AttachmentCommands : public ::testing::Test {
  protected:
@@ -120,6 +130,32 @@ TEST_F(AttachmentCommands, DeleteRemovesOnlyCopiesInsideTheAssetsFolder) {
   auto r = app.call("task_attachment_delete", {{"attachmentId", "10000000-0000-4000-8000-000000000001"}});
   EXPECT_EQ(r.error(), "附件不存在");
   EXPECT_TRUE(app.take_events().empty());
+}
+
+TEST_F(AttachmentCommands, FetchTitleRenamesTheLinkWithThePageTitle) {
+  test::LocalPageServer server([](const std::string&) {
+    return test::html_response(R"(<meta property="og:title" content="周报 &amp; 计划"><title>x</title>)");
+  });
+  std::optional<PrivatePortScope> allow(std::in_place, server.port());
+  auto link = app.call("task_attachment_add_link", {{"taskId", task}, {"url", server.url("/page")}});
+  ASSERT_TRUE(link.ok) << link.error();
+  app.take_events();
+
+  auto r = app.call("task_attachment_fetch_title", {{"attachmentId", link.value["id"]}, {"url", server.url("/page")}});
+  ASSERT_TRUE(r.ok) << r.error();
+  EXPECT_EQ(r.value, "周报 & 计划");
+  EXPECT_EQ(app.scalar("SELECT name FROM task_attachment"), "周报 & 计划");
+  EXPECT_EQ(app.take_event_names(), std::vector<std::string>{"tasks:updated"});
+
+  r = app.call("task_attachment_fetch_title", {{"attachmentId", test::kUnknownId}, {"url", server.url("/page")}});
+  EXPECT_EQ(r.error(), "附件不存在");
+  EXPECT_TRUE(app.take_events().empty());
+  EXPECT_EQ(server.requests().size(), 2u) << "the page was fetched before the row was looked up";
+  allow.reset();
+
+  r = app.call("task_attachment_fetch_title", {{"attachmentId", link.value["id"]}, {"url", server.url("/page")}});
+  EXPECT_EQ(r.error().rfind("请求失败: ", 0), 0u) << r.error();
+  EXPECT_EQ(server.requests().size(), 2u);
 }
 
 TEST(AttachmentHelpers, ExtensionsImagesAndContainment) {

@@ -89,10 +89,3 @@ INSTANTIATE_TEST_SUITE_P(
                      "invalid args `id` for command `rename_folder`: invalid value: integer `9223372036854775808`, "
                      "expected i64"}),
     [](const auto& param_info) { return std::string(param_info.param.label); });
-
-TEST(TaskDispatchPayload, BytesPayloadIsRefusedForRequiredAndOptionalKeys) {
-  test::AppFixture app;
-  EXPECT_EQ(app.call_bytes("delete_task").error(),
-            "invalid args `id` for command `delete_task`: command delete_task expected a value for key id but the "
-            "IPC call used a bytes payload");
-}

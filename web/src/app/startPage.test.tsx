@@ -8,6 +8,9 @@ import { startPage } from './startPage';
 
 let host: FakeHost;
 let root: HTMLElement;
+// Each started page is taken down when its test ends.
+const stops: (() => void)[] = [];
+const start = (hash: string) => startPage(root, hash).then((stop) => void stops.push(stop));
 
 // Pages other than the widget load as their own chunks; loaded once here, so
 // the tests time the start of a page, not the test runner's module transform.
@@ -23,6 +26,7 @@ beforeEach(() => {
 });
 
 afterEach(() => {
+  stops.splice(0).forEach((stop) => stop());
   host.uninstall();
   root.remove();
   applyLanguageSetting('zh');
@@ -35,7 +39,7 @@ describe('start of a page', () => {
 
     let started = false;
     await act(async () => {
-      void startPage(root, '#/note?w=note-2').then(() => (started = true));
+      void start('#/note?w=note-2').then(() => (started = true));
       await new Promise((resolve) => setTimeout(resolve, 20));
     });
     expect(host.callsOf('get_data_info')).toHaveLength(1);
@@ -55,14 +59,14 @@ describe('start of a page', () => {
     host.handle('get_data_info', () => {
       throw '读取失败';
     });
-    await act(() => startPage(root, ''));
+    await act(() => start(''));
     await waitFor(() => expect(root.querySelector('.window-main')).not.toBeNull());
     expect(getDataFolderPath()).toBeNull();
   });
 
   it('keeps the web view from ever showing its own context menu', async () => {
     host.handle('get_data_info', () => ({ current: '/d' }));
-    await act(() => startPage(root, '#/skin-store'));
+    await act(() => start('#/skin-store'));
     const event = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
     root.dispatchEvent(event);
     expect(event.defaultPrevented).toBe(true);
@@ -71,7 +75,7 @@ describe('start of a page', () => {
   it('follows the language setting it reads at start', async () => {
     host.handle('get_data_info', () => ({ current: '/d' }));
     host.handle('get_settings', () => ({ language: 'ko' }));
-    await act(() => startPage(root, ''));
+    await act(() => start(''));
     await waitFor(() => expect(document.documentElement.lang).toBe('ko'));
   });
 });

@@ -58,7 +58,6 @@ export function createInspirationApi(channel: Pick<Channel, 'invoke' | 'onEvent'
     attachmentFetchLinkImage: (attachmentId: string) => call('attachment_fetch_link_image', { attachmentId }),
     ideaMerge: (targetId: string, sourceIds: string[]) => call('idea_merge', { targetId, sourceIds }),
     ideaReportSelection: (id: string | null) => call('idea_report_selection', { id }),
-    ideaExternalRoute: () => call('idea_external_route'),
     revealInExplorer: (path: string) => call('reveal_in_explorer', { path }),
     pathIsDir: (path: string) => call('path_is_dir', { path }),
     ideaOpenInMain: (id: string) => call('idea_open_in_main', { id }),

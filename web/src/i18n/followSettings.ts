@@ -1,28 +1,24 @@
 import type { Unlisten } from '../bridge';
 import { applyLanguageSetting } from './translate';
 
-export interface SettingsSource {
-  getSettings(): Promise<unknown>;
-  onSettingsChanged(callback: (settings: unknown) => void): Unlisten;
+interface Watched<T> {
+  get(): T;
+  subscribe(listener: () => void): () => void;
 }
 
-function languageOf(settings: unknown): unknown {
-  return typeof settings === 'object' && settings !== null ? (settings as { language?: unknown }).language : undefined;
+/** What the language follows: the page's settings store (model/store/settingsStore.ts). */
+export interface LanguageSettings {
+  readonly settings: Watched<{ language?: unknown }>;
+  readonly heard: Watched<boolean>;
+  follow(): () => void;
 }
 
-/** Makes the page follow the `language` setting; failures keep the detected language. */
-export function followLanguageSetting(source: SettingsSource): Unlisten {
-  let changedSinceAsked = false;
-  const stop = source.onSettingsChanged((settings) => {
-    changedSinceAsked = true;
-    applyLanguageSetting(languageOf(settings));
-  });
-  source.getSettings().then(
-    (settings) => {
-      // A change that arrived first is newer than this answer.
-      if (!changedSinceAsked) applyLanguageSetting(languageOf(settings));
-    },
-    () => undefined,
-  );
-  return stop;
+/** Makes the page follow the `language` setting; until the host's record arrives, and when it cannot be read, the detected language stays. */
+export function followLanguageSetting(store: LanguageSettings): Unlisten {
+  const apply = () => {
+    if (store.heard.get()) applyLanguageSetting(store.settings.get().language);
+  };
+  const stops = [store.settings.subscribe(apply), store.heard.subscribe(apply), store.follow()];
+  apply();
+  return () => stops.forEach((stop) => stop());
 }

@@ -1,6 +1,7 @@
 import { act, render } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { detectLanguage } from './languages';
+import { createSettingsStore } from '../model/store/settingsStore';
 import { followLanguageSetting } from './followSettings';
 import { translateError } from './errorText';
 import { applyLanguageSetting, currentLanguage, fillPlaceholders, setLanguage, translate } from './translate';
@@ -78,10 +79,12 @@ describe('language setting', () => {
   it('follows settings events, and an answer older than an event does not win', async () => {
     let answer!: (settings: unknown) => void;
     let changed!: (settings: unknown) => void;
-    const stop = followLanguageSetting({
-      getSettings: () => new Promise((resolve) => (answer = resolve)),
-      onSettingsChanged: (callback) => ((changed = callback), () => undefined),
-    });
+    const stop = followLanguageSetting(
+      createSettingsStore({
+        getSettings: () => new Promise((resolve) => (answer = resolve)),
+        onSettingsChanged: (callback) => ((changed = callback), () => undefined),
+      }),
+    );
     changed({ language: 'es' });
     answer({ language: 'en' });
     await Promise.resolve();
@@ -112,10 +115,12 @@ describe('language setting', () => {
   it('keeps the detected language when the settings cannot be read', async () => {
     preferring(['ja']);
     applyLanguageSetting('system');
-    followLanguageSetting({
-      getSettings: () => Promise.reject('数据库不可用'),
-      onSettingsChanged: () => () => undefined,
-    });
+    followLanguageSetting(
+      createSettingsStore({
+        getSettings: () => Promise.reject('数据库不可用'),
+        onSettingsChanged: () => () => undefined,
+      }),
+    );
     await Promise.resolve();
     expect(currentLanguage()).toBe('ja');
   });

@@ -10,6 +10,18 @@ export function withDefaults(received: unknown): AppSettings {
   return { ...SETTINGS_DEFAULTS, ...(record as Partial<AppSettings>) };
 }
 
+/** The theme setting; the default for anything but a name. */
+export function settingsTheme(settings: Pick<AppSettings, 'theme'>): string {
+  return typeof settings.theme === 'string' && settings.theme ? settings.theme : SETTINGS_DEFAULTS.theme;
+}
+
+/** The opacity setting; the default for anything but a finite number. */
+export function settingsOpacity(settings: Pick<AppSettings, 'opacity'>): number {
+  return typeof settings.opacity === 'number' && Number.isFinite(settings.opacity)
+    ? settings.opacity
+    : SETTINGS_DEFAULTS.opacity;
+}
+
 /** The four decor margins (top, right, bottom, left), zeros for anything unusable. */
 export function decorMargins(settings: Pick<AppSettings, 'decor_margins'>): [number, number, number, number] {
   const value = settings.decor_margins;

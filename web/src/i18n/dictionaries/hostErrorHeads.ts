@@ -308,6 +308,22 @@ export const hostErrorHeads: DictionaryRows = {
     es: 'Los datos de {detail} no se leyeron por completo',
     ko: '{detail} 데이터를 모두 읽지 못했어요',
   },
+  '快照中缺少画布内容的位置': {
+    en: 'The snapshot lacks the place of a canvas’s content',
+    de: 'Im Schnappschuss fehlt die Stelle für den Inhalt einer Zeichenfläche',
+    ja: 'スナップショットにキャンバスの内容の位置がありません',
+    fr: 'L’instantané ne contient pas l’emplacement du contenu d’une toile',
+    es: 'A la instantánea le falta el lugar del contenido de un lienzo',
+    ko: '스냅샷에 캔버스 내용의 자리가 없어요',
+  },
+  '画布 {detail} 读取失败': {
+    en: 'Could not read canvas {detail}',
+    de: 'Zeichenfläche {detail} konnte nicht gelesen werden',
+    ja: 'キャンバス {detail} を読み込めませんでした',
+    fr: 'Impossible de lire la toile {detail}',
+    es: 'No se pudo leer el lienzo {detail}',
+    ko: '캔버스 {detail}을(를) 읽지 못했어요',
+  },
   '任务已导入，但灵感库恢复失败：{detail}（可重新导入一次）': {
     en: 'The tasks were imported, but the idea library could not be restored: {detail} (import once more to retry)',
     de: 'Die Aufgaben wurden importiert, die Ideenbibliothek aber nicht wiederhergestellt: {detail} (zum Wiederholen erneut importieren)',

@@ -1,8 +1,10 @@
-import { createContext, useContext, useMemo } from 'react';
+import { createContext, useContext, useEffect, useMemo } from 'react';
+import { lumbrook } from '../../bridge';
 import type { TaskActions } from '../actions';
 import type { InstanceIndex } from '../occurrences';
 import type { AppSettings } from '../settings';
 import type { Folder, Task, WidgetMode } from '../types';
+import { settingsStoreOf } from './settingsStore';
 import { sameJson, type Equal } from './slice';
 import type { ShowToast, StoreValue, TaskLists, TaskStore, TaskViews, Toast, UiState } from './taskStore';
 import { useSelect } from './useSelect';
@@ -25,11 +27,31 @@ const whole = <T>(value: T) => value;
 export function useLists<S>(select: (lists: TaskLists) => S, equal?: Equal<S>): S {
   return useSelect(useTaskStore().lists, select, equal);
 }
+
+/** The page's one settings store, followed while the calling component is mounted unless `followed` elsewhere. */
+function usePageSettings(followed = false) {
+  const store = settingsStoreOf(lumbrook);
+  useEffect(() => (followed ? undefined : store.follow()), [store, followed]);
+  return store;
+}
+
+/**
+ * The settings, the one way every page reads them: inside a task store its
+ * settings (the page's settings store, which the live store follows, or a
+ * preview's own), elsewhere the page's settings store.
+ */
 export function useSettings<S = AppSettings>(
   select: (settings: AppSettings) => S = whole as (settings: AppSettings) => S,
   equal?: Equal<S>,
 ): S {
-  return useSelect(useTaskStore().settings, select, equal);
+  const taskStore = useContext(TaskStoreContext);
+  const page = usePageSettings(taskStore !== null);
+  return useSelect(taskStore ? taskStore.settings : page.settings, select, equal);
+}
+
+/** Whether the host's settings have arrived (before that, `useSettings` gives the defaults). */
+export function useSettingsHeard(): boolean {
+  return useSelect(usePageSettings().heard, whole<boolean>);
 }
 export function useUi<S>(select: (ui: UiState) => S, equal?: Equal<S>): S {
   return useSelect(useTaskStore().ui, select, equal);

@@ -7,10 +7,11 @@ import { todayText } from '../dates';
 import { deriveViews, nextSnoozeEnd } from '../derivedViews';
 import { expandOccurrences, indexExceptions } from '../occurrences';
 import { readFoldersPayload, readMode, readTasksPayload } from '../payloads';
-import { withDefaults, type AppSettings } from '../settings';
+import type { AppSettings } from '../settings';
 import type { Folder } from '../types';
 import { createDockState } from './dockState';
-import { createSlice, derivedSlice, sameJson, type ReadableSlice } from './slice';
+import { settingsStoreOf } from './settingsStore';
+import { createSlice, derivedSlice, type ReadableSlice } from './slice';
 import type { ShowToast, TaskLists, TaskStore, TaskViews, Toast, UiState } from './taskStore';
 import { createTransient } from './transient';
 
@@ -37,17 +38,18 @@ const sameUi = (a: UiState, b: UiState) =>
  * The store of a page that shows tasks. The lists follow the host's events
  * alone; they are read once, at start. An event always wins over that older
  * answer: each kind of event is counted, and an answer is applied only when no
- * event of its kind arrived after the request went out.
+ * event of its kind arrived after the request went out. Its settings are the
+ * page's one settings store (settingsStore.ts).
  */
 export function createLiveTaskStore(api: StoreApi): LiveTaskStore {
   const lists = createSlice<TaskLists>({ tasks: [], exceptions: [] });
   const folders = createSlice<Folder[]>([]);
-  // A record equal in content to the current one does not replace it.
-  const settings = createSlice<AppSettings>(withDefaults({}), sameJson);
+  const pageSettings = settingsStoreOf(api);
+  const settings = pageSettings.settings;
   const ui = createSlice<UiState>({ mode: 'focus', today: todayText(), loaded: false, dockHidden: false }, sameUi);
   const snoozeTick = createSlice(0);
   const patchUi = (patch: Partial<UiState>) => ui.set({ ...ui.get(), ...patch });
-  const counts = { tasks: 0, folders: 0, mode: 0, settings: 0 };
+  const counts = { tasks: 0, folders: 0, mode: 0 };
 
   const exceptionIndex = derivedSlice(
     [lists],
@@ -94,7 +96,7 @@ export function createLiveTaskStore(api: StoreApi): LiveTaskStore {
     celebration.show({ serial: ++celebrationSerial, emoji, text: translate(text) });
   };
 
-  const applySettings = (next: AppSettings) => settings.set(next);
+  const applySettings = (next: AppSettings) => pageSettings.apply(next);
   const dock = createDockState(
     api,
     () => settings.get(),
@@ -142,6 +144,7 @@ export function createLiveTaskStore(api: StoreApi): LiveTaskStore {
   function start(): () => void {
     let alive = true;
     const stops = [
+      pageSettings.follow(),
       dock.watch(),
       api.onTasksUpdated((payload) => {
         counts.tasks++;
@@ -157,24 +160,19 @@ export function createLiveTaskStore(api: StoreApi): LiveTaskStore {
         counts.mode++;
         patchUi({ mode });
       }),
-      api.onSettingsChanged((payload) => {
-        counts.settings++;
-        applySettings(withDefaults(payload));
-      }),
       watchSnoozes(),
     ];
     const clock = setInterval(() => patchUi({ today: todayText() }), TODAY_CHECK_MS);
 
     const asked = { ...counts };
     const dockTicket = dock.ticket();
-    Promise.all([api.listTasks(), api.getSettings(), api.getMode(), api.getDockHidden(), api.listFolders()])
-      .then(([taskReply, settingsReply, modeReply, dockReply, folderReply]) => {
+    Promise.all([api.listTasks(), api.getMode(), api.getDockHidden(), api.listFolders(), pageSettings.ready()])
+      .then(([taskReply, modeReply, dockReply, folderReply]) => {
         if (!alive) return;
         if (counts.tasks === asked.tasks) lists.set(readTasksPayload(taskReply));
         if (counts.folders === asked.folders) folders.set(readFoldersPayload(folderReply));
         const mode = readMode(modeReply);
         if (counts.mode === asked.mode && mode) patchUi({ mode });
-        if (counts.settings === asked.settings) applySettings(withDefaults(settingsReply));
         dock.applyAnswer(dockTicket, dockReply === true);
       })
       .catch((error) => console.error('初始数据加载失败', error))

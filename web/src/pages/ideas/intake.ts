@@ -10,7 +10,8 @@ import {
   screenshotTitle,
 } from './naming';
 
-// Filing of pasted, dropped and handed-over material into the idea library.
+// Filing of pasted and dropped material into the idea library; the host files
+// the files handed over to the program itself.
 
 export const BLOB_LIMIT_BYTES = 32 * 1024 * 1024;
 

@@ -1,5 +1,6 @@
 import { applyLanguageSetting } from '../../i18n';
 import { describe, expect, it } from 'vitest';
+import titleTable from '../../../../tests/data/file_name_title_cases.json';
 import {
   attachmentTitleFromPath,
   blobExtension,
@@ -20,14 +21,17 @@ describe('idea naming', () => {
     expect(truncateChars('abc', 3)).toBe('abc');
   });
 
-  it.each([
-    ['/home/u/夏日海报.png', '夏日海报'],
-    ['C:\\docs\\report.final.pdf', 'report.final'],
-    ['/tmp/.bashrc', '.bashrc'],
-    ['/tmp/a-very-long-file-name-that-goes-on-and-on.txt', 'a-very-long-file-name-tha…'],
-    ['/tmp/???.txt', '未命名附件'],
-  ])('titles %s as %s', (path, title) => {
-    expect(attachmentTitleFromPath(path)).toBe(title);
+  // The table the host's tests run too (tests/inspiration/file_name_title_cases_test.cpp).
+  it.each(titleTable.cases)(
+    'titles a file named "$name" as the table says',
+    (row: { name: string; title: string; page?: string }) => {
+      expect(attachmentTitleFromPath(`/home/u.v/${row.name}`)).toBe(row.page ?? row.title);
+    },
+  );
+
+  it('takes the name after the last slash or backslash', () => {
+    expect(attachmentTitleFromPath('C:\\docs.old\\report.final.pdf')).toBe('report.final');
+    expect(attachmentTitleFromPath('report.pdf')).toBe('report');
   });
 
   it('titles text by its first non-blank line, at most 30 characters', () => {

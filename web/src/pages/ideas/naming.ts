@@ -1,7 +1,8 @@
 import { extensionOfName } from '../../components/tasks/attachments';
 import { translate } from '../../i18n';
 
-// Names of ideas and attachments made from pasted, dropped or handed-over material.
+// Names of ideas and attachments made from pasted or dropped material. The
+// title-from-file-name cases are shared with the host's (tests/data/file_name_title_cases.json).
 
 // eslint-disable-next-line no-control-regex -- control characters are what it removes
 const FORBIDDEN_IN_TITLE = /[\\/:*?"<>|\u0000-\u001f\u007f]/g;

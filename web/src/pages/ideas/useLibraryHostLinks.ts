@@ -1,19 +1,14 @@
-import { useEffect, useState } from 'react';
-import { inspirationApi, lumbrook } from '../../bridge';
+import { useEffect } from 'react';
+import { inspirationApi } from '../../bridge';
+import { SETTINGS_DEFAULTS, useSettings, type AppSettings } from '../../model';
 import type { LibraryStore } from './libraryStore';
+
+const quickCaptureHotkey = ({ hotkey_quick }: AppSettings) =>
+  typeof hotkey_quick === 'string' && hotkey_quick ? hotkey_quick : SETTINGS_DEFAULTS.hotkey_quick;
 
 /** The quick-capture shortcut as the settings hold it, for the empty library's hint. */
 export function useQuickCaptureHotkey(): string {
-  const [hotkey, setHotkey] = useState('alt+c');
-  useEffect(() => {
-    const read = (settings: unknown) => {
-      const combo = (settings as { hotkey_quick?: unknown } | null)?.hotkey_quick;
-      if (typeof combo === 'string' && combo) setHotkey(combo);
-    };
-    lumbrook.getSettings().then(read, () => undefined);
-    return lumbrook.onSettingsChanged(read);
-  }, []);
-  return hotkey;
+  return useSettings(quickCaptureHotkey);
 }
 
 /** Tells the host which idea is selected: it files external files into it while this window shows. */

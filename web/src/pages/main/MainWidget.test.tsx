@@ -4,7 +4,7 @@ import { lumbrook } from '../../bridge';
 import type { FakeHost } from '../../bridge/fakeHost';
 import { followLanguageSetting } from '../../i18n/followSettings';
 import { applyLanguageSetting } from '../../i18n/translate';
-import { StoreProvider, monthGrid, shiftDate, toDateText, todayText, type Task } from '../../model';
+import { StoreProvider, monthGrid, settingsStoreOf, shiftDate, toDateText, todayText, type Task } from '../../model';
 import { CELEBRATION_MS } from '../../model/celebration';
 import { installTaskHost, type TaskHostState } from '../../model/testing/fakeTaskHost';
 import { makeTask } from '../../model/testing/taskFixtures';
@@ -223,7 +223,7 @@ describe('focus widget', () => {
 
 describe('settings follow the host', () => {
   it('switches language and theme on "settings:changed"', async () => {
-    const stop = followLanguageSetting(lumbrook);
+    const stop = followLanguageSetting(settingsStoreOf(lumbrook));
     await mount();
     expect(document.documentElement.getAttribute('data-theme')).toBe('light');
     expect(screen.getByText('今日任务')).toBeTruthy();

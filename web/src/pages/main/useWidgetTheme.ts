@@ -1,6 +1,14 @@
 import { useEffect } from 'react';
 import { lumbrook } from '../../bridge';
-import { decorMargins, sameItems, useLoaded, useSetting, useSettings, useTaskActions } from '../../model';
+import {
+  decorMargins,
+  sameItems,
+  settingsOpacity,
+  useLoaded,
+  useSetting,
+  useSettings,
+  useTaskActions,
+} from '../../model';
 import { decorMarginsOf, isDarkLook, useAppliedTheme } from '../../theme';
 
 /**
@@ -11,7 +19,7 @@ import { decorMarginsOf, isDarkLook, useAppliedTheme } from '../../theme';
 export function useWidgetTheme(): void {
   const loaded = useLoaded();
   const theme = useSetting('theme');
-  const opacity = useSettings((settings) => (typeof settings.opacity === 'number' ? settings.opacity : 0.6));
+  const opacity = useSettings(settingsOpacity);
   const margins = useSettings(decorMargins, sameItems);
   const actions = useTaskActions();
   const resolved = useAppliedTheme(loaded ? theme : null, opacity, { followSystem: true });

@@ -5,6 +5,8 @@ import { useTranslate } from '../../i18n';
 import {
   parseOccurrenceId,
   parseScope,
+  settingsOpacity,
+  settingsTheme,
   useFolders,
   useInstances,
   useLists,
@@ -36,8 +38,8 @@ export function Note({ label }: { label: string }) {
   const loaded = useLoaded();
   const today = useToday();
   const entry = useSettings((settings) => noteEntryOf(settings, label), sameEntry);
-  const theme = useSettings((settings) => (typeof settings.theme === 'string' ? settings.theme : 'system'));
-  const opacity = useSettings((settings) => (typeof settings.opacity === 'number' ? settings.opacity : 0.6));
+  const theme = useSettings(settingsTheme);
+  const opacity = useSettings(settingsOpacity);
   const tasks = useLists((lists) => lists.tasks);
   const todayAll = useViews((views) => views.todayAll);
   const instances = useInstances();

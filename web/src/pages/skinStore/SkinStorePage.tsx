@@ -2,36 +2,36 @@ import { useState } from 'react';
 import { lumbrook } from '../../bridge';
 import { PageFrame } from '../../components';
 import { currentLanguage, useTranslate } from '../../i18n';
-import { withDefaults } from '../../model';
+import { settingsOpacity, settingsStoreOf, useSettings, useSettingsHeard } from '../../model';
 import { findSkin, useAppliedTheme, type Skin } from '../../theme';
 import { SERIES_GROUPS, selectedGroupName, skinInUse } from './seriesGroups';
 import { SeriesTabs } from './SeriesTabs';
 import { SkinCard } from './SkinCard';
 import { SkinPreview } from './SkinPreview';
-import { useStoreSettings } from './useStoreSettings';
 import { useStoreToast } from './useStoreToast';
 import './SkinStorePage.css';
 
 /** The skin store window: every skin by series, a full preview of each, and apply. */
 export function SkinStorePage({ label }: { label: string }) {
   const t = useTranslate();
-  const [settings, setSettings] = useStoreSettings();
+  const settings = useSettings();
+  const heard = useSettingsHeard();
   const [picked, setPicked] = useState<string | null>(null);
   const [previewId, setPreviewId] = useState<string | null>(null);
   const [toast, showToast] = useStoreToast();
-  const opacity = typeof settings?.opacity === 'number' ? settings.opacity : 0.6;
+  const opacity = settingsOpacity(settings);
   // "system" is settled when the settings change, not while the page stays open.
-  useAppliedTheme(settings ? settings.theme : null, opacity, { followSystem: false });
+  useAppliedTheme(heard ? settings.theme : null, opacity, { followSystem: false });
 
-  const inUse = skinInUse(settings?.theme);
-  const groupName = selectedGroupName(picked, settings?.theme, SERIES_GROUPS);
+  const inUse = skinInUse(settings.theme);
+  const groupName = selectedGroupName(picked, settings.theme, SERIES_GROUPS);
   const group = SERIES_GROUPS.find((candidate) => candidate.name === groupName) ?? SERIES_GROUPS[0];
   const previewed = findSkin(previewId);
 
   const apply = (skin: Skin) => {
     lumbrook.updateSettings({ theme: `skin:${skin.id}` }).then(
       (reply) => {
-        setSettings(withDefaults(reply));
+        settingsStoreOf(lumbrook).apply(reply);
         showToast(t('已应用「{name}」', { name: t(skin.name) }));
       },
       // A refused change leaves everything as it was, unannounced.

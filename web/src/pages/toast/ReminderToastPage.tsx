@@ -5,7 +5,7 @@ import { useTranslate } from '../../i18n';
 import { isRepeatType } from '../../model';
 import { ReminderToastCard } from './ReminderToastCard';
 import { MAX_CARDS, cardKey, occurrenceDateOf, sameCard, type ReminderToast } from './reminderToasts';
-import { useAutoClear, useToastList, useWindowHeight } from './useToastWindow';
+import { useAutoClear, useToastList, useToastLook, useWindowHeight } from './useToastWindow';
 import './ReminderToastPage.css';
 
 const logFailure = (what: string) => (error: unknown) => console.error(`reminder toast: ${what}`, error);
@@ -13,6 +13,7 @@ const logFailure = (what: string) => (error: unknown) => console.error(`reminder
 /** The reminder toast window: a stack of due reminders at the bottom right of the screen. */
 export function ReminderToastPage({ label }: { label: string }) {
   const t = useTranslate();
+  useToastLook();
   const [toasts, setToasts] = useToastList();
   const pointer = useAutoClear(toasts);
   const stack = useRef<HTMLDivElement>(null);

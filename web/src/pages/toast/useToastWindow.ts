@@ -1,17 +1,21 @@
 import { useCallback, useEffect, useRef, useState, type RefObject } from 'react';
 import { lumbrook } from '../../bridge';
 import { useLatest } from '../../components';
+import { settingsOpacity, settingsTheme, useSettings, useSettingsHeard } from '../../model';
 import { applyThemeSetting } from '../../theme';
 import { AUTO_CLEAR_MS, WINDOW_PADDING, readToasts, type ReminderToast } from './reminderToasts';
 
 const MIN_OPACITY = 0.1;
 
-function applyToastLook(settings: unknown): void {
-  const s = (typeof settings === 'object' && settings !== null ? settings : {}) as Record<string, unknown>;
-  const theme = typeof s.theme === 'string' ? s.theme : 'system';
-  const opacity = typeof s.opacity === 'number' && Number.isFinite(s.opacity) ? s.opacity : 0.6;
-  // A nearly invisible card would be a reminder nobody sees.
-  applyThemeSetting(theme, Math.max(opacity, MIN_OPACITY));
+/** The cards take the theme and opacity of the settings once they have arrived. */
+export function useToastLook(): void {
+  const heard = useSettingsHeard();
+  const theme = useSettings(settingsTheme);
+  const opacity = useSettings(settingsOpacity);
+  useEffect(() => {
+    // A nearly invisible card would be a reminder nobody sees.
+    if (heard) applyThemeSetting(theme, Math.max(opacity, MIN_OPACITY));
+  }, [heard, theme, opacity]);
 }
 
 /** The host's list of cards: read at start, then replaced by every "reminder:toast". */
@@ -25,8 +29,6 @@ export function useToastList() {
       pushed = true;
       setToasts(readToasts(payload));
     });
-    const stopSettings = lumbrook.onSettingsChanged(applyToastLook);
-    lumbrook.getSettings().then(applyToastLook, (error) => console.error('reminder toast: settings', error));
     lumbrook.getReminderToasts().then(
       // A list pushed meanwhile is newer than this answer.
       (list) => {
@@ -34,10 +36,7 @@ export function useToastList() {
       },
       (error) => console.error('reminder toast: list', error),
     );
-    return () => {
-      stopToasts();
-      stopSettings();
-    };
+    return stopToasts;
   }, []);
   return [toasts, setToasts] as const;
 }
