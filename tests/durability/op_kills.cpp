@@ -74,8 +74,9 @@ class OpSuite {
         // brings files that are not in place yet.
         auto listed = ask(child, "list_tasks", Json::object());
         if (listed.is_object() && listed["tasks"].is_array())
-          for (const auto& task : listed["tasks"])
-            if (task.value("title", "").starts_with("archived-")) ask(child, "delete_task", {{"id", task["id"]}});
+          for (const auto& listed_task : listed["tasks"])
+            if (listed_task.value("title", "").starts_with("archived-"))
+              ask(child, "delete_task", {{"id", listed_task["id"]}});
         cmd = "backup_import";
         args = Json::object();
         ++figures_.imports;

@@ -236,8 +236,11 @@ TEST_F(WidgetParkingTest, APointerOutsideWhenAHoverSlideEndsCountsAsALeave) {
 
   // Only a hover slide asks: a click or the tray brings the widget out to stay.
   park_directly();
-  ASSERT_TRUE(p.unpark(f).unparked);
-  EXPECT_TRUE(all_of<act::CheckPointerLeft>(run_slide(p.dock_generation(), kOut)).empty());
+  const UnparkResult unparked = p.unpark(f);
+  ASSERT_TRUE(unparked.unparked);
+  const auto slides = all_of<act::StartSlide>(unparked.actions);
+  ASSERT_EQ(slides.size(), 1u);
+  EXPECT_TRUE(all_of<act::CheckPointerLeft>(run_slide(slides[0].generation, kOut)).empty());
   // Already out when the hover came: asked at once.
   park_directly();
   f.window.outer = kOut;
