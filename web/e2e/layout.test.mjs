@@ -242,6 +242,8 @@ for (const language of LANGUAGES) {
     await layoutToggle.click();
     await library.page.locator('.lc-list.grid').waitFor();
     await look(library.page, '#root', `ideas-grid-${language}`, faults);
+    await library.page.setViewportSize({ width: 440, height: 640 });
+    await look(library.page, '#root', `ideas-grid-narrow-${language}`, faults);
     await done(library, faults);
 
     const quick = await openIdeaPage(
@@ -316,6 +318,10 @@ for (const language of LANGUAGES) {
     );
     await canvasInLanguage(canvas.page, language);
     await look(canvas.page, '.canvas-page', `canvas-${language}`, faults);
+    // The narrow side panel of ideas and canvases.
+    await canvas.page.locator('.wb-header .wb-header-button').first().click();
+    await canvas.page.locator('.canvas-page [data-idea-id]').first().waitFor();
+    await look(canvas.page, '.canvas-page', `canvas-panel-${language}`, faults);
     await done(canvas, faults);
     assert.deepEqual(faults, []);
   });

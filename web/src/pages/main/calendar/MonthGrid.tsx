@@ -1,4 +1,4 @@
-import { forwardRef, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { forwardRef, useLayoutEffect, useMemo, useState } from 'react';
 import { useTranslate, weekdayHeaders } from '../../../i18n';
 import { useInstances, type Task } from '../../../model';
 import { CalendarCell } from './CalendarCell';
@@ -98,16 +98,16 @@ export const MonthGrid = forwardRef<HTMLDivElement, MonthGridProps>(function Mon
 
 /** The height of a week row (they share the grid's height equally), followed as the window changes size. */
 function useRowHeight() {
-  const ref = useRef<HTMLDivElement>(null);
+  // State, not a ref: another month brings new rows, and the new first row is the one to follow.
+  const [row, ref] = useState<HTMLDivElement | null>(null);
   const [height, setHeight] = useState<number | null>(null);
   useLayoutEffect(() => {
-    const row = ref.current;
     if (!row || typeof ResizeObserver === 'undefined') return;
     const measure = () => setHeight(Math.floor(row.getBoundingClientRect().height));
     measure();
     const observer = new ResizeObserver(measure);
     observer.observe(row);
     return () => observer.disconnect();
-  }, []);
+  }, [row]);
   return { ref, height };
 }
