@@ -90,6 +90,15 @@ export function findLayoutFaults({ scope, covered = false }) {
     }
   }
 
+  // A menu or popup lies wholly inside the window.
+  for (const el of root.matches(popups) ? [root, ...root.querySelectorAll(popups)] : root.querySelectorAll(popups)) {
+    if (!shown(el) || !['absolute', 'fixed'].includes(getComputedStyle(el).position)) continue;
+    const box = el.getBoundingClientRect();
+    if (box.left < -1 || box.top < -1 || box.right > innerWidth + 1 || box.bottom > innerHeight + 1) {
+      faults.push(`cut by the window: ${name(el)} ${quote(el)}`);
+    }
+  }
+
   // A box that scrolls up and down is never meant to scroll sideways too.
   for (const el of [root, ...root.querySelectorAll('*')]) {
     const style = getComputedStyle(el);

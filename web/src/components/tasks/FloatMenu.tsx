@@ -66,14 +66,15 @@ export function placeSubmenu(
 /** A right-click menu drawn above everything, with nested submenus. */
 export function FloatMenu({ x, y, items, header, onClose }: FloatMenuProps) {
   const menuRef = useRef<HTMLDivElement>(null);
-  const [place, setPlace] = useState({ x, y });
+  const [place, setPlace] = useState<{ x: number; y: number; width?: number }>({ x, y });
   const closeRef = useLatest(onClose);
 
   useLayoutEffect(() => {
     const menu = menuRef.current;
     if (!menu) return;
     const { width, height } = menu.getBoundingClientRect();
-    setPlace(placeMenu(x, y, width, height));
+    // The width stays: a submenu unfolding inside cuts its long names rather than push the menu off the window.
+    setPlace({ ...placeMenu(x, y, width, height), width });
   }, [x, y]);
 
   useEffect(() => {
@@ -101,7 +102,7 @@ export function FloatMenu({ x, y, items, header, onClose }: FloatMenuProps) {
       role="menu"
       data-testid="float-menu"
       // A submenu unfolding inside the menu makes it scroll rather than move under the pointer.
-      style={{ left: place.x, top: place.y, maxHeight: window.innerHeight - place.y - EDGE }}
+      style={{ left: place.x, top: place.y, width: place.width, maxHeight: window.innerHeight - place.y - EDGE }}
       onContextMenu={(event) => {
         event.preventDefault();
         event.stopPropagation();
