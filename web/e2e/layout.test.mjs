@@ -161,17 +161,19 @@ for (const language of LANGUAGES) {
 
   test(`${language}: the planner, the settings panel and a refused data-folder move`, async () => {
     const faults = [];
-    const planner = await openTaskPage(
-      h,
-      {
-        settings: settingsFor(language, { mode: 'expanded', nav_page: 'calendar', detail_pinned: false }),
-        tasks,
-        folders,
-      },
-      '.calendar-page .chip',
-      { width: 940, height: 680 },
-      [settingsCommands, MOVE_REFUSAL],
-    );
+    const openPlanner = (viewport, extra) =>
+      openTaskPage(
+        h,
+        {
+          settings: settingsFor(language, { mode: 'expanded', nav_page: 'calendar', detail_pinned: false }),
+          tasks,
+          folders,
+        },
+        '.calendar-page .chip',
+        viewport,
+        extra,
+      );
+    const planner = await openPlanner({ width: 940, height: 680 }, [settingsCommands, MOVE_REFUSAL]);
     let { page } = planner;
     await inLanguage(page, language);
     await page.locator('.calendar-page [data-date]').nth(12).click();
@@ -206,16 +208,7 @@ for (const language of LANGUAGES) {
     await done(planner, faults);
 
     // The planner at its smallest window: whole chips and the count of the rest in sight.
-    const small = await openTaskPage(
-      h,
-      {
-        settings: settingsFor(language, { mode: 'expanded', nav_page: 'calendar', detail_pinned: false }),
-        tasks,
-        folders,
-      },
-      '.calendar-page .chip',
-      { width: 640, height: 500 },
-    );
+    const small = await openPlanner({ width: 640, height: 500 });
     page = small.page;
     await inLanguage(page, language);
     await look(page, '.calendar-page', `planner-small-${language}`, faults);
