@@ -103,7 +103,8 @@ function useRowHeight() {
   const [height, setHeight] = useState<number | null>(null);
   useLayoutEffect(() => {
     if (!row || typeof ResizeObserver === 'undefined') return;
-    const measure = () => setHeight(Math.floor(row.getBoundingClientRect().height));
+    // The layout height: the planner pops open scaled, and a scaled box would count fewer lines.
+    const measure = () => setHeight(row.offsetHeight);
     measure();
     const observer = new ResizeObserver(measure);
     observer.observe(row);
