@@ -161,7 +161,8 @@ test('the row menu with its move submenu', async () => {
   const menu = page.locator('[data-testid="float-menu"]');
   await menu.waitFor();
   await menu.getByRole('menuitem', { name: /移动到/ }).hover();
-  await page.getByRole('menuitem', { name: /个人/ }).hover();
+  // The list itself, not its root entry (the narrow widget unfolds the submenus inside the menu).
+  await page.getByRole('menuitem', { name: /^📂\s*个人/ }).hover();
   await page.getByRole('menuitem', { name: /阅读/ }).waitFor();
   await page.screenshot({ path: path.join(h.screenshotsDir, 'row-menu.png') });
   const box = await menu.boundingBox();

@@ -1,43 +1,28 @@
-// Every main page in each of the seven languages: the widget, the task editor,
-// the planner with its drawer, the settings panel, the idea library and quick
-// capture, each
-// checked for text overflowing its box and words split where the language does
-// not allow it, and kept as screenshots under test-artifacts/layout/.
+// Every window's pages in each of the seven languages, with long words of
+// each language in the data: the widget with its row menu, the task editor
+// with its folder menu and a time popup under the settings panel, the planner
+// with its drawer and at its smallest size, the settings panel and a failed
+// data-folder move, the idea library and quick capture, the note, the
+// reminder toasts, the skin store and the canvas window. Each is checked for
+// text overflowing or cut by its box, controls covered by what is drawn over
+// them, words split where the language does not allow it and punctuation of
+// another language (support/layoutCheck.mjs), and kept as screenshots under
+// test-artifacts/layout/.
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
 import { useHarness } from './support/harness.mjs';
 import { openIdeaPage } from './support/ideaHost.mjs';
 import { findLayoutFaults } from './support/layoutCheck.mjs';
+import { canvasesFor, FOLDERS, ideasFor, LANGUAGES, TAG, tasksFor, toastsFor } from './support/layoutFixtures.mjs';
 import { openTaskPage } from './support/taskHost.mjs';
 
 const h = useHarness('layout');
 
-const LANGUAGES = ['zh', 'en', 'de', 'ja', 'fr', 'es', 'ko'];
-const TAG = { zh: 'zh-CN' };
+const MOVE_REFUSAL = '创建目录失败: Permission denied (os error 13)';
 
-const TASKS = [
-  { title: '提交季度报告', due: -2, priority: 1, note: '附上销售数据' },
-  { title: '团队周会', due: 0, due_time: '10:00', priority: 2, remind_enabled: true },
-  { title: '回复客户邮件', due: 0, due_time: '15:30', category: 'personal' },
-  { title: '整理桌面', due: 0, is_completed: true, category: 'other' },
-  { title: '晨跑', due: -30, due_time: '07:00', repeat_type: 'daily', category: 'personal' },
-  { title: '出差上海', due: 1, end: 3 },
-  { title: '牙医预约', due: 2, due_time: '09:00', category: 'personal' },
-];
-
-const IDEAS = [
-  { title: '周末读书清单', content: '《人类简史》\n《设计心理学》', tags: ['阅读'] },
-  {
-    title: '一个相当长的灵感标题，用来看卡片上标题是否用满了可用的宽度再省略',
-    content: '标题很长时占满整行，末尾是省略号。',
-    attachments: [{ kind: 'file', name: '配色方案.pdf', source_path: '/home/u/Documents/配色方案.pdf' }],
-  },
-  { title: '', content: '早上散步时想到：提醒列表可以按地点分组' },
-];
-
-/** Runs in the page after the task host: what the settings panel asks for. */
-function settingsCommands() {
+/** Runs in the page after the task host: what the settings panel asks for; the data-folder move fails. */
+function settingsCommands(refusal = '') {
   const host = window.__fakeHost;
   host.handle('get_data_info', () => ({
     current: '/home/tester/.local/share/velquist-data-kept-in-a-folder-with-a-long-name',
@@ -46,6 +31,28 @@ function settingsCommands() {
   }));
   host.handle('hotkey_conflicts', () => []);
   host.handle('hotkey_suspend', () => null);
+  host.handle('pick_data_dir', () => '/mnt/data/velquist');
+  host.handle('change_data_dir', () => {
+    throw refusal;
+  });
+}
+
+/** Runs in the page: the reminder toast window's cards. */
+function toastCommands(toasts) {
+  const host = window.__fakeHost;
+  host.handle('get_reminder_toasts', () => toasts);
+  for (const cmd of ['reminder_toast_resize', 'reminder_toast_dismiss', 'reminder_toast_clear']) {
+    host.handle(cmd, () => null);
+  }
+}
+
+/** Runs in the page after the idea host: the canvas window on its first canvas. */
+function canvasCommands() {
+  const host = window.__fakeHost;
+  host.handle('inspiration_take_pending_canvas', () => 'canvas-2');
+  host.handle('canvas_get', ({ id }) => ({ id, title: '', created_at: '', updated_at: '', canvas_json: '{}' }));
+  host.handle('canvas_save_json', ({ id }) => ({ id, title: '' }));
+  host.handle('canvas_flush_ack', () => null);
 }
 
 const settingsFor = (language, extra) => ({ language, theme: 'light', opacity: 0.85, ...extra });
@@ -55,27 +62,56 @@ async function inLanguage(page, language) {
   await page.evaluate(() => document.fonts.ready);
 }
 
-async function check(page, scope, what, faults) {
-  for (const fault of await page.evaluate(findLayoutFaults, scope)) faults.push(`${what}: ${fault}`);
+// The whiteboard marks the document with its own language: the canvas page
+// shows its language in the window title it sets, "灵感画布" translated.
+async function canvasInLanguage(page, language) {
+  if (language === 'zh') return;
+  await page.waitForFunction(() =>
+    window.__fakeHost.calls.some(
+      (call) => call.cmd.endsWith('set_title') && !/灵感画布/.test(JSON.stringify(call.args)),
+    ),
+  );
+  await page.evaluate(() => document.fonts.ready);
 }
 
-const shot = (page, name) => page.screenshot({ path: path.join(h.screenshotsDir, name) });
+/** Until every slide and fade has ended (endless animations aside). */
+const settled = (page) =>
+  page.waitForFunction(() =>
+    document
+      .getAnimations()
+      .every(
+        (animation) => animation.playState !== 'running' || animation.effect?.getComputedTiming().endTime === Infinity,
+      ),
+  );
+
+/** Checks `scope` (with `covered`: nothing lies over its controls) and keeps a screenshot named after `what`. */
+async function look(page, scope, what, faults, covered = false) {
+  await settled(page);
+  for (const fault of await page.evaluate(findLayoutFaults, { scope, covered })) faults.push(`${what}: ${fault}`);
+  await page.screenshot({ path: path.join(h.screenshotsDir, `${what}.png`) });
+}
+
+async function done(opened, faults) {
+  faults.push(...opened.problems);
+  await opened.page.close();
+}
 
 for (const language of LANGUAGES) {
-  test(`the main pages fit and break right in ${language}`, async () => {
-    const faults = [];
+  const tasks = tasksFor(language);
+  const folders = FOLDERS(language);
 
-    // The focus widget, then the task editor opened from a day of its month.
+  test(`${language}: the widget, its row menu and the task editor`, async () => {
+    const faults = [];
     const widget = await openTaskPage(
       h,
-      { settings: settingsFor(language), tasks: TASKS },
+      { settings: settingsFor(language), tasks, folders },
       '[data-testid="task-row"]',
       undefined,
+      settingsCommands,
     );
-    let page = widget.page;
+    const { page } = widget;
     await inLanguage(page, language);
-    await check(page, '#root', 'widget', faults);
-    await shot(page, `widget-${language}.png`);
+    await look(page, '#root', `widget-${language}`, faults);
 
     await page.locator('.mini-cal-day[data-date]').nth(10).dblclick();
     const editor = page.locator('[data-testid="task-editor"]');
@@ -88,78 +124,198 @@ for (const language of LANGUAGES) {
       .locator('.repeat-box span.choice-group:last-of-type .choice-pill')
       .evaluateAll((pills) => new Set(pills.map((pill) => Math.round(pill.getBoundingClientRect().top))).size);
     if (dayTops !== 1) faults.push(`editor: the seven weekdays take ${dayTops} lines`);
-    await check(page, '[data-testid="task-editor"]', 'editor', faults);
-    await shot(page, `editor-${language}.png`);
+    await look(page, '[data-testid="task-editor"]', `editor-${language}`, faults);
     await editor.evaluate((dialog) => dialog.scrollTo(0, dialog.scrollHeight));
     const headTop = await editor.locator('.task-editor-head').evaluate((head) => head.getBoundingClientRect().top);
     const dialogTop = await editor.evaluate((dialog) => dialog.getBoundingClientRect().top);
     if (headTop < dialogTop - 1) faults.push('editor: the heading scrolled out of view');
-    await shot(page, `editor-${language}-end.png`);
-    assert.deepEqual(widget.problems, []);
-    await page.close();
+    await page.screenshot({ path: path.join(h.screenshotsDir, `editor-${language}-end.png`) });
 
-    // The planner's month with the day drawer out, then the settings panel over it.
-    const planner = await openTaskPage(
-      h,
-      {
-        settings: settingsFor(language, { mode: 'expanded', nav_page: 'calendar', detail_pinned: false }),
-        tasks: TASKS,
-      },
-      '.calendar-page .chip',
-      { width: 940, height: 680 },
-      settingsCommands,
-    );
-    page = planner.page;
+    // The folder menu, whole inside the window.
+    await editor.locator('.lf-button').click();
+    await page.locator('.lf-menu').waitFor();
+    await look(page, '.task-editor-mask', `editor-folders-${language}`, faults);
+    await page.mouse.click(2, 2);
+    await page.locator('.lf-menu').waitFor({ state: 'detached' });
+
+    // A time popup left open, then the settings panel opened over the editor.
+    await editor.locator('.time-picker-pill').first().click();
+    await page.locator('.time-pop').waitFor();
+    await page.evaluate(() => window.__fakeHost.emit('command', { type: 'open-settings' }));
+    await page.locator('.settings-path').waitFor();
+    await look(page, '.settings-panel', `settings-over-editor-${language}`, faults, true);
+    await done(widget, faults);
+
+    // The row menu with "Move to" and a list open: no submenu over its menu's items.
+    const rows = await openTaskPage(h, { settings: settingsFor(language), tasks, folders }, '[data-testid="task-row"]');
+    await inLanguage(rows.page, language);
+    await rows.page.locator('[data-testid="task-row"]').first().click({ button: 'right' });
+    const menu = rows.page.locator('[data-testid="float-menu"]');
+    await menu.locator('[role="menuitem"][aria-haspopup]').first().hover();
+    await menu.locator('.float-submenu [role="menuitem"][aria-haspopup]').first().hover();
+    await menu.locator('.float-submenu .float-submenu').waitFor();
+    await look(rows.page, '[data-testid="float-menu"]', `row-menu-${language}`, faults, true);
+    await done(rows, faults);
+    assert.deepEqual(faults, []);
+  });
+
+  test(`${language}: the planner, the settings panel and a refused data-folder move`, async () => {
+    const faults = [];
+    const openPlanner = (viewport, extra) =>
+      openTaskPage(
+        h,
+        {
+          settings: settingsFor(language, { mode: 'expanded', nav_page: 'calendar', detail_pinned: false }),
+          tasks,
+          folders,
+        },
+        '.calendar-page .chip',
+        viewport,
+        extra,
+      );
+    const planner = await openPlanner({ width: 940, height: 680 }, [settingsCommands, MOVE_REFUSAL]);
+    let { page } = planner;
     await inLanguage(page, language);
     await page.locator('.calendar-page [data-date]').nth(12).click();
     await page.locator('.detail-drawer').waitFor();
-    await check(page, '#root', 'planner', faults);
     const hint = await page.locator('.month-grid-hint').evaluate((el) => {
       const box = el.getBoundingClientRect();
       return box.right - parseFloat(getComputedStyle(el).paddingRight);
     });
     const drawerLeft = await page.locator('.detail-drawer').evaluate((el) => el.getBoundingClientRect().left);
     if (hint > drawerLeft + 1) faults.push('planner: the calendar hint runs under the drawer');
-    await shot(page, `planner-${language}.png`);
+    await look(page, '#root', `planner-${language}`, faults);
 
     await page.evaluate(() => window.__fakeHost.emit('command', { type: 'open-settings' }));
     await page.locator('.settings-path').waitFor();
-    await check(page, '.settings-panel', 'settings', faults);
-    await shot(page, `settings-${language}.png`);
+    await look(page, '.settings-panel', `settings-${language}`, faults);
     await page.locator('.settings-body').evaluate((body) => body.scrollTo(0, body.scrollHeight));
-    await shot(page, `settings-${language}-end.png`);
-    assert.deepEqual(planner.problems, []);
-    await page.close();
+    await page.screenshot({ path: path.join(h.screenshotsDir, `settings-${language}-end.png`) });
 
-    // The idea library window and quick capture.
+    // The move refused: the reason comes after the language's own punctuation.
+    await page
+      .locator('.settings-card', { has: page.locator('.settings-path') })
+      .locator('button')
+      .first()
+      .click();
+    await page.locator('.confirm-modal .button.primary').click();
+    const toast = page.locator('[data-testid="toast"].error');
+    await toast.waitFor();
+    await look(page, '[data-testid="toast"]', `move-refused-${language}`, faults);
+    if (!(await toast.textContent()).includes('Permission denied (os error 13)')) {
+      faults.push(`move refused: the system's reason is not kept: ${await toast.textContent()}`);
+    }
+    await done(planner, faults);
+
+    // The planner at its smallest window: whole chips and the count of the rest in sight.
+    const small = await openPlanner({ width: 640, height: 500 });
+    page = small.page;
+    await inLanguage(page, language);
+    await look(page, '.calendar-page', `planner-small-${language}`, faults);
+    await done(small, faults);
+    assert.deepEqual(faults, []);
+  });
+
+  test(`${language}: the idea library, quick capture, the note and the reminder toasts`, async () => {
+    const faults = [];
+    const ideas = ideasFor(language);
     const library = await openIdeaPage(
       h,
-      { settings: settingsFor(language), ideas: IDEAS, canvases: [{ title: '产品路线草图' }] },
+      { settings: settingsFor(language), ideas, canvases: canvasesFor(language) },
       '[data-idea-id]',
       { width: 720, height: 640 },
       { label: 'inspiration-main', route: '#/inspiration/main' },
     );
-    page = library.page;
-    await inLanguage(page, language);
-    await check(page, '#root', 'idea library', faults);
-    await shot(page, `ideas-${language}.png`);
-    assert.deepEqual(library.problems, []);
-    await page.close();
+    await inLanguage(library.page, language);
+    // The list, then the grid of narrow cards (the window keeps the last one chosen).
+    const layoutToggle = library.page.locator('.lh-row .lh-button').first();
+    if (await library.page.locator('.lc-list.grid').count()) await layoutToggle.click();
+    await library.page.locator('.lc-list:not(.grid)').waitFor();
+    await look(library.page, '#root', `ideas-${language}`, faults);
+    await layoutToggle.click();
+    await library.page.locator('.lc-list.grid').waitFor();
+    await look(library.page, '#root', `ideas-grid-${language}`, faults);
+    await library.page.setViewportSize({ width: 440, height: 640 });
+    await look(library.page, '#root', `ideas-grid-narrow-${language}`, faults);
+    await done(library, faults);
 
     const quick = await openIdeaPage(
       h,
-      { settings: settingsFor(language), ideas: IDEAS },
+      { settings: settingsFor(language), ideas },
       '.qc-input',
       { width: 420, height: 332 },
       { label: 'inspiration-quick', route: '#/inspiration/quick' },
     );
-    page = quick.page;
-    await inLanguage(page, language);
-    await check(page, '#root', 'quick capture', faults);
-    await shot(page, `quick-${language}.png`);
-    assert.deepEqual(quick.problems, []);
-    await page.close();
+    await inLanguage(quick.page, language);
+    await look(quick.page, '#root', `quick-${language}`, faults);
+    await done(quick, faults);
 
+    const note = { label: 'note-1', x: -1, y: -1, w: 240, h: 360, scope: 'all', anchor_date: null, visible: true };
+    const notePage = await openTaskPage(
+      h,
+      { settings: settingsFor(language, { note_windows: [note] }), tasks, folders },
+      '[data-testid="note-row"]',
+      { width: 240, height: 360 },
+      () => {
+        for (const cmd of ['note_drag', 'note_close', 'note_patch']) window.__fakeHost.handle(cmd, () => null);
+      },
+      { label: 'note-1', route: '#/note?w=note-1' },
+    );
+    await inLanguage(notePage.page, language);
+    await notePage.page.mouse.move(120, 150);
+    await notePage.page.locator('[data-testid="note-quick-add"]').waitFor();
+    await look(notePage.page, '#root', `note-${language}`, faults);
+    await notePage.page.locator('[data-testid="note-scope-button"]').click();
+    await look(notePage.page, '#root', `note-menu-${language}`, faults);
+    await done(notePage, faults);
+
+    const toasts = await openTaskPage(
+      h,
+      { settings: settingsFor(language), tasks: [] },
+      '[data-testid="reminder-toast-card"]',
+      { width: 336, height: 452 },
+      [toastCommands, toastsFor(language)],
+      { label: 'reminder-toast', route: '#/reminder-toast' },
+    );
+    await inLanguage(toasts.page, language);
+    await look(toasts.page, '#root', `toasts-${language}`, faults);
+    await done(toasts, faults);
+    assert.deepEqual(faults, []);
+  });
+
+  test(`${language}: the skin store and the canvas window`, async () => {
+    const faults = [];
+    const store = await openTaskPage(
+      h,
+      { settings: settingsFor(language), tasks },
+      '[data-testid="skin-card"]',
+      { width: 560, height: 600 },
+      undefined,
+      { label: 'skin-store', route: '#/skin-store' },
+    );
+    await inLanguage(store.page, language);
+    await look(store.page, '#root', `store-${language}`, faults);
+    await store.page.locator('[data-testid="skin-card"] .skin-card-preview').first().click();
+    await store.page.locator('[data-testid="skin-preview"]').waitFor();
+    await store.page.evaluate(() => document.fonts.ready);
+    await look(store.page, '[data-testid="skin-preview"]', `store-preview-${language}`, faults);
+    await done(store, faults);
+
+    const canvas = await openIdeaPage(
+      h,
+      { settings: settingsFor(language), ideas: ideasFor(language), canvases: canvasesFor(language) },
+      '[data-testid="whiteboard-status"]',
+      { width: 1100, height: 760 },
+      { label: 'inspiration-canvas', route: '#/inspiration/canvas' },
+      canvasCommands,
+    );
+    await canvasInLanguage(canvas.page, language);
+    await look(canvas.page, '.canvas-page', `canvas-${language}`, faults);
+    // The narrow side panel of ideas and canvases.
+    await canvas.page.locator('.wb-header .wb-header-button').first().click();
+    await canvas.page.locator('.canvas-page [data-idea-id]').first().waitFor();
+    await look(canvas.page, '.canvas-page', `canvas-panel-${language}`, faults);
+    await done(canvas, faults);
     assert.deepEqual(faults, []);
   });
 }

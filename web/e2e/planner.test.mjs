@@ -149,3 +149,27 @@ test('a task dragged onto a folder of another list goes into that folder', async
   assert.deepEqual(problems, []);
   await page.close();
 });
+
+test('the month grid counts the chip lines of its cells by their size, not by the planner popping open scaled', async () => {
+  const { page, problems } = await openTaskPage(
+    h,
+    fixture({ theme: 'light', nav_page: 'calendar', detail_pinned: false }),
+    '.calendar-page .cell',
+    { width: 640, height: 500 },
+    () => {
+      // The pop held at its start (scaled down) while the grid first measures its rows.
+      document.addEventListener('DOMContentLoaded', () => {
+        const style = document.createElement('style');
+        style.textContent = '.planning-view { animation-duration: 3s !important; }';
+        document.head.append(style);
+      });
+    },
+  );
+  await page.waitForFunction(() => document.getAnimations().every((animation) => animation.playState !== 'running'));
+  // Weeks without bars have room for chips under every day's number: none is reduced to its count.
+  const plainWeeks = page.locator('.calendar-page .month-grid-week:not(.has-spans)');
+  assert.ok((await plainWeeks.locator('.chip').count()) > 0);
+  assert.equal(await plainWeeks.locator('.cell-head .chip-more').count(), 0);
+  assert.deepEqual(problems, []);
+  await page.close();
+});

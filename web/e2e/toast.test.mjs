@@ -5,30 +5,22 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
 import { useHarness } from './support/harness.mjs';
+import { toastCard } from './support/toastCards.mjs';
 
 const h = useHarness('toast');
 
-/** Runs in the page before its scripts: six due reminders, one of them a moved occurrence. */
-function installFixture(theme) {
-  const card = (id, title, fields = {}) => ({
-    id,
-    title,
-    due_time: '09:30',
-    due_date: '2026-03-10',
-    occurrence_date: null,
-    priority: 0,
-    category: 'work',
-    repeat_type: null,
-    ...fields,
-  });
-  const toasts = [
-    card('daily', '晨会', { occurrence_date: '2026-03-09', repeat_type: 'daily', category: 'personal' }),
-    card('report', '提交季度报告，附上全部的数据表格与图表说明', { priority: 2 }),
-    card('call', '给客户回电话', { due_time: null, category: 'other' }),
-    card('a', 'A'),
-    card('b', 'B'),
-    card('c', 'C'),
-  ];
+// Six due reminders, one of them a moved occurrence.
+const TOASTS = [
+  toastCard('daily', '晨会', { occurrence_date: '2026-03-09', repeat_type: 'daily', category: 'personal' }),
+  toastCard('report', '提交季度报告，附上全部的数据表格与图表说明', { priority: 2 }),
+  toastCard('call', '给客户回电话', { due_time: null, category: 'other' }),
+  toastCard('a', 'A'),
+  toastCard('b', 'B'),
+  toastCard('c', 'C'),
+];
+
+/** Runs in the page before its scripts: the settings and the toasts. */
+function installFixture({ theme, toasts }) {
   const host = window.__fakeHost;
   host.handle('get_settings', () => ({ language: 'zh', theme, opacity: 0.85 }));
   host.handle('get_reminder_toasts', () => toasts);
@@ -56,7 +48,7 @@ async function openToasts(theme) {
     { label: 'reminder-toast', token: 'e2e-token' },
   );
   await page.addInitScript({ path: h.fakeHostScript });
-  await page.addInitScript(installFixture, theme);
+  await page.addInitScript(installFixture, { theme, toasts: TOASTS });
   await page.goto(`${h.server.origin}/index.html#/reminder-toast`);
   await page.locator('[data-testid="reminder-toast-card"]').first().waitFor();
   await page.evaluate(() => document.fonts.ready);

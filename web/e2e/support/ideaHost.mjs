@@ -1,6 +1,7 @@
 // An idea page in Chromium with the fake host answering as a small idea
 // library would: ideas and canvases kept in the page, changes announced with
 // "inspiration:store:changed" as the host does.
+import { addExtraScript } from './taskHost.mjs';
 
 /** Runs in the page before its scripts (passed to addInitScript with the fixture). */
 export function installIdeaHost(fixture) {
@@ -99,9 +100,9 @@ export function installIdeaHost(fixture) {
 
 /**
  * Opens an idea window's page with the fixture; resolves once `ready` is on the page.
- * `window` is the page's label and route after "#".
+ * `window` is the page's label and route after "#"; `extra` as for openTaskPage.
  */
-export async function openIdeaPage(h, fixture, ready, viewport, window) {
+export async function openIdeaPage(h, fixture, ready, viewport, window, extra) {
   const page = await h.browser.context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
@@ -114,6 +115,7 @@ export async function openIdeaPage(h, fixture, ready, viewport, window) {
   );
   await page.addInitScript({ path: h.fakeHostScript });
   await page.addInitScript(installIdeaHost, fixture);
+  if (extra) await addExtraScript(page, extra);
   await page.goto(`${h.server.origin}/index.html${window.route}`);
   await page.locator(ready).first().waitFor();
   await page.evaluate(() => document.fonts.ready);

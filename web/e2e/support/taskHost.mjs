@@ -103,9 +103,15 @@ export function installTaskHost(fixture) {
   window.__fixtureDay = day;
 }
 
+/** Adds a test's own script: a function, or [function, argument]. */
+export function addExtraScript(page, extra) {
+  return Array.isArray(extra) ? page.addInitScript(extra[0], extra[1]) : page.addInitScript(extra);
+}
+
 /**
  * Opens the widget page with the fixture; resolves once `ready` is on the page.
- * `extra` runs in the page after the task host, for a test's own commands.
+ * `extra` runs in the page after the task host, for a test's own commands: a
+ * function, or a function and its argument.
  * `window` names another window's page: its label and the route after "#".
  */
 export async function openTaskPage(h, fixture, ready, viewport, extra, window = { label: 'main', route: '' }) {
@@ -121,7 +127,7 @@ export async function openTaskPage(h, fixture, ready, viewport, extra, window = 
   );
   await page.addInitScript({ path: h.fakeHostScript });
   await page.addInitScript(installTaskHost, fixture);
-  if (extra) await page.addInitScript(extra);
+  if (extra) await addExtraScript(page, extra);
   await page.goto(`${h.server.origin}/index.html${window.route}`);
   await page.locator(ready).first().waitFor();
   // Webfonts arriving later would move what a test is about to press.

@@ -1,10 +1,10 @@
 import { useEffect, useRef, useState } from 'react';
-import { createPortal } from 'react-dom';
 import { relativeDayLabel, useTranslate } from '../i18n';
 import { parseDateText, toDateText, todayText } from '../model/dates';
 import { DatePopup } from './DatePopup';
 import { placeDatePop, type DatePopPlacement } from './datePlacement';
 import { PickerBackdrop, PickerPill } from './Picker';
+import { PopupPortal } from './PopupPortal';
 
 export interface DatePickerProps {
   /** "YYYY-MM-DD", or "" for none. */
@@ -88,8 +88,8 @@ export function DatePicker({
       >
         {`${icon} ${t(prefix)}${value ? relativeDayLabel(value) : t(emptyText)}`}
       </PickerPill>
-      {open &&
-        createPortal(
+      {open && (
+        <PopupPortal anchorRef={pillRef}>
           <>
             <PickerBackdrop
               onMouseDown={() => {
@@ -112,9 +112,9 @@ export function DatePicker({
                 pillRef.current?.focus();
               }}
             />
-          </>,
-          document.body,
-        )}
+          </>
+        </PopupPortal>
+      )}
     </>
   );
 }

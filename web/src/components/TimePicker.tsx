@@ -1,11 +1,11 @@
 import { useCallback, useLayoutEffect, useRef, useState, type RefObject } from 'react';
-import { createPortal } from 'react-dom';
 import { useTranslate } from '../i18n';
 import { placeTimePop } from './datePlacement';
 import { isImeComposing } from './keys';
 import { TimeWheel } from './TimeWheel';
 import { useEscapeFirst } from './useEscapeFirst';
 import { PickerBackdrop, PickerPill } from './Picker';
+import { PopupPortal } from './PopupPortal';
 import { PopupFoot } from './PopupFoot';
 import './TimePicker.css';
 
@@ -68,8 +68,8 @@ export function TimePicker({
       >
         {`🔔 ${value || t(emptyText)}`}
       </PickerPill>
-      {open &&
-        createPortal(
+      {open && (
+        <PopupPortal anchorRef={pillRef}>
           <TimePop
             pillRef={pillRef}
             value={value}
@@ -77,9 +77,9 @@ export function TimePicker({
             onClear={onClear}
             onConfirm={onConfirm}
             onDismiss={onDismiss}
-          />,
-          document.body,
-        )}
+          />
+        </PopupPortal>
+      )}
     </span>
   );
 }
@@ -100,8 +100,8 @@ function TimePop({ pillRef, value, onChange, onClear, onConfirm, onDismiss }: Ti
   const popRef = useRef<HTMLDivElement>(null);
   const [place, setPlace] = useState<{ left: number; top: number } | null>(null);
 
-  // Drawn over the whole page: inside a scrolling dialog the popup would be cut
-  // off. It follows the pill when the dialog around it changes size.
+  // Drawn beside the dialog, not in it: inside the scrolling dialog the popup
+  // would be cut off. It follows the pill when the dialog changes size.
   const follow = useCallback(() => {
     const pill = pillRef.current?.getBoundingClientRect();
     const pop = popRef.current?.getBoundingClientRect();

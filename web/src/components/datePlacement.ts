@@ -44,3 +44,23 @@ export function placeTimePop(
   const fitsBelow = below + size.height <= view.height - EDGE;
   return { left, top: !fitsBelow && above >= EDGE ? above : below };
 }
+
+/**
+ * A drop-down menu under its button, its left edge at the button's and kept
+ * inside the window; above the button when it does not fit below and there
+ * is more room above. Its height is cut to the room on its side (it scrolls).
+ */
+export function placeDropdown(
+  button: PillRect,
+  size: { width: number; height: number },
+  view: { width: number; height: number },
+): { left: number; top: number; maxHeight: number } {
+  const left = Math.max(EDGE, Math.min(button.left, view.width - size.width - EDGE));
+  const roomBelow = view.height - button.bottom - GAP - EDGE;
+  const roomAbove = button.top - GAP - EDGE;
+  if (size.height > roomBelow && roomAbove > roomBelow) {
+    const maxHeight = Math.min(size.height, roomAbove);
+    return { left, top: button.top - GAP - maxHeight, maxHeight };
+  }
+  return { left, top: button.bottom + GAP, maxHeight: Math.min(size.height, roomBelow) };
+}

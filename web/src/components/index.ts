@@ -5,6 +5,7 @@ export { ConfirmModal, type ConfirmModalProps } from './ConfirmModal';
 export { ModalDialog, ModalMask } from './Modal';
 export { PageFrame, type PageFrameProps } from './PageFrame';
 export { PickerBackdrop, PickerPill, type PickerPillProps } from './Picker';
+export { PopupPortal, popupLayer } from './PopupPortal';
 export { TextArea, TextInput } from './TextField';
 export { MonthPicker, type MonthPickerProps } from './MonthPicker';
 export { MonthTitleButton, type MonthTitleButtonProps } from './MonthTitleButton';

@@ -48,6 +48,19 @@ describe('translation tables', () => {
     expect(breakable).toEqual([]);
   });
 
+  it.each([
+    // French writes the apostrophe ’; Korean quotes with “ ” and ‘ ’, not corner brackets.
+    ['fr', /\p{L}'\p{L}/u],
+    ['ko', /[「」『』]/u],
+  ] as const)('keep the typography of %s', (language, wrong) => {
+    expect(keys.filter((key) => wrong.test(rows[key][language])).map((key) => rows[key][language])).toEqual([]);
+  });
+
+  it('name a task in Korean with one word', () => {
+    const other = keys.filter((key) => key.includes('任务') && /작업|태스크/.test(rows[key].ko));
+    expect(other.map((key) => rows[key].ko)).toEqual([]);
+  });
+
   it('define each key in one table only', () => {
     const seen = new Map<string, number>();
     for (const table of rowTables) for (const key of Object.keys(table)) seen.set(key, (seen.get(key) ?? 0) + 1);

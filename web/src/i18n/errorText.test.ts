@@ -11,7 +11,7 @@ describe('translateError', () => {
       ['任务不存在', 'Task not found'],
       [
         '文件超过 32MB，无法添加：/home/a/big.iso',
-        'The file is larger than 32\u00a0MB and cannot be added：/home/a/big.iso',
+        'The file is larger than 32\u00a0MB and cannot be added: /home/a/big.iso',
       ],
       ['请求失败: Could not resolve host', 'Request failed: Could not resolve host'],
       ['系统无法打开该目标（no handler）', 'The system could not open this（no handler）'],
@@ -36,6 +36,15 @@ describe('translateError', () => {
       ],
     ];
     for (const [input, expected] of cases) expect(translateError(input)).toBe(expected);
+  });
+
+  it.each([
+    ['fr', 'Impossible de créer le dossier\u202f: Permission denied (os error 13)'],
+    ['ja', 'フォルダーを作成できませんでした：Permission denied (os error 13)'],
+    ['en', 'Could not create the folder: Permission denied (os error 13)'],
+  ] as const)('puts the system reason of a refused data-folder move after the colon of %s', (language, expected) => {
+    setLanguage(language);
+    expect(translateError('创建目录失败: Permission denied (os error 13)')).toBe(expected);
   });
 
   it('leaves Chinese as it is', () => {

@@ -1,8 +1,10 @@
 import { errorToText, HOST_TEXTS } from '../bridge';
+import { HEAD_AND_DETAIL } from './punctuation';
 import { currentLanguage, languageTable, translate } from './translate';
 
 // "请求失败: …", "文件不存在：/path", "系统无法打开该目标（…）": a known head, then a detail.
 const DETAIL_SEPARATORS = ['：', ': ', '（', ' ('];
+const COLONS = ['：', ': '];
 
 /** The dictionary key of a host format: its "{}" becomes "{detail}". */
 export function formatKey(format: string): string {
@@ -29,7 +31,12 @@ export function translateError(error: unknown): string {
     const at = text.indexOf(separator);
     if (at <= 0) continue;
     const head = text.slice(0, at);
-    if (table.has(head)) return translate(head) + text.slice(at);
+    if (!table.has(head)) continue;
+    // After a colon the detail (a system's reason, a path) stays as it came, behind the language's own colon.
+    if (COLONS.includes(separator)) {
+      return translate(HEAD_AND_DETAIL, { head: translate(head), detail: text.slice(at + separator.length) });
+    }
+    return translate(head) + text.slice(at);
   }
   return text;
 }

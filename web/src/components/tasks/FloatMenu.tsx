@@ -42,16 +42,21 @@ export function placeMenu(
   };
 }
 
-/** A submenu beside its item: to the right (4 px over it), else to the left; shifted up when it would run off the bottom. */
+/**
+ * A submenu beside its item: to the right (4 px over it), else to the left;
+ * shifted up when it would run off the bottom. Null when neither side has
+ * room (the narrow widget): it then opens inside its menu, under its item,
+ * rather than over the menu's other items.
+ */
 export function placeSubmenu(
   item: DOMRect,
   width: number,
   height: number,
   view = { width: window.innerWidth, height: window.innerHeight },
-) {
+): { x: number; y: number } | null {
   let left = item.right - 4;
-  // No room on the right: to the left, but never off the window (a narrow widget fits neither side).
-  if (left + width > view.width - EDGE) left = Math.max(TOP_GAP, item.left - width + 4);
+  if (left + width > view.width - EDGE) left = item.left - width + 4;
+  if (left < TOP_GAP) return null;
   let top = item.top - 5;
   const overflow = top + height - (view.height - EDGE);
   if (overflow > 0) top -= Math.min(overflow, Math.max(0, top - TOP_GAP));
@@ -61,14 +66,15 @@ export function placeSubmenu(
 /** A right-click menu drawn above everything, with nested submenus. */
 export function FloatMenu({ x, y, items, header, onClose }: FloatMenuProps) {
   const menuRef = useRef<HTMLDivElement>(null);
-  const [place, setPlace] = useState({ x, y });
+  const [place, setPlace] = useState<{ x: number; y: number; width?: number }>({ x, y });
   const closeRef = useLatest(onClose);
 
   useLayoutEffect(() => {
     const menu = menuRef.current;
     if (!menu) return;
     const { width, height } = menu.getBoundingClientRect();
-    setPlace(placeMenu(x, y, width, height));
+    // The width stays: a submenu unfolding inside cuts its long names rather than push the menu off the window.
+    setPlace({ ...placeMenu(x, y, width, height), width });
   }, [x, y]);
 
   useEffect(() => {
@@ -95,7 +101,8 @@ export function FloatMenu({ x, y, items, header, onClose }: FloatMenuProps) {
       className="float-menu"
       role="menu"
       data-testid="float-menu"
-      style={{ left: place.x, top: place.y }}
+      // A submenu unfolding inside the menu makes it scroll rather than move under the pointer.
+      style={{ left: place.x, top: place.y, width: place.width, maxHeight: window.innerHeight - place.y - EDGE }}
       onContextMenu={(event) => {
         event.preventDefault();
         event.stopPropagation();
@@ -198,7 +205,7 @@ function MenuEntry({
 
 function SubMenu({ anchorRef, children }: { anchorRef: RefObject<HTMLElement | null>; children: ReactNode }) {
   const ref = useRef<HTMLDivElement>(null);
-  const [place, setPlace] = useState<{ x: number; y: number } | null>(null);
+  const [place, setPlace] = useState<{ x: number; y: number } | 'inline' | null>(null);
   useLayoutEffect(() => {
     const menu = ref.current;
     const anchor = anchorRef.current;
@@ -208,14 +215,23 @@ function SubMenu({ anchorRef, children }: { anchorRef: RefObject<HTMLElement | n
     menu.style.left = `${rect.right - 4}px`;
     menu.style.top = `${rect.top - 5}px`;
     const { width, height } = menu.getBoundingClientRect();
-    setPlace(placeSubmenu(rect, width, height));
+    setPlace(placeSubmenu(rect, width, height) ?? 'inline');
   }, [anchorRef]);
+  useLayoutEffect(() => {
+    if (place === 'inline') ref.current?.scrollIntoView?.({ block: 'nearest' });
+  }, [place]);
+  const style =
+    place === null
+      ? { visibility: 'hidden' as const }
+      : place === 'inline'
+        ? undefined
+        : { left: place.x, top: place.y };
   return (
     <div
       ref={ref}
-      className="float-menu float-submenu"
+      className={`float-menu float-submenu${place === 'inline' ? ' inline' : ''}`}
       role="menu"
-      style={place ? { left: place.x, top: place.y } : { visibility: 'hidden' }}
+      style={style}
     >
       {children}
     </div>

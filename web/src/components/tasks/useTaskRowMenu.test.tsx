@@ -260,12 +260,13 @@ describe('menu placement', () => {
     expect(placeMenu(x, y, w, h, view)).toEqual(expected);
   });
 
-  it('puts a submenu beside its item, to the left when there is no room, and lifts it off the bottom', () => {
+  it('puts a submenu beside its item, to the left when there is no room, inside the menu when neither side has, and lifts it off the bottom', () => {
     const rect = (left: number, top: number) => ({ left, top, right: left + 100, bottom: top + 28 }) as DOMRect;
     expect(placeSubmenu(rect(0, 50), 150, 100, view)).toEqual({ x: 96, y: 45 });
     expect(placeSubmenu(rect(200, 50), 150, 100, view)).toEqual({ x: 54, y: 45 });
-    // Too narrow for either side: kept inside the window.
-    expect(placeSubmenu(rect(85, 50), 210, 100, view)).toEqual({ x: 4, y: 45 });
+    // Too narrow for either side (the widget): none, it opens inside the menu.
+    expect(placeSubmenu(rect(85, 50), 210, 100, view)).toBeNull();
+    expect(placeSubmenu(rect(60, 50), 210, 100, view)).toBeNull();
     expect(placeSubmenu(rect(0, 580), 150, 100, view)).toEqual({ x: 96, y: 512 });
     // Never lifted above 4 px from the top.
     expect(placeSubmenu(rect(0, 20), 150, 700, view)).toEqual({ x: 96, y: 4 });

@@ -1,9 +1,19 @@
+import { HEAD_AND_DETAIL } from '../punctuation';
 import type { DictionaryRows } from './rows';
 
 // Heads of host error texts that carry a detail after them ("请求失败: …",
 // "文件不存在：/path"); the detail (a system message or a path) stays as it came.
 // A host format with the detail inside it is keyed with "{detail}" in its place.
 export const hostErrorHeads: DictionaryRows = {
+  // A head and its detail, joined with the colon of each language.
+  [HEAD_AND_DETAIL]: {
+    en: '{head}: {detail}',
+    de: '{head}: {detail}',
+    ja: '{head}：{detail}',
+    fr: '{head}\u202f: {detail}',
+    es: '{head}: {detail}',
+    ko: '{head}: {detail}',
+  },
   '请求失败': {
     en: 'Request failed',
     de: 'Anfrage fehlgeschlagen',
@@ -330,7 +340,7 @@ export const hostErrorHeads: DictionaryRows = {
     ja: 'タスクは読み込みましたが、アイデアライブラリを復元できませんでした：{detail}（もう一度読み込めます）',
     fr: 'Les tâches ont été importées, mais la bibliothèque d’idées n’a pas pu être restaurée : {detail} (importez à nouveau pour réessayer)',
     es: 'Las tareas se importaron, pero no se pudo restaurar la biblioteca de ideas: {detail} (vuelve a importar para reintentarlo)',
-    ko: '작업은 가져왔지만 아이디어 라이브러리를 복원하지 못했어요: {detail}(다시 가져올 수 있어요)',
+    ko: '할 일은 가져왔지만 아이디어 라이브러리를 복원하지 못했어요: {detail}(다시 가져올 수 있어요)',
   },
   '备份包已损坏': {
     en: 'The backup archive is damaged',

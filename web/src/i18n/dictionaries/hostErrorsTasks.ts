@@ -9,7 +9,7 @@ export const hostErrorsTasks: DictionaryRows = {
     ja: 'タスクが見つかりません',
     fr: 'Tâche introuvable',
     es: 'No se encontró la tarea',
-    ko: '작업을 찾을 수 없어요',
+    ko: '할 일을 찾을 수 없어요',
   },
   '任务标题不能为空': {
     en: 'The task title cannot be empty',
@@ -17,7 +17,7 @@ export const hostErrorsTasks: DictionaryRows = {
     ja: 'タスクのタイトルを入力してください',
     fr: 'Le titre de la tâche ne peut pas être vide',
     es: 'El título de la tarea no puede estar vacío',
-    ko: '작업 제목을 입력해 주세요',
+    ko: '할 일 제목을 입력해 주세요',
   },
   '该任务不是循环任务': {
     en: 'This task does not repeat',
@@ -25,7 +25,7 @@ export const hostErrorsTasks: DictionaryRows = {
     ja: 'このタスクは繰り返しタスクではありません',
     fr: 'Cette tâche n’est pas récurrente',
     es: 'Esta tarea no es recurrente',
-    ko: '반복 작업이 아니에요',
+    ko: '반복 할 일이 아니에요',
   },
   '目标日期无效': {
     en: 'Invalid target date',
@@ -89,7 +89,7 @@ export const hostErrorsTasks: DictionaryRows = {
     ja: 'フォルダとタスクのリストが一致しません',
     fr: 'Le dossier n’appartient pas à la même liste que la tâche',
     es: 'La carpeta pertenece a otra lista que la tarea',
-    ko: '폴더와 작업의 목록이 일치하지 않아요',
+    ko: '폴더와 할 일의 목록이 일치하지 않아요',
   },
   '文件夹名称不能为空': {
     en: 'The folder name cannot be empty',

@@ -6,7 +6,7 @@ export const noteWindowRows: DictionaryRows = {
     en: 'Today {m}/{d}',
     de: 'Heute {d}.{m}.',
     ja: '今日 {m}/{d}',
-    fr: "Aujourd'hui {d}/{m}",
+    fr: 'Aujourd’hui {d}/{m}',
     es: 'Hoy {d}/{m}',
     ko: '오늘 {m}/{d}',
   },
@@ -16,7 +16,7 @@ export const noteWindowRows: DictionaryRows = {
     ja: 'タスクはありません ☀',
     fr: 'Aucune tâche ☀',
     es: 'No hay tareas ☀',
-    ko: '작업이 없어요 ☀',
+    ko: '할 일이 없어요 ☀',
   },
   '这一天没有任务 ☀': {
     en: 'Nothing on this day ☀',
@@ -24,15 +24,15 @@ export const noteWindowRows: DictionaryRows = {
     ja: 'この日のタスクはありません ☀',
     fr: 'Rien ce jour-là ☀',
     es: 'Nada para este día ☀',
-    ko: '이날은 작업이 없어요 ☀',
+    ko: '이날은 할 일이 없어요 ☀',
   },
   '今天没有任务 ☀': {
     en: 'Nothing for today ☀',
     de: 'Heute nichts zu tun ☀',
     ja: '今日のタスクはありません ☀',
-    fr: "Rien pour aujourd'hui ☀",
+    fr: 'Rien pour aujourd’hui ☀',
     es: 'Nada para hoy ☀',
-    ko: '오늘은 작업이 없어요 ☀',
+    ko: '오늘은 할 일이 없어요 ☀',
   },
   点击编辑: {
     en: 'Click to edit',
@@ -56,7 +56,7 @@ export const noteWindowRows: DictionaryRows = {
     ja: '+ タスクを追加…',
     fr: '+ Ajouter une tâche…',
     es: '+ Añadir una tarea…',
-    ko: '+ 작업 추가…',
+    ko: '+ 할 일 추가…',
   },
   '选择日期：今天 / 全部日期 / 指定日期': {
     en: 'Pick the date: today / all dates / a date',
@@ -72,7 +72,7 @@ export const noteWindowRows: DictionaryRows = {
     ja: '表示範囲（タスク自体は変わりません）',
     fr: 'Filtrer (ne modifie pas les tâches)',
     es: 'Filtrar (no cambia las tareas)',
-    ko: '범위 필터 (작업 자체는 바뀌지 않아요)',
+    ko: '범위 필터 (할 일 자체는 바뀌지 않아요)',
   },
   关闭便签: {
     en: 'Close note',
@@ -104,6 +104,6 @@ export const noteWindowRows: DictionaryRows = {
     ja: 'すべてのタスク',
     fr: 'Toutes les tâches',
     es: 'Todas las tareas',
-    ko: '모든 작업',
+    ko: '모든 할 일',
   },
 };

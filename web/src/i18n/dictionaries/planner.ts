@@ -12,7 +12,7 @@ export const plannerRows: DictionaryRows = {
     es: '{n, plural, one {# pendiente} other {# pendientes}}',
     ko: '미완료 {n}개',
   },
-  今日: { en: 'Today', de: 'Heute', ja: '今日', fr: "Aujourd'hui", es: 'Hoy', ko: '오늘' },
+  今日: { en: 'Today', de: 'Heute', ja: '今日', fr: 'Aujourd’hui', es: 'Hoy', ko: '오늘' },
   今: { en: 'Today', de: 'Heute', ja: '今日', fr: 'Auj.', es: 'Hoy', ko: '오늘' },
   未来: { en: 'Upcoming', de: 'Demnächst', ja: '今後', fr: 'À venir', es: 'Próximas', ko: '예정' },
   无日期: { en: 'No date', de: 'Ohne Datum', ja: '日付なし', fr: 'Sans date', es: 'Sin fecha', ko: '날짜 없음' },
@@ -44,7 +44,7 @@ export const plannerRows: DictionaryRows = {
   },
 
   // Calendar
-  回到今天: { en: 'Today', de: 'Heute', ja: '今日へ', fr: "Aujourd'hui", es: 'Hoy', ko: '오늘로' },
+  回到今天: { en: 'Today', de: 'Heute', ja: '今日へ', fr: 'Aujourd’hui', es: 'Hoy', ko: '오늘로' },
   '隐藏任务文字，仅显示圆点（截图分享时防泄露）': {
     en: 'Hide task titles, show dots only (safe for screenshots)',
     de: 'Aufgabentitel ausblenden, nur Punkte zeigen (für Screenshots)',
@@ -159,13 +159,13 @@ export const plannerRows: DictionaryRows = {
     ja: '「{name}」にタスクを追加…',
     fr: 'Ajouter une tâche à « {name} »…',
     es: 'Añadir tarea a «{name}»…',
-    ko: '「{name}」에 할 일 추가…',
+    ko: '“{name}”에 할 일 추가…',
   },
   '添加任务（默认今天）…': {
     en: 'Add a task (today by default)…',
     de: 'Aufgabe hinzufügen (standardmäßig heute)…',
     ja: 'タスクを追加（既定は今日）…',
-    fr: "Ajouter une tâche (aujourd'hui par défaut)…",
+    fr: 'Ajouter une tâche (aujourd’hui par défaut)…',
     es: 'Añadir tarea (hoy por defecto)…',
     ko: '할 일 추가 (기본은 오늘)…',
   },
@@ -369,7 +369,7 @@ export const plannerRows: DictionaryRows = {
     ja: 'フォルダー「{name}」を削除',
     fr: 'Supprimer le dossier « {name} »',
     es: 'Eliminar la carpeta «{name}»',
-    ko: '「{name}」 폴더 삭제',
+    ko: '“{name}” 폴더 삭제',
   },
   '子文件夹将一并删除。': {
     en: 'Its sub-folders go with it. ',
@@ -416,7 +416,7 @@ export const plannerRows: DictionaryRows = {
     en: 'Above a top folder is the list itself',
     de: 'Über einem obersten Ordner liegt die Liste selbst',
     ja: '第1階層フォルダーの上はリスト直下です',
-    fr: "Au-dessus d'un dossier de premier niveau, c'est la liste",
+    fr: 'Au-dessus d’un dossier de premier niveau, c’est la liste',
     es: 'Por encima de una carpeta de primer nivel está la lista',
     ko: '1단계 폴더의 상위는 목록 최상위예요',
   },

@@ -12,7 +12,7 @@ export const settingsRows: DictionaryRows = {
     ja: '「システム」ではシステムの言語に従います',
     fr: '« Système » suit la langue du système',
     es: '«Sistema» sigue el idioma del sistema',
-    ko: '「시스템」은 시스템 언어를 따릅니다',
+    ko: '“시스템”은 시스템 언어를 따릅니다',
   },
   挂件位置: {
     en: 'Widget side',
@@ -102,7 +102,7 @@ export const settingsRows: DictionaryRows = {
     ja: 'どこでも新規タスク',
     fr: 'Nouvelle tâche partout',
     es: 'Nueva tarea en cualquier lugar',
-    ko: '어디서나 새 작업',
+    ko: '어디서나 새 할 일',
   },
   '唤起挂件并打开新建弹窗（Task 任务）': {
     en: 'Shows the widget and opens a new task',
@@ -110,7 +110,7 @@ export const settingsRows: DictionaryRows = {
     ja: 'ウィジェットを表示して新規作成を開く',
     fr: 'Affiche le widget et ouvre une nouvelle tâche',
     es: 'Muestra el widget y abre una nueva tarea',
-    ko: '위젯을 띄우고 새 작업 창을 엽니다',
+    ko: '위젯을 띄우고 새 할 일 창을 엽니다',
   },
   灵感速记: {
     en: 'Quick capture',
@@ -174,7 +174,7 @@ export const settingsRows: DictionaryRows = {
     ja: '{combo} は「{action}」で使用中です。別の組み合わせにしてください',
     fr: '{combo} est déjà utilisé par « {action} » ; choisissez une autre combinaison',
     es: '{combo} ya lo usa «{action}»; elige otra combinación',
-    ko: '{combo}은(는) 이미 「{action}」에서 사용 중입니다. 다른 조합을 고르세요',
+    ko: '{combo}은(는) 이미 “{action}”에서 사용 중입니다. 다른 조합을 고르세요',
   },
   '{combo} 已被其他软件占用，请换一个组合': {
     en: '{combo} is held by another program; choose another combination',
@@ -190,7 +190,7 @@ export const settingsRows: DictionaryRows = {
     ja: 'ショートカット「{combo}」を認識できません。別の組み合わせにしてください',
     fr: 'Raccourci « {combo} » non reconnu ; choisissez une autre combinaison',
     es: 'Atajo «{combo}» no reconocido; elige otra combinación',
-    ko: '단축키 「{combo}」을(를) 인식할 수 없습니다. 다른 조합을 고르세요',
+    ko: '단축키 “{combo}”을(를) 인식할 수 없습니다. 다른 조합을 고르세요',
   },
   该按键不支持作为快捷键: {
     en: 'This key cannot be used in a shortcut',
@@ -255,7 +255,7 @@ export const settingsRows: DictionaryRows = {
     ja: 'ファイルマネージャーに「アイデアプールに追加」を加えます（複数選択可）。画像はプレビューと元のパスのみ保存し、ファイルはコピーしません。オフで項目を削除',
     fr: 'Ajoute « Ajouter au vivier d’idées » au gestionnaire de fichiers (plusieurs fichiers) ; les images gardent un aperçu et leur chemin, rien n’est copié. Désactivé, l’entrée disparaît',
     es: 'Añade «Añadir al banco de ideas» al gestor de archivos (varios a la vez); las imágenes guardan vista previa y ruta, no se copian. Desactivado, se quita la entrada',
-    ko: '파일 관리자에 「아이디어 풀에 추가」를 넣습니다(여러 개 가능). 이미지는 미리보기와 경로만 저장하고 복사하지 않습니다. 끄면 항목이 삭제됩니다',
+    ko: '파일 관리자에 “아이디어 풀에 추가”를 넣습니다(여러 개 가능). 이미지는 미리보기와 경로만 저장하고 복사하지 않습니다. 끄면 항목이 삭제됩니다',
   },
   通知与免打扰: {
     en: 'Notifications and quiet hours',
@@ -287,7 +287,7 @@ export const settingsRows: DictionaryRows = {
     ja: 'タスクの期限に鳴ります（おやすみ時間帯を除く）。通知を切っても単独で使えます',
     fr: 'Sonne à l’échéance d’une tâche (pas pendant les heures calmes) ; fonctionne sans notifications',
     es: 'Suena al vencer una tarea (no en horas de silencio); funciona sin notificaciones',
-    ko: '작업 마감 시 울립니다(방해 금지 시간 제외). 알림을 꺼도 따로 쓸 수 있습니다',
+    ko: '할 일 마감 시 울립니다(방해 금지 시간 제외). 알림을 꺼도 따로 쓸 수 있습니다',
   },
   错过任务唤醒时弹窗: {
     en: 'Show missed tasks on wake',
@@ -295,7 +295,7 @@ export const settingsRows: DictionaryRows = {
     ja: 'スリープ復帰時に見逃したタスクを表示',
     fr: 'Afficher les tâches manquées au réveil',
     es: 'Mostrar tareas perdidas al reanudar',
-    ko: '절전 해제 시 놓친 작업 표시',
+    ko: '절전 해제 시 놓친 할 일 표시',
   },
   安静时段: {
     en: 'Quiet hours',
@@ -337,7 +337,7 @@ export const settingsRows: DictionaryRows = {
     ja: 'フォーカスの今日の一覧は高優先度のタスクのみ',
     fr: 'La liste du jour n’affiche que les tâches prioritaires',
     es: 'La lista de hoy muestra solo tareas de prioridad alta',
-    ko: '오늘 집중 목록에 높은 우선순위 작업만 표시',
+    ko: '오늘 집중 목록에 높은 우선순위 할 일만 표시',
   },
   启用分类: {
     en: 'Categories in use',
@@ -353,7 +353,7 @@ export const settingsRows: DictionaryRows = {
     ja: '新規タスクとウィジェットには有効なカテゴリのみ表示',
     fr: 'Les nouvelles tâches et le widget n’affichent que ces catégories',
     es: 'Las tareas nuevas y el widget solo muestran estas categorías',
-    ko: '새 작업과 위젯에 사용하는 분류만 표시',
+    ko: '새 할 일과 위젯에 사용하는 분류만 표시',
   },
   折叠过期任务: {
     en: 'Collapse overdue tasks',
@@ -361,7 +361,7 @@ export const settingsRows: DictionaryRows = {
     ja: '期限切れタスクを折りたたむ',
     fr: 'Replier les tâches en retard',
     es: 'Contraer tareas vencidas',
-    ko: '지난 작업 접기',
+    ko: '지난 할 일 접기',
   },
   '过期任务收起为一行，点击展开查看': {
     en: 'Overdue tasks fold into one line; click to open it',
@@ -369,7 +369,7 @@ export const settingsRows: DictionaryRows = {
     ja: '期限切れのタスクを 1 行にまとめ、クリックで展開',
     fr: 'Les tâches en retard tiennent sur une ligne ; cliquez pour l’ouvrir',
     es: 'Las tareas vencidas se pliegan en una línea; haz clic para abrirla',
-    ko: '지난 작업을 한 줄로 접고, 클릭하면 펼칩니다',
+    ko: '지난 할 일을 한 줄로 접고, 클릭하면 펼칩니다',
   },
   数据存储: {
     en: 'Data storage',
@@ -394,7 +394,7 @@ export const settingsRows: DictionaryRows = {
       ja: 'タスク・設定・スナップショット・アイデアを新しいフォルダーにコピーして再起動します。元のフォルダーにも控えが残ります。既定に戻すと元の場所へ移します',
       fr: 'Tâches, paramètres, instantanés et idées sont copiés dans le nouveau dossier puis l’application redémarre ; l’ancien dossier garde une copie. Par défaut ramène les données à leur place habituelle',
       es: 'Tareas, ajustes, instantáneas e ideas se copian a la nueva carpeta y la aplicación se reinicia; la carpeta anterior conserva una copia. Predeterminado devuelve los datos a su sitio habitual',
-      ko: '작업, 설정, 스냅샷, 아이디어를 새 폴더로 복사한 뒤 다시 시작합니다. 이전 폴더에도 사본이 남습니다. 기본값은 원래 위치로 되돌립니다',
+      ko: '할 일, 설정, 스냅샷, 아이디어를 새 폴더로 복사한 뒤 다시 시작합니다. 이전 폴더에도 사본이 남습니다. 기본값은 원래 위치로 되돌립니다',
     },
   '更改文件夹…': {
     en: 'Change folder…',
@@ -451,7 +451,7 @@ export const settingsRows: DictionaryRows = {
     ja: 'タスク・設定・スナップショット・アイデアのコピー先：',
     fr: 'Tâches, paramètres, instantanés et idées seront copiés vers :',
     es: 'Tareas, ajustes, instantáneas e ideas se copiarán a:',
-    ko: '작업, 설정, 스냅샷, 아이디어를 다음 위치로 복사합니다:',
+    ko: '할 일, 설정, 스냅샷, 아이디어를 다음 위치로 복사합니다:',
   },
   '迁移完成后应用会自动重启；原目录保留一份副本作保险。': {
     en: 'The app restarts when the move is done; the old folder keeps a copy.',
@@ -507,7 +507,7 @@ export const settingsRows: DictionaryRows = {
     ja: 'アーカイブにはタスク・アイデア・キャンバス・設定・添付ファイルが含まれます',
     fr: 'L’archive contient tâches, idées, toiles, paramètres et pièces jointes',
     es: 'El archivo incluye tareas, ideas, lienzos, ajustes y adjuntos',
-    ko: '압축 파일에 작업, 아이디어, 캔버스, 설정, 첨부 파일이 들어 있습니다',
+    ko: '압축 파일에 할 일, 아이디어, 캔버스, 설정, 첨부 파일이 들어 있습니다',
   },
   导出备份: { en: 'Export', de: 'Exportieren', ja: '書き出し', fr: 'Exporter', es: 'Exportar', ko: '내보내기' },
   导入备份: { en: 'Import', de: 'Importieren', ja: '読み込み', fr: 'Importer', es: 'Importar', ko: '가져오기' },
@@ -557,7 +557,7 @@ export const settingsRows: DictionaryRows = {
     ja: '1 日 1 件（タスク / アイデア / キャンバス / 設定）· 直近 7 件を保持 · 読み込み前にも保存',
     fr: 'Un par jour (tâches, idées, toiles, paramètres) · les 7 derniers gardés · un avant chaque import',
     es: 'Una al día (tareas, ideas, lienzos, ajustes) · se guardan las 7 últimas · una antes de cada importación',
-    ko: '하루 하나(작업 / 아이디어 / 캔버스 / 설정) · 최근 7개 보관 · 가져오기 전에도 저장',
+    ko: '하루 하나(할 일 / 아이디어 / 캔버스 / 설정) · 최근 7개 보관 · 가져오기 전에도 저장',
   },
   打开备份文件夹: {
     en: 'Open the backups folder',

@@ -37,7 +37,7 @@ export const skinStoreRows: DictionaryRows = {
     ja: '「{name}」を適用しました',
     fr: '« {name} » appliqué',
     es: '«{name}» aplicado',
-    ko: '「{name}」 적용됨',
+    ko: '“{name}” 적용됨',
   },
   '应用后可在挂件标题栏「皮肤」按钮中随时切回浅色 / 深色': {
     en: 'After applying, the widget’s “Skins” button switches back to light or dark at any time',
@@ -45,7 +45,7 @@ export const skinStoreRows: DictionaryRows = {
     ja: '適用後も、ウィジェットの「スキン」ボタンからいつでもライト / ダークに戻せます',
     fr: 'Ensuite, le bouton « Thèmes » du widget revient au clair ou au sombre à tout moment',
     es: 'Después, el botón «Temas» del widget vuelve a claro u oscuro cuando quieras',
-    ko: '적용 후에도 위젯 제목 표시줄의 「스킨」 버튼으로 언제든 라이트 / 다크로 돌아갈 수 있습니다',
+    ko: '적용 후에도 위젯 제목 표시줄의 “스킨” 버튼으로 언제든 라이트 / 다크로 돌아갈 수 있습니다',
   },
   '效果预览': { en: 'Preview', de: 'Vorschau', ja: 'プレビュー', fr: 'Aperçu', es: 'Vista previa', ko: '미리보기' },
   '规划态 · 主窗口': {

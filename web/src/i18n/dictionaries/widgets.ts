@@ -70,7 +70,7 @@ export const widgetRows: DictionaryRows = {
     ko: '다음 달',
   },
   清除: { en: 'Clear', de: 'Löschen', ja: 'クリア', fr: 'Effacer', es: 'Borrar', ko: '지우기' },
-  今天: { en: 'Today', de: 'Heute', ja: '今日', fr: "Aujourd'hui", es: 'Hoy', ko: '오늘' },
+  今天: { en: 'Today', de: 'Heute', ja: '今日', fr: 'Aujourd’hui', es: 'Hoy', ko: '오늘' },
   提醒: { en: 'Remind', de: 'Erinnern', ja: 'リマインド', fr: 'Rappel', es: 'Recordar', ko: '알림' },
   提醒时间: {
     en: 'Reminder time',

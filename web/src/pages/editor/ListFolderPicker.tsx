@@ -1,5 +1,6 @@
-import { useRef, useState } from 'react';
-import { isImeComposing, TextInput } from '../../components';
+import { useLayoutEffect, useRef, useState, type CSSProperties } from 'react';
+import { isImeComposing, PopupPortal, TextInput } from '../../components';
+import { placeDropdown } from '../../components/datePlacement';
 import { CategoryDot, childFolders, firstLevelFolders, folderTrail, listLabelKey } from '../../components/tasks';
 import { translateError, useTranslate } from '../../i18n';
 import { CATEGORIES, useFolders, useSetting, useShowToast, useTaskActions, type Folder } from '../../model';
@@ -12,6 +13,8 @@ export interface ListFolderPickerProps {
   /** One day of a series: its folder follows the series, only the list can change for the day. */
   dayOnly?: boolean;
 }
+
+const MENU_MAX_HEIGHT = 260;
 
 interface NewFolderEntry {
   category: string;
@@ -29,6 +32,32 @@ export function ListFolderPicker({ category, folderId, onChange, dayOnly = false
   const [open, setOpen] = useState(false);
   const [entry, setEntry] = useState<NewFolderEntry | null>(null);
   const committing = useRef(false);
+  const buttonRef = useRef<HTMLButtonElement>(null);
+  // State, not a ref: the menu arrives a render after the portal has found its layer.
+  const [menu, setMenu] = useState<HTMLDivElement | null>(null);
+  const [menuPlace, setMenuPlace] = useState<CSSProperties | null>(null);
+
+  // Drawn beside the dialog, not in it, where the scrolling dialog would cut it
+  // off; placed again when its content changes its size.
+  useLayoutEffect(() => {
+    const button = buttonRef.current;
+    if (!open || !button || !menu) return;
+    const place = () => {
+      const size = { width: menu.offsetWidth, height: Math.min(menu.scrollHeight + 2, MENU_MAX_HEIGHT) };
+      const view = { width: window.innerWidth, height: window.innerHeight };
+      const next = placeDropdown(button.getBoundingClientRect(), size, view);
+      setMenuPlace((current) =>
+        current && current.left === next.left && current.top === next.top && current.maxHeight === next.maxHeight
+          ? current
+          : next,
+      );
+    };
+    place();
+    if (typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(place);
+    observer.observe(menu);
+    return () => observer.disconnect();
+  }, [open, menu]);
 
   const folder = folderId === null ? undefined : folders.find((candidate) => candidate.id === folderId);
   const label = t(listLabelKey(category));
@@ -39,6 +68,7 @@ export function ListFolderPicker({ category, folderId, onChange, dayOnly = false
   const close = () => {
     setOpen(false);
     setEntry(null);
+    setMenuPlace(null);
   };
   const choose = (nextCategory: string, nextFolder: number | null) => {
     onChange(nextCategory, nextFolder);
@@ -115,6 +145,7 @@ export function ListFolderPicker({ category, folderId, onChange, dayOnly = false
   return (
     <span className="lf-picker">
       <button
+        ref={buttonRef}
         type="button"
         className="lf-button"
         title={t('选择分类或文件夹（树形）')}
@@ -125,9 +156,9 @@ export function ListFolderPicker({ category, folderId, onChange, dayOnly = false
         <span className="lf-caret">▾</span>
       </button>
       {open && (
-        <>
+        <PopupPortal anchorRef={buttonRef}>
           <div className="lf-backdrop" onMouseDown={close} />
-          <div className="lf-menu" role="menu">
+          <div ref={setMenu} className="lf-menu" role="menu" style={menuPlace ?? { visibility: 'hidden' }}>
             {shown.map((list) => (
               <div key={list} className="lf-list">
                 <button
@@ -160,7 +191,7 @@ export function ListFolderPicker({ category, folderId, onChange, dayOnly = false
               </div>
             ))}
           </div>
-        </>
+        </PopupPortal>
       )}
     </span>
   );

@@ -3,11 +3,10 @@ import { HolidayBadge } from '../../../components';
 import { useTranslate } from '../../../i18n';
 import { isOverdue, parseOccurrenceId, type TaskInstance } from '../../../model';
 import type { CalendarHandlers } from './calendarHandlers';
+import { chipsShown, CHIPS_SHOWN, LANE_PX } from './calendarLayout';
 import './CalendarCell.css';
 
-const CHIPS_SHOWN = 2;
 const DOTS_SHOWN = 6;
-export const LANE_PX = 17;
 
 export interface CalendarCellProps {
   date: string;
@@ -21,6 +20,8 @@ export interface CalendarCellProps {
   hideText: boolean;
   /** Bar lanes of the week row: the body starts below them. */
   lanes: number;
+  /** Whole chip lines the body has room for; null before the grid is measured. */
+  chipLines: number | null;
   on: CalendarHandlers;
 }
 
@@ -36,8 +37,12 @@ export const CalendarCell = memo(function CalendarCell(props: CalendarCellProps)
   if (date === today) classes.push('today');
   if (props.selected) classes.push('selected');
   if (props.dragOver) classes.push('drag-over');
-  const shown = hideText ? chips.slice(0, DOTS_SHOWN) : chips.slice(0, CHIPS_SHOWN);
+  const lines = props.chipLines ?? CHIPS_SHOWN;
+  const shown = hideText ? chips.slice(0, DOTS_SHOWN) : chips.slice(0, chipsShown(chips.length, lines));
   const rest = chips.length - shown.length;
+  // No line left under the bars: the count of the day's chips goes beside its number.
+  const restInHead = !hideText && lines === 0 && rest > 0;
+  const more = <span className="chip-more">{`+${rest}`}</span>;
 
   const onDoubleClick = (event: MouseEvent) => {
     if (!(event.target as Element).closest(TASK_PARTS)) on.cellDoubleClick(date);
@@ -55,6 +60,7 @@ export const CalendarCell = memo(function CalendarCell(props: CalendarCellProps)
       <div className="cell-head">
         <span className={props.weekend ? 'cell-number weekend' : 'cell-number'}>{props.dayOfMonth}</span>
         <HolidayBadge date={date} className="cell-badge" />
+        {restInHead && more}
         {date === today && <span className="cell-today">{t('今')}</span>}
       </div>
       <div className={hideText ? 'cell-body dots' : 'cell-body'} style={{ marginTop: props.lanes * LANE_PX + 2 }}>
@@ -69,7 +75,7 @@ export const CalendarCell = memo(function CalendarCell(props: CalendarCellProps)
             <Chip key={task.id} task={task} today={today} on={on} />
           ),
         )}
-        {rest > 0 && <span className="chip-more">{`+${rest}`}</span>}
+        {rest > 0 && !restInHead && more}
       </div>
     </div>
   );

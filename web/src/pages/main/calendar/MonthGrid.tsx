@@ -1,8 +1,8 @@
-import { forwardRef, useMemo } from 'react';
+import { forwardRef, useLayoutEffect, useMemo, useState } from 'react';
 import { useTranslate, weekdayHeaders } from '../../../i18n';
 import { useInstances, type Task } from '../../../model';
 import { CalendarCell } from './CalendarCell';
-import { chipsOf, weekBars } from './calendarLayout';
+import { chipLines, chipsOf, weekBars } from './calendarLayout';
 import type { CalendarHandlers } from './calendarHandlers';
 import { SpanBar } from './SpanBar';
 import './MonthGrid.css';
@@ -34,6 +34,7 @@ export const MonthGrid = forwardRef<HTMLDivElement, MonthGridProps>(function Mon
     () => new Map(weeks.flat().map((date) => [date, chipsOf(instances, date, spanIds)])),
     [weeks, instances, spanIds],
   );
+  const rowHeight = useRowHeight();
 
   return (
     <div className="month-grid">
@@ -49,7 +50,11 @@ export const MonthGrid = forwardRef<HTMLDivElement, MonthGridProps>(function Mon
           const rowBars = bars[row];
           const lanes = rowBars.reduce((most, bar) => Math.max(most, bar.lane + 1), 0);
           return (
-            <div key={week[0]} className={lanes > 0 ? 'month-grid-week has-spans' : 'month-grid-week'}>
+            <div
+              key={week[0]}
+              ref={row === 0 ? rowHeight.ref : undefined}
+              className={lanes > 0 ? 'month-grid-week has-spans' : 'month-grid-week'}
+            >
               {week.map((date, column) => (
                 <CalendarCell
                   key={date}
@@ -63,6 +68,7 @@ export const MonthGrid = forwardRef<HTMLDivElement, MonthGridProps>(function Mon
                   chips={chips.get(date) ?? []}
                   hideText={hideText}
                   lanes={lanes}
+                  chipLines={rowHeight.height === null ? null : chipLines(rowHeight.height, lanes)}
                   on={on}
                 />
               ))}
@@ -89,3 +95,20 @@ export const MonthGrid = forwardRef<HTMLDivElement, MonthGridProps>(function Mon
     </div>
   );
 });
+
+/** The height of a week row (they share the grid's height equally), followed as the window changes size. */
+function useRowHeight() {
+  // State, not a ref: another month brings new rows, and the new first row is the one to follow.
+  const [row, ref] = useState<HTMLDivElement | null>(null);
+  const [height, setHeight] = useState<number | null>(null);
+  useLayoutEffect(() => {
+    if (!row || typeof ResizeObserver === 'undefined') return;
+    // The layout height: the planner pops open scaled, and a scaled box would count fewer lines.
+    const measure = () => setHeight(row.offsetHeight);
+    measure();
+    const observer = new ResizeObserver(measure);
+    observer.observe(row);
+    return () => observer.disconnect();
+  }, [row]);
+  return { ref, height };
+}

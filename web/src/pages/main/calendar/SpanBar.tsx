@@ -1,9 +1,8 @@
 import { memo, type MouseEvent } from 'react';
 import { useTranslate } from '../../../i18n';
 import { isOverdue } from '../../../model';
-import type { SpanBar as Bar } from './calendarLayout';
+import { LANE_PX, type SpanBar as Bar } from './calendarLayout';
 import type { CalendarHandlers } from './calendarHandlers';
-import { LANE_PX } from './CalendarCell';
 import './SpanBar.css';
 
 const BAR_TOP_PX = 26;

@@ -1,9 +1,40 @@
 import { describe, expect, it } from 'vitest';
 import { expandOccurrences } from '../../../model';
 import { makeTask } from '../../../model/testing/taskFixtures';
-import { dateAtPoint, monthList, provisionalRange, spanTasksOf, weekBars } from './calendarLayout';
+import {
+  chipLines,
+  chipsShown,
+  dateAtPoint,
+  monthList,
+  provisionalRange,
+  spanTasksOf,
+  weekBars,
+} from './calendarLayout';
 
 const MONDAY = '2025-06-09';
+
+describe('chips of a day', () => {
+  it.each([
+    // [chips, lines, shown]: two at most, a line kept for "+n" when some are left over.
+    [1, 2, 1],
+    [2, 2, 2],
+    [3, 3, 2],
+    [3, 2, 1],
+    [2, 1, 0],
+    [1, 1, 1],
+    [3, 0, 0],
+  ])('%i chips in %i lines: %i shown', (count, lines, shown) => {
+    expect(chipsShown(count, lines)).toBe(shown);
+  });
+
+  it('fit whole lines under the bar lanes', () => {
+    // 71 px row: 42 px of body, two chip lines; under two lanes none.
+    expect(chipLines(71, 0)).toBe(2);
+    expect(chipLines(71, 1)).toBe(1);
+    expect(chipLines(71, 2)).toBe(0);
+    expect(chipLines(120, 0)).toBe(5);
+  });
+});
 
 describe('week bars', () => {
   it('give two lanes by start date; a third overlapping task has no bar in that week', () => {

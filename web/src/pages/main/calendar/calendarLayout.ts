@@ -12,6 +12,27 @@ import {
 // the week rows, the month list of the side panel, and the day under a point.
 
 export const MAX_LANES = 2;
+/** The chips a day shows at most. */
+export const CHIPS_SHOWN = 2;
+export const LANE_PX = 17;
+// A cell: 1 px border, 3 px padding above and below, the 20 px head, 2 px
+// over the body; a chip line is 16 px and 1 px of gap.
+const CELL_FRAME_PX = 1 + 6 + 20 + 2;
+const CHIP_LINE_PX = 17;
+
+/** How many whole chip lines a cell of a week row `rowHeight` px high has below `lanes` bar lanes. */
+export function chipLines(rowHeight: number, lanes: number): number {
+  return Math.max(0, Math.floor((rowHeight - CELL_FRAME_PX - lanes * LANE_PX + 1) / CHIP_LINE_PX));
+}
+
+/**
+ * The chips a day with `count` of them shows in `lines` lines: at most two,
+ * and one line fewer when some are left over, for the "+n" of the rest.
+ */
+export function chipsShown(count: number, lines: number): number {
+  const shown = Math.min(count, CHIPS_SHOWN, lines);
+  return shown < count && shown >= lines ? Math.max(0, lines - 1) : shown;
+}
 
 /** A multi-day task's piece in one week row: columns 0 (Monday) … 6. */
 export interface SpanBar {
