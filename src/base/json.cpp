@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -22,14 +23,13 @@ struct TooDeep {};
 struct OverBudget {};
 
 // Builds the tree from the reader's events: a repeated key and nesting past
-// kMaxJsonDepth are refused, and what the tree takes is counted as it grows,
-// estimated from the sizes of the library's values on a 64-bit build: an
-// array element's 16-byte slot three times over (a growing vector holds its
-// old and its doubled buffer at once), an object member's 48-byte pair the
-// same way, a container's or a string's own allocation, a text past the
-// short-string buffer. The duplicate-key sets count while their object is
-// open. The library's callback reader is not used: it scans the whole parent
-// after every object, which made an array of many objects take hours.
+// kMaxJsonDepth are refused, and what the tree takes is counted as it grows:
+// each array's and object's buffer by its capacity (the old and the new one
+// together while a growing vector moves its elements), each container's and
+// string's own allocation, each text past the short-string buffer, and the
+// duplicate-key sets while their object is open. The library's callback
+// reader is not used: it scans the whole parent after every object, which
+// made an array of many objects take hours.
 class TreeBuilder {
  public:
   using number_integer_t = Json::number_integer_t;
@@ -46,7 +46,7 @@ class TreeBuilder {
   bool number_unsigned(number_unsigned_t v) { return put(v); }
   bool number_float(number_float_t v, const string_t& /*text*/) { return put(v); }
   bool string(string_t& v) {
-    charge(kAllocation + text_bytes(v.size()));
+    charge(kString + text_bytes(v.size()));
     return put(std::move(v));
   }
   bool binary(binary_t& v) { return put(Json::binary(std::move(v))); }
@@ -60,13 +60,12 @@ class TreeBuilder {
   }
   bool key(string_t& k) {
     std::uint64_t in_set = kSetNode + text_bytes(k.size());
-    charge(kMember + text_bytes(k.size()) + in_set);
+    charge(text_bytes(k.size()) + in_set);
     set_bytes_.back() += in_set;
     if (!seen_.back().insert(k).second) throw DuplicateKey{k};
     // Known new: appended, not looked up member by member.
     auto& members = static_cast<Json::object_t::Container&>(stack_.back()->get_ref<Json::object_t&>());
-    members.emplace_back(std::move(k), nullptr);
-    member_ = &members.back().second;
+    member_ = &append(members, std::move(k), nullptr).second;
     return true;
   }
   bool end_object() {
@@ -94,22 +93,36 @@ class TreeBuilder {
   const std::string& error() const { return error_; }
 
  private:
-  static constexpr std::uint64_t kElement = 48;
-  static constexpr std::uint64_t kMember = 144;
-  static constexpr std::uint64_t kAllocation = 48;
+  // Heap chunks as the allocator hands them out: a vector's 24 bytes, a
+  // string's 32, a set node's 64, each with its header, rounded up.
+  static constexpr std::uint64_t kContainer = 32;
+  static constexpr std::uint64_t kString = 48;
   static constexpr std::uint64_t kSetNode = 80;
 
   // Heap text of a std::string: none within the 15-byte buffer.
   static std::uint64_t text_bytes(std::size_t length) { return length < 16 ? 0 : (length + 1 + 8 + 15) / 16 * 16; }
 
+  void check(std::uint64_t bytes) const {
+    if (bytes > max_bytes_) throw OverBudget{};
+  }
   void charge(std::uint64_t bytes) {
     used_ += bytes;
-    if (used_ > max_bytes_) throw OverBudget{};
+    check(used_);
   }
 
   void open_container() {
     if (stack_.size() >= static_cast<std::size_t>(kMaxJsonDepth)) throw TooDeep{};
-    charge(kAllocation);
+    charge(kContainer);
+  }
+
+  template <class Vector, class... Args>
+  typename Vector::value_type& append(Vector& v, Args&&... args) {
+    constexpr std::uint64_t kItem = sizeof(typename Vector::value_type);
+    const std::size_t before = v.capacity();
+    if (v.size() == before) check(used_ + std::max<std::uint64_t>(1, 2 * before) * kItem);
+    v.emplace_back(std::forward<Args>(args)...);
+    used_ += (v.capacity() - before) * kItem;
+    return v.back();
   }
 
   bool put(Json v) {
@@ -125,12 +138,7 @@ class TreeBuilder {
       return &root_;
     }
     Json& parent = *stack_.back();
-    if (parent.is_array()) {
-      charge(kElement);
-      auto& elements = parent.get_ref<Json::array_t&>();
-      elements.push_back(std::move(v));
-      return &elements.back();
-    }
+    if (parent.is_array()) return &append(parent.get_ref<Json::array_t&>(), std::move(v));
     *member_ = std::move(v);
     return member_;
   }
