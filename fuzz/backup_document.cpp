@@ -7,6 +7,8 @@
 using namespace vq;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // A small budget refuses a tree past it, whatever the shape, and nothing else.
+  static_cast<void>(read_backup_file(fuzz::as_text(data, size), DocumentReadBudget{1, 1 << 16}));
   auto doc = read_backup_file(fuzz::as_text(data, size));
   if (!doc) return 0;
   static_cast<void>(validate_backup(*doc));

@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -16,6 +19,139 @@ struct DuplicateKey {
 };
 
 struct TooDeep {};
+
+struct OverBudget {};
+
+// Builds the tree from the reader's events: a repeated key and nesting past
+// kMaxJsonDepth are refused, and what the tree takes is counted as it grows:
+// each array's and object's buffer by its capacity (the old and the new one
+// together while a growing vector moves its elements), each container's and
+// string's own allocation, each text past the short-string buffer, and the
+// duplicate-key sets while their object is open. The library's callback
+// reader is not used: it scans the whole parent after every object, which
+// made an array of many objects take hours.
+class TreeBuilder {
+ public:
+  using number_integer_t = Json::number_integer_t;
+  using number_unsigned_t = Json::number_unsigned_t;
+  using number_float_t = Json::number_float_t;
+  using string_t = Json::string_t;
+  using binary_t = Json::binary_t;
+
+  TreeBuilder(Json& root, std::uint64_t max_bytes) : root_(root), max_bytes_(max_bytes) {}
+
+  bool null() { return put(nullptr); }
+  bool boolean(bool v) { return put(v); }
+  bool number_integer(number_integer_t v) { return put(v); }
+  bool number_unsigned(number_unsigned_t v) { return put(v); }
+  bool number_float(number_float_t v, const string_t& /*text*/) { return put(v); }
+  bool string(string_t& v) {
+    charge(kString + text_bytes(v.size()));
+    return put(std::move(v));
+  }
+  bool binary(binary_t& v) { return put(Json::binary(std::move(v))); }
+
+  bool start_object(std::size_t /*size*/) {
+    open_container();
+    stack_.push_back(place(Json::object()));
+    seen_.emplace_back();
+    set_bytes_.push_back(0);
+    return true;
+  }
+  bool key(string_t& k) {
+    std::uint64_t in_set = kSetNode + text_bytes(k.size());
+    charge(text_bytes(k.size()) + in_set);
+    set_bytes_.back() += in_set;
+    if (!seen_.back().insert(k).second) throw DuplicateKey{k};
+    // Known new: appended, not looked up member by member.
+    auto& members = static_cast<Json::object_t::Container&>(stack_.back()->get_ref<Json::object_t&>());
+    member_ = &append(members, std::move(k), nullptr).second;
+    return true;
+  }
+  bool end_object() {
+    used_ -= set_bytes_.back();  // the set goes with its object
+    set_bytes_.pop_back();
+    seen_.pop_back();
+    stack_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t /*size*/) {
+    open_container();
+    stack_.push_back(place(Json::array()));
+    return true;
+  }
+  bool end_array() {
+    stack_.pop_back();
+    return true;
+  }
+
+  template <class Exception>
+  bool parse_error(std::size_t /*position*/, const std::string& /*token*/, const Exception& e) {
+    error_ = e.what();
+    return false;
+  }
+  const std::string& error() const { return error_; }
+
+ private:
+  // Heap chunks as the allocator hands them out: a vector's 24 bytes, a
+  // string's 32, a set node's 64, each with its header, rounded up.
+  static constexpr std::uint64_t kContainer = 32;
+  static constexpr std::uint64_t kString = 48;
+  static constexpr std::uint64_t kSetNode = 80;
+
+  // Heap text of a std::string: none within the 15-byte buffer.
+  static std::uint64_t text_bytes(std::size_t length) { return length < 16 ? 0 : (length + 1 + 8 + 15) / 16 * 16; }
+
+  void check(std::uint64_t bytes) const {
+    if (bytes > max_bytes_) throw OverBudget{};
+  }
+  void charge(std::uint64_t bytes) {
+    used_ += bytes;
+    check(used_);
+  }
+
+  void open_container() {
+    if (stack_.size() >= static_cast<std::size_t>(kMaxJsonDepth)) throw TooDeep{};
+    charge(kContainer);
+  }
+
+  template <class Vector, class... Args>
+  typename Vector::value_type& append(Vector& v, Args&&... args) {
+    constexpr std::uint64_t kItem = sizeof(typename Vector::value_type);
+    const std::size_t before = v.capacity();
+    if (v.size() == before) check(used_ + std::max<std::uint64_t>(1, 2 * before) * kItem);
+    v.emplace_back(std::forward<Args>(args)...);
+    used_ += (v.capacity() - before) * kItem;
+    return v.back();
+  }
+
+  bool put(Json v) {
+    place(std::move(v));
+    return true;
+  }
+
+  // The value at its place: the root, the next element of the array open,
+  // or the member whose key came last.
+  Json* place(Json v) {
+    if (stack_.empty()) {
+      root_ = std::move(v);
+      return &root_;
+    }
+    Json& parent = *stack_.back();
+    if (parent.is_array()) return &append(parent.get_ref<Json::array_t&>(), std::move(v));
+    *member_ = std::move(v);
+    return member_;
+  }
+
+  Json& root_;
+  std::uint64_t max_bytes_;
+  std::uint64_t used_ = 0;
+  std::vector<Json*> stack_;
+  Json* member_ = nullptr;
+  std::vector<std::set<std::string>> seen_;
+  std::vector<std::uint64_t> set_bytes_;
+  std::string error_;
+};
 
 std::string strip_library_prefix(std::string message) {
   // "[json.exception.parse_error.101] parse error at ..." -> "parse error at ..."
@@ -33,37 +169,20 @@ std::string float_text(double d) {
 
 }  // namespace
 
-Result<Json> parse_json(std::string_view text) {
-  std::vector<std::set<std::string>> seen;
-  // `depth` counts the containers around the one starting: 0 for the outermost.
-  auto callback = [&seen](int depth, Json::parse_event_t event, Json& parsed) {
-    switch (event) {
-      case Json::parse_event_t::object_start:
-        if (depth >= kMaxJsonDepth) throw TooDeep{};
-        seen.emplace_back();
-        break;
-      case Json::parse_event_t::array_start:
-        if (depth >= kMaxJsonDepth) throw TooDeep{};
-        break;
-      case Json::parse_event_t::object_end:
-        if (!seen.empty()) seen.pop_back();
-        break;
-      case Json::parse_event_t::key: {
-        auto key = parsed.get<std::string>();
-        if (!seen.empty() && !seen.back().insert(key).second) throw DuplicateKey{key};
-        break;
-      }
-      default:
-        break;
-    }
-    return true;
-  };
+Result<Json> parse_json(std::string_view text) { return parse_json(text, std::numeric_limits<std::uint64_t>::max()); }
+
+Result<Json> parse_json(std::string_view text, std::uint64_t max_tree_bytes) {
+  Json root;
+  TreeBuilder builder(root, max_tree_bytes);
   try {
-    return Json::parse(text.begin(), text.end(), callback);
+    if (!Json::sax_parse(text.begin(), text.end(), &builder)) return err(strip_library_prefix(builder.error()));
+    return root;
   } catch (const DuplicateKey& d) {
     return err(fmt::format("duplicate field `{}`", d.key));
   } catch (const TooDeep&) {
     return err(fmt::format("nesting deeper than {} levels", kMaxJsonDepth));
+  } catch (const OverBudget&) {
+    return err(std::string(kJsonOverBudget));
   } catch (const Json::exception& e) {
     return err(strip_library_prefix(e.what()));
   }

@@ -1,6 +1,7 @@
 #pragma once
 // JSON reading and writing shared by every subsystem. Keys keep their order;
 // reading refuses a key given twice in one object.
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -20,6 +21,14 @@ inline constexpr int kMaxJsonDepth = 512;
 // Parses text; a repeated key in any object fails with "duplicate field `k`",
 // nesting past kMaxJsonDepth with "nesting deeper than 512 levels".
 Result<Json> parse_json(std::string_view text);
+
+// The refusal of a tree past its budget.
+inline constexpr std::string_view kJsonOverBudget = "the document takes more memory than allowed";
+
+// The same, refused with kJsonOverBudget as soon as the tree built so far
+// would take more than `max_tree_bytes` (an estimate from the values, keys
+// and texts read): a small text of empty arrays must not take gigabytes.
+Result<Json> parse_json(std::string_view text, std::uint64_t max_tree_bytes);
 
 // Compact form: no white space, UTF-8 kept, floats always with a fraction or
 // exponent, non-finite numbers as null.

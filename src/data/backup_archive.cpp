@@ -111,18 +111,30 @@ bool is_symlink_entry(zip_t* z, zip_uint64_t index) {
 Result<std::string> read_entry_text(zip_t* z, zip_uint64_t index, std::uint64_t size) {
   std::unique_ptr<zip_file_t, ZipFileCloser> f(zip_fopen_index(z, index, 0));
   if (!f) return err(damaged(zip_text(z)));
-  // Grown as bytes arrive: the size in the header may be a lie, and a few
-  // bytes of archive must not reserve gigabytes.
-  std::string text;
-  std::vector<char> chunk(1 << 16);
+  // Kept in chunks as bytes arrive, then joined once: the size in the header
+  // may be a lie, and a few bytes of archive must not reserve gigabytes; a
+  // string grown by doubling would hold up to three times the text at once.
+  constexpr size_t kChunk = 1 << 20;
+  std::vector<std::string> chunks;
+  std::vector<char> buffer(1 << 16);
+  std::uint64_t read = 0;
   for (;;) {
-    zip_int64_t n = zip_fread(f.get(), chunk.data(), chunk.size());
+    zip_int64_t n = zip_fread(f.get(), buffer.data(), buffer.size());
     if (n < 0) return err(damaged(zip_file_strerror(f.get())));
     if (n == 0) break;  // end reached: CRC checked
-    if (static_cast<std::uint64_t>(n) > size - text.size()) return err(texts::kBackupFormatInvalid);
-    text.append(chunk.data(), static_cast<size_t>(n));
+    auto bytes = static_cast<size_t>(n);
+    if (bytes > size - read) return err(texts::kBackupFormatInvalid);
+    if (chunks.empty() || chunks.back().size() + bytes > kChunk) chunks.emplace_back().reserve(kChunk);
+    chunks.back().append(buffer.data(), bytes);
+    read += bytes;
   }
-  if (text.size() != size) return err(texts::kBackupFormatInvalid);
+  if (read != size) return err(texts::kBackupFormatInvalid);
+  std::string text;
+  text.reserve(static_cast<size_t>(read));
+  for (auto& chunk : chunks) {
+    text += chunk;
+    std::string().swap(chunk);
+  }
   return text;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/result.hpp"
+#include "data/backup_document.hpp"
 #include "data/data_texts.hpp"
 #include "inspiration/canvas_records.hpp"
 
@@ -33,6 +34,8 @@ struct ArchiveLimits {
   std::uint64_t max_document_bytes = 256ull << 20;
   // The canvases' scenes together, as the canvas store caps them.
   std::uint64_t max_canvas_total_bytes = kMaxCanvasTotalBytes;
+  // What reading backup.json may build beside its text.
+  DocumentReadBudget document_budget{};
 };
 
 // The refusal of a document past `max_document_bytes`.

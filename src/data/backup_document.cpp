@@ -58,17 +58,18 @@ Result<BackupAsset> read_asset(const Json& v) {
 
 Result<std::vector<BackupAsset>> read_assets(const Json& v) { return as_sequence(v, read_asset); }
 
-// An idea-library list: a sequence of records, kept as read.
-Result<std::optional<Json>> read_record_list(const Json& v) {
+// An idea-library list: a sequence of records, kept as read (moved out of
+// the tree, which is dropped once read: a copy would double it).
+Result<std::optional<Json>> read_record_list(Json& v) {
   if (v.is_null()) return std::optional<Json>{};
   if (!v.is_array()) return err(invalid_type(v, "a sequence"));
   for (const auto& item : v)
     if (!item.is_object() && !item.is_array()) return err(invalid_type(item, "a record"));
-  return std::optional<Json>{v};
+  return std::optional<Json>{std::move(v)};
 }
 
 // Reads member `index` of the table from its value.
-Status read_member(size_t index, const Json& v, BackupFile& doc) {
+Status read_member(size_t index, Json& v, BackupFile& doc) {
   auto take = [](auto r, auto& out) -> Status {
     if (!r) return r.take_error();
     out = std::move(r).value();
@@ -106,7 +107,7 @@ Status read_member(size_t index, const Json& v, BackupFile& doc) {
   return {};
 }
 
-Result<BackupFile> read_object(const Json& obj) {
+Result<BackupFile> read_object(Json& obj) {
   for (size_t i = 0; i < kRequiredMembers; ++i)
     if (!obj.contains(kMembers[i])) return err(fmt::format("missing field `{}`", kMembers[i]));
   BackupFile doc;
@@ -117,7 +118,7 @@ Result<BackupFile> read_object(const Json& obj) {
   return doc;
 }
 
-Result<BackupFile> read_array(const Json& arr) {
+Result<BackupFile> read_array(Json& arr) {
   if (arr.size() < kRequiredMembers)
     return err(
         fmt::format("invalid length {}, expected struct BackupFile with {} elements", arr.size(), kMembers.size()));
@@ -151,10 +152,13 @@ Result<std::string> write_backup_json(const BackupFile& doc) {
   }
 }
 
-Result<BackupFile> read_backup_file(std::string_view text) {
-  auto parsed = parse_json(text);
-  if (!parsed) return parsed.take_error();
-  const Json& v = parsed.value();
+Result<BackupFile> read_backup_file(std::string_view text, const DocumentReadBudget& budget) {
+  auto parsed = parse_json(text, budget.tree_bytes(text.size()));
+  if (!parsed) {
+    if (parsed.error() == kJsonOverBudget) return err(texts::kBackupDocumentTooComplex);
+    return parsed.take_error();
+  }
+  Json& v = parsed.value();
   if (v.is_object()) return read_object(v);
   if (v.is_array()) return read_array(v);
   return err(invalid_type(v, "struct BackupFile"));

@@ -54,10 +54,20 @@ struct BackupFile {
 // lists and an empty asset list are left out; `settings` is null when absent.
 Result<std::string> write_backup_json(const BackupFile& doc);
 
+// What reading a document may build beside its text: the tree is refused
+// past `per_text_byte` times the text plus `allowance`, so that text, tree
+// and records stay within about four times the document plus 100 MB.
+struct DocumentReadBudget {
+  std::uint64_t per_text_byte = 2;
+  std::uint64_t allowance = 100ull << 20;
+  std::uint64_t tree_bytes(std::uint64_t text_bytes) const { return per_text_byte * text_bytes + allowance; }
+};
+
 // Reads the object form (members in any order, unknown ones skipped, a member
 // given twice refused) or the array form (values in member order, trailing
-// ones optional). Errors are the JSON reader's texts.
-Result<BackupFile> read_backup_file(std::string_view text);
+// ones optional). Errors are the JSON reader's texts, and
+// "备份文档结构过于复杂，超出可读取的内存上限" past the budget.
+Result<BackupFile> read_backup_file(std::string_view text, const DocumentReadBudget& budget = {});
 
 // "备份文件格式不正确" for another program's document, a version below 1 or a
 // newer one;

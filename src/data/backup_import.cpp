@@ -69,15 +69,21 @@ bool file_exists(const std::string& p) {
 class Relinker {
  public:
   Relinker(const std::vector<BackupAsset>& rows, fs::path root) : root_(std::move(root)) {
-    for (const auto& row : rows) entries_[row.id] = row.entry;
+    for (const auto& row : rows) {
+      entries_[row.id] = row.entry;
+      needed_.push_back(row.entry);
+    }
   }
 
   template <class A>
   void fix(A& a, std::string_view area, std::string_view owner) {
-    if (a.local_path && !a.local_path->empty() && !is_absolute_text(*a.local_path)) return;  // checked form
+    std::string area_prefix = fmt::format("{}/", area);
+    if (a.local_path && !a.local_path->empty() && !is_absolute_text(*a.local_path)) {  // checked form
+      need(a, area_prefix + *a.local_path);
+      return;
+    }
     fs::path area_dir = root_ / std::string(area);
     auto hit = entries_.find(a.id);
-    std::string area_prefix = fmt::format("{}/", area);
     if (hit != entries_.end() && hit->second.starts_with(area_prefix)) {
       fs::path entry(hit->second);
       std::string want = fmt::format("assets/{}/{}", owner, path_text(entry.filename()));
@@ -91,10 +97,22 @@ class Relinker {
     // An absolute copy inside this data folder's own archive becomes
     // relative; one anywhere else is not ours to keep.
     std::string rel = fs::path(*a.local_path).lexically_relative(area_dir).generic_string();
-    if (is_owned_copy(rel, owner))
+    if (is_owned_copy(rel, owner)) {
       a.local_path = rel;
-    else
+      need(a, area_prefix + rel);
+    } else {
       a.local_path.reset();
+    }
+  }
+
+  // The first file a row will name that the archive lacks, by its exact
+  // entry name: a row must not be committed without its file.
+  std::optional<std::string> first_missing(const std::vector<ArchiveEntry>& entries) const {
+    std::set<std::string_view> held;
+    for (const auto& entry : entries) held.insert(entry.name);
+    for (const auto& name : needed_)
+      if (!held.contains(name)) return name;
+    return std::nullopt;
   }
 
   // Element or block id -> the extracted file, for what the archive brought
@@ -121,8 +139,15 @@ class Relinker {
   }
 
  private:
+  // A link's preview image is the program's own cache, never packed.
+  template <class A>
+  void need(const A& a, std::string entry) {
+    if (a.kind != "link") needed_.push_back(std::move(entry));
+  }
+
   fs::path root_;
   std::map<std::string, std::string> entries_;
+  std::vector<std::string> needed_;
   std::vector<std::pair<fs::path, fs::path>> copies_;
 };
 
@@ -139,7 +164,8 @@ Result<ReadDocument> read_document(App& app, const fs::path& path, bool archive,
     auto contents = app.blocking().run_and_wait<ArchiveContents>([&] { return read_backup_zip(path, limits); },
                                                                  texts::kBackupJobFailed);
     if (!contents) return contents.take_error();
-    auto doc = read_backup_file(contents->document);
+    auto doc = read_backup_file(contents->document, limits.document_budget);
+    std::string().swap(contents->document);  // the checks below hold records of their own
     if (!doc) return doc.take_error();
     out.doc = std::move(doc).value();
     out.entries = std::move(contents->entries);
@@ -148,8 +174,8 @@ Result<ReadDocument> read_document(App& app, const fs::path& path, bool archive,
     if (auto size = fs::file_size(path, ec); !ec && size > limits.max_document_bytes) return err(kDocumentTooLargeText);
     auto text = read_file(path);
     if (!text) return text.take_error();
-    auto doc = read_backup_file(text.value());
-    if (!doc) return err(texts::kBackupFormatInvalid);
+    auto doc = read_backup_file(text.value(), limits.document_budget);
+    if (!doc) return err(doc.error() == texts::kBackupDocumentTooComplex ? doc.error() : texts::kBackupFormatInvalid);
     out.doc = std::move(doc).value();
   }
   VQ_TRY(validate_backup(out.doc));
@@ -167,6 +193,19 @@ Result<ReadDocument> read_document(App& app, const fs::path& path, bool archive,
   return out;
 }
 
+// Ideas, canvases and boards keep their files in one folder per id: one id
+// under two records would let the delete of one take the other's files.
+class OwnerIds {
+ public:
+  Status add(const std::string& id) {
+    if (!seen_.insert(id).second) return err(fmt::format("{}：{}", texts::kBackupSharedIds, id));
+    return {};
+  }
+
+ private:
+  std::set<std::string> seen_;
+};
+
 }  // namespace
 
 Status check_backup_document(const BackupFile& doc) {
@@ -179,21 +218,29 @@ Status check_backup_document(const BackupFile& doc) {
     VQ_TRY(check_when(t.due_time, validate_time, texts::kInvalidTime));
     VQ_TRY(check_attachments(t.attachments, t.id));
   }
+  OwnerIds owners;
   if (doc.ideas) {
     auto ideas = read_ideas_json(*doc.ideas);
     if (!ideas) return ideas.take_error();
     for (const auto& idea : ideas.value()) {
       if (!is_uuid_text(idea.id)) return err(kIncomplete);
       VQ_TRY(check_attachments(idea.attachments, idea.id));
+      VQ_TRY(owners.add(idea.id));
     }
   }
   if (doc.canvases) {
     auto canvases = read_record_list_json<ProjectCanvas>(*doc.canvases);
     if (!canvases) return canvases.take_error();
-    for (const auto& canvas : canvases.value())
+    for (const auto& canvas : canvases.value()) {
       if (!is_uuid_text(canvas.id)) return err(kIncomplete);
+      VQ_TRY(owners.add(canvas.id));
+    }
   }
-  if (doc.inspirations) VQ_TRY(read_backup_boards(*doc.inspirations));
+  if (doc.inspirations) {
+    auto boards = read_backup_boards(*doc.inspirations);
+    if (!boards) return boards.take_error();
+    for (const auto& board : boards.value()) VQ_TRY(owners.add(board.iid));
+  }
   for (const auto& row : doc.assets)
     if (!is_asset_entry_name(row.entry)) return unsafe_path(row.entry);
   return {};
@@ -220,6 +267,15 @@ Result<ImportOutcome> import_backup_from(App& app, const fs::path& path, const A
   if (!sole) return err(texts::kDataFolderBusy);
   fs::path root = app.data_dir().current();
   fs::path staging = import_staging_dir(root);
+  Relinker relink(doc.assets, root);
+  for (auto& task : doc.tasks)
+    for (auto& a : task.attachments) relink.fix(a, "tasks", task.id);
+  for (auto& idea : data.ideas)
+    for (auto& a : idea.attachments) relink.fix(a, "inspiration", idea.id);
+  if (archive) {
+    if (auto missing = relink.first_missing(read->entries))
+      return err(fmt::format("{}：{}", texts::kBackupLacksFile, *missing));
+  }
   // An import left by a kill is finished or dropped first: its staged files
   // must not mix with these.
   app.state().with_db([&](Database& db) { complete_pending_import(db, root); });
@@ -228,7 +284,6 @@ Result<ImportOutcome> import_backup_from(App& app, const fs::path& path, const A
   journal.aside = fmt::format("orphaned-assets-{}", backup_time_stamp(std::chrono::system_clock::now()));
   if (doc.orphaned_assets && is_aside_folder_name(*doc.orphaned_assets)) journal.bring_back = doc.orphaned_assets;
   VQ_TRY(write_safety_snapshot(app, journal.aside));
-  Relinker relink(doc.assets, root);
   // Every file goes to the staging folder first: the files in place change
   // only once the rows are committed.
   auto staged = [&]() -> Status {
@@ -241,10 +296,6 @@ Result<ImportOutcome> import_backup_from(App& app, const fs::path& path, const A
           texts::kBackupJobFailed);
       if (!extracted) return extracted.take_error();
     }
-    for (auto& task : doc.tasks)
-      for (auto& a : task.attachments) relink.fix(a, "tasks", task.id);
-    for (auto& idea : data.ideas)
-      for (auto& a : idea.attachments) relink.fix(a, "inspiration", idea.id);
     if (archive) {
       VQ_TRY(relink.stage_copies(staging));
       auto extracted = relink.extracted_inspiration_files();

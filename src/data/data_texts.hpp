@@ -18,6 +18,9 @@
   X(kBackupIncomplete, Whole, "备份文件数据不完整") \
   X(kBackupFormatInvalid, Whole, "备份文件格式不正确") \
   X(kBackupDocumentTooLarge, Whole, "备份文档超过 256MB 上限") \
+  X(kBackupSharedIds, Head, "备份中不同的记录使用了同一 id") \
+  X(kBackupLacksFile, Head, "备份包缺少附件文件，未导入") \
+  X(kBackupDocumentTooComplex, Whole, "备份文档结构过于复杂，超出可读取的内存上限") \
   X(kBackupJobFailed, Head, "备份线程失败") \
   X(kCopyDataFailed, Head, "复制数据失败") \
   X(kCopyDatabaseFailed, Head, "复制数据库失败") \

@@ -12,6 +12,7 @@
 #include "base/ids.hpp"
 #include "base/text_trim.hpp"
 #include "base/time.hpp"
+#include "inspiration/asset_folder_owners.hpp"
 #include "inspiration/board_import.hpp"
 #include "inspiration/board_store.hpp"
 #include "inspiration/idea_store.hpp"
@@ -88,13 +89,13 @@ Status delete_board(App& app, const std::string& iid) {
   boards.erase(it);
   VQ_TRY(save_inspiration_store(open->dir, open->store));
   // Only after the save: a failed save removes nothing.
-  remove_owner_assets(open->dir, removed.iid);
   for (const auto& b : removed.blocks) {
     if (!b.path || !is_board_asset_file(open->dir, fs::path(*b.path))) continue;
     std::error_code ec;
     fs::remove(fs::path(*b.path), ec);
   }
   open->lock.unlock();
+  remove_owned_asset_folder(app, open->dir, removed.iid, AssetOwnerKind::Board);
   emit_store_changed(app, "idea");
   return {};
 }

@@ -2,6 +2,7 @@
 
 #include "app/app.hpp"
 #include "attachments/attachment_helpers.hpp"
+#include "inspiration/asset_folder_owners.hpp"
 #include "inspiration/canvas_files.hpp"
 #include "inspiration/canvas_store.hpp"
 #include "inspiration/idea_store.hpp"
@@ -55,7 +56,8 @@ void register_store_commands(CommandTable& table) {
               if (!deleted) return deleted;
               // Its pictures go with it, unless a duplicate's scene still shows them.
               if (!assets_in_use) {
-                if (auto dir = app.data_dir().inspiration_dir()) remove_owner_assets(dir.value(), id);
+                if (auto dir = app.data_dir().inspiration_dir())
+                  remove_owned_asset_folder(app, dir.value(), id, AssetOwnerKind::Canvas);
               }
               return {};
             });

@@ -11,6 +11,7 @@
 #include "base/text_trim.hpp"
 #include "base/time.hpp"
 #include "base/utf8.hpp"
+#include "inspiration/asset_folder_owners.hpp"
 #include "inspiration/idea_attachments.hpp"
 #include "inspiration/idea_store.hpp"
 #include "inspiration/idea_text.hpp"
@@ -180,9 +181,10 @@ Status apply_idea_merge(Database& db, const std::vector<std::string>& source_ids
 }
 
 Result<Idea> merge_ideas(App& app, const std::string& target_id, const std::vector<std::string>& source_ids) {
+  auto dir = app.data_dir().inspiration_dir();
+  if (!dir) return dir.take_error();
+  std::vector<std::string> merged_ids;
   auto merged = app.state().with_db([&](Database& db) -> Result<Idea> {
-    auto dir = app.data_dir().inspiration_dir();
-    if (!dir) return dir.take_error();
     if (source_ids.empty()) return err(texts::kNoIdeasToMerge);
     const std::vector<std::string> sources = distinct(source_ids);
     auto tx = Transaction::begin(db, "BEGIN DEFERRED");
@@ -211,7 +213,6 @@ Result<Idea> merge_ideas(App& app, const std::string& target_id, const std::vect
     if (tags.size() > kMaxIdeaTags) return err(texts::kMergedTagsTooMany);
 
     MovedFiles moved;
-    std::vector<std::string> merged_ids;
     auto applied = apply_idea_merge(db, sources, target_id, dir.value(), text, tags, moved, merged_ids);
     remove_merge_leftovers(dir.value());
     if (!applied) {
@@ -223,10 +224,11 @@ Result<Idea> merge_ideas(App& app, const std::string& target_id, const std::vect
       return committed.take_error();
     }
     remove_sources(moved);
-    for (const auto& id : merged_ids) remove_owner_assets(dir.value(), id);
     return get_idea(db, target_id);
   });
-  if (merged) emit_store_changed(app, "idea");
+  if (!merged) return merged;
+  for (const auto& id : merged_ids) remove_owned_asset_folder(app, dir.value(), id, AssetOwnerKind::Idea);
+  emit_store_changed(app, "idea");
   return merged;
 }
 

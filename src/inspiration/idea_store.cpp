@@ -1,8 +1,10 @@
 #include "inspiration/idea_store.hpp"
 
 #include "app/event_names.hpp"
+#include "attachments/attachment_rows.hpp"
 #include "base/record_sql.hpp"
 #include "base/time.hpp"
+#include "inspiration/asset_folder_owners.hpp"
 #include "inspiration/idea_attachments.hpp"
 #include "inspiration/idea_text.hpp"
 #include "inspiration/idea_texts.hpp"
@@ -63,10 +65,12 @@ Status delete_idea(App& app, std::string_view id) {
     st->bind(1, id);
     VQ_TRY(st->run());
     if (db.changes() == 0) return err(texts::kIdeaNotFound);
-    delete_idea_attachments(dir.value(), db, id);
+    delete_owner_attachment_rows<Attachment>(db, id);
     return {};
   });
-  if (result) emit_store_changed(app, "idea");
+  if (!result) return result;
+  remove_owned_asset_folder(app, dir.value(), id, AssetOwnerKind::Idea);
+  emit_store_changed(app, "idea");
   return result;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/data_texts.hpp"
+
 using namespace vq;
 
 namespace {
@@ -160,5 +162,24 @@ TEST(BackupDocument, ValidationKnowsOnlyItsTwoTexts) {
     doc.tasks = {task("ok", "fine"), task("t2", c.title)};
     auto s = validate_backup(doc);
     EXPECT_EQ(s.ok() ? std::string() : s.error(), c.error) << c.app << " " << c.version << " '" << c.title << "'";
+  }
+}
+
+// A tree is bounded by its text whatever the shape: a text of empty
+// containers, numbers or short strings is refused once the tree it builds
+// passes the budget, where it once took gigabytes; the default budget reads
+// the same text to its own verdict.
+TEST(BackupDocument, ATreePastItsBudgetIsRefused) {
+  for (std::string item : {"[]", "{}", "0", "\"x\"", R"({"k":[]})"}) {
+    SCOPED_TRACE(item);
+    std::string text = "[";
+    for (int i = 0; i < 20000; ++i) text += item + ",";
+    text += "0]";
+    auto small = read_backup_file(text, DocumentReadBudget{2, 1 << 16});
+    ASSERT_FALSE(small);
+    EXPECT_EQ(small.error(), texts::kBackupDocumentTooComplex);
+    auto unbounded = read_backup_file(text);
+    ASSERT_FALSE(unbounded);
+    EXPECT_NE(unbounded.error(), texts::kBackupDocumentTooComplex);
   }
 }

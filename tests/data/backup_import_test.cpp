@@ -127,6 +127,34 @@ TEST(BackupImport, ADocumentPastTheCapIsRefusedUnread) {
   EXPECT_TRUE(import_backup_from(fx.app(), doc)) << "the production cap takes a real document";
 }
 
+// A document whose tree would pass its budget is refused in the program's
+// words by either route, before anything is written.
+TEST(BackupImport, ADocumentPastItsMemoryBudgetIsRefused) {
+  std::string tasks = "[";
+  for (int i = 0; i < 20000; ++i) tasks += "[],";
+  tasks += "[]]";
+  ArchiveLimits limits;
+  limits.document_budget = DocumentReadBudget{2, 1 << 16};
+  for (bool archive : {true, false}) {
+    SCOPED_TRACE(archive ? "archive" : "bare document");
+    test::AppFixture fx;
+    fx.exec("INSERT INTO tasks (id, title, created_at) VALUES ('44444444-4444-4444-8444-444444444444', 'mine', 'x')");
+    fs::create_directories(fx.data_dir() / "backups");  // the start-up snapshot's, whenever it runs
+    auto before = files_under(fx.data_dir());
+    test::TempDir tmp;
+    fs::path path = tmp.path() / (archive ? "backup.zip" : "backup.json");
+    if (archive)
+      test::write_zip(path, {{"backup.json", document(tasks)}});
+    else
+      std::ofstream(path) << document(tasks);
+    auto r = import_backup_from(fx.app(), path, limits);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), texts::kBackupDocumentTooComplex);
+    EXPECT_EQ(files_under(fx.data_dir()), before);
+    EXPECT_EQ(fx.scalar("SELECT group_concat(title) FROM tasks"), "mine");
+  }
+}
+
 // Canvases the store would not hold together are refused before any row is written.
 TEST(BackupImport, CanvasesPastTheStoresTotalAreRefused) {
   test::AppFixture fx;
@@ -145,6 +173,96 @@ TEST(BackupImport, CanvasesPastTheStoresTotalAreRefused) {
   limits.max_canvas_total_bytes = 10;
   ASSERT_TRUE(import_backup_from(fx.app(), doc, limits)) << "a total at the cap is taken";
   EXPECT_EQ(fx.scalar("SELECT COUNT(*) FROM project_canvas"), "1");
+}
+
+// Ideas, canvases and boards keep their files in one folder per id: two
+// records under one id would take each other's files when one is deleted.
+TEST(BackupImport, RecordsSharingAnAssetFolderIdAreRefused) {
+  const std::string id = "77777777-7777-4777-8777-777777777777";
+  const std::string idea =
+      R"([{"id":")" + id +
+      R"(","title":"i","content":"","tags":[],"created_at":"c","updated_at":"u","attachments":[]}])";
+  const std::string canvas =
+      R"([{"id":")" + id + R"(","title":"c","created_at":"c","updated_at":"u","canvas_json":"{}"}])";
+  const std::string board = R"({"iid":")" + id + R"(","title":"b","created_at":"c","updated_at":"u"})";
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"idea and canvas", R"(,"ideas":)" + idea + R"(,"canvases":)" + canvas},
+      {"canvas and board", R"(,"canvases":)" + canvas + R"(,"inspirations":[)" + board + "]"},
+      {"idea and board", R"(,"ideas":)" + idea + R"(,"inspirations":[)" + board + "]"},
+      {"board twice", R"(,"inspirations":[)" + board + "," + board + "]"},
+  };
+  for (const auto& [what, lists] : cases) {
+    SCOPED_TRACE(what);
+    test::AppFixture fx;
+    fx.exec("INSERT INTO tasks (id, title, created_at) VALUES ('44444444-4444-4444-8444-444444444444', 'mine', 'x')");
+    test::TempDir tmp;
+    fs::path archive = tmp.path() / "shared.zip";
+    test::write_zip(archive, {{"backup.json", document(one_task(), lists)}});
+    auto r = import_backup_from(fx.app(), archive);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), std::string(texts::kBackupSharedIds) + "：" + id);
+    EXPECT_EQ(fx.scalar("SELECT group_concat(title) FROM tasks"), "mine");
+  }
+}
+
+// Every attachment row an archive brings finds its file there by the exact
+// entry name, or nothing is imported and the first missing entry is named.
+// A link's preview image is never packed: its row does not need one.
+TEST(BackupImport, RowsWhoseFilesTheArchiveLacksAreRefused) {
+  const std::string lower_task = "abcdef01-1111-4111-8111-111111111111";
+  const std::string upper_task = "ABCDEF01-1111-4111-8111-111111111111";
+  const std::string idea = "55555555-5555-4555-8555-555555555555";
+  auto ideas = [&](const std::string& kind) {
+    return R"(,"ideas":[{"id":")" + idea +
+           R"(","title":"i","content":"","tags":[],"created_at":"c","updated_at":"u","attachments":[)"
+           R"({"id":"66666666-6666-4666-8666-666666666666","idea_id":")" +
+           idea + R"(","kind":")" + kind + R"(","name":"p.png","local_path":"assets/)" + idea +
+           R"(/p.png","position":0,"created_at":"c"}]}])";
+  };
+  const std::string own_entry = std::string("tasks/assets/") + kTaskId + "/a.png";
+  struct Case {
+    const char* what;
+    std::string doc;
+    std::vector<test::ZipEntry> files;
+    std::string missing;  // empty: imported
+  };
+  const std::vector<Case> cases = {
+      {"asset row naming an entry the archive lacks",
+       document(one_task(kTaskId, "/another/machine/a.png"),
+                R"(,"assets":[{"id":")" + std::string(kAttId) + R"(","entry":")" + own_entry + R"("}])"),
+       {},
+       own_entry},
+      {"owner folder in another letter case",
+       document(one_task(lower_task, "assets/" + lower_task + "/a.png")),
+       {{"tasks/assets/" + upper_task + "/a.png", "png"}},
+       "tasks/assets/" + lower_task + "/a.png"},
+      {"idea attachment without asset entries",
+       document("[]", ideas("image")),
+       {},
+       "inspiration/assets/" + idea + "/p.png"},
+      {"a link's preview image", document("[]", ideas("link")), {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::AppFixture fx;
+    fx.exec("INSERT INTO tasks (id, title, created_at) VALUES ('44444444-4444-4444-8444-444444444444', 'mine', 'x')");
+    fs::create_directories(fx.data_dir() / "backups");  // the start-up snapshot's, whenever it runs
+    auto before = files_under(fx.data_dir());
+    test::TempDir tmp;
+    fs::path archive = tmp.path() / "backup.zip";
+    std::vector<test::ZipEntry> entries = {{"backup.json", c.doc}};
+    entries.insert(entries.end(), c.files.begin(), c.files.end());
+    test::write_zip(archive, entries);
+    auto r = import_backup_from(fx.app(), archive);
+    if (c.missing.empty()) {
+      EXPECT_TRUE(r) << r.error();
+      continue;
+    }
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), std::string(texts::kBackupLacksFile) + "：" + c.missing);
+    EXPECT_EQ(files_under(fx.data_dir()), before) << "nothing written, not even the before-import copy";
+    EXPECT_EQ(fx.scalar("SELECT group_concat(title) FROM tasks"), "mine");
+  }
 }
 
 TEST(BackupImport, TruncatedArchiveIsRefused) {
