@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -80,6 +81,15 @@ inline std::int64_t copy_rows(sqlite3_stmt* st, std::string& out) {
   }
   if (rc != SQLITE_DONE) std::abort();
   return rows;
+}
+
+// The process's resident anonymous memory (heap and mappings of no file).
+inline std::int64_t anonymous_bytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with("RssAnon:")) return std::stoll(line.substr(8)) * 1024;
+  return 0;
 }
 
 // Mean seconds of one call of `f`, over `runs` calls after one to warm the page cache.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bare_tasks_json.hpp"
 #include "base/large_buffer.hpp"
 #include "bench_app.hpp"
 #include "tasks/task_events.hpp"
@@ -182,11 +183,33 @@ void BM_ListTasksFirstRead(benchmark::State& state) {
 
 // A fresh process's first list_tasks and, in another fresh process, its first
 // bare loop: both build the same store on the same connection and time their
-// one call alone, so neither meets a warmer allocator or page cache.
+// one call alone, so neither meets a warmer allocator or page cache. Also
+// what the read left the process holding once its reply was gone, against
+// the reply's size (the text kept for later reads is about that).
 void BM_ListTasksOnce(benchmark::State& state) {
   TaskStoreBench b(state.range(0));
   b.app.part<TasksPayloadState>().cache.with([](TasksPayloadCache& c) { c = TasksPayloadCache(); });
-  for (auto _ : state) benchmark::DoNotOptimize(b.call("list_tasks", Json::object()));
+  const std::int64_t before = bench::anonymous_bytes();
+  std::size_t reply = 0;
+  for (auto _ : state) reply = b.call("list_tasks", Json::object()).size();
+  constexpr double kMB = 1e6;
+  const double held = static_cast<double>(bench::anonymous_bytes() - before) / kMB;
+  state.counters["reply_mb"] = static_cast<double>(reply) / kMB;
+  state.counters["held_mb"] = held;
+  state.counters["held_over_reply_mb"] = held - static_cast<double>(reply) / kMB;
+}
+
+// The bare loop that writes the same JSON (bench/bare_tasks_json.hpp); after
+// the timed call its text is held to the command's reply, byte for byte.
+void BM_BareTasksJsonOnce(benchmark::State& state) {
+  TaskStoreBench b(state.range(0));
+  std::string text;
+  b.app.state().with_db([&](Database& db) {
+    for (auto _ : state) text = bench::bare_tasks_json(db.raw(), static_cast<std::size_t>(b.tasks));
+  });
+  const std::string reply = b.call("list_tasks", Json::object());
+  const std::string_view head = R"({"kind":"reply","id":1,"ok":true,"value":)";
+  if (reply != std::string(head) + text + "}") state.SkipWithError("the bare loop's JSON is not the reply's");
 }
 
 void BM_BareSqliteLoopOnce(benchmark::State& state) {
@@ -259,8 +282,9 @@ BENCHMARK(BM_TasksPayloadAfterOneChange)->Arg(1000)->Arg(10000)->Arg(100000)->Un
 BENCHMARK(BM_ListTasksFirstRead)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 // One call per process, as a start meets it: bench/first_read.sh runs each in
 // a fresh process and sets the command's one call beside the bare loop's.
-BENCHMARK(BM_ListTasksOnce)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListTasksOnce)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareSqliteLoopOnce)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareTasksJsonOnce)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TasksPayloadFirstRead)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupCheck)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateTask)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,6 +2,10 @@
 
 #include <sys/mman.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdint>
 
 namespace vq {
@@ -17,6 +21,12 @@ void reserve_large(std::string& text, std::size_t bytes) {
   const std::uintptr_t last = (begin + text.capacity()) & ~(kHugePage - 1);
   // Advice only: where it is refused, the buffer works the same.
   if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+void release_freed_memory() {
+#if defined(__GLIBC__)
+  (void)::malloc_trim(0);
+#endif
 }
 
 }  // namespace vq

@@ -12,4 +12,9 @@ namespace vq {
 // huge pages where the kernel leaves that to the program.
 void reserve_large(std::string& text, std::size_t bytes);
 
+// Hands memory the allocator holds free back to the system. A read of the
+// whole store leaves tens of MB free in the allocator's arenas, which it
+// would otherwise keep for the life of the program.
+void release_freed_memory();
+
 }  // namespace vq

@@ -128,12 +128,14 @@ Result<std::string> TasksPayloadCache::payload(Database& db) {
   auto watched = watch(db);
   if (!watched) return watched.take_error();
   Status made;
+  bool full = true;
   const bool same_file =
       stamp && stamp_ && stamp->handle == stamp_->handle && stamp->file_version == stamp_->file_version;
   if (watched.value() && same_file) {
     auto changes = read_changes(db);
     if (!changes) return changes.take_error();
-    if (changes->tasks.size() > refresh_limit(tasks_.size())) {
+    full = changes->tasks.size() > refresh_limit(tasks_.size());
+    if (full) {
       made = rebuild(db);
     } else {
       made = refresh_tasks(db, changes->tasks);
@@ -143,6 +145,9 @@ Result<std::string> TasksPayloadCache::payload(Database& db) {
     made = rebuild(db);
   }
   stamp_.reset();
+  // The rows' records and the attachments' text of a full read are freed by
+  // now: give their memory back rather than hold it beside the kept text.
+  if (full) release_freed_memory();
   if (!made) return made.take_error();
   VQ_TRY(db.exec("DELETE FROM temp.task_payload_changes"));
   // Rows of a transaction still open may yet be rolled back: the text stays
