@@ -32,11 +32,21 @@ inline void bare_escaped(std::string& out, std::string_view s) {
     out.append(s.data() + run, i - run);
     run = i + 1;
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
       default:
         out += "\\u00";
         out += kHex[c >> 4];
@@ -76,13 +86,23 @@ inline void bare_value(std::string& out, sqlite3_stmt* st, int c, Col kind) {
   }
   switch (kind) {
     case Col::Text:
-    case Col::NullableText: bare_escaped(out, text()); break;
+    case Col::NullableText:
+      bare_escaped(out, text());
+      break;
     case Col::Bool:
-    case Col::NullableBool: out += sqlite3_column_int64(st, c) ? "true" : "false"; break;
+    case Col::NullableBool:
+      out += sqlite3_column_int64(st, c) ? "true" : "false";
+      break;
     case Col::Int:
-    case Col::NullableInt: out.append(text()); break;
-    case Col::TimesList: bare_list(out, text(), true); break;
-    case Col::DaysList: bare_list(out, text(), false); break;
+    case Col::NullableInt:
+      out.append(text());
+      break;
+    case Col::TimesList:
+      bare_list(out, text(), true);
+      break;
+    case Col::DaysList:
+      bare_list(out, text(), false);
+      break;
   }
 }
 
@@ -107,36 +127,47 @@ inline sqlite3_stmt* bare_prepare(sqlite3* db, const char* sql) {
 
 // {"tasks":[...],"exceptions":[...]} as list_tasks answers it.
 inline std::string bare_tasks_json(sqlite3* db, std::size_t tasks) {
-  static constexpr Column kAttachment[] = {
-      {"id", Col::Text},          {"task_id", Col::Text},         {"kind", Col::Text},
-      {"name", Col::Text},        {"source_path", Col::NullableText}, {"local_path", Col::NullableText},
-      {"url", Col::NullableText}, {"position", Col::Int},         {"created_at", Col::Text}};
-  static constexpr Column kTask[] = {
-      {"id", Col::Text},
-      {"title", Col::Text},
-      {"due_date", Col::NullableText},
-      {"end_date", Col::NullableText},
-      {"due_time", Col::NullableText},
-      {"note", Col::Text},
-      {"is_completed", Col::Bool},
-      {"remind_enabled", Col::Bool},
-      {"notified_at", Col::NullableText},
-      {"snooze_until", Col::NullableText},
-      {"repeat_type", Col::NullableText},
-      {"repeat_weekdays", Col::DaysList},
-      {"repeat_monthday", Col::NullableInt},
-      {"remind_times", Col::TimesList},
-      {"priority", Col::Int},
-      {"category", Col::Text},
-      {"folder_id", Col::NullableInt},
-      {"created_at", Col::Text},
-      {"completed_at", Col::NullableText}};
-  static constexpr Column kException[] = {
-      {"task_id", Col::Text},         {"date", Col::Text},           {"is_done", Col::Bool},
-      {"is_skipped", Col::Bool},      {"title", Col::NullableText},  {"due_time", Col::NullableText},
-      {"note", Col::NullableText},    {"priority", Col::NullableInt}, {"category", Col::NullableText},
-      {"remind_enabled", Col::NullableBool}, {"moved_to", Col::NullableText}, {"notified_at", Col::NullableText},
-      {"snooze_until", Col::NullableText}};
+  static constexpr Column kAttachment[] = {{"id", Col::Text},
+                                           {"task_id", Col::Text},
+                                           {"kind", Col::Text},
+                                           {"name", Col::Text},
+                                           {"source_path", Col::NullableText},
+                                           {"local_path", Col::NullableText},
+                                           {"url", Col::NullableText},
+                                           {"position", Col::Int},
+                                           {"created_at", Col::Text}};
+  static constexpr Column kTask[] = {{"id", Col::Text},
+                                     {"title", Col::Text},
+                                     {"due_date", Col::NullableText},
+                                     {"end_date", Col::NullableText},
+                                     {"due_time", Col::NullableText},
+                                     {"note", Col::Text},
+                                     {"is_completed", Col::Bool},
+                                     {"remind_enabled", Col::Bool},
+                                     {"notified_at", Col::NullableText},
+                                     {"snooze_until", Col::NullableText},
+                                     {"repeat_type", Col::NullableText},
+                                     {"repeat_weekdays", Col::DaysList},
+                                     {"repeat_monthday", Col::NullableInt},
+                                     {"remind_times", Col::TimesList},
+                                     {"priority", Col::Int},
+                                     {"category", Col::Text},
+                                     {"folder_id", Col::NullableInt},
+                                     {"created_at", Col::Text},
+                                     {"completed_at", Col::NullableText}};
+  static constexpr Column kException[] = {{"task_id", Col::Text},
+                                          {"date", Col::Text},
+                                          {"is_done", Col::Bool},
+                                          {"is_skipped", Col::Bool},
+                                          {"title", Col::NullableText},
+                                          {"due_time", Col::NullableText},
+                                          {"note", Col::NullableText},
+                                          {"priority", Col::NullableInt},
+                                          {"category", Col::NullableText},
+                                          {"remind_enabled", Col::NullableBool},
+                                          {"moved_to", Col::NullableText},
+                                          {"notified_at", Col::NullableText},
+                                          {"snooze_until", Col::NullableText}};
   std::string out;
   reserve_large(out, tasks * 640);
   // Each task's attachments as one array text, by task id.
