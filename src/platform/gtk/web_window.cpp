@@ -4,6 +4,7 @@
 
 #include "base/files.hpp"
 #include "base/json.hpp"
+#include "base/large_buffer.hpp"
 #include "base/log.hpp"
 #include "platform/gtk/drag_relay.hpp"
 #include "platform/gtk/x11_position.hpp"
@@ -32,6 +33,17 @@ constexpr const char* kDeliverBody =
 constexpr const char* kAwaitLoadBody =
     "if (document.readyState === 'complete') return true;"
     "return new Promise((done) => window.addEventListener('load', () => done(true), { once: true }));";
+
+// A message this large (a task list) leaves the allocator holding its
+// copies' memory, ours and WebKit's, once they are freed: it is given back
+// once the page has taken the message.
+constexpr std::size_t kLargeMessage = std::size_t{1} << 20;
+
+void on_large_message_taken(GObject* view, GAsyncResult* result, gpointer) {
+  if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr))
+    g_object_unref(value);
+  release_freed_memory();
+}
 
 struct DocumentWait {
   WebWindow* window;
@@ -282,8 +294,9 @@ void WebWindow::post_message(const std::string& message) {
   GVariantDict args;
   g_variant_dict_init(&args, nullptr);
   g_variant_dict_insert_value(&args, "message", g_variant_new_string(message.c_str()));
+  const bool large = message.size() >= kLargeMessage;
   webkit_web_view_call_async_javascript_function(view_, kDeliverBody, -1, g_variant_dict_end(&args), nullptr, nullptr,
-                                                 nullptr, nullptr, nullptr);
+                                                 nullptr, large ? on_large_message_taken : nullptr, nullptr);
 }
 
 void WebWindow::on_realize(GtkWidget* widget, gpointer self) {

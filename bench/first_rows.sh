@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# Launch to the first rows at heavy stores, and what the program holds after
+# that first read. Stores of 20, 10,000 and 100,000 tasks (the first 20 due
+# today and open, the rest done, as a person who keeps done tasks has them;
+# every tenth with two attachments, every twentieth a weekly series with two
+# exceptions) are put in data folders made by a first start. Each run then
+# starts the real program (build/velquist-test-shell) on a fresh copy of each
+# store, alternating, and times exec to the widget's first task row in the
+# page. SETTLE seconds (3 by default) after the rows, the program's own process's anonymous memory
+# (heap and mappings of no file) is read; its growth from the 20-task store is
+# set beside the kept list's text (the size of the reply's JSON, worked out by
+# SQLite from the same rows). Prints each run, then the medians beside their
+# goals and the load average. RUNS=5 by default.
+#   RUNS=5  VELQUIST_TEST_SHELL=build/velquist-test-shell  bash bench/first_rows.sh
+set -uo pipefail
+
+name=first-rows
+source "$(dirname "$0")/session.sh"
+runs="${RUNS:-5}"
+sizes=(20 10000 100000)
+
+now_ms() { date +%s%3N; }
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+mb() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
+
+wait_line() {  # wait_line file pattern seconds
+  local limit=$(( $3 * 200 ))
+  for _ in $(seq "$limit"); do
+    grep -q -- "$2" "$1" 2>/dev/null && return 0
+    sleep 0.005
+  done
+  return 1
+}
+
+user="$work/user"
+mkdir -p "$user/run"
+chmod 700 "$user/run"
+start() {  # start run-folder [script]
+  local run=$1
+  : >"$run/test.log"
+  HOME="$user" XDG_DATA_HOME="$run/data" XDG_CACHE_HOME="$user/cache" XDG_CONFIG_HOME="$user/config" \
+    XDG_RUNTIME_DIR="$user/run" VELQUIST_TEST_LOG="$run/test.log" VELQUIST_TEST_SCRIPT="${2:-}" \
+    "$shell_bin" >/dev/null 2>"$run/stderr.log" &
+  echo $!
+}
+stop() {
+  kill "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+
+# Anonymous memory of one process in kB: heap, stacks, mappings of no file.
+own_anon() {
+  awk '/^[0-9a-f]+-[0-9a-f]+ / { own = (NF < 6 || $6 == "[heap]" || $6 ~ /^\[stack/) }
+       /^Rss:/ { if (own) sum += $2 } END { print sum + 0 }' /proc/"$1"/smaps 2>/dev/null
+}
+
+# Logs "first-rows" once the widget shows a task row.
+cat >"$work/rows.js" <<'JS'
+if (window.__VELQUIST__ && window.__VELQUIST__.label === 'main') {
+  const hook = (m) => window.webkit.messageHandlers.velquistTest.postMessage(JSON.stringify(m));
+  const seen = () => document.querySelector('[data-testid="task-row"]') !== null;
+  if (seen()) hook({ log: 'first-rows' });
+  else {
+    const watch = new MutationObserver(() => {
+      if (!seen()) return;
+      watch.disconnect();
+      hook({ log: 'first-rows' });
+    });
+    watch.observe(document.body, { childList: true, subtree: true });
+  }
+}
+JS
+
+seed_sql() {  # seed_sql tasks
+  cat <<SQL
+BEGIN;
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < $1)
+INSERT INTO tasks (id, title, due_date, due_time, note, is_completed, remind_enabled, repeat_type, repeat_weekdays,
+                   remind_times, priority, category, created_at, completed_at)
+SELECT printf('%08x-0000-4000-8000-%012x', (i * 2654435761) % 4294967295, i),
+       printf('任务 %d 写周报并整理会议记录', i),
+       CASE WHEN i < 20 THEN date('now', 'localtime') ELSE printf('2024-%02d-%02d', i % 12 + 1, i % 28 + 1) END,
+       '09:30', CASE WHEN i % 3 = 0 THEN '带一点备注' || char(10) || '第二行' ELSE '' END,
+       i >= 20, 1, CASE WHEN i >= 20 AND i % 20 = 0 THEN 'weekly' END,
+       CASE WHEN i >= 20 AND i % 20 = 0 THEN '1,3,5' END, CASE WHEN i % 4 = 0 THEN '09:30,14:00' END, i % 3,
+       CASE WHEN i % 2 THEN 'work' ELSE 'personal' END, printf('2024-01-01T00:00:%02d.%03dZ', i / 1000 % 60, i % 1000),
+       CASE WHEN i >= 20 THEN '2024-06-01T00:00:00.000Z' END
+FROM n;
+INSERT INTO task_attachment (id, task_id, kind, name, local_path, url, position, created_at)
+SELECT t.id || '-a' || k.k, t.id, CASE k.k WHEN 0 THEN 'image' ELSE 'link' END,
+       CASE k.k WHEN 0 THEN '照片.png' ELSE 'https://example.org/page' END,
+       CASE k.k WHEN 0 THEN 'assets/' || t.id || '/x.png' END, CASE k.k WHEN 1 THEN 'https://example.org/page' END,
+       k.k, '2024-01-01T00:00:00.000Z'
+FROM tasks t, (SELECT 0 AS k UNION ALL SELECT 1) k WHERE t.rowid % 10 = 1;
+INSERT INTO task_exceptions (task_id, date, is_done, title)
+SELECT t.id, printf('2024-02-%02d', 5 + 2 * k.k), k.k, '改过的标题'
+FROM tasks t, (SELECT 0 AS k UNION ALL SELECT 1) k WHERE t.repeat_type = 'weekly';
+COMMIT;
+SQL
+}
+
+# About the bytes of the kept text: each task's object with its keys, as the
+# reply writes it (JSON from SQLite; lists and attachments approximate).
+text_kb() {  # text_kb data.db
+  sqlite3 "$1" "SELECT (SELECT SUM(LENGTH(CAST(json_object('id', id, 'title', title, 'due_date', due_date,
+    'end_date', end_date, 'due_time', due_time, 'note', note, 'is_completed', json(iif(is_completed, 'true', 'false')),
+    'remind_enabled', json(iif(remind_enabled, 'true', 'false')), 'notified_at', notified_at,
+    'snooze_until', snooze_until, 'repeat_type', repeat_type, 'repeat_weekdays', repeat_weekdays,
+    'repeat_monthday', repeat_monthday, 'remind_times', remind_times, 'priority', priority, 'category', category,
+    'folder_id', NULL, 'created_at', created_at, 'completed_at', completed_at, 'attachments', json('[]')) AS BLOB)) + 1)
+    FROM tasks) / 1024"
+}
+
+templates=()
+for n in "${sizes[@]}"; do
+  dir="$work/store-$n"
+  mkdir -p "$dir"
+  pid=$(start "$dir")
+  wait_line "$dir/test.log" '^main page-loaded$' 60 || { echo "the program did not start" >&2; exit 1; }
+  stop "$pid"
+  db=$(find "$dir/data" -name data.db | head -1)
+  [ -n "$db" ] || { echo "no data.db was made" >&2; exit 1; }
+  seed_sql "$n" | sqlite3 "$db" || { echo "could not fill the store of $n tasks" >&2; exit 1; }
+  templates+=("$dir")
+  echo "store of $n tasks: about $(mb "$(text_kb "$db")") MB of task text"
+done
+kept_kb=$(text_kb "$(find "$work/store-100000/data" -name data.db | head -1)")
+
+declare -A took anons
+for i in $(seq "$runs"); do
+  load=$(cut -d' ' -f1 /proc/loadavg)
+  line="run $i, load average $load:"
+  for n in "${sizes[@]}"; do
+    run="$work/run-$n-$i"
+    mkdir -p "$run"
+    cp -r "$work/store-$n/data" "$run/data"
+    t0=$(now_ms)
+    pid=$(start "$run" "$work/rows.js")
+    if wait_line "$run/test.log" '^main first-rows$' 120; then
+      ms=$(( $(now_ms) - t0 ))
+      sleep "${SETTLE:-3}"
+      kb=$(own_anon "$pid")
+      took[$n]+="$ms "
+      anons[$n]+="$kb "
+      line+=" $n tasks $ms ms (program $(mb "$kb") MB anonymous);"
+    else
+      line+=" $n tasks: no rows within 120 s;"
+    fi
+    stop "$pid"
+    rm -rf "$run"
+  done
+  echo "$line"
+done
+
+# shellcheck disable=SC2086
+t20=$(median ${took[20]}) t10k=$(median ${took[10000]}) t100k=$(median ${took[100000]})
+# shellcheck disable=SC2086
+a20=$(median ${anons[20]}) a100k=$(median ${anons[100000]})
+echo "medians of $runs alternating starts, load average now $(cut -d' ' -f1-3 /proc/loadavg):"
+echo "  exec -> first rows: 20 tasks $t20 ms, 10,000 tasks $t10k ms ($(ratio "$t10k" "$t20")x; goal at most 1.2x)," \
+  "100,000 tasks $t100k ms ($(ratio "$t100k" "$t20")x; goal at most 3x)"
+echo "  the program's anonymous memory after the first read at 100,000 tasks: $(mb "$a100k") MB, $(mb $((a100k - a20))) MB" \
+  "more than at 20 tasks, for about $(mb "$kept_kb") MB of kept task text: $(mb $((a100k - a20 - kept_kb))) MB beyond it" \
+  "(goal: at most 20 MB)"
