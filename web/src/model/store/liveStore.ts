@@ -5,16 +5,19 @@ import { CELEBRATIONS, CELEBRATION_MS, pickCelebration } from '../celebration';
 import type { Celebration } from '../CelebrationOverlay';
 import { todayText } from '../dates';
 import { deriveViews, nextSnoozeEnd } from '../derivedViews';
+import { keepUnchanged } from '../keepUnchanged';
 import { expandOccurrences, indexExceptions } from '../occurrences';
 import { readFoldersPayload, readMode, readTasksPayload } from '../payloads';
 import { withDefaults, type AppSettings } from '../settings';
-import type { Folder } from '../types';
+import type { Folder, TaskException } from '../types';
 import { createDockState } from './dockState';
 import { createSlice, derivedSlice, sameJson, type ReadableSlice } from './slice';
 import type { ShowToast, TaskLists, TaskStore, TaskViews, Toast, UiState } from './taskStore';
 import { createTransient } from './transient';
 
 export type StoreApi = Lumbrook;
+
+const exceptionKey = (exception: TaskException) => `${exception.task_id}|${exception.date}`;
 
 export const TODAY_CHECK_MS = 30_000;
 export const TOAST_MS = 2600;
@@ -139,13 +142,22 @@ export function createLiveTaskStore(api: StoreApi): LiveTaskStore {
     };
   }
 
+  /** A full task payload, with the records that did not change kept as they were. */
+  function applyTasks(payload: unknown) {
+    const next = readTasksPayload(payload);
+    const held = lists.get();
+    const tasks = keepUnchanged(held.tasks, next.tasks, (task) => task.id);
+    const exceptions = keepUnchanged(held.exceptions, next.exceptions, exceptionKey);
+    if (tasks !== held.tasks || exceptions !== held.exceptions) lists.set({ tasks, exceptions });
+  }
+
   function start(): () => void {
     let alive = true;
     const stops = [
       dock.watch(),
       api.onTasksUpdated((payload) => {
         counts.tasks++;
-        lists.set(readTasksPayload(payload));
+        applyTasks(payload);
       }),
       api.onFoldersUpdated((payload) => {
         counts.folders++;
@@ -170,7 +182,7 @@ export function createLiveTaskStore(api: StoreApi): LiveTaskStore {
     Promise.all([api.listTasks(), api.getSettings(), api.getMode(), api.getDockHidden(), api.listFolders()])
       .then(([taskReply, settingsReply, modeReply, dockReply, folderReply]) => {
         if (!alive) return;
-        if (counts.tasks === asked.tasks) lists.set(readTasksPayload(taskReply));
+        if (counts.tasks === asked.tasks) applyTasks(taskReply);
         if (counts.folders === asked.folders) folders.set(readFoldersPayload(folderReply));
         const mode = readMode(modeReply);
         if (counts.mode === asked.mode && mode) patchUi({ mode });
