@@ -16,3 +16,4 @@ export {
 } from './locateTask';
 export { LIST_LABELS, listLabelKey, firstLevelFolders, childFolders, folderTrail } from './folderTree';
 export * from './attachments';
+export { TASK_ROW_ESTIMATE_PX, taskRowKey } from './taskRowWindow';

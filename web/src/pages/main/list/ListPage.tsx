@@ -8,7 +8,13 @@ import {
   VirtualRows,
   type DragPoint,
 } from '../../../components';
-import { seriesPart, useLocateFlash, useTaskRowMenu } from '../../../components/tasks';
+import {
+  seriesPart,
+  TASK_ROW_ESTIMATE_PX,
+  taskRowKey,
+  useLocateFlash,
+  useTaskRowMenu,
+} from '../../../components/tasks';
 import { translateError, useTranslate } from '../../../i18n';
 import {
   filterByScope,
@@ -39,10 +45,6 @@ import {
 } from './listModel';
 import { ListRow } from './ListRow';
 import './ListPage.css';
-
-/** A one-line row's height; measured rows replace it. */
-const ROW_ESTIMATE_PX = 34;
-const taskKey = (task: Task) => task.id;
 
 type Dragged = { kind: 'task'; task: Task } | { kind: 'folder'; folder: Folder };
 
@@ -199,10 +201,10 @@ export function ListPage({ onOpenTask, onNewTask, onOpenFolderNote }: PlannerPag
               </div>
               <VirtualRows
                 items={group.tasks}
-                itemKey={taskKey}
+                itemKey={taskRowKey}
                 renderItem={renderRow}
                 scroller={rowsRef}
-                estimate={ROW_ESTIMATE_PX}
+                estimate={TASK_ROW_ESTIMATE_PX}
                 reveal={reveal}
               />
             </section>

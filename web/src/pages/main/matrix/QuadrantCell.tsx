@@ -1,13 +1,9 @@
 import { memo, useRef, type MouseEvent } from 'react';
 import { VirtualRows } from '../../../components';
-import { TaskRow } from '../../../components/tasks';
+import { TASK_ROW_ESTIMATE_PX, TaskRow, taskRowKey } from '../../../components/tasks';
 import { useTranslate } from '../../../i18n';
 import type { Task } from '../../../model';
 import type { QuadrantKey } from './matrixModel';
-
-/** A one-line row's height; measured rows replace it. */
-const ROW_ESTIMATE_PX = 34;
-const taskKey = (task: Task) => task.id;
 
 interface QuadrantRowProps {
   task: Task;
@@ -49,10 +45,10 @@ export function QuadrantCell({ quadrant, tasks, reveal, onNewIn, onOpen, onMenu 
         {tasks.length === 0 && <div className="quadrant-cell-empty">{t('暂无任务，双击空白处新建')}</div>}
         <VirtualRows
           items={tasks}
-          itemKey={taskKey}
+          itemKey={taskRowKey}
           renderItem={(task) => <QuadrantRow task={task} onOpen={onOpen} onMenu={onMenu} />}
           scroller={rowsRef}
-          estimate={ROW_ESTIMATE_PX}
+          estimate={TASK_ROW_ESTIMATE_PX}
           reveal={reveal}
         />
       </div>
