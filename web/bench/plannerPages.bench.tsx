@@ -1,56 +1,22 @@
 // @vitest-environment jsdom
 import { createElement, type ReactNode } from 'react';
-import { flushSync } from 'react-dom';
-import { createRoot } from 'react-dom/client';
 import { bench, describe } from 'vitest';
 import { monthGrid, toDateText } from '../src/model/dates';
-import { buildStoreValue, FixedStoreProvider } from '../src/model/store';
 import { taskBucket } from '../src/model/taskRules';
-import type { TaskActions } from '../src/model/actions';
 import type { Task } from '../src/model/types';
 import { CalendarPage } from '../src/pages/main/calendar/CalendarPage';
 import { ListPage } from '../src/pages/main/list/ListPage';
-import type { PlannerPageProps } from '../src/pages/main/mainViews';
-import { BENCH_TODAY, makeBenchStore } from './pageModelFixture';
+import { BENCH_TODAY } from './pageModelFixture';
+import { drawOnce, makeStoreValue, plannerProps, withStore as withStoreValue } from './plannerHarness';
 
 // The planner's two busiest pages drawn from nothing for the 2,000-task store,
 // each beside a bare React render of the elements they show (the same cells,
 // chips and rows with their texts, without hooks, selectors or handlers) made
 // in the same run: the figure is the ratio.
-const { tasks, exceptions } = makeBenchStore();
-const value = buildStoreValue({
-  tasks,
-  exceptions,
-  today: BENCH_TODAY,
-  settings: { language: 'zh', detail_pinned: true },
-  actions: {} as TaskActions,
-});
-const noop = () => undefined;
-const props: PlannerPageProps = {
-  navigation: {
-    selectedDate: BENCH_TODAY,
-    monthCursor: new Date(2025, 5, 1),
-    selectDate: noop,
-    leaveMonthMode: noop,
-    changeMonth: noop,
-    showDate: noop,
-  },
-  onOpenTask: noop,
-  onNewTaskAt: noop,
-  onNewTask: noop,
-};
-
-const host = document.createElement('div');
-document.body.append(host);
-
-/** Mounts a tree synchronously, then takes it down again. */
-function drawOnce(tree: ReactNode) {
-  const root = createRoot(host);
-  flushSync(() => root.render(tree));
-  root.unmount();
-}
-
-const withStore = (page: ReactNode) => createElement(FixedStoreProvider, { value, children: page });
+const value = makeStoreValue();
+const { tasks } = value;
+const props = plannerProps;
+const withStore = (page: ReactNode) => withStoreValue(value, page);
 const el = (tag: string, className: string, children?: ReactNode, key?: string) =>
   createElement(tag, { className, key }, children);
 

@@ -173,3 +173,47 @@ test('the month grid counts the chip lines of its cells by their size, not by th
   assert.deepEqual(problems, []);
   await page.close();
 });
+
+// A long list draws only the rows on screen; scrolled to its end, the last rows
+// are drawn where they belong and take a drag and the row menu as any other;
+// a located row far down is scrolled to and flashed.
+test('the list and a quadrant with 1,500 tasks scroll to their last rows, which drag and open their menu', async () => {
+  const filler = Array.from({ length: 1500 }, (_, i) => ({ title: `排队任务 ${i}`, due: 10 + (i % 300) }));
+  const long = { ...fixture({ theme: 'light', nav_page: 'list' }), tasks: [...filler, { title: '最后一项' }] };
+  const { page, problems } = await openTaskPage(h, long, '.list-view .list-row', VIEWPORT);
+  assert.ok((await page.locator('.list-row').count()) < 100, 'only the rows near the screen are drawn');
+  const last = page.locator('.list-row', { hasText: '最后一项' });
+  const rows = page.locator('.list-rows');
+  const box = await rows.boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  for (let turns = 0; turns < 200 && (await last.count()) === 0; turns++) await page.mouse.wheel(0, 2000);
+  await last.scrollIntoViewIfNeeded();
+  const folder = page.locator('.fs-folder', { hasText: '家务' });
+  await mouseDrag(page, last, folder, folder.and(page.locator('.drop-ok')));
+  await page.waitForFunction(() => window.__fakeHost.callsOf('update_task').length > 0);
+  assert.deepEqual(await callsOf(page, 'update_task'), [
+    { id: 'fixture-1501', patch: { folder_id: 3, category: 'personal' } },
+  ]);
+  await page.close();
+
+  const matrix = await openTaskPage(
+    h,
+    { ...long, settings: { ...long.settings, nav_page: 'matrix' } },
+    '.quadrant-cell-row',
+    VIEWPORT,
+  );
+  const q4 = matrix.page.locator('.quadrant-cell.q4 .quadrant-cell-rows');
+  assert.ok((await q4.locator('.quadrant-cell-row').count()) < 100, 'only the rows near the screen are drawn');
+  // Asked to show the last row (as the row menu's "locate" does), the quadrant scrolls to it and flashes it.
+  await matrix.page.evaluate(() =>
+    window.dispatchEvent(
+      new CustomEvent('lumbrook:locate-task', { detail: { taskId: 'fixture-1501', view: 'matrix', date: null } }),
+    ),
+  );
+  const lastInQuadrant = matrix.page.locator('.quadrant-cell-row.locate-flash', { hasText: '最后一项' });
+  await lastInQuadrant.waitFor();
+  await lastInQuadrant.click({ button: 'right' });
+  await matrix.page.locator('.float-menu').waitFor();
+  assert.deepEqual([...problems, ...matrix.problems], []);
+  await matrix.page.close();
+});

@@ -15,7 +15,8 @@ export { DatePicker, type DatePickerProps } from './DatePicker';
 export { TimePicker, type TimePickerProps } from './TimePicker';
 export { TimeWheel, type TimeWheelProps } from './TimeWheel';
 export { isImeComposing } from './keys';
-export { useLatest } from './useLatest';
+export { useLatest, useStableHandler } from './useLatest';
+export { VirtualRows, type VirtualRowsProps } from './VirtualRows';
 export { useEscapeFirst, type EscapeFirstOptions } from './useEscapeFirst';
 export {
   usePointerDrag,

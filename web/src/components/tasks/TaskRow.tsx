@@ -1,4 +1,4 @@
-import type { MouseEvent } from 'react';
+import { memo, type MouseEvent } from 'react';
 import { translateError, useTranslate } from '../../i18n';
 import { isSeries, useShowToast, useTaskActions, useToday, useViews, type Task } from '../../model';
 import { AttachmentStrip, TaskNote } from './attachments';
@@ -16,8 +16,8 @@ export interface TaskRowProps {
   onOpen?: (task: Task) => void;
 }
 
-/** One task line: checkbox, list dot, repeat mark, title and its tags. */
-export function TaskRow({ task, showNote = false, onOpen }: TaskRowProps) {
+/** One task line: checkbox, list dot, repeat mark, title and its tags; redrawn only when its own props or state change. */
+export const TaskRow = memo(function TaskRow({ task, showNote = false, onOpen }: TaskRowProps) {
   const t = useTranslate();
   const today = useToday();
   const done = useViews((views) => rowDoneState(task, views.instances, today));
@@ -73,4 +73,4 @@ export function TaskRow({ task, showNote = false, onOpen }: TaskRowProps) {
       </div>
     </div>
   );
-}
+});

@@ -11,7 +11,8 @@ export function dispatchLocateTask(taskId: string, view: LocateView, date: strin
   return sendLocateTask({ taskId, view, date });
 }
 
-const seriesPart = (id: string) => id.split('~')[0];
+/** The stored task of a located id: an occurrence's series, or the task itself. */
+export const seriesPart = (id: string) => id.split('~')[0];
 
 /** Scrolls the row of a task into the middle and flashes it; a series and its occurrences match each other. */
 export function flashTaskRow(taskId: string, root: ParentNode = document): boolean {
@@ -36,13 +37,17 @@ export const LOCATE_FLASH_DELAY_MS = 100;
  * A planner page's side of the hand-over: on a locate request for its view it
  * first does what shows the row (`onLocate`), then flashes it inside `root`.
  */
-export function useLocateFlash(view: LocateView, root: RefObject<HTMLElement | null>, onLocate?: () => void): void {
+export function useLocateFlash(
+  view: LocateView,
+  root: RefObject<HTMLElement | null>,
+  onLocate?: (taskId: string) => void,
+): void {
   const before = useLatest(onLocate);
   useEffect(() => {
     const timers: ReturnType<typeof setTimeout>[] = [];
     const stop = onLocateTask((detail) => {
       if (detail.view !== view) return;
-      before.current?.();
+      before.current?.(detail.taskId);
       timers.push(setTimeout(() => flashTaskRow(detail.taskId, root.current ?? document), LOCATE_FLASH_DELAY_MS));
     });
     return () => {

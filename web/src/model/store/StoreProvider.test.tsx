@@ -7,7 +7,7 @@ import { applyLanguageSetting } from '../../i18n/translate';
 import { CELEBRATIONS } from '../celebration';
 import { HOLIDAY_NAMES } from '../holidays';
 import { installTaskHost, type TaskHostState } from '../testing/fakeTaskHost';
-import { makeTask } from '../testing/taskFixtures';
+import { makeException, makeTask } from '../testing/taskFixtures';
 import { useStore, useToast } from './hooks';
 import { TOAST_MS } from './liveStore';
 import { StoreProvider } from './StoreProvider';
@@ -67,6 +67,39 @@ describe('first load and events', () => {
     });
     expect(store.loaded).toBe(true);
     expect(store.tasks.map((task) => task.id)).toEqual(['from-event']);
+  });
+
+  it('keeps the records an event repeats unchanged, so only changed rows redraw', async () => {
+    const series = makeTask({ id: 's', repeat_type: 'daily', attachments: [] });
+    state.tasks = [makeTask({ id: 'a' }), makeTask({ id: 'b', remind_times: ['09:00'] }), series];
+    state.exceptions = [makeException('s', '2025-06-01', { is_done: true })];
+    await mount();
+    const before = store;
+    // Every event is a fresh copy of the whole payload, as the channel's JSON gives it.
+    const fresh = (value: unknown) => JSON.parse(JSON.stringify(value)) as unknown;
+    act(() => host.emit('tasks:updated', fresh({ tasks: state.tasks, exceptions: state.exceptions })));
+    expect(store.tasks).toBe(before.tasks);
+    expect(store.exceptions).toBe(before.exceptions);
+
+    const renamed = { ...state.tasks[1], title: 'renamed' };
+    act(() =>
+      host.emit('tasks:updated', fresh({ tasks: [state.tasks[0], renamed, series], exceptions: state.exceptions })),
+    );
+    expect(store.tasks[0]).toBe(before.tasks[0]);
+    expect(store.tasks[1]).not.toBe(before.tasks[1]);
+    expect(store.tasks[1].title).toBe('renamed');
+    expect(store.tasks[2]).toBe(before.tasks[2]);
+    expect(store.exceptions).toBe(before.exceptions);
+
+    // A changed list inside a record, a reordering and a removal are changes too.
+    const retimed = { ...renamed, remind_times: ['10:00'] };
+    act(() => host.emit('tasks:updated', fresh({ tasks: [retimed, state.tasks[0]], exceptions: [] })));
+    expect(store.tasks.map((task) => [task.id, task.remind_times])).toEqual([
+      ['b', ['10:00']],
+      ['a', null],
+    ]);
+    expect(store.tasks[1]).toBe(before.tasks[0]);
+    expect(store.exceptions).toEqual([]);
   });
 
   it('drops the whole first load when a request fails, then fills in from events', async () => {

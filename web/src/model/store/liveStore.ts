@@ -5,10 +5,11 @@ import { CELEBRATIONS, CELEBRATION_MS, pickCelebration } from '../celebration';
 import type { Celebration } from '../CelebrationOverlay';
 import { todayText } from '../dates';
 import { deriveViews, nextSnoozeEnd } from '../derivedViews';
+import { keepUnchanged } from '../keepUnchanged';
 import { expandOccurrences, indexExceptions } from '../occurrences';
 import { readFoldersPayload, readMode, readTasksPayload } from '../payloads';
 import type { AppSettings } from '../settings';
-import type { Folder } from '../types';
+import type { Folder, TaskException } from '../types';
 import { createDockState } from './dockState';
 import { settingsStoreOf } from './settingsStore';
 import { createSlice, derivedSlice, type ReadableSlice } from './slice';
@@ -16,6 +17,8 @@ import type { ShowToast, TaskLists, TaskStore, TaskViews, Toast, UiState } from 
 import { createTransient } from './transient';
 
 export type StoreApi = Lumbrook;
+
+const exceptionKey = (exception: TaskException) => `${exception.task_id}|${exception.date}`;
 
 export const TODAY_CHECK_MS = 30_000;
 export const TOAST_MS = 2600;
@@ -141,6 +144,15 @@ export function createLiveTaskStore(api: StoreApi): LiveTaskStore {
     };
   }
 
+  /** A full task payload, with the records that did not change kept as they were. */
+  function applyTasks(payload: unknown) {
+    const next = readTasksPayload(payload);
+    const held = lists.get();
+    const tasks = keepUnchanged(held.tasks, next.tasks, (task) => task.id);
+    const exceptions = keepUnchanged(held.exceptions, next.exceptions, exceptionKey);
+    if (tasks !== held.tasks || exceptions !== held.exceptions) lists.set({ tasks, exceptions });
+  }
+
   function start(): () => void {
     let alive = true;
     const stops = [
@@ -148,7 +160,7 @@ export function createLiveTaskStore(api: StoreApi): LiveTaskStore {
       dock.watch(),
       api.onTasksUpdated((payload) => {
         counts.tasks++;
-        lists.set(readTasksPayload(payload));
+        applyTasks(payload);
       }),
       api.onFoldersUpdated((payload) => {
         counts.folders++;
@@ -169,7 +181,7 @@ export function createLiveTaskStore(api: StoreApi): LiveTaskStore {
     Promise.all([api.listTasks(), api.getMode(), api.getDockHidden(), api.listFolders(), pageSettings.ready()])
       .then(([taskReply, modeReply, dockReply, folderReply]) => {
         if (!alive) return;
-        if (counts.tasks === asked.tasks) lists.set(readTasksPayload(taskReply));
+        if (counts.tasks === asked.tasks) applyTasks(taskReply);
         if (counts.folders === asked.folders) folders.set(readFoldersPayload(folderReply));
         const mode = readMode(modeReply);
         if (counts.mode === asked.mode && mode) patchUi({ mode });

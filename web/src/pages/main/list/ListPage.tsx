@@ -1,6 +1,20 @@
-import { useMemo, useRef, useState, type MouseEvent } from 'react';
-import { Button, ConfirmModal, useEscapeFirst, usePointerDrag, type DragPoint } from '../../../components';
-import { useLocateFlash, useTaskRowMenu } from '../../../components/tasks';
+import { useCallback, useMemo, useRef, useState, type MouseEvent } from 'react';
+import {
+  Button,
+  ConfirmModal,
+  useEscapeFirst,
+  usePointerDrag,
+  useStableHandler,
+  VirtualRows,
+  type DragPoint,
+} from '../../../components';
+import {
+  seriesPart,
+  TASK_ROW_ESTIMATE_PX,
+  taskRowKey,
+  useLocateFlash,
+  useTaskRowMenu,
+} from '../../../components/tasks';
 import { translateError, useTranslate } from '../../../i18n';
 import {
   filterByScope,
@@ -55,6 +69,8 @@ export function ListPage({ onOpenTask, onNewTask, onOpenFolderNote }: PlannerPag
   const [confirming, setConfirming] = useState(false);
   const [drag, setDrag] = useState<DragState | null>(null);
   const pageRef = useRef<HTMLDivElement>(null);
+  const rowsRef = useRef<HTMLDivElement>(null);
+  const [reveal, setReveal] = useState<{ key: string } | null>(null);
   const menu = useTaskRowMenu('list', onOpenTask);
   const fail = (error: unknown) => showToast(translateError(error), 'error');
 
@@ -103,7 +119,34 @@ export function ListPage({ onOpenTask, onNewTask, onOpenFolderNote }: PlannerPag
 
   useEscapeFirst(batch, () => setBatchMode(false));
 
-  useLocateFlash('list', pageRef, () => setScopeState({ kind: 'all' }));
+  // A located row may be far down, not drawn yet: scrolled to first, then flashed.
+  useLocateFlash('list', pageRef, (taskId) => {
+    setScopeState({ kind: 'all' });
+    setReveal({ key: seriesPart(taskId) });
+  });
+
+  const openRow = useStableHandler(onOpenTask);
+  const pressRow = useStableHandler((task: Task, event: MouseEvent) => dragging.begin(event, { kind: 'task', task }));
+  const toggleSelected = useCallback(
+    (id: string) =>
+      setSelected((current) => {
+        const next = new Set(current);
+        if (!next.delete(id)) next.add(id);
+        return next;
+      }),
+    [],
+  );
+  const renderRow = (task: Task) => (
+    <ListRow
+      task={task}
+      batch={batch}
+      selected={selected.has(task.id)}
+      onOpen={openRow}
+      onToggleSelected={toggleSelected}
+      onPress={pressRow}
+      onMenu={menu.open}
+    />
+  );
 
   const deleteChosen = () => {
     setConfirming(false);
@@ -148,7 +191,7 @@ export function ListPage({ onOpenTask, onNewTask, onOpenFolderNote }: PlannerPag
           onSelectAll={(all) => setSelected(all ? new Set(visibleIds) : new Set())}
           onDeleteSelected={() => setConfirming(true)}
         />
-        <div className="list-rows" onDoubleClick={onRowsDoubleClick}>
+        <div className="list-rows" ref={rowsRef} onDoubleClick={onRowsDoubleClick}>
           {groups.length === 0 && <div className="list-rows-empty">{t('这里还没有任务，双击空白处或从下方添加')}</div>}
           {groups.map((group) => (
             <section key={group.bucket} className={`list-rows-group ${group.bucket}`}>
@@ -156,24 +199,14 @@ export function ListPage({ onOpenTask, onNewTask, onOpenFolderNote }: PlannerPag
                 <span>{t(BUCKET_TITLES[group.bucket])}</span>
                 <span className="list-rows-count">{t('{n} 项', { n: group.tasks.length })}</span>
               </div>
-              {group.tasks.map((task) => (
-                <ListRow
-                  key={task.id}
-                  task={task}
-                  batch={batch}
-                  selected={selected.has(task.id)}
-                  onOpen={onOpenTask}
-                  onToggleSelected={(id) =>
-                    setSelected((current) => {
-                      const next = new Set(current);
-                      if (!next.delete(id)) next.add(id);
-                      return next;
-                    })
-                  }
-                  onPress={(pressed, event) => dragging.begin(event, { kind: 'task', task: pressed })}
-                  onMenu={(row, event) => menu.open(row, event)}
-                />
-              ))}
+              <VirtualRows
+                items={group.tasks}
+                itemKey={taskRowKey}
+                renderItem={renderRow}
+                scroller={rowsRef}
+                estimate={TASK_ROW_ESTIMATE_PX}
+                reveal={reveal}
+              />
             </section>
           ))}
           <div className="list-rows-hint">{t('双击空白处新建任务')}</div>

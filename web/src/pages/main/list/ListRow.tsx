@@ -1,4 +1,4 @@
-import type { MouseEvent } from 'react';
+import { memo, type MouseEvent } from 'react';
 import { TaskRow } from '../../../components/tasks';
 import { useTranslate } from '../../../i18n';
 import type { Task } from '../../../model';
@@ -14,8 +14,19 @@ export interface ListRowProps {
   onMenu(task: Task, event: MouseEvent): void;
 }
 
-/** A stored task of the list page: opens, drags onto a folder, or is picked in batch mode. */
-export function ListRow({ task, batch, selected, onOpen, onToggleSelected, onPress, onMenu }: ListRowProps) {
+/**
+ * A stored task of the list page: opens, drags onto a folder, or is picked in
+ * batch mode. Redrawn only when its own props change.
+ */
+export const ListRow = memo(function ListRow({
+  task,
+  batch,
+  selected,
+  onOpen,
+  onToggleSelected,
+  onPress,
+  onMenu,
+}: ListRowProps) {
   const t = useTranslate();
   const classes = ['list-row'];
   if (batch) classes.push('selecting');
@@ -49,4 +60,4 @@ export function ListRow({ task, batch, selected, onOpen, onToggleSelected, onPre
       </div>
     </div>
   );
-}
+});

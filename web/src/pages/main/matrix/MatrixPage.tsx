@@ -1,10 +1,12 @@
 import { useMemo, useRef, useState, type MouseEvent } from 'react';
-import { TaskRow, useLocateFlash, useTaskRowMenu } from '../../../components/tasks';
+import { useStableHandler } from '../../../components';
+import { seriesPart, useLocateFlash, useTaskRowMenu } from '../../../components/tasks';
 import { useTranslate } from '../../../i18n';
-import { indexExceptions, useInstances, useLists, useToday, type Task } from '../../../model';
+import { indexExceptions, useInstances, useLists, useToday } from '../../../model';
 import type { PlannerPageProps } from '../mainViews';
 import { HeadButton, HeadChip } from '../PlannerHead';
 import { matrixQuadrants, openItems, QUADRANTS, type QuadrantKey } from './matrixModel';
+import { QuadrantCell } from './QuadrantCell';
 import './MatrixPage.css';
 
 /** The open tasks by importance and urgency, both read from their priority and date. */
@@ -27,9 +29,17 @@ export function MatrixPage({ onOpenTask, onNewTask }: PlannerPageProps) {
     [open, tasks, showDone, today],
   );
 
-  useLocateFlash('matrix', pageRef);
+  // A located row may be far down its quadrant, not drawn yet: scrolled to first, then flashed.
+  const [reveal, setReveal] = useState<{ key: string } | null>(null);
+  useLocateFlash('matrix', pageRef, (taskId) => {
+    const shown = QUADRANTS.flatMap(({ key }) => quadrants[key]);
+    const row =
+      shown.find((task) => task.id === taskId) ?? shown.find((task) => seriesPart(task.id) === seriesPart(taskId));
+    if (row) setReveal({ key: row.id });
+  });
 
-  const newIn = (key: QuadrantKey) => (event: MouseEvent) => {
+  const openRow = useStableHandler(onOpenTask);
+  const newIn = (key: QuadrantKey, event: MouseEvent) => {
     if ((event.target as Element).closest('.quadrant-cell-row, button, input, textarea, a')) return;
     const important = key === 'q1' || key === 'q2';
     const urgent = key === 'q1' || key === 'q3';
@@ -50,30 +60,16 @@ export function MatrixPage({ onOpenTask, onNewTask }: PlannerPageProps) {
         {t('由现有字段自动归类：重要 = 中/高优先级 · 紧急 = 截止日期在今天及之前')}
       </div>
       <div className="quadrant-view-grid">
-        {QUADRANTS.map(({ key, title, description }) => (
-          <section key={key} className={`quadrant-cell ${key}`} onDoubleClick={newIn(key)}>
-            <div className="quadrant-cell-head">
-              <span className="quadrant-cell-title">{t(title)}</span>
-              <span className="quadrant-cell-description">{t(description)}</span>
-              <span className="quadrant-cell-count">{t('{n} 项', { n: quadrants[key].length })}</span>
-            </div>
-            <div className="quadrant-cell-rows">
-              {quadrants[key].length === 0 && (
-                <div className="quadrant-cell-empty">{t('暂无任务，双击空白处新建')}</div>
-              )}
-              {quadrants[key].map((task: Task) => (
-                <div
-                  key={task.id}
-                  className="quadrant-cell-row"
-                  data-task-id={task.id}
-                  onContextMenu={(event) => menu.open(task, event)}
-                >
-                  <TaskRow task={task} showNote onOpen={onOpenTask} />
-                </div>
-              ))}
-            </div>
-            <div className="quadrant-cell-hint">{t('双击空白处新建')}</div>
-          </section>
+        {QUADRANTS.map((quadrant) => (
+          <QuadrantCell
+            key={quadrant.key}
+            quadrant={quadrant}
+            tasks={quadrants[quadrant.key]}
+            reveal={reveal}
+            onNewIn={newIn}
+            onOpen={openRow}
+            onMenu={menu.open}
+          />
         ))}
       </div>
       {menu.element}

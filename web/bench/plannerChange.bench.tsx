@@ -1,0 +1,137 @@
+// @vitest-environment jsdom
+import { act, createElement } from 'react';
+import { createRoot, type Root } from 'react-dom/client';
+import { afterAll, bench, describe } from 'vitest';
+import type { FakeHost } from '../src/bridge/fakeHost';
+import { applyLanguageSetting } from '../src/i18n';
+import { StoreProvider } from '../src/model';
+import { installTaskHost, type TaskHostState } from '../src/model/testing/fakeTaskHost';
+import type { Task } from '../src/model/types';
+import { CalendarPage } from '../src/pages/main/calendar/CalendarPage';
+import { ListPage } from '../src/pages/main/list/ListPage';
+import { MainWidget } from '../src/pages/main/MainWidget';
+import { MatrixPage } from '../src/pages/main/matrix/MatrixPage';
+import { makeBenchStore } from './pageModelFixture';
+import { benchHost, loadAverage, median } from './plannerHarness';
+
+// What one change costs the page's main thread: a "tasks:updated" with the
+// whole store, handed to the mounted widget's page channel as the JSON text
+// the host sends, parsed there and redrawn, in turn a title edited, a task ticked and
+// a task created, each beside the same page at 20 tasks in the same run.
+// The widget's focus view and the planner's list, matrix and month, at 2,000
+// and 10,000 tasks. Printed at the end: each median beside its goal
+// (≤ 50 ms at 2,000 tasks, ≤ 150 ms at 10,000), with the load average.
+(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+applyLanguageSetting('zh');
+
+const GOALS: Record<number, number> = { 2000: 50, 10_000: 150 };
+const COUNTS = [20, 2000, 10_000];
+const VIEWS = ['focus', 'list', 'matrix', 'calendar'] as const;
+const PAGES = { list: ListPage, matrix: MatrixPage, calendar: CalendarPage };
+const samples = new Map<string, number[]>();
+const parseShare = new Map<string, number[]>();
+const loads: string[] = [];
+
+interface Mounted {
+  host: FakeHost;
+  state: TaskHostState;
+  root: Root;
+  serial: number;
+}
+let mounted: Mounted | null = null;
+
+async function mount(view: (typeof VIEWS)[number], count: number) {
+  const { tasks, exceptions } = makeBenchStore(count);
+  const settings = {
+    language: 'zh',
+    theme: 'light',
+    detail_pinned: true,
+    nav_page: view === 'focus' ? 'calendar' : view,
+  };
+  const { host, state } = installTaskHost({
+    tasks,
+    exceptions,
+    settings,
+    mode: view === 'focus' ? 'focus' : 'expanded',
+  });
+  const root = createRoot(benchHost());
+  act(() =>
+    root.render(createElement(StoreProvider, null, createElement(MainWidget, { views: { plannerPages: PAGES } }))),
+  );
+  await act(() => host.settle());
+  mounted = { host, state, root, serial: 0 };
+}
+
+function unmount() {
+  if (!mounted) return;
+  const { root, host } = mounted;
+  act(() => root.unmount());
+  host.uninstall();
+  mounted = null;
+}
+
+/** The next change in turn: a title edited, a task ticked, a task created. */
+function change(state: TaskHostState, serial: number): Task[] {
+  const tasks = [...state.tasks];
+  const index = (serial * 7919) % tasks.length;
+  const task = tasks[index];
+  if (serial % 3 === 0) tasks[index] = { ...task, title: `${task.title}·` };
+  else if (serial % 3 === 1) tasks[index] = { ...task, is_completed: !task.is_completed };
+  else tasks.push({ ...task, id: `made-${serial}`, title: `新任务 ${serial}` });
+  return tasks;
+}
+
+/** The page channel's entry, which the host calls with each message as JSON text. */
+const deliver = (text: string) => window.__velquistHost!.deliver(text);
+
+function oneChange(key: string) {
+  const current = mounted!;
+  current.state.tasks = change(current.state, ++current.serial);
+  const payload = { tasks: current.state.tasks, exceptions: current.state.exceptions };
+  const text = JSON.stringify({ kind: 'event', event: 'tasks:updated', payload });
+  const started = performance.now();
+  act(() => deliver(text));
+  samples.get(key)!.push(performance.now() - started);
+  // The parse alone, for scale: part of what the page does with the text above.
+  const parseStarted = performance.now();
+  JSON.parse(text);
+  parseShare.get(key)!.push(performance.now() - parseStarted);
+}
+
+const OPTIONS = { time: 2000, iterations: 6, warmupTime: 300, warmupIterations: 3 };
+
+for (const view of VIEWS) {
+  describe(`one change, the ${view === 'focus' ? "widget's focus view" : `planner's ${view}`}`, () => {
+    for (const count of COUNTS) {
+      const key = `${view}/${count}`;
+      samples.set(key, []);
+      parseShare.set(key, []);
+      bench(`${view}, ${count} tasks`, () => oneChange(key), {
+        ...OPTIONS,
+        setup: async () => {
+          loads.push(loadAverage());
+          unmount();
+          await mount(view, count);
+        },
+        teardown: unmount,
+      });
+    }
+  });
+}
+
+afterAll(() => {
+  const lines = VIEWS.flatMap((view) => {
+    const base = median(samples.get(`${view}/20`)!);
+    return COUNTS.slice(1).map((count) => {
+      const key = `${view}/${count}`;
+      const figure = median(samples.get(key)!);
+      const goal = GOALS[count];
+      return (
+        `one change, ${view} at ${count} tasks: median ${figure.toFixed(1)} ms blocked ` +
+        `(of it the payload's JSON.parse ${median(parseShare.get(key)!).toFixed(1)} ms; ` +
+        `goal ≤ ${goal} ms: ${figure <= goal ? 'met' : 'missed'}), ${(figure / base).toFixed(2)}× the same page at 20 tasks (${base.toFixed(1)} ms)`
+      );
+    });
+  });
+  console.log(['', ...lines, `load average during the runs: ${loads.join(', ')}`].join('\n'));
+});
