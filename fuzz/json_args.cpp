@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::require(again.ok() && *again == *parsed, "compact form reads back");
   static_cast<void>(to_pretty(*parsed));
 
-  Payload payload{*parsed, false};
+  Payload payload{*parsed};
   std::vector<std::string> keys;
   if (parsed->is_object())
     for (auto it = parsed->begin(); it != parsed->end(); ++it) keys.push_back(it.key());
