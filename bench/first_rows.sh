@@ -24,15 +24,6 @@ median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 mb() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
 
-wait_line() {  # wait_line file pattern seconds
-  local limit=$(( $3 * 200 ))
-  for _ in $(seq "$limit"); do
-    grep -q -- "$2" "$1" 2>/dev/null && return 0
-    sleep 0.005
-  done
-  return 1
-}
-
 user="$work/user"
 mkdir -p "$user/run"
 chmod 700 "$user/run"

@@ -31,6 +31,16 @@ openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 0.3
 
+# wait_line file pattern seconds: true once the file holds a line matching it.
+wait_line() {  # wait_line file pattern seconds
+  local limit=$(( $3 * 200 ))
+  for _ in $(seq "$limit"); do
+    grep -q -- "$2" "$1" 2>/dev/null && return 0
+    sleep 0.005
+  done
+  return 1
+}
+
 # put_drawn_board data-db id: stores bench/drawn_board.js's board as canvas `id`
 # in a data folder the program has made (it owns the tables); fails otherwise.
 put_drawn_board() {

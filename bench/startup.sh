@@ -55,15 +55,6 @@ tree_pss() {
   echo "$total ${#all[@]} $anon"
 }
 
-wait_line() {  # wait_line file pattern seconds
-  local limit=$(( $3 * 200 ))
-  for _ in $(seq "$limit"); do
-    grep -q -- "$2" "$1" 2>/dev/null && return 0
-    sleep 0.005
-  done
-  return 1
-}
-
 # One user for every run (its caches warm up after the first), a fresh data
 # folder per run; the bare window keeps its data under the same folders.
 user="$work/user"
