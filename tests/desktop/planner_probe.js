@@ -54,11 +54,13 @@
   const chipIn = (date, id) => $(`.cell[data-date="${date}"] .chip[data-task-id="${id}"]`);
 
   // The other window: it only has to redraw from the host's event.
-  async function watchRedraw({ chipTo }) {
+  async function watchRedraw({ chipFrom, chipTo }) {
     await until('calendar in the second window', () => $('.calendar-page'), 30);
     report('ready');
     const task = await until('task', () => taskNamed('Move me'));
-    await until('redrawn chip', () => chipIn(chipTo, task.id), 60);
+    // A window too small for a whole chip shows the day's count in its place.
+    const shows = (date) => chipIn(date, task.id) || cell(date)?.querySelector('.chip-more');
+    await until('redrawn chip', () => shows(chipTo) && !shows(chipFrom), 60);
     report(`chip redrawn at ${chipTo}`);
   }
 
