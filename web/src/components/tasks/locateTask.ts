@@ -32,6 +32,8 @@ export function flashTaskRow(taskId: string, root: ParentNode = document): boole
 
 /** A page waits this long after the locate request before it flashes the row. */
 export const LOCATE_FLASH_DELAY_MS = 100;
+/** A row a long list draws only once scrolled to may take a few renders on a busy machine. */
+const LOCATE_FLASH_TRIES = 20;
 
 /**
  * A planner page's side of the hand-over: on a locate request for its view it
@@ -48,7 +50,11 @@ export function useLocateFlash(
     const stop = onLocateTask((detail) => {
       if (detail.view !== view) return;
       before.current?.(detail.taskId);
-      timers.push(setTimeout(() => flashTaskRow(detail.taskId, root.current ?? document), LOCATE_FLASH_DELAY_MS));
+      const flash = (tries: number) => {
+        if (flashTaskRow(detail.taskId, root.current ?? document) || tries <= 1) return;
+        timers.push(setTimeout(() => flash(tries - 1), LOCATE_FLASH_DELAY_MS));
+      };
+      timers.push(setTimeout(() => flash(LOCATE_FLASH_TRIES), LOCATE_FLASH_DELAY_MS));
     });
     return () => {
       stop();
