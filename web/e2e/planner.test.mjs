@@ -175,8 +175,7 @@ test('the month grid counts the chip lines of its cells by their size, not by th
 });
 
 // A long list draws only the rows on screen; scrolled to its end, the last rows
-// are drawn where they belong and take a drag and the row menu as any other;
-// a located row far down is scrolled to and flashed.
+// are drawn where they belong and take a drag as any other.
 test('the list with 1,500 tasks scrolls to its last row, which drags; a quadrant draws only the rows near the screen', async () => {
   const filler = Array.from({ length: 1500 }, (_, i) => ({ title: `排队任务 ${i}`, due: 10 + (i % 300) }));
   const long = { ...fixture({ theme: 'light', nav_page: 'list' }), tasks: [...filler, { title: '最后一项' }] };
