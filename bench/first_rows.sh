@@ -11,7 +11,7 @@
 # navigation started). SETTLE seconds (3 by default) after the rows, the
 # program's own process's anonymous memory (heap and mappings of no file) is
 # read; its growth from the 20-task store is set beside the kept list's text
-# (the size of the reply's JSON, worked out by SQLite from the same rows).
+# (the list_tasks reply on the same store, as build/velquist-invoke answers).
 # Prints each run, then the medians beside their goals and the load average.
 # RUNS=5 by default.
 #   RUNS=5  VELQUIST_TEST_SHELL=build/velquist-test-shell  bash bench/first_rows.sh
@@ -117,16 +117,16 @@ COMMIT;
 SQL
 }
 
-# About the bytes of the kept text: each task's object with its keys, as the
-# reply writes it (JSON from SQLite; lists and attachments approximate).
-text_kb() {  # text_kb data.db
-  sqlite3 "$1" "SELECT (SELECT SUM(LENGTH(CAST(json_object('id', id, 'title', title, 'due_date', due_date,
-    'end_date', end_date, 'due_time', due_time, 'note', note, 'is_completed', json(iif(is_completed, 'true', 'false')),
-    'remind_enabled', json(iif(remind_enabled, 'true', 'false')), 'notified_at', notified_at,
-    'snooze_until', snooze_until, 'repeat_type', repeat_type, 'repeat_weekdays', repeat_weekdays,
-    'repeat_monthday', repeat_monthday, 'remind_times', remind_times, 'priority', priority, 'category', category,
-    'folder_id', NULL, 'created_at', created_at, 'completed_at', completed_at, 'attachments', json('[]')) AS BLOB)) + 1)
-    FROM tasks) / 1024"
+# The kept text's size: the list_tasks reply on the same store, read by the
+# headless program (build/velquist-invoke), less its wrapper
+# ({"ok":true,"value":...} and a newline).
+invoke_bin="${VELQUIST_INVOKE:-$repo/build/velquist-invoke}"
+[ -x "$invoke_bin" ] || { echo "$name: $invoke_bin is missing; build first" >&2; exit 1; }
+text_kb() {  # text_kb store-folder
+  local bytes
+  bytes=$(HOME="$user" XDG_DATA_HOME="$1/data" XDG_CACHE_HOME="$user/cache" XDG_CONFIG_HOME="$user/config" \
+    XDG_RUNTIME_DIR="$user/run" "$invoke_bin" list_tasks 2>/dev/null | wc -c)
+  echo $(((bytes - 21) / 1024))
 }
 
 templates=()
@@ -140,9 +140,9 @@ for n in "${sizes[@]}"; do
   [ -n "$db" ] || { echo "no data.db was made" >&2; exit 1; }
   seed_sql "$n" | sqlite3 "$db" || { echo "could not fill the store of $n tasks" >&2; exit 1; }
   templates+=("$dir")
-  echo "store of $n tasks: about $(mb "$(text_kb "$db")") MB of task text"
+  echo "store of $n tasks: its task list $(mb "$(text_kb "$dir")") MB"
 done
-kept_kb=$(text_kb "$(find "$work/store-100000/data" -name data.db | head -1)")
+kept_kb=$(text_kb "$work/store-100000")
 
 declare -A took anons timelines
 for i in $(seq "$runs"); do
@@ -180,7 +180,7 @@ echo "medians of $runs alternating starts, load average now $(cut -d' ' -f1-3 /p
 echo "  exec -> first rows: 20 tasks $t20 ms, 10,000 tasks $t10k ms ($(ratio "$t10k" "$t20")x; goal at most 1.2x)," \
   "100,000 tasks $t100k ms ($(ratio "$t100k" "$t20")x; goal at most 3x)"
 echo "  the program's anonymous memory after the first read at 100,000 tasks: $(mb "$a100k") MB, $(mb $((a100k - a20))) MB" \
-  "more than at 20 tasks, for about $(mb "$kept_kb") MB of kept task text: $(mb $((a100k - a20 - kept_kb))) MB beyond it" \
+  "more than at 20 tasks, for $(mb "$kept_kb") MB of kept task list: $(mb $((a100k - a20 - kept_kb))) MB beyond it" \
   "(goal: at most 20 MB)"
 # Where the time went, medians: before the page's navigation (exec -> rows
 # less the page's own time), the page loaded, the parcel asked for and in,
