@@ -381,6 +381,7 @@ describe('an index made from the one it replaces', () => {
   const exceptions = [
     makeException('daily', '2025-06-05', { is_done: true }),
     makeException('daily', '2025-06-06', { moved_to: '2025-06-08' }),
+    makeException('daily', '2025-06-07', { moved_to: '2025-06-08' }),
     makeException('weekly', '2025-06-12', { is_skipped: true }),
     // From a Monday onto a Wednesday, a day its rule does not give.
     makeException('weekly', '2025-06-16', { moved_to: '2025-06-18' }),
@@ -409,9 +410,14 @@ describe('an index made from the one it replaces', () => {
     ],
     [
       'a series deleted with its exceptions',
-      { tasks: tasks.filter((task) => task !== daily), exceptions: exceptions.slice(2) },
+      { tasks: tasks.filter((task) => task !== daily), exceptions: exceptions.slice(3) },
     ],
     ['an occurrence ticked', { exceptions: [...exceptions, tick] }],
+    // Two occurrences moved onto one day tie there: they keep the order of their rows.
+    [
+      'the rows of two moves swapped',
+      { exceptions: [exceptions[0], exceptions[2], exceptions[1], ...exceptions.slice(3)] },
+    ],
     ['an occurrence untagged', { exceptions: exceptions.slice(1) }],
     [
       'a move changed',

@@ -321,8 +321,10 @@ function changedExceptionDates(
   after: ExceptionsByDate | undefined,
   into: Set<string>,
 ): void {
+  let noted = false;
   const note = (exception: TaskException | undefined) => {
     if (!exception) return;
+    noted = true;
     into.add(exception.date);
     const target = movedTarget(exception);
     if (target) into.add(target);
@@ -337,6 +339,8 @@ function changedExceptionDates(
   for (const exception of before?.values() ?? []) {
     if (after?.get(exception.date) !== exception) note(exception);
   }
+  // The same rows in another order: moves onto one day tie there in the order of their rows.
+  if (!noted) for (const exception of after?.values() ?? []) note(exception);
 }
 
 const taskIdOf = (own: ExceptionsByDate): string | undefined => {
