@@ -4,7 +4,7 @@
 # folders seeded with 20, 2,000 and 10,000 tasks (a quarter of them
 # recurring, with a few changed dates each, the rest spread over two years
 # around today, a third of those done; as web/bench/pageModelFixture.ts) and
-# 20, 1,000 and 1,000 ideas. bench/page_costs_probe.js runs in every page:
+# 20, 1,000 and no ideas. bench/page_costs_probe.js runs in every page:
 # a 10 ms heartbeat whose longest gap in a step is the page's main thread
 # blocked (the gap less the 10 ms period), and the widget's page driving:
 #   - one change at a time through the page's own command calls: a create, a

@@ -24,7 +24,9 @@
 #     the whiteboard window's share against the drawing library's own cost:
 #     the same library version and build in a bare page, a window of the
 #     whiteboard's size added to that bare window, with the same drawn board
-#     (goal at most 1.15x)
+#     (goal at most 1.15x); both sides are differences of two starts, whose
+#     PSS moves with other programs' use of the same libraries, so the
+#     anonymous memory's ratio is given beside it
 # Uses build/velquist-test-shell (the program plus the page hooks that tell
 # when a page has loaded and open the extra windows). RUNS=0 measures memory
 # alone; BREAKDOWN=1 also shows where the widget's and the bare window's PSS
@@ -299,22 +301,38 @@ if [ -n "$db" ] && put_drawn_board "$db" bench; then
   grep -q '画布不存在' "$work/ideas/stderr.log" "$work/ideas/test.log" && echo "the whiteboard did not open its canvas" >&2
   stop "$pid"
   if [ -n "$pages" ]; then
-    # The drawing library's own cost: the bare React window with a window of
-    # the whiteboard's size added, drawing the same board, less that window
-    # alone, each pair back to back.
-    costs=() anons=()
+    # The whiteboard's share, in pairs of starts on the folder holding the
+    # board: the library alone, then the library and the whiteboard. The
+    # drawing library's own cost: the bare React window with a window of the
+    # whiteboard's size added, drawing the same board, less that window
+    # alone. Each pair back to back; medians of MEM_RUNS pairs.
+    owns=() own_anons=() costs=() anons=()
     for r in $(seq "$mem_runs"); do
+      pid=$(start_fresh ideas "$work/library.js")
+      wait_line "$work/ideas/test.log" '^inspiration-main page-loaded$' 30
+      sleep 3
+      read -r a_pss _ a_anon < <(tree_pss "$pid")
+      grep -q '^inspiration-canvas ' "$work/ideas/test.log" && echo "the library's start opened the whiteboard too" >&2
+      stop "$pid"
+      pid=$(start_fresh ideas "$work/ideas.js")
+      wait_line "$work/ideas/test.log" '^inspiration-canvas page-loaded$' 30
+      sleep 5
+      read -r b_pss _ b_anon < <(tree_pss "$pid")
+      stop "$pid"
+      owns+=($((b_pss - a_pss))) own_anons+=($((b_anon - a_anon)))
       read -r a_pss _ a_anon < <(react_bare "bare-rows-$r")
       read -r b_pss _ b_anon < <(react_bare "bare-board-$r" board.html)
       grep -q '^second page-loaded$' "$work/bare-board-$r/test.log" || echo "the bare board did not load" >&2
       costs+=($((b_pss - a_pss))) anons+=($((b_anon - a_anon)))
     done
-    own=$((pss_ideas - pss_library)) library=$(median "${costs[@]}") library_anon=$(median "${anons[@]}")
-    echo "the whiteboard window against the drawing library alone with the same board (median of $mem_runs pairs):" \
+    own=$(median "${owns[@]}") own_anon=$(median "${own_anons[@]}")
+    library=$(median "${costs[@]}") library_anon=$(median "${anons[@]}")
+    echo "the whiteboard window against the drawing library alone with the same board (medians of $mem_runs pairs each):" \
       "$(mb "$own") MB against $(mb "$library") MB, ratio $(ratio "$own" "$library") (goal at most 1.15x);" \
-      "anonymous $(mb $((anon_ideas - anon_library))) against $(mb "$library_anon") MB, $(ratio $((anon_ideas - anon_library)) "$library_anon")x;" \
+      "anonymous $(mb "$own_anon") against $(mb "$library_anon") MB, $(ratio "$own_anon" "$library_anon")x;" \
       "load average $(cut -d' ' -f1 /proc/loadavg)"
-    echo "  the library's cost in each pair: $(for c in "${costs[@]}"; do printf '%s ' "$(mb "$c")"; done)MB"
+    echo "  the whiteboard's share in each pair: $(for c in "${owns[@]}"; do printf '%s ' "$(mb "$c")"; done)MB;" \
+      "the library's cost: $(for c in "${costs[@]}"; do printf '%s ' "$(mb "$c")"; done)MB"
   fi
 else
   echo "could not put the canvas in the data folder; the whiteboard was not measured" >&2
