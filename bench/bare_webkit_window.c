@@ -7,7 +7,14 @@
  * "main page-loaded" appended to $VELQUIST_TEST_LOG when the page has loaded,
  * as the program's test shell reports it. BARE_COMPOSITING=always gives the
  * view the hardware-acceleration policy the program uses under a skin; any
- * other value, or none, the policy "never" of its plain themes. */
+ * other value, or none, the policy "never" of its plain themes.
+ * Pages of comparable shape (bench/startup.sh builds them):
+ *   BARE_PAGES=dir         serves bare://app/<path> from the files of dir
+ *   BARE_PAGE=path         the main view's page (default index.html)
+ *   BARE_HIDDEN_PAGE=path  a second view in a hidden window, as the program
+ *                          keeps its quick-capture page ready
+ *   BARE_SECOND_PAGE=path  a second window, shown, of the whiteboard's kind
+ * Each view appends "<main|hidden|second> page-loaded" once loaded. */
 #include <gtk/gtk.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -16,23 +23,73 @@
 
 static const char kPage[] = "<!doctype html><meta charset=\"utf-8\"><p>One line.</p>";
 
-static void serve(WebKitURISchemeRequest* request, gpointer unused) {
-  (void)unused;
-  GInputStream* body = g_memory_input_stream_new_from_data(kPage, (gssize)strlen(kPage), NULL);
-  webkit_uri_scheme_request_finish(request, body, (gint64)strlen(kPage), "text/html");
-  g_object_unref(body);
+static const char* type_of(const char* path) {
+  static const char* const kTypes[][2] = {
+      {".html", "text/html"},   {".js", "text/javascript"}, {".css", "text/css"}, {".json", "application/json"},
+      {".woff2", "font/woff2"}, {".svg", "image/svg+xml"},  {".png", "image/png"}};
+  for (size_t i = 0; i < sizeof kTypes / sizeof kTypes[0]; i++)
+    if (g_str_has_suffix(path, kTypes[i][0])) return kTypes[i][1];
+  return "application/octet-stream";
 }
 
-static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer unused) {
-  (void)view;
+static void serve(WebKitURISchemeRequest* request, gpointer unused) {
   (void)unused;
+  const char* dir = getenv("BARE_PAGES");
+  if (!dir || !*dir) {
+    GInputStream* body = g_memory_input_stream_new_from_data(kPage, (gssize)strlen(kPage), NULL);
+    webkit_uri_scheme_request_finish(request, body, (gint64)strlen(kPage), "text/html");
+    g_object_unref(body);
+    return;
+  }
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  char* file = g_build_filename(dir, path, NULL);
+  gchar* bytes = NULL;
+  gsize length = 0;
+  GError* error = NULL;
+  if (strstr(path, "..") || !g_file_get_contents(file, &bytes, &length, &error)) {
+    if (!error) error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+  } else {
+    GInputStream* body = g_memory_input_stream_new_from_data(bytes, (gssize)length, g_free);
+    webkit_uri_scheme_request_finish(request, body, (gint64)length, type_of(path));
+    g_object_unref(body);
+  }
+  g_free(file);
+}
+
+static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer label) {
+  (void)view;
   if (event != WEBKIT_LOAD_FINISHED) return;
   const char* path = getenv("VELQUIST_TEST_LOG");
   if (!path || !*path) return;
   FILE* log = fopen(path, "a");
   if (!log) return;
-  fputs("main page-loaded\n", log);
+  fprintf(log, "%s page-loaded\n", (const char*)label);
   fclose(log);
+}
+
+static char* page_uri(const char* variable, const char* fallback) {
+  const char* page = getenv(variable);
+  if (!page || !*page) page = fallback;
+  return page ? g_strconcat("bare://app/", page, NULL) : NULL;
+}
+
+// A further view in a window of its own, sharing the first view's web
+// process as the program's further views do.
+static void add_view(GtkWidget* related, WebKitSettings* settings, const char* label, const char* uri, int width,
+                     int height, gboolean shown) {
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(window), width, height);
+  gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
+  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "settings", settings, NULL));
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), (gpointer)label);
+  gtk_container_add(GTK_CONTAINER(window), view);
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), uri);
+  if (shown)
+    gtk_widget_show_all(window);
+  else
+    gtk_widget_show(view);
 }
 
 static char* under(const char* variable, const char* leaf) {
@@ -65,14 +122,21 @@ int main(int argc, char** argv) {
   if (rgba) gtk_widget_set_visual(window, rgba);
   gtk_widget_set_app_paintable(window, TRUE);
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, NULL));
-  g_object_unref(settings);
   GdkRGBA clear = {0, 0, 0, 0};
   webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view), &clear);
-  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), NULL);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), "main");
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
   gtk_container_add(GTK_CONTAINER(window), view);
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "bare://app/index.html");
+  char* uri = page_uri("BARE_PAGE", "index.html");
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), uri);
+  g_free(uri);
   gtk_widget_show_all(window);
+  // The quick-capture window's size and the whiteboard's.
+  if ((uri = page_uri("BARE_HIDDEN_PAGE", NULL))) add_view(view, settings, "hidden", uri, 420, 54, FALSE);
+  g_free(uri);
+  if ((uri = page_uri("BARE_SECOND_PAGE", NULL))) add_view(view, settings, "second", uri, 1240, 800, TRUE);
+  g_free(uri);
+  g_object_unref(settings);
   gtk_main();
 
   g_object_unref(context);

@@ -11,12 +11,22 @@
 #   - where the program's start went: exec, the page's navigation (fetch,
 #     parse, scripts, load) as the page's Navigation Timing reports it
 #   - PSS of each process and everything it started (web, network), with the
-#     widget alone against the bare window, alone under a skin against the
+#     widget alone against the bare window, and against the bare window
+#     loading a page of comparable shape (web/bench/bare: the same React
+#     production build, 30 rows of Chinese and Latin text in the pages' fonts)
+#     with a second, hidden view as the program keeps its quick-capture page
+#     ready (goal at most 1.15x), alone under a skin against the
 #     composited bare window, with two note windows, with the planner's three
 #     pages visited, and with the library and a whiteboard holding a drawn
 #     board (a canvas put in the data folder before the start); beside each,
 #     its anonymous memory, which other programs' WebKit processes do not
-#     share, so it compares across starts where the libraries' share moves
+#     share, so it compares across starts where the libraries' share moves;
+#     the whiteboard window's share against the drawing library's own cost:
+#     the same library version and build in a bare page, a window of the
+#     whiteboard's size added to that bare window, with the same drawn board
+#     (goal at most 1.15x); both sides are differences of two starts, whose
+#     PSS moves with other programs' use of the same libraries, so the
+#     anonymous memory's ratio is given beside it
 # Uses build/velquist-test-shell (the program plus the page hooks that tell
 # when a page has loaded and open the extra windows). RUNS=0 measures memory
 # alone; BREAKDOWN=1 also shows where the widget's and the bare window's PSS
@@ -66,7 +76,8 @@ start_fresh() {  # start_fresh run-name [script] [program]
   : >"$run/test.log"
   HOME="$user" XDG_DATA_HOME="$run/data" XDG_CACHE_HOME="$user/cache" XDG_CONFIG_HOME="$user/config" \
     XDG_RUNTIME_DIR="$user/run" VELQUIST_TEST_LOG="$run/test.log" VELQUIST_TEST_SCRIPT="${2:-}" \
-    BARE_COMPOSITING="${bare_compositing:-never}" \
+    BARE_COMPOSITING="${bare_compositing:-never}" BARE_PAGES="${bare_pages:-}" BARE_PAGE="${bare_page:-}" \
+    BARE_HIDDEN_PAGE="${bare_hidden:-}" BARE_SECOND_PAGE="${bare_second:-}" \
     "${3:-$shell_bin}" >/dev/null 2>"$run/stderr.log" &
   echo $!
 }
@@ -146,6 +157,8 @@ pss_after_load() {  # pss_after_load run-name program -> "kB processes"
   local pid
   pid=$(start_fresh "$1" "" "$2")
   wait_line "$work/$1/test.log" '^main page-loaded$' 30
+  # A bare second window (the board) is given the whiteboard's time to draw.
+  [ -n "${bare_second:-}" ] && wait_line "$work/$1/test.log" '^second page-loaded$' 30 && sleep 2
   sleep 3
   local measured
   measured=$(tree_pss "$pid")
@@ -161,6 +174,35 @@ echo "  of which anonymous (unshared): widget $(mb "$anon") MB, bare window $(mb
 if [ -n "${BREAKDOWN:-}" ]; then
   echo "where the widget's PSS lies:"; cat "$work/one/breakdown.txt"
   echo "where the bare window's PSS lies:"; cat "$work/bare-one/breakdown.txt"
+fi
+
+# The pages of comparable shape, built from the project's own packages (no
+# network): a React page of 30 rows and the drawing library with the board.
+# The PSS of shared libraries moves with whatever else runs on the machine,
+# so the widget and this bare window are measured in MEM_RUNS alternating
+# pairs (3 by default); the figure is the median of the pairs' ratios.
+pages="$work/bare-pages"
+mem_runs="${MEM_RUNS:-3}"
+react_bare() {  # react_bare run-name [second page] -> "kB processes anonymous-kB"
+  bare_pages=$pages bare_page=rows.html bare_hidden='rows.html?quick' bare_second="${2:-}" pss_after_load "$1" "$bare_bin"
+}
+if (cd "$repo/web" && npx vite build --config bench/bare/vite.config.mjs --outDir "$pages" >"$work/bare-pages.log" 2>&1) &&
+  node "$repo/bench/drawn_board.js" >"$pages/drawn_board.json"; then
+  pair_ratios=() anon_ratios=() pair_lines=()
+  for r in $(seq "$mem_runs"); do
+    read -r p_pss _ p_anon < <(pss_after_load "widget-$r" "$shell_bin")
+    read -r b_pss _ b_anon < <(react_bare "bare-react-$r")
+    grep -q '^hidden page-loaded$' "$work/bare-react-$r/test.log" || echo "the bare window's hidden page did not load" >&2
+    pair_ratios+=("$(ratio "$p_pss" "$b_pss")") anon_ratios+=("$(ratio "$p_anon" "$b_anon")")
+    pair_lines+=("$(mb "$p_pss")/$(mb "$b_pss") MB (anonymous $(mb "$p_anon")/$(mb "$b_anon"))")
+  done
+  echo "PSS, widget only against the bare window with a React page of 30 rows and a hidden second page," \
+    "median of $mem_runs alternating pairs: ratio $(median "${pair_ratios[@]}") (goal at most 1.15x);" \
+    "anonymous memory $(median "${anon_ratios[@]}")x; load average $(cut -d' ' -f1 /proc/loadavg)"
+  printf '  widget/bare: %s\n' "${pair_lines[@]}"
+else
+  echo "the bare pages did not build: $(tail -3 "$work/bare-pages.log")" >&2
+  pages=""
 fi
 
 # A test script by which the widget's page sends commands once loaded.
@@ -258,6 +300,40 @@ if [ -n "$db" ] && put_drawn_board "$db" bench; then
   echo "PSS per extra idea window: $(( (pss_ideas - pss) / 2 / 1024 )) MB ($(awk -v a="$pss_ideas" -v b="$pss" 'BEGIN {printf "%.2f", a / b}')x the widget alone for the two)"
   grep -q '画布不存在' "$work/ideas/stderr.log" "$work/ideas/test.log" && echo "the whiteboard did not open its canvas" >&2
   stop "$pid"
+  if [ -n "$pages" ]; then
+    # The whiteboard's share, in pairs of starts on the folder holding the
+    # board: the library alone, then the library and the whiteboard. The
+    # drawing library's own cost: the bare React window with a window of the
+    # whiteboard's size added, drawing the same board, less that window
+    # alone. Each pair back to back; medians of MEM_RUNS pairs.
+    owns=() own_anons=() costs=() anons=()
+    for r in $(seq "$mem_runs"); do
+      pid=$(start_fresh ideas "$work/library.js")
+      wait_line "$work/ideas/test.log" '^inspiration-main page-loaded$' 30
+      sleep 3
+      read -r a_pss _ a_anon < <(tree_pss "$pid")
+      grep -q '^inspiration-canvas ' "$work/ideas/test.log" && echo "the library's start opened the whiteboard too" >&2
+      stop "$pid"
+      pid=$(start_fresh ideas "$work/ideas.js")
+      wait_line "$work/ideas/test.log" '^inspiration-canvas page-loaded$' 30
+      sleep 5
+      read -r b_pss _ b_anon < <(tree_pss "$pid")
+      stop "$pid"
+      owns+=($((b_pss - a_pss))) own_anons+=($((b_anon - a_anon)))
+      read -r a_pss _ a_anon < <(react_bare "bare-rows-$r")
+      read -r b_pss _ b_anon < <(react_bare "bare-board-$r" board.html)
+      grep -q '^second page-loaded$' "$work/bare-board-$r/test.log" || echo "the bare board did not load" >&2
+      costs+=($((b_pss - a_pss))) anons+=($((b_anon - a_anon)))
+    done
+    own=$(median "${owns[@]}") own_anon=$(median "${own_anons[@]}")
+    library=$(median "${costs[@]}") library_anon=$(median "${anons[@]}")
+    echo "the whiteboard window against the drawing library alone with the same board (medians of $mem_runs pairs each):" \
+      "$(mb "$own") MB against $(mb "$library") MB, ratio $(ratio "$own" "$library") (goal at most 1.15x);" \
+      "anonymous $(mb "$own_anon") against $(mb "$library_anon") MB, $(ratio "$own_anon" "$library_anon")x;" \
+      "load average $(cut -d' ' -f1 /proc/loadavg)"
+    echo "  the whiteboard's share in each pair: $(for c in "${owns[@]}"; do printf '%s ' "$(mb "$c")"; done)MB;" \
+      "the library's cost: $(for c in "${costs[@]}"; do printf '%s ' "$(mb "$c")"; done)MB"
+  fi
 else
   echo "could not put the canvas in the data folder; the whiteboard was not measured" >&2
 fi

@@ -104,7 +104,20 @@ check "... titled from its page on 127.0.0.1" wait_until 20 counts 1 \
   "SELECT count(*) FROM inspiration i JOIN inspiration_attachment a ON a.idea_id = i.id WHERE i.title = 'Weekly notes & plans' AND a.kind = 'link' AND a.url = '$url'"
 
 # A link pasted with an idea selected joins it, with its page's title and preview image.
-read -r cx cy < <(place card)
+# The click goes where the card is once the new link card above it has stopped growing.
+wait_for_log '^inspiration-main whole link card$' 20 || echo "# the link card showed no link marker in 20 s"
+settled_place() {  # the card's place, unchanged over the last second
+  local before now
+  before="$(place card)"
+  for _ in $(seq 20); do
+    sleep 1
+    now="$(place card)"
+    [ "$now" = "$before" ] && { echo "$now"; return; }
+    before="$now"
+  done
+  echo "$now"
+}
+read -r cx cy < <(settled_place)
 xdotool mousemove $((lx + cx)) $((ly + cy)) click 1
 check "a click on a card opens its editor" wait_for_log '^inspiration-main editor Trip plan$' 10
 xdotool key Escape

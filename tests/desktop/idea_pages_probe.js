@@ -63,6 +63,11 @@
     return [`card at ${centre(trip)}`, `empty at ${Math.round(box.left + box.width / 2)} ${Math.round(box.bottom - 24)}`];
   };
   watch('place', places);
+  // The link idea's card is whole once its link's marker shows: the row of markers comes after
+  // the title and moves the cards below it down.
+  watch('whole', () =>
+    $('.ic-chip.link', cardOf('Weekly notes & plans') ?? document.createElement('div')) ? ['link card'] : [],
+  );
   // What the seeded idea's markers are, as they change: tells a missing preview from a broken one.
   watch('chips', () => {
     const chips = $('.ic-chips', cardOf('Trip plan') ?? document.createElement('div'));

@@ -11,6 +11,7 @@ import { CalendarPage } from '../src/pages/main/calendar/CalendarPage';
 import { ListPage } from '../src/pages/main/list/ListPage';
 import { MainWidget } from '../src/pages/main/MainWidget';
 import { MatrixPage } from '../src/pages/main/matrix/MatrixPage';
+import { Note } from '../src/pages/note';
 import { makeBenchStore } from './pageModelFixture';
 import { benchHost, loadAverage, median } from './plannerHarness';
 
@@ -18,16 +19,18 @@ import { benchHost, loadAverage, median } from './plannerHarness';
 // whole store, handed to the mounted widget's page channel as the JSON text
 // the host sends, parsed there and redrawn, in turn a title edited, a task ticked and
 // a task created, each beside the same page at 20 tasks in the same run.
-// The widget's focus view and the planner's list, matrix and month, at 2,000
-// and 10,000 tasks. Printed at the end: each median beside its goal
-// (≤ 50 ms at 2,000 tasks, ≤ 150 ms at 10,000), with the load average.
+// The widget's focus view, the planner's list, matrix and month, and a sticky
+// note (today's tasks of every list, its own page and store), at 2,000 and
+// 10,000 tasks. Printed at the end: each median beside its goal (≤ 50 ms at
+// 2,000 tasks, ≤ 150 ms at 10,000), with the load average.
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 applyLanguageSetting('zh');
 
 const GOALS: Record<number, number> = { 2000: 50, 10_000: 150 };
 const COUNTS = [20, 2000, 10_000];
-const VIEWS = ['focus', 'list', 'matrix', 'calendar'] as const;
+const VIEWS = ['focus', 'list', 'matrix', 'calendar', 'note'] as const;
 const PAGES = { list: ListPage, matrix: MatrixPage, calendar: CalendarPage };
+const NOTE = 'note-1';
 const samples = new Map<string, number[]>();
 const parseShare = new Map<string, number[]>();
 const loads: string[] = [];
@@ -46,7 +49,8 @@ async function mount(view: (typeof VIEWS)[number], count: number) {
     language: 'zh',
     theme: 'light',
     detail_pinned: true,
-    nav_page: view === 'focus' ? 'calendar' : view,
+    nav_page: view === 'focus' || view === 'note' ? 'calendar' : view,
+    note_windows: [{ label: NOTE, x: -1, y: -1, w: -1, h: -1, scope: 'all', anchor_date: null, visible: true }],
   };
   const { host, state } = installTaskHost({
     tasks,
@@ -55,9 +59,11 @@ async function mount(view: (typeof VIEWS)[number], count: number) {
     mode: view === 'focus' ? 'focus' : 'expanded',
   });
   const root = createRoot(benchHost());
-  act(() =>
-    root.render(createElement(StoreProvider, null, createElement(MainWidget, { views: { plannerPages: PAGES } }))),
-  );
+  const page =
+    view === 'note'
+      ? createElement(Note, { label: NOTE })
+      : createElement(MainWidget, { views: { plannerPages: PAGES } });
+  act(() => root.render(createElement(StoreProvider, null, page)));
   await act(() => host.settle());
   mounted = { host, state, root, serial: 0 };
 }
@@ -101,7 +107,8 @@ function oneChange(key: string) {
 const OPTIONS = { time: 2000, iterations: 6, warmupTime: 300, warmupIterations: 3 };
 
 for (const view of VIEWS) {
-  describe(`one change, the ${view === 'focus' ? "widget's focus view" : `planner's ${view}`}`, () => {
+  const name = view === 'focus' ? "the widget's focus view" : view === 'note' ? 'a note' : `the planner's ${view}`;
+  describe(`one change, ${name}`, () => {
     for (const count of COUNTS) {
       const key = `${view}/${count}`;
       samples.set(key, []);

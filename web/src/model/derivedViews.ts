@@ -100,6 +100,19 @@ export function deriveViews(
   };
 }
 
+const LISTS = ['todayAll', 'todayTasks', 'upcoming', 'pendingReminders'] as const;
+
+/** `next` with each list that holds the same items as in `previous` replaced by that one, so what was drawn from it stays. */
+export function keepSameLists<V extends DerivedViews>(next: V, previous: V | undefined): V {
+  if (!previous) return next;
+  for (const key of LISTS) {
+    const before = previous[key];
+    const after = next[key];
+    if (before.length === after.length && before.every((task, i) => task === after[i])) next[key] = before;
+  }
+  return next;
+}
+
 /** Puts the task among the first UPCOMING_SHOWN in preview order, after those it ties with. */
 function keepFirst(first: Task[], task: Task): void {
   let at = first.length;

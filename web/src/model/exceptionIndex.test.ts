@@ -27,4 +27,19 @@ describe('indexExceptions', () => {
     ]);
     expect([...index.values()].flatMap((own) => [...own.values()])).toHaveLength(3);
   });
+
+  it('keeps the earlier entry of a series whose rows are the same, and only that', () => {
+    const rows = [...Array(12).keys()].map((i) => makeException(i < 10 ? 'long' : 'short', shiftDate('2025-06-01', i)));
+    const edited = makeException('short', rows[10].date, { is_done: true });
+    const before = indexExceptions([...rows, makeException('gone', '2025-06-01')]);
+    const after = indexExceptions([...rows.slice(0, 10), edited, rows[11]], before);
+    expect(after.get('long')).toBe(before.get('long'));
+    expect(after.get('short')).not.toBe(before.get('short'));
+    expect(after.get('short')?.get(edited.date)).toBe(edited);
+    expect(after.get('gone')).toBeUndefined();
+    // The same rows in another order read otherwise: not kept.
+    const swapped = indexExceptions([rows[1], rows[0], ...rows.slice(2, 10), edited, rows[11]], after);
+    expect(swapped.get('long')).not.toBe(after.get('long'));
+    expect(swapped.get('short')).toBe(after.get('short'));
+  });
 });

@@ -76,15 +76,38 @@ class TaskExceptions implements ExceptionIndex {
     return this.byTask[taskId];
   }
 
+  /** Takes over `previous`'s entry of each series whose exceptions did not change. */
+  keepSame(previous: TaskExceptions): void {
+    for (const taskId in this.byTask) {
+      const held = previous.byTask[taskId];
+      if (held && sameExceptions(held, this.byTask[taskId]!)) this.byTask[taskId] = held;
+    }
+  }
+
   *values(): Iterable<ExceptionsByDate> {
     for (const taskId in this.byTask) yield this.byTask[taskId]!;
   }
 }
 
-export function indexExceptions(exceptions: readonly TaskException[]): ExceptionIndex {
+/**
+ * Given the index it replaces, a series whose exceptions are the same records
+ * in the same order keeps its earlier entry, so what was worked out from it
+ * can be told to still hold.
+ */
+export function indexExceptions(exceptions: readonly TaskException[], previous?: ExceptionIndex): ExceptionIndex {
   const index = new TaskExceptions();
   for (const exception of exceptions) index.add(exception);
+  if (previous instanceof TaskExceptions) index.keepSame(previous);
   return index;
+}
+
+function sameExceptions(a: ExceptionsByDate, b: ExceptionsByDate): boolean {
+  const right = b.values()[Symbol.iterator]();
+  for (const exception of a.values()) {
+    const next = right.next();
+    if (next.done || next.value !== exception) return false;
+  }
+  return right.next().done === true;
 }
 
 export const isExceptionIndex = (value: unknown): value is ExceptionIndex => value instanceof TaskExceptions;

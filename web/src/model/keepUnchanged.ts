@@ -27,22 +27,52 @@ export function sameJsonValue(a: unknown, b: unknown): boolean {
   return keys === 0;
 }
 
+// How far ahead of the expected place a record is looked for before it is left to the lookup by key.
+const LOOK_AHEAD = 4;
+
 /**
  * `next` with each record equal to the held one of the same key replaced by
  * the held one; `held` itself when nothing changed (same records, same order).
+ * Records mostly come in the held order: each is looked for where the last
+ * match leaves off, and only those not found there by key among the held
+ * records passed over.
  */
 export function keepUnchanged<T>(held: T[], next: T[], keyOf: (record: T) => string): T[] {
-  const byKey = new Map<string, T>();
-  for (const record of held) byKey.set(keyOf(record), record);
   let same = held.length === next.length;
-  const kept = next.map((record, index) => {
-    const old = byKey.get(keyOf(record));
-    if (old === undefined || !sameJsonValue(old, record)) {
-      same = false;
-      return record;
+  const kept = next.slice();
+  const passed: T[] = [];
+  const missed: number[] = [];
+  let cursor = 0;
+  for (let index = 0; index < next.length; index++) {
+    const record = next[index];
+    const key = keyOf(record);
+    let at = -1;
+    for (let j = cursor; j < held.length && j <= cursor + LOOK_AHEAD; j++) {
+      if (keyOf(held[j]) === key) {
+        at = j;
+        break;
+      }
     }
-    if (held[index] !== old) same = false;
-    return old;
-  });
+    if (at < 0) {
+      missed.push(index);
+      continue;
+    }
+    for (let j = cursor; j < at; j++) passed.push(held[j]);
+    cursor = at + 1;
+    const old = held[at];
+    if (at !== index) same = false;
+    if (sameJsonValue(old, record)) kept[index] = old;
+    else same = false;
+  }
+  for (let j = cursor; j < held.length; j++) passed.push(held[j]);
+  if (missed.length > 0) {
+    same = false;
+    const byKey = new Map<string, T>();
+    for (const record of passed) byKey.set(keyOf(record), record);
+    for (const index of missed) {
+      const old = byKey.get(keyOf(next[index]));
+      if (old !== undefined && sameJsonValue(old, next[index])) kept[index] = old;
+    }
+  }
   return same ? held : kept;
 }

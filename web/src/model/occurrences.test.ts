@@ -1,6 +1,14 @@
 import { describe, expect, it } from 'vitest';
 import { shiftDate } from './dates';
-import { applyException, expandOccurrences, nextOccurrence, occursOn, parseOccurrenceId } from './occurrences';
+import {
+  applyException,
+  expandOccurrences,
+  indexExceptions,
+  nextOccurrence,
+  occurrenceId,
+  occursOn,
+  parseOccurrenceId,
+} from './occurrences';
 import { makeException, makeTask } from './testing/taskFixtures';
 import type { Task, TaskException } from './types';
 
@@ -351,5 +359,109 @@ describe('nextOccurrence', () => {
     const next = nextOccurrence(task, [makeException(task.id, '2025-06-11', { moved_to: '2025-06-09' })], today)!;
     expect(next.id).toBe(`${task.id}~2025-06-11`);
     expect(next.due_date).toBe('2025-06-09');
+  });
+});
+
+describe('an index made from the one it replaces', () => {
+  const today = '2025-06-15';
+  const from = '2025-06-01';
+  const dates = [...Array(42).keys()].map((i) => shiftDate(from, i));
+  const daily = makeTask({
+    id: 'daily',
+    title: 'Daily',
+    due_date: '2025-01-01',
+    repeat_type: 'daily',
+    due_time: '08:00',
+  });
+  const weekly = makeTask({ id: 'weekly', due_date: '2025-01-06', repeat_type: 'weekly', repeat_weekdays: [1, 4] });
+  const once = makeTask({ id: 'once', title: 'Once', due_date: '2025-06-10' });
+  const span = makeTask({ id: 'span', due_date: '2025-06-20', end_date: '2025-06-23' });
+  const undated = makeTask({ id: 'undated' });
+  const tasks = [daily, weekly, once, span, undated];
+  const exceptions = [
+    makeException('daily', '2025-06-05', { is_done: true }),
+    makeException('daily', '2025-06-06', { moved_to: '2025-06-08' }),
+    makeException('daily', '2025-06-07', { moved_to: '2025-06-08' }),
+    makeException('weekly', '2025-06-12', { is_skipped: true }),
+    // From a Monday onto a Wednesday, a day its rule does not give.
+    makeException('weekly', '2025-06-16', { moved_to: '2025-06-18' }),
+  ];
+  type Change = { tasks?: Task[]; exceptions?: TaskException[]; today?: string };
+  const tick = makeException('daily', '2025-06-18', { is_done: true });
+
+  // Each change against an index worked out afresh from the same records: the same
+  // lists in the same order; a day that holds the same entries as before keeps its list.
+  it.each<[string, Change]>([
+    ['a title edited', { tasks: tasks.map((task) => (task === once ? { ...once, title: 'Edited' } : task)) }],
+    [
+      'a task moved to another day',
+      { tasks: tasks.map((task) => (task === once ? { ...once, due_date: '2025-06-28' } : task)) },
+    ],
+    ['a task created first in the list', { tasks: [makeTask({ id: 'new', due_date: '2025-06-10' }), ...tasks] }],
+    ['a task deleted', { tasks: tasks.filter((task) => task !== span) }],
+    ['two tying tasks swapped', { tasks: [weekly, daily, ...tasks.slice(2)] }],
+    [
+      'a series rule changed',
+      { tasks: tasks.map((task) => (task === weekly ? { ...weekly, repeat_weekdays: [2] } : task)) },
+    ],
+    [
+      'a series edited, its moves kept',
+      { tasks: tasks.map((task) => (task === weekly ? { ...weekly, title: 'Edited' } : task)) },
+    ],
+    [
+      'a series deleted with its exceptions',
+      { tasks: tasks.filter((task) => task !== daily), exceptions: exceptions.slice(3) },
+    ],
+    ['an occurrence ticked', { exceptions: [...exceptions, tick] }],
+    // Two occurrences moved onto one day tie there: they keep the order of their rows.
+    [
+      'the rows of two moves swapped',
+      { exceptions: [exceptions[0], exceptions[2], exceptions[1], ...exceptions.slice(3)] },
+    ],
+    ['an occurrence untagged', { exceptions: exceptions.slice(1) }],
+    [
+      'a move changed',
+      { exceptions: [exceptions[0], { ...exceptions[1], moved_to: '2025-06-30' }, ...exceptions.slice(2)] },
+    ],
+    ['the date rolled over', { today: '2025-06-16' }],
+  ])('%s', (_, change) => {
+    const index = indexExceptions(exceptions);
+    const before = expandOccurrences(tasks, index, today);
+    const lists = dates.map((date) => before.byDate.get(date));
+    const afterTasks = change.tasks ?? tasks;
+    const afterExceptions = change.exceptions ?? exceptions;
+    const afterToday = change.today ?? today;
+    const after = expandOccurrences(afterTasks, indexExceptions(afterExceptions, index), afterToday, before);
+    const fresh = expandOccurrences(afterTasks, afterExceptions, afterToday);
+    dates.forEach((date, i) => {
+      const list = after.byDate.get(date);
+      expect(list, date).toEqual(fresh.byDate.get(date));
+      expect(after.countOn(date), date).toBe(fresh.countOn(date));
+      if (
+        lists[i] &&
+        list &&
+        list.length === lists[i].length &&
+        list.every((entry, at) => entry.id === lists[i]![at].id)
+      ) {
+        // An entry whose record and exception stayed is the same object as before.
+        const changed = list.some((entry, at) => JSON.stringify(entry) !== JSON.stringify(lists[i]![at]));
+        if (!changed) expect(list, date).toBe(lists[i]);
+      }
+    });
+  });
+
+  it("keeps a series' other occurrences when one of them is ticked, and makes the ticked one again", () => {
+    const index = indexExceptions(exceptions);
+    const before = expandOccurrences(tasks, index, today);
+    const other = before.byId.get(occurrenceId('daily', '2025-06-17'));
+    const ticked = before.byId.get(occurrenceId('daily', '2025-06-18'));
+    const after = expandOccurrences(tasks, indexExceptions([...exceptions, tick], index), today, before);
+    expect(after.byId.get(occurrenceId('daily', '2025-06-17'))).toBe(other);
+    expect(after.byId.get(occurrenceId('daily', '2025-06-18'))).toMatchObject({ id: ticked!.id, is_completed: true });
+    // The record edited: every occurrence is made from the new record.
+    const edited = tasks.map((task) => (task === daily ? { ...daily, title: 'Run' } : task));
+    const again = expandOccurrences(edited, indexExceptions([...exceptions, tick], index), today, after);
+    expect(again.byId.get(occurrenceId('daily', '2025-06-17'))?.title).toBe('Run');
+    expect(again.byDate.get('2025-06-17')?.find((entry) => entry.id.startsWith('daily'))?.title).toBe('Run');
   });
 });

@@ -192,6 +192,25 @@ interface SeriesEntry {
   rule: Readonly<Rule>;
   dueDay: number;
   exceptions: ExceptionsByDate | undefined;
+  /** The record's occurrences made so far, kept across indexes. */
+  made: OccurrenceMemo;
+}
+
+/** A series record's occurrences by own date (a day number, or the text where that names another date), each with the exception it was made from. */
+type OccurrenceMemo = Map<number | string, { exception: TaskException | undefined; occurrence: TaskInstance | null }>;
+
+// An occurrence depends on its series' record and its date's exception alone:
+// kept by the record, it stays the same object while neither changes, so the
+// rows and cells that show it need not redraw after a change elsewhere.
+const occurrenceMemos = new WeakMap<Task, OccurrenceMemo>();
+
+function memoOf(task: Task): OccurrenceMemo {
+  let memo = occurrenceMemos.get(task);
+  if (!memo) {
+    memo = new Map();
+    occurrenceMemos.set(task, memo);
+  }
+  return memo;
 }
 
 // Monthly rules past the 31st share one bucket; they fall on every month's last day.
@@ -283,17 +302,148 @@ function lastDayOf(task: Task, dueDay: number): number {
   return task.end_date && task.end_date > task.due_date! ? dayNumber(task.end_date) : dueDay;
 }
 
+/** What an index hands to the next one: its inputs and the days it worked out (null: nothing on it). */
+interface Unfolded {
+  tasks: readonly Task[];
+  exceptions: ExceptionIndex;
+  startDay: number;
+  days: Map<number, TaskInstance[] | null>;
+}
+const unfoldedOf = new WeakMap<InstanceIndex, Unfolded>();
+
+// Past these a change is taken as new data and every day is worked out again.
+const MAX_CHANGED_RECORDS = 64;
+const MAX_CHANGED_DATES = 512;
+
+/** The dates whose lists a change of one series' exceptions can alter: their own dates and where they were or are moved. */
+function changedExceptionDates(
+  before: ExceptionsByDate | undefined,
+  after: ExceptionsByDate | undefined,
+  into: Set<string>,
+): void {
+  let noted = false;
+  const note = (exception: TaskException | undefined) => {
+    if (!exception) return;
+    noted = true;
+    into.add(exception.date);
+    const target = movedTarget(exception);
+    if (target) into.add(target);
+  };
+  for (const exception of after?.values() ?? []) {
+    const old = before?.get(exception.date);
+    if (old !== exception) {
+      note(exception);
+      note(old);
+    }
+  }
+  for (const exception of before?.values() ?? []) {
+    if (after?.get(exception.date) !== exception) note(exception);
+  }
+  // The same rows in another order: moves onto one day tie there in the order of their rows.
+  if (!noted) for (const exception of after?.values() ?? []) note(exception);
+}
+
+const taskIdOf = (own: ExceptionsByDate): string | undefined => {
+  for (const exception of own.values()) return exception.task_id;
+  return undefined;
+};
+
+/**
+ * Which of the previous index's days this change leaves as they were: a day
+ * is kept unless a changed record (before or after the change) or a changed
+ * exception can show on it. None is kept in another window, with the records
+ * in another order, or when much changed; the days left are worked out again
+ * and keep their lists where these come out the same.
+ */
+function carriedDays(
+  previous: Unfolded | undefined,
+  tasks: readonly Task[],
+  exceptions: ExceptionIndex,
+  startDay: number,
+): { kept: Map<number, TaskInstance[] | null>; earlier: Map<number, TaskInstance[]> } | null {
+  if (!previous) return null;
+  const kept = new Map<number, TaskInstance[] | null>();
+  const earlier = new Map<number, TaskInstance[]>();
+  // Nothing kept as it was; a day that comes out the same still keeps its list.
+  const noneKept = () => {
+    for (const [day, list] of previous.days) if (list) earlier.set(day, list);
+    return { kept, earlier };
+  };
+  if (previous.startDay !== startDay) return noneKept();
+  const changed: Task[] = [];
+  if (previous.tasks !== tasks) {
+    const before = new Set(previous.tasks);
+    const after = new Set(tasks);
+    // The records both lists hold must keep their order: a day lists them in store order.
+    let at = 0;
+    for (const task of tasks) {
+      if (!before.has(task)) {
+        changed.push(task);
+        continue;
+      }
+      while (at < previous.tasks.length && !after.has(previous.tasks[at])) at++;
+      if (previous.tasks[at] !== task) return noneKept();
+      at++;
+    }
+    for (const task of previous.tasks) if (!after.has(task)) changed.push(task);
+    if (changed.length > MAX_CHANGED_RECORDS) return noneKept();
+  }
+  const dates = new Set<string>();
+  if (previous.exceptions !== exceptions) {
+    for (const own of exceptions.values()) {
+      const id = taskIdOf(own);
+      const old = id === undefined ? undefined : previous.exceptions.get(id);
+      if (old !== own) changedExceptionDates(old, own, dates);
+    }
+    for (const old of previous.exceptions.values()) {
+      const id = taskIdOf(old);
+      if (id !== undefined && !exceptions.get(id)) changedExceptionDates(old, undefined, dates);
+    }
+    if (dates.size > MAX_CHANGED_DATES) return noneKept();
+  }
+  // A changed series reaches its rule's days and the days its occurrences are moved to, by either index.
+  const reaches = changed.map((task) => {
+    const due = task.due_date ? dayNumber(task.due_date) : Number.NaN;
+    if (Number.isNaN(due)) return () => false;
+    if (!isSeries(task)) {
+      const last = lastDayOf(task, due);
+      return (day: number) => day >= due && day <= last;
+    }
+    const rule = ruleOf(task);
+    const targets = new Set<string>();
+    for (const own of [previous.exceptions.get(task.id), exceptions.get(task.id)]) {
+      for (const exception of own?.values() ?? []) {
+        const target = movedTarget(exception);
+        if (target) targets.add(target);
+      }
+    }
+    return (day: number, date: string) => (day >= due && ruleFallsOn(rule, dayFacts(day))) || targets.has(date);
+  });
+  for (const [day, list] of previous.days) {
+    const date = dateTextOfDay(day);
+    if (dates.has(date) || reaches.some((reach) => reach(day, date))) {
+      if (list) earlier.set(day, list);
+    } else kept.set(day, list);
+  }
+  return { kept, earlier };
+}
+
 /**
  * The dated instances of every task. Days are worked out when first asked for
  * and then kept, so a month view costs a month of work however many series
  * there are; the result is the same as unfolding the whole window at once.
  * Days are kept by day number, and one-off tasks filed in one list, so that
  * what a view asks for is most of what gets allocated.
+ *
+ * Given the index it replaces, the days that index worked out and the change
+ * between their inputs does not reach are taken over as they were, and a day
+ * worked out again that comes out the same keeps the earlier list.
  */
 export function expandOccurrences(
   tasks: readonly Task[],
   exceptions: readonly TaskException[] | ExceptionIndex,
   today: string,
+  previous?: InstanceIndex,
 ): InstanceIndex {
   const windowStart = shiftDate(today, -UNFOLD_DAYS);
   const windowEnd = shiftDate(today, UNFOLD_DAYS);
@@ -325,6 +475,7 @@ export function expandOccurrences(
         rule: ruleOf(task),
         dueDay: due,
         exceptions: exceptionIndex.get(task.id),
+        made: memoOf(task),
       };
       series.push(entry);
       seriesByDay.add(entry);
@@ -353,17 +504,14 @@ export function expandOccurrences(
   // An own date of the series, wherever it lies: an occurrence moved into the window from beyond it still shows.
   const isOwnDay = (entry: SeriesEntry, facts: DayFacts) => facts.day >= entry.dueDay && ruleFallsOn(entry.rule, facts);
 
-  // Made once, so a day and byId hand out the same object; keyed by own day
-  // and series (order < series.length), or by text where the day number names
-  // another date (years before 100).
-  const made = new Map<number | string, TaskInstance | null>();
+  // Made once per record and date, so a day and byId hand out the same object.
   const occurrenceOf = (entry: SeriesEntry, day: number, date: string): TaskInstance | null => {
-    const key = dateTextOfDay(day) === date ? day * series.length + entry.order : `${entry.order}~${date}`;
-    let occurrence = made.get(key);
-    if (occurrence === undefined) {
-      occurrence = applyException(entry.task, entry.exceptions?.get(date), date);
-      made.set(key, occurrence);
-    }
+    const key = dateTextOfDay(day) === date ? day : date;
+    const exception = entry.exceptions?.get(date);
+    const known = entry.made.get(key);
+    if (known && known.exception === exception) return known.occurrence;
+    const occurrence = applyException(entry.task, exception, date);
+    entry.made.set(key, { exception, occurrence });
     return occurrence;
   };
 
@@ -387,7 +535,9 @@ export function expandOccurrences(
   }
 
   // Worked-out days by day number; null for a day with nothing on it.
-  const days = new Map<number, TaskInstance[] | null>();
+  const carried = previous ? carriedDays(unfoldedOf.get(previous), tasks, exceptionIndex, startDay) : null;
+  const days = carried?.kept ?? new Map<number, TaskInstance[] | null>();
+  const earlier = carried?.earlier;
   const falling: SeriesEntry[] = [];
   function dayList(date: string): readonly TaskInstance[] | undefined {
     const day = windowDay(date);
@@ -412,7 +562,9 @@ export function expandOccurrences(
         if (occurrence) list.push(occurrence);
       }
     }
-    const result = list.length > 0 ? list.sort(compareDayEntries) : null;
+    let result = list.length > 0 ? list.sort(compareDayEntries) : null;
+    const before = earlier?.get(day);
+    if (result && before && sameItems(result, before)) result = before;
     days.set(day, result);
     return result ?? undefined;
   }
@@ -431,7 +583,7 @@ export function expandOccurrences(
 
   let allDates: string[] | null = null;
   let seriesById: Map<string, SeriesEntry> | null = null;
-  return {
+  const index: InstanceIndex = {
     countOn,
     byDate: {
       get: dayList,
@@ -462,6 +614,14 @@ export function expandOccurrences(
       },
     },
   };
+  unfoldedOf.set(index, { tasks, exceptions: exceptionIndex, startDay, days });
+  return index;
+}
+
+function sameItems<T>(a: readonly T[], b: readonly T[]): boolean {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+  return true;
 }
 
 /** The next occurrence after today that is neither done nor skipped (moved ones as moved), or null. */

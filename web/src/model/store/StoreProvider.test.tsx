@@ -5,6 +5,7 @@ import type { FakeHost } from '../../bridge/fakeHost';
 import { allRows } from '../../i18n/dictionaries';
 import { applyLanguageSetting } from '../../i18n/translate';
 import { CELEBRATIONS } from '../celebration';
+import { shiftDate, todayText } from '../dates';
 import { HOLIDAY_NAMES } from '../holidays';
 import { installTaskHost, type TaskHostState } from '../testing/fakeTaskHost';
 import { makeException, makeTask } from '../testing/taskFixtures';
@@ -100,6 +101,34 @@ describe('first load and events', () => {
     ]);
     expect(store.tasks[1]).toBe(before.tasks[0]);
     expect(store.exceptions).toEqual([]);
+  });
+
+  it("keeps today's occurrences and lists through a change that does not reach them", async () => {
+    const today = todayText();
+    const series = makeTask({ id: 's', title: 'Run', due_date: '2025-01-01', repeat_type: 'daily' });
+    const later = makeTask({ id: 'later', due_date: shiftDate(today, 40) });
+    state.tasks = [series, makeTask({ id: 'now', due_date: today }), later];
+    await mount();
+    const before = store;
+    const fresh = (value: unknown) => JSON.parse(JSON.stringify(value)) as unknown;
+    act(() =>
+      host.emit(
+        'tasks:updated',
+        fresh({ tasks: [series, state.tasks[1], { ...later, title: 'moved on' }], exceptions: [] }),
+      ),
+    );
+    expect(store.instances.byDate.get(today)).toBe(before.instances.byDate.get(today));
+    expect(store.todayAll).toBe(before.todayAll);
+    expect(store.instances.byDate.get(shiftDate(today, 40))?.find((task) => task.id === 'later')?.title).toBe(
+      'moved on',
+    );
+
+    // Ticking today's occurrence is an exception: the day is made again with it.
+    const ticked = makeException('s', today, { is_done: true });
+    act(() => host.emit('tasks:updated', fresh({ tasks: store.tasks, exceptions: [ticked] })));
+    const occurrence = store.instances.byDate.get(today)?.find((task) => task.id.startsWith('s~'));
+    expect(occurrence?.is_completed).toBe(true);
+    expect(store.todayAll).not.toBe(before.todayAll);
   });
 
   it('drops the whole first load when a request fails, then fills in from events', async () => {

@@ -8,3 +8,4 @@ export { sliverWidth, DOCK_RECHECK_MS } from './dockState';
 export { findTask, whenTaskPresent } from './findTask';
 export type { ShowToast, StoreValue, TaskLists, TaskStore, TaskViews, Toast, ToastKind, UiState } from './taskStore';
 export { sameItems, sameJson, type Equal, type ReadableSlice } from './slice';
+export { useKeptItems, useKeptLists } from './useKeptItems';

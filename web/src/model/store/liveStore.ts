@@ -4,9 +4,9 @@ import { createTaskActions } from '../actions';
 import { CELEBRATIONS, CELEBRATION_MS, pickCelebration } from '../celebration';
 import type { Celebration } from '../CelebrationOverlay';
 import { todayText } from '../dates';
-import { deriveViews, nextSnoozeEnd } from '../derivedViews';
+import { deriveViews, keepSameLists, nextSnoozeEnd } from '../derivedViews';
 import { keepUnchanged } from '../keepUnchanged';
-import { expandOccurrences, indexExceptions } from '../occurrences';
+import { expandOccurrences, indexExceptions, type ExceptionIndex, type InstanceIndex } from '../occurrences';
 import { readFoldersPayload, readMode, readTasksPayload } from '../payloads';
 import type { AppSettings } from '../settings';
 import type { Folder, TaskException } from '../types';
@@ -57,12 +57,12 @@ export function createLiveTaskStore(api: StoreApi): LiveTaskStore {
   const exceptionIndex = derivedSlice(
     [lists],
     () => [lists.get().exceptions] as const,
-    ([exceptions]) => indexExceptions(exceptions),
+    ([exceptions], previous: ExceptionIndex | undefined) => indexExceptions(exceptions, previous),
   );
   const instances = derivedSlice(
     [lists, ui],
     () => [lists.get().tasks, exceptionIndex.get(), ui.get().today] as const,
-    ([tasks, index, today]) => expandOccurrences(tasks, index, today),
+    ([tasks, index, today], previous: InstanceIndex | undefined) => expandOccurrences(tasks, index, today, previous),
   );
   const views: ReadableSlice<TaskViews> = derivedSlice(
     [lists, ui, settings, snoozeTick],
@@ -79,10 +79,8 @@ export function createLiveTaskStore(api: StoreApi): LiveTaskStore {
         snoozeTick.get(),
       ] as const;
     },
-    ([tasks, index, unfolded, today]) => ({
-      ...deriveViews(tasks, index, unfolded, settings.get(), today),
-      instances: unfolded,
-    }),
+    ([tasks, index, unfolded, today], previous: TaskViews | undefined) =>
+      keepSameLists({ ...deriveViews(tasks, index, unfolded, settings.get(), today), instances: unfolded }, previous),
   );
 
   const toast = createTransient<Toast>(TOAST_MS);

@@ -47,18 +47,19 @@ export function constantSlice<T>(value: T): ReadableSlice<T> {
  * A value made from other slices, made again only when one of its inputs
  * changed (each compared with Object.is). Its listeners hear every change of
  * its sources; a reader gets the same value back while the inputs stay.
+ * `derive` is handed the value it replaces, to take over what still holds.
  */
 export function derivedSlice<I extends readonly unknown[], T>(
   sources: readonly ReadableSlice<unknown>[],
   inputs: () => I,
-  derive: (inputs: I) => T,
+  derive: (inputs: I, previous: T | undefined) => T,
 ): ReadableSlice<T> {
   let last: { inputs: I; value: T } | null = null;
   return {
     get() {
       const next = inputs();
       if (!last || next.some((input, i) => !Object.is(input, last!.inputs[i]))) {
-        last = { inputs: next, value: derive(next) };
+        last = { inputs: next, value: derive(next, last?.value) };
       }
       return last.value;
     },

@@ -1,4 +1,4 @@
-import { useCallback, useState } from 'react';
+import { memo, useCallback, useMemo, useState } from 'react';
 import { lumbrook } from '../../bridge';
 import { rowDoneState } from '../../components/tasks';
 import { useTranslate } from '../../i18n';
@@ -9,6 +9,7 @@ import {
   settingsTheme,
   useFolders,
   useInstances,
+  useKeptItems,
   useLists,
   useLoaded,
   useSettings,
@@ -50,9 +51,16 @@ export function Note({ label }: { label: string }) {
   // "system" is resolved when the theme or opacity changes, not as the desktop changes.
   useAppliedTheme(loaded ? theme : null, opacity, { followSystem: false });
 
-  const scope = parseScope(entry.scope);
-  const anchor = anchorOf(entry.anchor_date);
-  const rows = noteTasks({ tasks, folders, instances, todayAll, today }, scope, anchor);
+  const scope = useMemo(() => parseScope(entry.scope), [entry.scope]);
+  const anchor = useMemo(() => anchorOf(entry.anchor_date), [entry.anchor_date]);
+  // Kept while the same tasks show with the same ticks, so a change elsewhere goes through no row.
+  const rows = useKeptItems(
+    useMemo(
+      () => noteTasks({ tasks, folders, instances, todayAll, today }, scope, anchor),
+      [tasks, folders, instances, todayAll, today, scope, anchor],
+    ),
+  );
+  const done = useKeptItems(rows.map((task) => rowDoneState(task, instances, today) === true));
 
   const patch = (change: Record<string, string | null>) => {
     setMenu(null);
@@ -105,15 +113,7 @@ export function Note({ label }: { label: string }) {
         {rows.length === 0 ? (
           <div className="note-list-empty">{t(emptyListText(anchor, today))}</div>
         ) : (
-          rows.map((task) => (
-            <NoteRow
-              key={task.id}
-              task={task}
-              done={rowDoneState(task, instances, today) === true}
-              onToggle={toggle}
-              onOpen={open}
-            />
-          ))
+          <NoteRows rows={rows} done={done} onToggle={toggle} onOpen={open} />
         )}
       </div>
       <NoteQuickAdd hovered={hovered} inputFor={(title) => quickAddInput(title, scope, anchor, folders, today)} />
@@ -126,3 +126,18 @@ export function Note({ label }: { label: string }) {
 function sameEntry(a: { scope: string; anchor_date: string | null }, b: { scope: string; anchor_date: string | null }) {
   return a.scope === b.scope && a.anchor_date === b.anchor_date;
 }
+
+interface NoteRowsProps {
+  rows: readonly Task[];
+  /** Each row's tick, in the order of the rows. */
+  done: readonly boolean[];
+  onToggle(task: Task): void;
+  onOpen(task: Task): void;
+}
+
+/** The note's rows; drawn again only when its tasks or their ticks change. */
+const NoteRows = memo(function NoteRows({ rows, done, onToggle, onOpen }: NoteRowsProps) {
+  return rows.map((task, index) => (
+    <NoteRow key={task.id} task={task} done={done[index]} onToggle={onToggle} onOpen={onOpen} />
+  ));
+});

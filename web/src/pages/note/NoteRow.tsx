@@ -1,4 +1,4 @@
-import type { MouseEvent } from 'react';
+import { memo, type MouseEvent } from 'react';
 import { classNames } from '../../components';
 import { rowTimes } from '../../components/tasks';
 import { useTranslate } from '../../i18n';
@@ -13,8 +13,8 @@ export interface NoteRowProps {
   onOpen(task: Task): void;
 }
 
-/** One task of a note: its box, title and reminder times; a press opens the editor. */
-export function NoteRow({ task, done, onToggle, onOpen }: NoteRowProps) {
+/** One task of a note: its box, title and reminder times; a press opens the editor. Redrawn only when its props change. */
+export const NoteRow = memo(function NoteRow({ task, done, onToggle, onOpen }: NoteRowProps) {
   const t = useTranslate();
   const times = rowTimes(task);
   const toggle = (event: MouseEvent) => {
@@ -43,4 +43,4 @@ export function NoteRow({ task, done, onToggle, onOpen }: NoteRowProps) {
       {times.length > 0 && <span className="note-row-times">{times.join('、')}</span>}
     </div>
   );
-}
+});

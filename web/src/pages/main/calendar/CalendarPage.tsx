@@ -9,6 +9,7 @@ import {
   shiftDate,
   toDateText,
   useSetting,
+  useKeptItems,
   useTaskStore,
   useTasks,
   useToday,
@@ -58,7 +59,8 @@ export function CalendarPage({ navigation, onOpenTask, onNewTaskAt }: PlannerPag
     const first = `${year}-${pad2(month)}-01`;
     return Array.from({ length: daysInMonth(year, month) }, (_, i) => shiftDate(first, i));
   }, [year, month]);
-  const spans = useMemo(() => spanTasksOf(tasks), [tasks]);
+  // Kept while the same tasks are bars, so the days' chips need not be worked out again.
+  const spans = useKeptItems(useMemo(() => spanTasksOf(tasks), [tasks]));
   const spanIds = useMemo(() => new Set(spans.map((task) => task.id)), [spans]);
 
   const fail = (error: unknown) => showToast(translateError(error), 'error');

@@ -1,5 +1,5 @@
-import { useMemo, type MouseEvent } from 'react';
-import { CloseIcon, PinIcon } from '../../../components';
+import { memo, useCallback, useMemo, type MouseEvent } from 'react';
+import { CloseIcon, PinIcon, useStableHandler } from '../../../components';
 import { TaskRow } from '../../../components/tasks';
 import { monthLabel, shortDate, translateError, useTranslate, weekdayLabel } from '../../../i18n';
 import {
@@ -48,8 +48,12 @@ export function DetailPanel({
     () => (selectedDate === null ? monthList(monthDates, instances, spanIds) : []),
     [selectedDate, monthDates, instances, spanIds],
   );
-  const dayItems = selectedDate === null ? [] : (instances.byDate.get(selectedDate) ?? []);
-  const count = selectedDate === null ? groups.reduce((sum, group) => sum + group.items.length, 0) : dayItems.length;
+  const dayItems = useMemo(
+    () => (selectedDate === null ? undefined : instances.byDate.get(selectedDate)),
+    [selectedDate, instances],
+  );
+  const count =
+    selectedDate === null ? groups.reduce((sum, group) => sum + group.items.length, 0) : (dayItems?.length ?? 0);
   const target = selectedDate ?? today;
 
   const title =
@@ -62,16 +66,14 @@ export function DetailPanel({
   const togglePin = () =>
     void actions.updateSettings({ detail_pinned: !pinned }).catch((error) => showToast(translateError(error), 'error'));
 
-  const row = (task: TaskInstance) => (
-    <div
-      key={task.id}
-      className="detail-panel-row"
-      data-task-id={task.id}
-      onContextMenu={(event) => onMenu(task, event)}
-    >
-      <TaskRow task={task} showNote onOpen={onOpenTask} />
-    </div>
+  const open = useStableHandler(onOpenTask);
+  const menu = useStableHandler(onMenu);
+  const row = useCallback(
+    (task: TaskInstance) => <DetailRow key={task.id} task={task} onOpen={open} onMenu={menu} />,
+    [open, menu],
   );
+  // The day's list is kept while a change does not reach it: its rows are then not gone through again.
+  const dayRows = useMemo(() => dayItems?.map(row), [dayItems, row]);
 
   return (
     <aside className={drawer ? 'detail-drawer skin-glass' : 'detail-panel skin-frosted'}>
@@ -134,11 +136,7 @@ export function DetailPanel({
             ))
           ))}
         {selectedDate !== null &&
-          (dayItems.length === 0 ? (
-            <div className="detail-panel-empty">{t('这一天还没有任务')}</div>
-          ) : (
-            dayItems.map(row)
-          ))}
+          (dayRows === undefined ? <div className="detail-panel-empty">{t('这一天还没有任务')}</div> : dayRows)}
       </div>
       <PlannerQuickBar
         placeholder={t('添加任务到 {date}…', { date: shortDate(target) })}
@@ -148,3 +146,18 @@ export function DetailPanel({
     </aside>
   );
 }
+
+interface DetailRowProps {
+  task: TaskInstance;
+  onOpen(task: Task): void;
+  onMenu(task: Task, event: MouseEvent): void;
+}
+
+/** One row of the panel; redrawn only when its task changes. */
+const DetailRow = memo(function DetailRow({ task, onOpen, onMenu }: DetailRowProps) {
+  return (
+    <div className="detail-panel-row" data-task-id={task.id} onContextMenu={(event) => onMenu(task, event)}>
+      <TaskRow task={task} showNote onOpen={onOpen} />
+    </div>
+  );
+});

@@ -1,6 +1,6 @@
 import { forwardRef, useLayoutEffect, useMemo, useState } from 'react';
 import { useTranslate, weekdayHeaders } from '../../../i18n';
-import { useInstances, type Task } from '../../../model';
+import { useInstances, useKeptLists, type Task } from '../../../model';
 import { CalendarCell } from './CalendarCell';
 import { chipLines, chipsOf, weekBars } from './calendarLayout';
 import type { CalendarHandlers } from './calendarHandlers';
@@ -29,10 +29,12 @@ export const MonthGrid = forwardRef<HTMLDivElement, MonthGridProps>(function Mon
   const instances = useInstances();
   const { weeks, month, today, selected, dragOver, hideText, spans, spanIds, resizingId, on } = props;
   const bars = useMemo(() => weeks.map((week) => weekBars(week[0], spans)), [weeks, spans]);
-  // Made once per change of the data, so a cell redraws only when its own state changes.
-  const chips = useMemo(
-    () => new Map(weeks.flat().map((date) => [date, chipsOf(instances, date, spanIds)])),
-    [weeks, instances, spanIds],
+  // A day whose chips are the same as before keeps its list, so only the cells of changed days redraw.
+  const chips = useKeptLists(
+    useMemo(
+      () => new Map(weeks.flat().map((date) => [date, chipsOf(instances, date, spanIds)])),
+      [weeks, instances, spanIds],
+    ),
   );
   const rowHeight = useRowHeight();
 

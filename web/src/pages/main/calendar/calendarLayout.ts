@@ -74,10 +74,21 @@ export function weekBars(monday: string, spans: readonly Task[]): SpanBar[] {
   return bars;
 }
 
+// A day's list the index carried over from before a change, with the same bars, gives the same chips.
+const chipsOfDay = new WeakMap<
+  readonly TaskInstance[],
+  { spanIds: ReadonlySet<string>; chips: readonly TaskInstance[] }
+>();
+
 /** A day's chips: its instances without the multi-day tasks, which are bars. */
 export function chipsOf(instances: InstanceIndex, date: string, spanIds: ReadonlySet<string>): readonly TaskInstance[] {
-  const day = instances.byDate.get(date) ?? [];
-  return spanIds.size === 0 ? day : day.filter((task) => !spanIds.has(task.id));
+  const day = instances.byDate.get(date);
+  if (!day || spanIds.size === 0) return day ?? [];
+  const known = chipsOfDay.get(day);
+  if (known && known.spanIds === spanIds) return known.chips;
+  const chips = day.filter((task) => !spanIds.has(task.id));
+  chipsOfDay.set(day, { spanIds, chips });
+  return chips;
 }
 
 export interface MonthListGroup {

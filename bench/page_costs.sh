@@ -1,0 +1,204 @@
+#!/usr/bin/env bash
+# What a change and an opening cost the pages' main thread in the program's
+# own engine. The real program (build/velquist-test-shell) starts on data
+# folders seeded with 20, 2,000 and 10,000 tasks (a quarter of them
+# recurring, with a few changed dates each, the rest spread over two years
+# around today, a third of those done; as web/bench/pageModelFixture.ts) and
+# 20, 1,000 and no ideas. bench/page_costs_probe.js runs in every page:
+# a 10 ms heartbeat whose longest gap in a step is the page's main thread
+# blocked (the gap less the 10 ms period), and the widget's page driving:
+#   - one change at a time through the page's own command calls: a create, a
+#     tick, an edit, and an edit made by a note window (another window of the
+#     program), with the main window as the widget, then as the planner's
+#     list, matrix and month; a note window open all along;
+#   - opening the planner's list, matrix and month, each from another page:
+#     request to rows drawn (two animation frames after they are in the DOM);
+#   - the idea library: request to its cards drawn, then entering batch
+#     selection (click to painted) with the longest gap.
+# Each figure is printed beside its goal, with its ratio to the same measure
+# at 20 tasks (20 ideas) in the same run and the load average. REPS changes
+# of each kind (2 by default; the worst is given) and REPS + 1 openings (the
+# median is given), SETTLE ms after each (1500). Takes five to ten minutes;
+# not part of the test command. SIZES="20 2000" leaves the largest store out.
+#   REPS=2  VELQUIST_TEST_SHELL=build/velquist-test-shell  bash bench/page_costs.sh
+set -uo pipefail
+
+name=page-costs
+source "$(dirname "$0")/session.sh"
+reps="${REPS:-2}"
+settle="${SETTLE:-1500}"
+sizes=(${SIZES:-20 2000 10000})
+declare -A ideas_of=([20]=20 [2000]=1000 [10000]=0)
+
+user="$work/user"
+mkdir -p "$user/run"
+chmod 700 "$user/run"
+start() {  # start run-folder [script]
+  local run=$1
+  : >"$run/test.log"
+  HOME="$user" XDG_DATA_HOME="$run/data" XDG_CACHE_HOME="$user/cache" XDG_CONFIG_HOME="$user/config" \
+    XDG_RUNTIME_DIR="$user/run" VELQUIST_TEST_LOG="$run/test.log" VELQUIST_TEST_SCRIPT="${2:-}" \
+    "$shell_bin" >/dev/null 2>"$run/stderr.log" &
+  echo $!
+}
+stop() {
+  kill "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+# As wait_line, looking five times a second: the run is long and the machine is what is measured.
+wait_slowly() {  # wait_slowly file pattern seconds
+  for _ in $(seq $(( $3 * 5 ))); do
+    grep -q -- "$2" "$1" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# Task i has the id the probe works out: the first twelve but every fourth
+# are open and due today (the probe ticks and edits tasks 0, 2, 3 and 4).
+seed_sql() {  # seed_sql tasks ideas
+  cat <<SQL
+BEGIN;
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < $1),
+t AS (SELECT i, i % 4 = 1 AS series, i < 12 AND i % 4 <> 1 AS today, (i * 7919) % 10 AS r FROM n)
+INSERT INTO tasks (id, title, due_date, end_date, due_time, note, is_completed, remind_enabled, repeat_type,
+                   repeat_weekdays, repeat_monthday, priority, category, created_at, completed_at)
+SELECT printf('%08x-0000-4000-8000-%012x', i, i),
+       printf('任务 %d 写周报 Weekly report', i),
+       CASE WHEN today THEN date('now', 'localtime')
+            WHEN NOT series AND r = 9 AND i % 2 = 0 THEN NULL
+            ELSE date('now', 'localtime', printf('%+d days', (i * 7919) % 700 - 400)) END,
+       CASE WHEN NOT series AND NOT today AND r = 5
+            THEN date('now', 'localtime', printf('%+d days', (i * 7919) % 700 - 400 + 1 + i % 5)) END,
+       CASE WHEN r < 6 THEN printf('%02d:%s', i % 24, iif(i % 2, '00', '30')) END,
+       CASE WHEN i % 3 = 0 THEN '带一点备注' ELSE '' END,
+       NOT series AND NOT today AND r < 3, 1,
+       CASE WHEN series THEN CASE (i / 4) % 3 WHEN 0 THEN 'daily' WHEN 1 THEN 'weekly' ELSE 'monthly' END END,
+       CASE WHEN series AND (i / 4) % 3 = 1 THEN printf('%d,%d', 1 + i % 7, 1 + (i + 3) % 7) END,
+       CASE WHEN series AND (i / 4) % 3 = 2 THEN 1 + i % 28 END,
+       i % 3, CASE i % 3 WHEN 0 THEN 'work' WHEN 1 THEN 'personal' ELSE 'other' END,
+       printf('2025-01-01T08:00:%02d.%03dZ', i / 1000 % 60, i % 1000),
+       CASE WHEN NOT series AND NOT today AND r < 3 THEN '2025-06-01T00:00:00.000Z' END
+FROM t;
+INSERT INTO task_exceptions (task_id, date, is_done, is_skipped, title, moved_to)
+SELECT id, date('now', 'localtime', printf('%+d days', (tasks.rowid % 15) * 4 + k - 30)), k = 0, k = 1,
+       CASE WHEN k = 2 THEN '改过的一次' END,
+       CASE WHEN k = 3 THEN date('now', 'localtime', printf('%+d days', (tasks.rowid % 15) * 4 + k - 28)) END
+FROM tasks, (SELECT 0 AS k UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3) WHERE repeat_type IS NOT NULL;
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < $2)
+INSERT INTO inspiration (id, title, content, tags, created_at, updated_at)
+SELECT printf('%08x-0000-4000-9000-%012x', i, i), printf('灵感 %d', i),
+       substr('第几条灵感的内容，记下来以后再看。Something to read later. ', 1, 20 + i % 40), printf('["tag%d"]', i % 20),
+       printf('2025-%02d-%02dT08:00:00+08:00', 1 + i % 12, 1 + i % 28), printf('2025-%02d-%02dT09:00:00+08:00', 1 + i % 12, 1 + i % 28)
+FROM n WHERE $2 > 0;
+COMMIT;
+SQL
+}
+
+for n in "${sizes[@]}"; do
+  dir="$work/store-$n"
+  mkdir -p "$dir"
+  pid=$(start "$dir")
+  wait_line "$dir/test.log" '^main page-loaded$' 60 || { echo "the program did not start" >&2; exit 1; }
+  stop "$pid"
+  db=$(find "$dir/data" -name data.db | head -1)
+  [ -n "$db" ] || { echo "no data.db was made" >&2; exit 1; }
+  seed_sql "$n" "${ideas_of[$n]}" | sqlite3 "$db" || { echo "could not fill the store of $n tasks" >&2; exit 1; }
+
+  { echo "const BENCH = { today: '$(date +%F)', reps: $reps, settle: $settle, ideas: ${ideas_of[$n]} };"
+    cat "$repo/bench/page_costs_probe.js"; } >"$dir/probe.js"
+  load_before=$(cut -d' ' -f1 /proc/loadavg)
+  pid=$(start "$dir" "$dir/probe.js")
+  finished='^main done$'
+  [ "${ideas_of[$n]}" -gt 0 ] && finished='^inspiration-main library done$'
+  if ! wait_slowly "$dir/test.log" "$finished" 900; then
+    echo "store of $n tasks: the run did not finish; $(grep -m3 'failed' "$dir/test.log" | tr '\n' ';')" >&2
+  fi
+  grep 'failed' "$dir/test.log" >&2
+  stop "$pid"
+  echo "load $n $load_before $(cut -d' ' -f1 /proc/loadavg)" >>"$work/figures"
+  # Per step: the longest gap of each page that began in it; and the timed openings.
+  awk -v n="$n" '
+    $2 == "gap" { page[++g] = $1; start[g] = $3; len[g] = $4; next }
+    $2 == "step" { name = $3; s[name " " $4] = $5; next }
+    $2 == "end" { e[$3 " " $4] = $5; next }
+    $2 == "took" { printf "took %s %s %s\n", n, $3, $5; next }
+    $2 == "library" && $3 == "request" { asked = $4; next }
+    $2 == "library" && $3 == "drawn" { printf "library-open %s %d %d %s\n", n, $4 - asked, $4 - $6, $7; next }
+    END {
+      for (k in s) {
+        split(k, parts, " ")
+        step = parts[1]
+        split(step, kind, "-")
+        measured = (kind[1] == "library") ? "inspiration-main" : "main"
+        worst = 0
+        for (i = 1; i <= g; i++) {
+          if (start[i] < s[k] - 10 || start[i] > e[k]) continue
+          if (page[i] == measured && len[i] > worst) worst = len[i]
+        }
+        printf "gap %s %s %d\n", n, step, worst
+      }
+    }' "$dir/test.log" >>"$work/figures"
+  rm -rf "$dir"
+done
+
+# Prints the figures: for each change the worst of its runs at each size, for
+# each opening the median (blocked = the longest heartbeat gap less its 10 ms
+# period), the ratio to the 20-task run's, and the goals.
+awk '
+  function verdict(value, goal) { return value <= goal ? "met" : "missed" }
+  function blocked(gap) { return gap > 10 ? gap - 10 : 0 }
+  function cell(table, m, n) { return ((m, n) in table) ? sprintf("%d", table[m, n]) : "-" }
+  function times(table, m, n, base) {
+    if (!((m, n) in table) || !((m, 20) in table)) return "-"
+    return sprintf("%.2fx", table[m, n] / (table[m, 20] > base ? table[m, 20] : base))
+  }
+  $1 == "load" { load[$2] = $3 "-" $4; next }
+  $1 == "gap" { k = $3 SUBSEP $2; if (!(k in gap) || $4 > gap[k]) gap[k] = $4; next }
+  $1 == "took" { k = $3 SUBSEP $2; runs[k] = runs[k] " " $4; next }
+  $1 == "library-open" { k = "open" SUBSEP $2; lib[k] = $3; page[k] = $4; seen[$2] = $5; next }
+  function median(list,   v, n, i, j, t) {
+    n = split(list, v, " ")
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] + 0 < v[i] + 0) { t = v[i]; v[i] = v[j]; v[j] = t }
+    return v[int((n + 1) / 2)]
+  }
+  END {
+    for (k in runs) took[k] = median(runs[k])
+    for (k in gap) { split(k, p, SUBSEP); if (gap[k] < 10) gap[k] = 10; held[k] = blocked(gap[k]) }
+    printf "load average (1 min) before-after each run: 20 tasks %s; 2,000 tasks %s; 10,000 tasks %s\n", load[20], load[2000], load[10000]
+    print ""
+    print "(a) one change: the main thread of the pages blocked, ms (worst of the runs); ratio: longest gap against the same at 20 tasks"
+    print "    widget = the widget alone; note = the widget with a note window open; list, matrix, month: the planner, the note open"
+    print "    other = an edit made by the note window (another window); the windows share one web process, so one main thread"
+    printf "%-14s %6s %7s %7s %7s %7s   %s\n", "page-change", "20", "2,000", "ratio", "10,000", "ratio", "goal: <= 50 ms at 2,000, <= 150 ms at 10,000"
+    n = split("widget note list matrix month", views, " ")
+    split("create tick edit other", kinds, " ")
+    for (v = 1; v <= n; v++) for (c = 1; c <= 4; c++) {
+      m = views[v] "-" kinds[c]
+      if (!((m, 20) in held) && !((m, 2000) in held)) continue
+      printf "%-14s %6s %7s %7s %7s %7s   %s, %s\n", m, cell(held, m, 20), cell(held, m, 2000), times(gap, m, 2000, 10),
+        cell(held, m, 10000), times(gap, m, 10000, 10),
+        ((m, 2000) in held) ? verdict(held[m, 2000], 50) : "-", ((m, 10000) in held) ? verdict(held[m, 10000], 150) : "-"
+    }
+    print ""
+    print "(b) opening a planner page from another one: request to rows drawn, ms (median of the runs); blocked = longest gap less 10 ms (worst)"
+    printf "%-14s %6s %7s %7s %7s %7s   %s\n", "page", "20", "2,000", "ratio", "10,000", "ratio", "goal: <= 150 ms at 2,000"
+    split("open-list open-matrix open-calendar", opens, " ")
+    for (i = 1; i <= 3; i++) {
+      m = opens[i]
+      printf "%-14s %6s %7s %7s %7s %7s   %s (blocked %s ms at 20, %s at 2,000, %s at 10,000)\n", m, cell(took, m, 20), cell(took, m, 2000),
+        times(took, m, 2000, 1), cell(took, m, 10000), times(took, m, 10000, 1),
+        ((m, 2000) in took) ? verdict(took[m, 2000], 150) : "-", cell(held, m, 20), cell(held, m, 2000), cell(held, m, 10000)
+    }
+    print ""
+    print "(c) the idea library, 20 ideas (20-task store) and 1,000 ideas (2,000-task store)"
+    printf "  request to its cards drawn: 20 ideas %s ms, 1,000 ideas %s ms (%s; goal <= 150 ms: %s);", cell(lib, "open", 20),
+      cell(lib, "open", 2000), times(lib, "open", 2000, 1), (("open", 2000) in lib) ? verdict(lib["open", 2000], 150) : "-"
+    printf " from the window'"'"'s navigation start: %s and %s ms (%s)\n", cell(page, "open", 20), cell(page, "open", 2000), times(page, "open", 2000, 1)
+    if (seen[20] == "before" || seen[2000] == "before") print "  (cards were drawn before the probe ran in a run: its figure is an upper bound)"
+    m = "library-select"
+    printf "  entering batch selection, click to painted (median of the runs): 20 ideas %s ms, 1,000 ideas %s ms (%s; goal <= 150 ms: %s);", cell(took, m, 20),
+      cell(took, m, 2000), times(took, m, 2000, 1), ((m, 2000) in took) ? verdict(took[m, 2000], 150) : "-"
+    printf " blocked %s and %s ms (%s)\n", cell(held, m, 20), cell(held, m, 2000), times(gap, m, 2000, 10)
+  }' "$work/figures"
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

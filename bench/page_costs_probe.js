@@ -1,0 +1,162 @@
+// Page script of bench/page_costs.sh, run in every window once its page has
+// loaded (the bench puts `const BENCH = {...}` in front of it). Every page
+// keeps a 10 ms heartbeat and logs each gap longer than 13 ms as
+// "gap <start, epoch ms> <length ms>": the longest gap in a step is how long
+// that page's main thread was blocked. The widget's page drives the run
+// through its own command calls and logs "step <name> <epoch ms>" and
+// "end <name> <epoch ms>" around each; the bench reads the gaps between them.
+// The program's views share one web process, so one main thread: a figure
+// is the work of every page open at the time.
+(function probe() {
+  if (!window.lumbrook || !window.__VELQUIST__ || !document.body) return setTimeout(probe, 50);
+  const api = window.lumbrook;
+  const { label, token } = window.__VELQUIST__;
+  const report = (text) => window.webkit.messageHandlers.velquistTest.postMessage(JSON.stringify({ log: text }));
+  const $ = (selector) => document.querySelector(selector);
+  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  const now = () => Math.round(performance.timeOrigin + performance.now());
+  const painted = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  async function until(what, find, seconds = 60) {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+      const found = find();
+      if (found) return found;
+      if (Date.now() > end) throw new Error(`no ${what}`);
+      await sleep(5);
+    }
+  }
+
+  let last = performance.now();
+  setInterval(() => {
+    const t = performance.now();
+    if (t - last > 13) report(`gap ${Math.round(performance.timeOrigin + last)} ${Math.round(t - last)}`);
+    last = t;
+  }, 10);
+
+  const hex = (i, width) => i.toString(16).padStart(width, '0');
+  const taskId = (i) => `${hex(i, 8)}-0000-4000-8000-${hex(i, 12)}`;
+  const fail = (error) => report(`failed ${error.message ?? error}`);
+
+  // A note: makes the change "from another window" when the widget's page asks
+  // for it through the shared local storage.
+  if (label.startsWith('note-')) {
+    let done = localStorage.getItem('vq-bench-go') ?? '';
+    setInterval(() => {
+      const go = localStorage.getItem('vq-bench-go');
+      if (!go || go === done) return;
+      done = go;
+      const { n, id, title } = JSON.parse(go);
+      api.updateTask(id, { title }).then(() => localStorage.setItem('vq-bench-done', String(n)), fail);
+    }, 20);
+    until('note rows', () => $('[data-testid="note-row"]'))
+      .then(() => localStorage.setItem('vq-bench-note', 'ready'))
+      .catch(fail);
+    return;
+  }
+
+  // The library: when its cards were first seen, then entering and leaving
+  // batch selection a few times.
+  if (label === 'inspiration-main') {
+    const seenAtStart = Boolean($('[data-idea-id]'));
+    const select = () => [...document.querySelectorAll('.lh-button')].find((b) => /批量选择/.test(b.textContent));
+    (async () => {
+      await until('idea cards', () => $('[data-idea-id]'));
+      await painted();
+      report(
+        `library drawn ${now()} navigation ${Math.round(performance.timeOrigin)} ${seenAtStart ? 'before' : 'after'}`,
+      );
+      await sleep(BENCH.settle);
+      for (let r = 1; r <= BENCH.reps + 1; r++) {
+        const button = await until('select button', select);
+        report(`step library-select ${r} ${now()}`);
+        const t0 = performance.now();
+        button.click();
+        await painted();
+        report(`took library-select ${r} ${Math.round(performance.now() - t0)}`);
+        await sleep(BENCH.settle);
+        report(`end library-select ${r} ${now()}`);
+        (await until('select button', select)).click();
+        await sleep(BENCH.settle);
+      }
+      report('library done');
+    })().catch(fail);
+    return;
+  }
+  if (label !== 'main') return;
+
+  async function step(name, change) {
+    report(`step ${name} ${now()}`);
+    await change();
+    await sleep(BENCH.settle);
+    report(`end ${name} ${now()}`);
+  }
+  let serial = 0;
+  const ticked = new Map();
+  async function changes(view, other = true) {
+    for (let r = 1; r <= BENCH.reps; r++) {
+      const n = ++serial;
+      await step(`${view}-create ${r}`, () =>
+        api.createTask({ title: `新建的任务 ${n}`, due_date: BENCH.today, category: 'work' }),
+      );
+      const tick = taskId(2 * (r % 2));
+      const done = !ticked.get(tick);
+      ticked.set(tick, done);
+      await step(`${view}-tick ${r}`, () => api.toggleTask(tick, done));
+      await step(`${view}-edit ${r}`, () => api.updateTask(taskId(3), { title: `改过的标题 ${n} Edited` }));
+      if (!other) continue;
+      await step(`${view}-other ${r}`, async () => {
+        localStorage.setItem('vq-bench-go', JSON.stringify({ n, id: taskId(4), title: `另一个窗口 ${n}` }));
+        await until('the note window changed a task', () => localStorage.getItem('vq-bench-done') === String(n));
+      });
+    }
+  }
+
+  const pages = {
+    list: '.list-view .list-row',
+    matrix: '.quadrant-view .quadrant-cell-row',
+    calendar: '.calendar-page .cell',
+  };
+  async function show(page) {
+    await api.updateSettings({ nav_page: page });
+    await until(`${page} page`, () => $(pages[page]));
+    await painted();
+  }
+  // Request to rows drawn, the page coming from another one.
+  async function open(page, r) {
+    report(`step open-${page} ${r} ${now()}`);
+    const t0 = performance.now();
+    await api.updateSettings({ nav_page: page });
+    await until(`${page} page`, () => $(pages[page]));
+    await painted();
+    report(`took open-${page} ${r} ${Math.round(performance.now() - t0)}`);
+    await sleep(BENCH.settle);
+    report(`end open-${page} ${r} ${now()}`);
+  }
+
+  (async () => {
+    localStorage.removeItem('vq-bench-go');
+    localStorage.removeItem('vq-bench-done');
+    localStorage.removeItem('vq-bench-note');
+    await until('widget rows', () => $('[data-testid="task-row"]'), 300);
+    await sleep(2 * BENCH.settle);
+    // The widget alone, then with a note window open beside it from here on.
+    await changes('widget', false);
+    await api.noteOpen(null, null);
+    await until('note page', () => localStorage.getItem('vq-bench-note') === 'ready', 120);
+    await sleep(2 * BENCH.settle);
+    await changes('note');
+    await api.setMode('expanded');
+    for (const page of ['list', 'matrix', 'calendar']) {
+      await show(page);
+      await sleep(2 * BENCH.settle);
+      await changes(page === 'calendar' ? 'month' : page);
+    }
+    for (let r = 1; r <= BENCH.reps + 1; r++) for (const page of ['list', 'matrix', 'calendar']) await open(page, r);
+    if (!BENCH.ideas) return report('done');
+    report(`library request ${now()}`);
+    window.webkit.messageHandlers.velquist.postMessage(
+      JSON.stringify({ id: 990001, cmd: 'inspiration_open_main', args: {}, token }),
+    );
+    report('done');
+  })().catch(fail);
+})();
