@@ -6,11 +6,14 @@
 # exceptions) are put in data folders made by a first start. Each run then
 # starts the real program (build/velquist-test-shell) on a fresh copy of each
 # store, alternating, and times exec to the widget's first task row in the
-# page. SETTLE seconds (3 by default) after the rows, the program's own process's anonymous memory
-# (heap and mappings of no file) is read; its growth from the 20-task store is
-# set beside the kept list's text (the size of the reply's JSON, worked out by
-# SQLite from the same rows). Prints each run, then the medians beside their
-# goals and the load average. RUNS=5 by default.
+# page, with the page's own timeline of it (its load, the task list's parcel
+# asked for and in, the rows; the rest of exec -> rows is before the page's
+# navigation started). SETTLE seconds (3 by default) after the rows, the
+# program's own process's anonymous memory (heap and mappings of no file) is
+# read; its growth from the 20-task store is set beside the kept list's text
+# (the list_tasks reply on the same store, as build/velquist-invoke answers).
+# Prints each run, then the medians beside their goals and the load average.
+# RUNS=5 by default.
 #   RUNS=5  VELQUIST_TEST_SHELL=build/velquist-test-shell  bash bench/first_rows.sh
 set -uo pipefail
 
@@ -46,17 +49,40 @@ own_anon() {
        /^Rss:/ { if (own) sum += $2 } END { print sum + 0 }' /proc/"$1"/smaps 2>/dev/null
 }
 
-# Logs "first-rows" once the widget shows a task row.
+# Logs "first-rows" once the widget shows a task row, then its timeline in
+# ms from the navigation's start: the page loaded, the task list's parcel
+# asked for and in (-1 below a parcel's size), the rows.
 cat >"$work/rows.js" <<'JS'
 if (window.__VELQUIST__ && window.__VELQUIST__.label === 'main') {
   const hook = (m) => window.webkit.messageHandlers.velquistTest.postMessage(JSON.stringify(m));
   const seen = () => document.querySelector('[data-testid="task-row"]') !== null;
-  if (seen()) hook({ log: 'first-rows' });
+  // Run once the page has loaded: the list's parcel is fetched after that,
+  // when the host's reply comes (the page's fetch is looked up at each call).
+  let asked = -1;
+  let got = -1;
+  const fetchOf = window.fetch;
+  window.fetch = (...args) => {
+    const fetched = fetchOf(...args);
+    if (!String(args[0]).includes('/__parcel/') || asked >= 0) return fetched;
+    asked = performance.now();
+    return fetched.then((response) => {
+      const text = response.text.bind(response);
+      response.text = () => text().then((t) => ((got = performance.now()), t));
+      return response;
+    });
+  };
+  const shown = () => {
+    hook({ log: 'first-rows' });
+    const t = performance.timing;
+    const marks = `${Math.round(asked)} ${Math.round(got)}`;
+    hook({ log: `rows-timeline ${t.loadEventEnd - t.navigationStart} ${marks} ${Math.round(performance.now())}` });
+  };
+  if (seen()) shown();
   else {
     const watch = new MutationObserver(() => {
       if (!seen()) return;
       watch.disconnect();
-      hook({ log: 'first-rows' });
+      shown();
     });
     watch.observe(document.body, { childList: true, subtree: true });
   }
@@ -91,16 +117,16 @@ COMMIT;
 SQL
 }
 
-# About the bytes of the kept text: each task's object with its keys, as the
-# reply writes it (JSON from SQLite; lists and attachments approximate).
-text_kb() {  # text_kb data.db
-  sqlite3 "$1" "SELECT (SELECT SUM(LENGTH(CAST(json_object('id', id, 'title', title, 'due_date', due_date,
-    'end_date', end_date, 'due_time', due_time, 'note', note, 'is_completed', json(iif(is_completed, 'true', 'false')),
-    'remind_enabled', json(iif(remind_enabled, 'true', 'false')), 'notified_at', notified_at,
-    'snooze_until', snooze_until, 'repeat_type', repeat_type, 'repeat_weekdays', repeat_weekdays,
-    'repeat_monthday', repeat_monthday, 'remind_times', remind_times, 'priority', priority, 'category', category,
-    'folder_id', NULL, 'created_at', created_at, 'completed_at', completed_at, 'attachments', json('[]')) AS BLOB)) + 1)
-    FROM tasks) / 1024"
+# The kept text's size: the list_tasks reply on the same store, read by the
+# headless program (build/velquist-invoke), less its wrapper
+# ({"ok":true,"value":...} and a newline).
+invoke_bin="${VELQUIST_INVOKE:-$repo/build/velquist-invoke}"
+[ -x "$invoke_bin" ] || { echo "$name: $invoke_bin is missing; build first" >&2; exit 1; }
+text_kb() {  # text_kb store-folder
+  local bytes
+  bytes=$(HOME="$user" XDG_DATA_HOME="$1/data" XDG_CACHE_HOME="$user/cache" XDG_CONFIG_HOME="$user/config" \
+    XDG_RUNTIME_DIR="$user/run" "$invoke_bin" list_tasks 2>/dev/null | wc -c)
+  echo $(((bytes - 21) / 1024))
 }
 
 templates=()
@@ -114,11 +140,11 @@ for n in "${sizes[@]}"; do
   [ -n "$db" ] || { echo "no data.db was made" >&2; exit 1; }
   seed_sql "$n" | sqlite3 "$db" || { echo "could not fill the store of $n tasks" >&2; exit 1; }
   templates+=("$dir")
-  echo "store of $n tasks: about $(mb "$(text_kb "$db")") MB of task text"
+  echo "store of $n tasks: its task list $(mb "$(text_kb "$dir")") MB"
 done
-kept_kb=$(text_kb "$(find "$work/store-100000/data" -name data.db | head -1)")
+kept_kb=$(text_kb "$work/store-100000")
 
-declare -A took anons
+declare -A took anons timelines
 for i in $(seq "$runs"); do
   load=$(cut -d' ' -f1 /proc/loadavg)
   line="run $i, load average $load:"
@@ -134,6 +160,8 @@ for i in $(seq "$runs"); do
       kb=$(own_anon "$pid")
       took[$n]+="$ms "
       anons[$n]+="$kb "
+      timeline=$(sed -n 's/^main rows-timeline //p' "$run/test.log" | head -1)
+      [ -n "$timeline" ] && timelines[$n]+="$timeline $ms,"
       line+=" $n tasks $ms ms (program $(mb "$kb") MB anonymous);"
     else
       line+=" $n tasks: no rows within 120 s;"
@@ -152,5 +180,18 @@ echo "medians of $runs alternating starts, load average now $(cut -d' ' -f1-3 /p
 echo "  exec -> first rows: 20 tasks $t20 ms, 10,000 tasks $t10k ms ($(ratio "$t10k" "$t20")x; goal at most 1.2x)," \
   "100,000 tasks $t100k ms ($(ratio "$t100k" "$t20")x; goal at most 3x)"
 echo "  the program's anonymous memory after the first read at 100,000 tasks: $(mb "$a100k") MB, $(mb $((a100k - a20))) MB" \
-  "more than at 20 tasks, for about $(mb "$kept_kb") MB of kept task text: $(mb $((a100k - a20 - kept_kb))) MB beyond it" \
+  "more than at 20 tasks, for $(mb "$kept_kb") MB of kept task list: $(mb $((a100k - a20 - kept_kb))) MB beyond it" \
   "(goal: at most 20 MB)"
+# Where the time went, medians: before the page's navigation (exec -> rows
+# less the page's own time), the page loaded, the parcel asked for and in,
+# the rows, all from the navigation's start.
+for n in "${sizes[@]}"; do
+  [ -n "${timelines[$n]:-}" ] || continue
+  echo "${timelines[$n]}" | tr ',' '\n' | awk -v n="$n" '
+    NF == 5 { k++; pre[k] = $5 - $4; load[k] = $1; asked[k] = $2; got[k] = $3; rows[k] = $4 }
+    function med(x,   i, j, t, s) { for (i = 1; i <= k; i++) s[i] = x[i]
+      for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++) if (s[j] < s[i]) { t = s[i]; s[i] = s[j]; s[j] = t }
+      return s[int((k + 1) / 2)] }
+    END { if (k) printf "  %s tasks (ms): before the navigation %d; from it: page loaded %d, task list asked for %d, in %d, first rows %d\n",
+      n, med(pre), med(load), med(asked), med(got), med(rows) }'
+done

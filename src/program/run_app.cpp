@@ -20,6 +20,7 @@
 #include "program/second_instance.hpp"
 #include "program/setup.hpp"
 #include "program/single_instance.hpp"
+#include "tasks/task_events.hpp"
 
 namespace vq {
 namespace {
@@ -82,6 +83,8 @@ int run_app(int argc, char** argv, const ShellFactory& make_shell) {
         listen();
         // The program's own start only: tests and velquist-invoke make no request.
         start_startup_update_check(*app);
+        // While the widget's page loads, whose first ask is the whole list.
+        app->blocking().post([app] { prepare_tasks_payload(*app); });
         return s;
       }
       // Also what the shell shows the user before it ends.

@@ -39,6 +39,14 @@ Result<JsonText> read_tasks_payload(App& app) {
   return JsonText{std::move(text).value()};
 }
 
+void prepare_tasks_payload(App& app) {
+  if (!app.has_part<TasksPayloadState>()) return;
+  Status made = app.state().with_db([&](Database& db) {
+    return app.part<TasksPayloadState>().cache.with([&](TasksPayloadCache& c) { return c.prepare(db); });
+  });
+  if (!made) log_line(fmt::format("[tasks] the task list could not be read ahead: {}", made.error()));
+}
+
 Result<Json> read_folders_payload(App& app) {
   auto folders = app.state().with_db([](Database& db) { return load_folders(db); });
   if (!folders) return folders.take_error();

@@ -13,6 +13,10 @@ namespace vq {
 // straight to text: it is as large as the store and goes to every window.
 // A read that fails is the database's error, never a shorter list.
 Result<JsonText> read_tasks_payload(App& app);
+// Reads the task list into the kept text ahead of the first page's ask, off
+// the main thread: at a large store the read is most of that ask's wait. A
+// failure is only logged; the ask reads again.
+void prepare_tasks_payload(App& app);
 // {"folders":[...]} read under the database lock; a failed read is an error.
 Result<Json> read_folders_payload(App& app);
 

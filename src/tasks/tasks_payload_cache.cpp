@@ -123,8 +123,13 @@ Result<std::optional<Task>> read_task(Database& db, const std::string& id) {
 }  // namespace
 
 Result<std::string> TasksPayloadCache::payload(Database& db) {
+  VQ_TRY(prepare(db));
+  return assemble();
+}
+
+Status TasksPayloadCache::prepare(Database& db) {
   auto stamp = change_stamp(db);
-  if (stamp && stamp_ == stamp) return assemble();
+  if (stamp && stamp_ == stamp) return {};
   auto watched = watch(db);
   if (!watched) return watched.take_error();
   Status made;
@@ -153,7 +158,7 @@ Result<std::string> TasksPayloadCache::payload(Database& db) {
   // Rows of a transaction still open may yet be rolled back: the text stays
   // for this read only.
   if (!db.in_transaction()) stamp_ = change_stamp(db);
-  return assemble();
+  return {};
 }
 
 Status TasksPayloadCache::rebuild(Database& db) {

@@ -24,6 +24,8 @@ class TasksPayloadCache {
   // {"tasks":[...],"exceptions":[...]}, byte for byte what reading every row
   // gives. Called under the database lock.
   Result<std::string> payload(Database& db);
+  // Makes the kept text true to the tables without writing the payload.
+  Status prepare(Database& db);
 
  private:
   // A task that changed since the last full read: its list key and text.

@@ -178,29 +178,33 @@ void GtkShell::request_exit(int code) {
 void GtkShell::emit(std::string_view event, JsonOut payload) {
   std::string message = event_message(event, std::move(payload));
   if (!on_main_thread()) {
-    post_to_main([this, message = std::move(message)] { deliver_everywhere(message); });
+    post_to_main([this, message = std::move(message)]() mutable { deliver_everywhere(std::move(message)); });
     return;
   }
-  deliver_everywhere(message);
+  deliver_everywhere(std::move(message));
 }
 
 void GtkShell::emit_to(std::string_view label, std::string_view event, JsonOut payload) {
   std::string message = event_message(event, std::move(payload));
   if (!on_main_thread()) {
-    post_to_main([this, label = std::string(label), message = std::move(message)] { deliver_to(label, 0, message); });
+    post_to_main([this, label = std::string(label), message = std::move(message)]() mutable {
+      deliver_to(label, 0, std::move(message));
+    });
     return;
   }
-  deliver_to(label, 0, message);
+  deliver_to(label, 0, std::move(message));
 }
 
-void GtkShell::deliver_everywhere(const std::string& message) {
-  for (auto& [label, e] : windows_) e.window->deliver(message);
+void GtkShell::deliver_everywhere(std::string message) {
+  // One text for every window: a large one waits as each page's parcel.
+  auto text = std::make_shared<const std::string>(std::move(message));
+  for (auto& [label, e] : windows_) e.window->deliver(text);
 }
 
-void GtkShell::deliver_to(std::string_view label, std::uint64_t serial, const std::string& message) {
+void GtkShell::deliver_to(std::string_view label, std::uint64_t serial, std::string message) {
   WebWindow* w = find(label);
   if (!w || (serial != 0 && w->serial() != serial)) return;
-  w->deliver(message);
+  w->deliver(std::move(message));
 }
 
 void GtkShell::on_page_message(WebWindow& window, const std::string& text) {
@@ -228,9 +232,11 @@ void GtkShell::handle_call(const std::string& label, std::uint64_t serial, const
   ReplyFn reply = [this, label, serial, id](bool ok, JsonOut value) {
     std::string message = reply_message(id, ok, std::move(value));
     if (on_main_thread())
-      deliver_to(label, serial, message);
+      deliver_to(label, serial, std::move(message));
     else
-      post_to_main([this, label, serial, message = std::move(message)] { deliver_to(label, serial, message); });
+      post_to_main([this, label, serial, message = std::move(message)]() mutable {
+        deliver_to(label, serial, std::move(message));
+      });
   };
   if (is_shell_op(call->command)) {
     auto r = run_shell_op(*this, manifest_, label, call->command, call->args);
@@ -289,7 +295,7 @@ Status GtkShell::create_window(const WindowOptions& window_options) {
   };
   auto window =
       std::make_unique<WebWindow>(server_->context(), related, window_options, app_page_uri(page, window_options.route),
-                                  std::move(hooks), next_serial_++, compositing_);
+                                  std::move(hooks), next_serial_++, compositing_, server_->parcels());
   test_hooks::window_created(*this, *window);
   Entry& e = windows_[window_options.label];
   e.window = std::move(window);

@@ -103,8 +103,8 @@ class GtkShell final : public Shell {
   Entry* entry(std::string_view label);
   void on_page_message(WebWindow& window, const std::string& text);
   void handle_call(const std::string& label, std::uint64_t serial, const std::string& text);
-  void deliver_to(std::string_view label, std::uint64_t serial, const std::string& message);
-  void deliver_everywhere(const std::string& message);
+  void deliver_to(std::string_view label, std::uint64_t serial, std::string message);
+  void deliver_everywhere(std::string message);
   bool on_window_event(WebWindow& window, const WindowEvent& event);
   // The size limits of the entry as toolkit hints; returns their mask.
   static int size_limit_hints(const Entry& e, GdkGeometry& hints);

@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
+#include <utility>
+
 #include "base/files.hpp"
+#include "base/large_buffer.hpp"
 #include "base/log.hpp"
 #include "platform/mime.hpp"
 #include "platform/page_channel.hpp"
@@ -31,6 +34,41 @@ void respond_text(WebKitURISchemeRequest* request, guint status, std::string_vie
   GBytes* bytes = g_bytes_new(text.data(), text.size());
   GInputStream* body = g_memory_input_stream_new_from_bytes(bytes);
   respond(request, status, "text/plain", body, static_cast<gint64>(text.size()), {{"Content-Security-Policy", csp}});
+  g_object_unref(body);
+  g_bytes_unref(bytes);
+}
+
+// What WebKit made of a parcel on its way to the page (the pieces it read,
+// its messages to the web process) is freed in many pieces a while after the
+// parcel itself, and the allocator would keep that memory: it is given back
+// a few times once the sending is over, as on a busy machine the sending can
+// outlast the first.
+void release_freed_memory_soon() {
+  static int rounds_left = 0;  // main thread only
+  constexpr int kRounds = 4;
+  constexpr guint kEverySeconds = 1;
+  if (std::exchange(rounds_left, kRounds) > 0) return;  // the running rounds start over
+  g_timeout_add_seconds(
+      kEverySeconds,
+      [](gpointer) -> gboolean {
+        release_freed_memory();
+        return --rounds_left > 0 ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+      },
+      nullptr);
+}
+
+// Served from the kept text itself, which goes once WebKit has read it.
+void serve_parcel(WebKitURISchemeRequest* request, ParcelStore::Text text, std::string_view csp) {
+  auto* held = new ParcelStore::Text(std::move(text));
+  GBytes* bytes = g_bytes_new_with_free_func((*held)->data(), (*held)->size(),
+                                             [](gpointer p) {
+                                               delete static_cast<ParcelStore::Text*>(p);
+                                               release_freed_memory_soon();
+                                             },
+                                             held);
+  GInputStream* body = g_memory_input_stream_new_from_bytes(bytes);
+  respond(request, 200, "application/json", body, static_cast<gint64>(g_bytes_get_size(bytes)),
+          {{"Content-Security-Policy", csp}});
   g_object_unref(body);
   g_bytes_unref(bytes);
 }
@@ -82,6 +120,17 @@ void PageServer::serve_page(WebKitURISchemeRequest* request, gpointer self) {
     return;
   }
   std::string path = webkit_uri_scheme_request_get_path(request);
+  if (path.starts_with(kParcelPath)) {
+    // Only the view the parcel was sent to gets it.
+    auto text = s->parcels_.take(webkit_uri_scheme_request_get_web_view(request), path);
+    if (!text) {
+      log_line("[pages] refused an unknown parcel or one sent to another window");
+      respond_text(request, 404, "not found", s->manifest_.csp);
+      return;
+    }
+    serve_parcel(request, std::move(text), s->manifest_.csp);
+    return;
+  }
   if (path.empty() || path == "/") path = "/index.html";
   auto decoded = percent_decode(path);
   const BundleFile* file = decoded ? find_bundle_file(s->pages_, decoded.value()) : nullptr;

@@ -10,6 +10,7 @@
 #include "platform/bundle.hpp"
 #include "platform/gtk/gtk_common.hpp"
 #include "platform/manifest.hpp"
+#include "platform/parcels.hpp"
 
 namespace vq::platform::gtk {
 
@@ -23,6 +24,9 @@ class PageServer {
   PageServer& operator=(const PageServer&) = delete;
 
   WebKitWebContext* context() const { return context_; }
+  // Messages too large for a script call, each fetched once by the page of
+  // the view it was sent to (keyed by that WebKitWebView).
+  ParcelStore& parcels() { return parcels_; }
 
  private:
   static void serve_page(WebKitURISchemeRequest* request, gpointer self);
@@ -32,6 +36,7 @@ class PageServer {
   std::span<const BundleFile> pages_;
   const AssetScope& assets_;
   WebKitWebContext* context_ = nullptr;
+  ParcelStore parcels_;
 };
 
 }  // namespace vq::platform::gtk

@@ -34,17 +34,6 @@ constexpr const char* kAwaitLoadBody =
     "if (document.readyState === 'complete') return true;"
     "return new Promise((done) => window.addEventListener('load', () => done(true), { once: true }));";
 
-// A message this large (a task list) leaves the allocator holding its
-// copies' memory, ours and WebKit's, once they are freed: it is given back
-// once the page has taken the message.
-constexpr std::size_t kLargeMessage = std::size_t{1} << 20;
-
-void on_large_message_taken(GObject* view, GAsyncResult* result, gpointer) {
-  if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr))
-    g_object_unref(value);
-  release_freed_memory();
-}
-
 struct DocumentWait {
   WebWindow* window;
   std::uint64_t document;
@@ -80,11 +69,12 @@ WebKitSettings* view_settings(bool compositing) {
 }  // namespace
 
 WebWindow::WebWindow(WebKitWebContext* context, WebKitWebView* related, const WindowOptions& window_options,
-                     const std::string& uri, Hooks hooks, std::uint64_t serial, bool compositing)
+                     const std::string& uri, Hooks hooks, std::uint64_t serial, bool compositing, ParcelStore& parcels)
     : label_(window_options.label),
       token_(new_view_token()),
       serial_(serial),
       hooks_(std::move(hooks)),
+      parcels_(parcels),
       always_composited_(window_options.always_composited) {
   waits_ = g_cancellable_new();
   content_ = webkit_user_content_manager_new();
@@ -190,6 +180,7 @@ void WebWindow::place_view() {
 void WebWindow::renew_view() {
   std::string uri = current_uri();
   if (!is_app_origin_uri(uri)) uri = first_uri_;
+  drop_parcels();
   WebKitWebView* old = view_;
   int width = -1, height = -1;
   gtk_widget_get_size_request(GTK_WIDGET(old), &width, &height);
@@ -223,6 +214,7 @@ void WebWindow::renew_view_soon() {
 }
 
 WebWindow::~WebWindow() {
+  drop_parcels();
   g_cancellable_cancel(waits_);
   g_object_unref(waits_);
   drag_relay_.reset();
@@ -275,28 +267,37 @@ void WebWindow::set_drop_handler(DropHandler handler) {
   if (drop_handler_) drag_relay_ = std::make_unique<DragRelay>(GTK_WIDGET(view_), drop_handler_);
 }
 
-void WebWindow::deliver(const std::string& message) {
+void WebWindow::deliver(ParcelStore::Text message) {
   // A page that is still loading has no listener yet: events sent to it wait
   // (a bounded few) and go once the page is there. Replies go at once: only
   // a running page can have asked.
-  if (!page_ready_ && message.starts_with(R"({"kind":"event")")) {
+  if (!page_ready_ && message->starts_with(R"({"kind":"event")")) {
     constexpr std::size_t kMaxHeld = 256;
-    if (held_.size() < kMaxHeld) held_.push_back(message);
+    if (held_.size() < kMaxHeld) held_.push_back(std::move(message));
     return;
   }
   post_message(message);
 }
 
-void WebWindow::post_message(const std::string& message) {
+void WebWindow::post_message(const ParcelStore::Text& message) {
   // Replies and events are for our own page only, never for whatever else the
   // view might show.
   if (!is_app_origin_uri(current_uri())) return;
+  // A large one waits for this page to fetch it; the page gets its notice in
+  // the message's place, in the same order as the others.
+  std::optional<std::string> notice;
+  if (message->size() >= kParcelBytes) notice = parcels_.put(view_, message);
   GVariantDict args;
   g_variant_dict_init(&args, nullptr);
-  g_variant_dict_insert_value(&args, "message", g_variant_new_string(message.c_str()));
-  const bool large = message.size() >= kLargeMessage;
+  g_variant_dict_insert_value(&args, "message", g_variant_new_string(notice ? notice->c_str() : message->c_str()));
   webkit_web_view_call_async_javascript_function(view_, kDeliverBody, -1, g_variant_dict_end(&args), nullptr, nullptr,
-                                                 nullptr, large ? on_large_message_taken : nullptr, nullptr);
+                                                 nullptr, nullptr, nullptr);
+}
+
+void WebWindow::drop_parcels() {
+  if (parcels_.waiting(view_) == 0) return;
+  parcels_.drop(view_);
+  release_freed_memory();
 }
 
 void WebWindow::on_realize(GtkWidget* widget, gpointer self) {
@@ -404,6 +405,8 @@ void WebWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpoi
     // page listening.
     w->page_ready_ = false;
     ++w->document_serial_;
+    // Parcels sent to the page before are for a page that is gone.
+    w->drop_parcels();
   } else if (event == WEBKIT_LOAD_FINISHED) {
     bool ours = w->loading_ours_ && !w->load_failed_;
     w->loading_ours_ = false;

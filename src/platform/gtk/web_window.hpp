@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gtk/gtk_common.hpp"
+#include "platform/parcels.hpp"
 #include "platform/windows.hpp"
 
 namespace vq::platform::gtk {
@@ -28,9 +29,10 @@ class WebWindow {
   };
 
   // `related` (may be null) shares its web process with the new view.
-  // `compositing`: as Windows::set_compositing last asked.
+  // `compositing`: as Windows::set_compositing last asked. `parcels`: where
+  // this window's large messages wait for its page (the page server's).
   WebWindow(WebKitWebContext* context, WebKitWebView* related, const WindowOptions& window_options,
-            const std::string& uri, Hooks hooks, std::uint64_t serial, bool compositing);
+            const std::string& uri, Hooks hooks, std::uint64_t serial, bool compositing, ParcelStore& parcels);
   ~WebWindow();
   WebWindow(const WebWindow&) = delete;
   WebWindow& operator=(const WebWindow&) = delete;
@@ -49,8 +51,11 @@ class WebWindow {
 
   // Hands one message text to window.__velquistHost.deliver(), as data.
   // Until our page has loaded (its own load event: its scripts have run),
-  // messages wait and then go in order.
-  void deliver(const std::string& message);
+  // messages wait and then go in order. One of kParcelBytes or more goes as
+  // a parcel of this view's page (platform/parcels.hpp); `message` may be
+  // shared by every window it goes to.
+  void deliver(ParcelStore::Text message);
+  void deliver(std::string message) { deliver(std::make_shared<const std::string>(std::move(message))); }
   // Drags from other programs go to `handler` from now on (null: none).
   void set_drop_handler(DropHandler handler);
   // A change gives the window a fresh view made with it, soon, from the
@@ -69,7 +74,9 @@ class WebWindow {
   void renew_view();
   void renew_view_soon();
   bool relay_file_drag(const DragReport& report);
-  void post_message(const std::string& message);
+  void post_message(const ParcelStore::Text& message);
+  // The parcels sent to the page in the view go with it.
+  void drop_parcels();
   void await_document_loaded(bool ours);
   void document_loaded(bool ours);
 
@@ -105,7 +112,8 @@ class WebWindow {
   guint renewal_ = 0;         // a pending renew_view
   bool loaded_once_ = false;  // our page has finished loading here before
   bool page_ready_ = false;
-  std::vector<std::string> held_;
+  std::vector<ParcelStore::Text> held_;
+  ParcelStore& parcels_;
   // Counts committed documents: a wait for one document's load event ends
   // quietly once another has replaced it.
   std::uint64_t document_serial_ = 0;

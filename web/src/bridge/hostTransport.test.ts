@@ -1,0 +1,101 @@
+import { describe, expect, it, vi } from 'vitest';
+import { type Channel, createChannel, NO_HOST_ERROR } from './channel';
+import { installHostReceiver, parcelReceiver } from './hostTransport';
+
+const url = (n: number) => `velquist://app/__parcel/${String(n).padStart(64, '0')}`;
+const eventNotice = (name: string, n: number) =>
+  JSON.stringify({ kind: 'parcel', of: 'event', event: name, url: url(n) });
+const replyNotice = (id: number, n: number) => JSON.stringify({ kind: 'parcel', of: 'reply', id, url: url(n) });
+const event = (name: string, payload: unknown) => JSON.stringify({ kind: 'event', event: name, payload });
+const reply = (id: number, value: unknown) => JSON.stringify({ kind: 'reply', id, ok: true, value });
+
+function recordingChannel() {
+  const got: unknown[] = [];
+  return { got, channel: { deliver: (m: unknown) => got.push(m) } as unknown as Channel };
+}
+
+/** Fetches that the test settles, by address. */
+function heldFetches() {
+  const settle = new Map<string, { resolve(text: string): void; reject(error: Error): void }>();
+  const fetchText = vi.fn(
+    (address: string) => new Promise<string>((resolve, reject) => settle.set(address, { resolve, reject })),
+  );
+  return { fetchText, settle: (n: number) => settle.get(url(n))! };
+}
+
+describe('messages the host sends as parcels', () => {
+  it('keeps the host’s order: what follows a parcel waits for it, and parcels go in turn', async () => {
+    const { got, channel } = recordingChannel();
+    const { fetchText, settle } = heldFetches();
+    const receiver = parcelReceiver(channel, fetchText);
+
+    receiver.deliver('before');
+    receiver.deliver(eventNotice('tasks:updated', 1));
+    receiver.deliver('small after the first');
+    receiver.deliver(replyNotice(7, 2));
+    receiver.deliver('small after the second');
+    // Both fetches start at once.
+    expect(fetchText.mock.calls.map(([a]) => a)).toEqual([url(1), url(2)]);
+    expect(got).toEqual(['before']);
+
+    settle(2).resolve('second');
+    await new Promise((done) => setTimeout(done, 0));
+    expect(got).toEqual(['before']);
+
+    settle(1).resolve('first');
+    await vi.waitFor(() => expect(got).toHaveLength(5));
+    expect(got).toEqual(['before', 'first', 'small after the first', 'second', 'small after the second']);
+
+    receiver.deliver('later');
+    expect(got.at(-1)).toBe('later');
+  });
+
+  it('answers the call of a reply it could not fetch with an error, and names a lost event in the log', async () => {
+    const channel = createChannel({ token: () => 't', post: () => undefined, label: () => 'main' });
+    const { fetchText, settle } = heldFetches();
+    const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const receiver = parcelReceiver(channel, fetchText);
+    const heard: unknown[] = [];
+    channel.onEvent('tasks:updated', (e) => heard.push(e.payload));
+
+    const lostCall = channel.invoke('list_tasks');
+    const nextCall = channel.invoke('list_folders');
+    receiver.deliver(eventNotice('tasks:updated', 1));
+    receiver.deliver(replyNotice(1, 2));
+    receiver.deliver(reply(2, ['folder']));
+    receiver.deliver(event('tasks:updated', { tasks: ['after'] }));
+    settle(1).reject(new Error('404 not found'));
+    settle(2).reject(new Error('404 not found'));
+
+    await expect(lostCall).rejects.toBe(`${NO_HOST_ERROR}: 404 not found`);
+    await expect(nextCall).resolves.toEqual(['folder']);
+    await vi.waitFor(() => expect(heard).toEqual([{ tasks: ['after'] }]));
+    expect(error).toHaveBeenCalledWith(expect.stringContaining('"tasks:updated"'));
+    error.mockRestore();
+  });
+
+  it('passes on messages that only look like a notice, as they are', () => {
+    const { got, channel } = recordingChannel();
+    const fetchText = vi.fn(() => Promise.resolve('fetched'));
+    const receiver = parcelReceiver(channel, fetchText);
+    const lookalikes = [
+      JSON.stringify({ kind: 'parcel', of: 'reply', id: 1, url: 'https://example.org/__parcel/' + '0'.repeat(64) }),
+      JSON.stringify({ kind: 'parcel', of: 'reply', url: url(1) }),
+      JSON.stringify({ kind: 'parcel', of: 'other', event: 'x', url: url(1) }),
+      JSON.stringify({ kind: 'parcel', of: 'event', event: 'x', url: url(1).slice(0, -1) }),
+      { kind: 'parcel', of: 'event', event: 'x', url: url(1) },
+    ];
+    for (const m of lookalikes) receiver.deliver(m);
+    expect(fetchText).not.toHaveBeenCalled();
+    expect(got).toEqual(lookalikes);
+  });
+
+  it('fetches a parcel the host sent before the bridge was installed, in its place', async () => {
+    const { got, channel } = recordingChannel();
+    const win = { __velquistEarly: ['first', eventNotice('tasks:updated', 1)] } as unknown as Window;
+    installHostReceiver(win, channel, () => Promise.resolve('fetched'));
+    win.__velquistHost!.deliver('last');
+    await vi.waitFor(() => expect(got).toHaveLength(3));
+    expect(got).toEqual(['first', 'fetched', 'last']);
+  });
+});
