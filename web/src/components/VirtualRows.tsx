@@ -18,6 +18,8 @@ export interface VirtualRowsProps<T> {
   estimate: number;
   /** An item to bring on screen: each new request scrolls to it once. */
   reveal?: { key: string } | null;
+  /** Whether an item holds a requested key (a row of several cards); by default, whether it is its own key. */
+  holds?(item: T, key: string): boolean;
 }
 
 interface Viewport {
@@ -90,7 +92,15 @@ function scrollTo(scroller: HTMLElement, top: number) {
  * Heights are measured once drawn and kept by key; rows never drawn count at
  * the mean of those measured. Several runs may share one scroller.
  */
-export function VirtualRows<T>({ items, itemKey, renderItem, scroller, estimate, reveal = null }: VirtualRowsProps<T>) {
+export function VirtualRows<T>({
+  items,
+  itemKey,
+  renderItem,
+  scroller,
+  estimate,
+  reveal = null,
+  holds,
+}: VirtualRowsProps<T>) {
   const before = useRef<HTMLDivElement>(null);
   const after = useRef<HTMLDivElement>(null);
   const [heights, setHeights] = useState<ReadonlyMap<string, number>>(() => new Map());
@@ -176,7 +186,8 @@ export function VirtualRows<T>({ items, itemKey, renderItem, scroller, estimate,
     const element = scroller.current;
     const start = before.current;
     if (!pending || !element || !start) return;
-    const index = items.findIndex((item) => itemKey(item) === pending.request.key);
+    const { key } = pending.request;
+    const index = items.findIndex((item) => (holds ? holds(item, key) : itemKey(item) === key));
     if (index < 0 || ++pending.tries > REVEAL_TRIES) {
       revealing.current = null;
       return;
@@ -189,7 +200,7 @@ export function VirtualRows<T>({ items, itemKey, renderItem, scroller, estimate,
     if (Math.abs(element.scrollTop - target) >= 1) {
       scrollTo(element, target);
       element.dispatchEvent(new Event('scroll'));
-    } else if (index >= first && index < last && heights.has(pending.request.key)) {
+    } else if (index >= first && index < last && heights.has(itemKey(items[index]))) {
       revealing.current = null;
     }
   });
