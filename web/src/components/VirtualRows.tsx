@@ -4,6 +4,8 @@ import { Fragment, useEffect, useLayoutEffect, useMemo, useRef, useState, type R
 const OVERSCAN_PX = 400;
 /** Drawings a requested row is aimed at before giving up. */
 const REVEAL_TRIES = 12;
+/** Frames a requested row's scroll is read again for, when the engine has not placed it yet. */
+const SETTLE_FRAMES = 120;
 /** The viewport assumed while the scroller has no size yet (not laid out, or a test without layout). */
 const FALLBACK_VIEWPORT_PX = 900;
 
@@ -202,7 +204,21 @@ export function VirtualRows<T>({
       element.dispatchEvent(new Event('scroll'));
     } else if (index >= first && index < last && heights.has(itemKey(items[index]))) {
       revealing.current = null;
+    } else {
+      // At the target, yet the rows drawn are elsewhere: the engine laid the
+      // rows out at the old scroll when it was read, reports the new one, and
+      // tells nothing once it moves them. Read again each frame until it has.
+      let frame = 0;
+      let frames = 0;
+      const again = () => {
+        const next = viewportOf(element, start);
+        if (!sameViewport(next, viewport)) setViewport(next);
+        else if (++frames < SETTLE_FRAMES) frame = requestAnimationFrame(again);
+      };
+      frame = requestAnimationFrame(again);
+      return () => cancelAnimationFrame(frame);
     }
+    return undefined;
   });
 
   return (
