@@ -7,7 +7,6 @@ import type { Idea } from '../src/bridge';
 import { installFakeHost } from '../src/bridge/fakeHost';
 import { applyLanguageSetting } from '../src/i18n';
 import { IdeaLibraryView } from '../src/pages/ideas';
-import { CARDS_PAGE } from '../src/pages/ideas/LibraryCards';
 import { buildEntries, SEARCH_DEBOUNCE_MS } from '../src/pages/ideas/libraryEntries';
 
 // The idea library with 10,000 ideas: its first screen drawn from nothing
@@ -58,6 +57,14 @@ document.body.append(host);
 const noop = () => undefined;
 const view = () => createElement(IdeaLibraryView, { onToast: noop, onDeleteRequest: noop, onTaskRequest: noop });
 const shownCards = () => host.querySelectorAll('[data-idea-id]');
+/** The cards the view draws on its first screen (those near the screen only), for the bare render to match. */
+let firstCount = 0;
+const firstDrawn = (first: string) => () => {
+  const cards = shownCards();
+  if (cards[0]?.getAttribute('data-idea-id') !== first) return false;
+  firstCount = cards.length;
+  return true;
+};
 
 /** Waits for the host's answers and the redraw that follows them. */
 async function settle(done: () => boolean) {
@@ -70,7 +77,7 @@ async function settle(done: () => boolean) {
 async function firstScreen() {
   const root = createRoot(host);
   act(() => root.render(view()));
-  await settle(() => shownCards().length === CARDS_PAGE);
+  await settle(firstDrawn(sortedAll[0].id));
   act(() => root.unmount());
 }
 
@@ -79,7 +86,7 @@ async function mountedView() {
   if (mounted) return;
   mounted = createRoot(host);
   act(() => mounted!.render(view()));
-  await settle(() => shownCards().length === CARDS_PAGE);
+  await settle(firstDrawn(sortedAll[0].id));
 }
 
 const search = () => host.querySelector<HTMLInputElement>('.sf-input')!;
@@ -146,13 +153,11 @@ const bareCard = (idea: Idea) =>
     ],
     idea.id,
   );
-const firstPage = (list: Idea[]) =>
-  buildEntries(list, [], 'created_desc')
-    .slice(0, CARDS_PAGE)
-    .flatMap((entry) => (entry.kind === 'idea' ? [entry.idea] : []));
-const sortedAll = firstPage(ideas);
-const sortedTagged = firstPage(tagged);
-const bareList = (list: Idea[]) => el('div', 'lc-list', list.map(bareCard));
+const sorted = (list: Idea[]) =>
+  buildEntries(list, [], 'created_desc').flatMap((entry) => (entry.kind === 'idea' ? [entry.idea] : []));
+const sortedAll = sorted(ideas);
+const sortedTagged = sorted(tagged);
+const bareList = (list: Idea[]) => el('div', 'lc-list', list.slice(0, firstCount).map(bareCard));
 
 function bareFirstScreen() {
   const root = createRoot(host);
@@ -174,7 +179,7 @@ const reply = JSON.stringify({ kind: 'reply', id: 1, ok: true, value: ideas });
 describe('idea library, 10,000 ideas: first screen', () => {
   bench('library view: load, sort, header, first cards', firstScreen, OPTIONS);
   bench('the host reply alone: JSON.parse of the 10,000 ideas', () => void JSON.parse(reply), OPTIONS);
-  bench(`bare React: the same ${CARDS_PAGE} cards, no logic`, bareFirstScreen, OPTIONS);
+  bench('bare React: the same cards, no logic', bareFirstScreen, OPTIONS);
 });
 
 describe(`idea library, 10,000 ideas: filter by a tag (${tagged.length} match) and back`, () => {

@@ -8,9 +8,10 @@ import { applyLanguageSetting } from '../src/i18n';
 import { IdeaLibraryView } from '../src/pages/ideas';
 import { loadAverage, median } from './plannerHarness';
 
-// The idea library entering and leaving batch selection, at 1,000 ideas,
-// beside the same at 20 ideas in the same run: every drawn card shows its
-// tick box, so the cost follows the cards drawn, not the ideas held.
+// The idea library opening (mounted until its first cards are drawn) and
+// entering batch selection, at 1,000 ideas, beside the same at 20 ideas in the
+// same run: only the cards near the screen are drawn, and every drawn card
+// shows its tick box, so both costs follow the cards drawn, not the ideas held.
 // Printed at the end: each median beside the goal (≤ 150 ms), with the load average.
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 applyLanguageSetting('zh');
@@ -31,6 +32,7 @@ const makeIdeas = (count: number): Idea[] =>
   }));
 
 const samples = new Map<number, number[]>(COUNTS.map((count) => [count, []]));
+const openings = new Map<number, number[]>(COUNTS.map((count) => [count, []]));
 const loads: string[] = [];
 let mounted: { root: Root; host: FakeHost } | null = null;
 
@@ -50,10 +52,12 @@ async function mount(count: number) {
   document.body.append(element);
   const root = createRoot(element);
   const noop = () => undefined;
+  const started = performance.now();
   act(() => root.render(createElement(IdeaLibraryView, { onToast: noop, onDeleteRequest: noop, onTaskRequest: noop })));
   for (let round = 0; round < 1000 && !document.querySelector('[data-idea-id]'); round++) {
     await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
   }
+  openings.get(count)!.push(performance.now() - started);
   mounted = { root, host };
 }
 
@@ -95,14 +99,38 @@ describe('idea library: batch selection on and off', () => {
   }
 });
 
+describe('idea library: opening', () => {
+  for (const count of COUNTS) {
+    bench(
+      `${count} ideas`,
+      async () => {
+        unmount();
+        await mount(count);
+      },
+      {
+        ...OPTIONS,
+        setup: () => void loads.push(loadAverage()),
+        teardown: unmount,
+      },
+    );
+  }
+});
+
+function line(what: string, measured: Map<number, number[]>) {
+  const base = median(measured.get(20)!);
+  const figure = median(measured.get(1000)!);
+  return (
+    `${what}, 1,000 ideas: median ${figure.toFixed(1)} ms (goal ≤ ${GOAL_MS} ms: ${figure <= GOAL_MS ? 'met' : 'missed'}), ` +
+    `${(figure / base).toFixed(2)}× the same at 20 ideas (${base.toFixed(1)} ms)`
+  );
+}
+
 afterAll(() => {
-  const base = median(samples.get(20)!);
-  const figure = median(samples.get(1000)!);
   console.log(
     [
       '',
-      `entering batch selection, 1,000 ideas: median ${figure.toFixed(1)} ms (goal ≤ ${GOAL_MS} ms: ${figure <= GOAL_MS ? 'met' : 'missed'}), ` +
-        `${(figure / base).toFixed(2)}× the same at 20 ideas (${base.toFixed(1)} ms)`,
+      line('opening (mounted until its first cards are drawn)', openings),
+      line('entering batch selection', samples),
       `load average during the runs: ${loads.join(', ')}`,
     ].join('\n'),
   );

@@ -141,23 +141,64 @@ test('a press released on its own card opens the editor, also after a long move;
   await page.close();
 });
 
-test('a long library draws its cards a page at a time as it is scrolled', async () => {
-  const many = Array.from({ length: 300 }, (_, i) => ({ title: `Idea ${i}`, content: 'x' }));
-  const { page } = await openIdeaPage(
+// A long library draws only the rows of cards near the screen, the grid's
+// columns as the window's width gives them; scrolled to its end, the last card
+// is drawn where it belongs and opens its menu; a located idea far down is
+// scrolled to, selected and flashed.
+test('a library of 1,000 ideas draws only the cards near the screen, in the grid and scrolled to its end', async () => {
+  const many = Array.from({ length: 1000 }, (_, i) => ({ title: `Idea ${i}`, content: 'x'.repeat(1 + (i % 90)) }));
+  const { page, problems } = await openIdeaPage(
     h,
     { settings: { language: 'zh', theme: 'light' }, ideas: many, canvases: [] },
     '[data-idea-id]',
     { width: 720, height: 640 },
     { label: 'inspiration-main', route: '#/inspiration/main' },
   );
+  const list = page.locator('[data-testid="library-cards"]');
+  if ((await page.locator('.lc-list.grid').count()) === 0) await page.locator('.lh-row .lh-button').first().click();
+  await page.locator('.lc-list.grid').waitFor();
   const drawn = () => page.locator('[data-idea-id]').count();
-  assert.equal(await drawn(), 120);
-  for (let round = 0; round < 20 && (await drawn()) < 300; round++) {
-    await page.locator('[data-testid="library-cards"]').evaluate((list) => list.scrollTo(0, list.scrollHeight));
-    await page.waitForTimeout(100);
+  assert.ok((await drawn()) < 100, 'only the cards near the screen are drawn');
+  // Three columns in 720 px, as many cards side by side in each row.
+  const tops = await page
+    .locator('.lc-row')
+    .first()
+    .locator('[data-idea-id]')
+    .evaluateAll((cards) => cards.map((card) => card.getBoundingClientRect().top));
+  assert.deepEqual(tops.length, 3);
+  assert.equal(new Set(tops).size, 1);
+
+  // The oldest idea ends the list.
+  const last = page.locator('[data-idea-id="idea-1"]');
+  for (let turns = 0; turns < 200 && (await last.count()) === 0; turns++) {
+    await list.evaluate((element) => element.scrollBy(0, 2000));
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   }
-  assert.equal(await drawn(), 300);
-  assert.equal(await page.locator('.ilv-footer').textContent(), '素材 300 · 画布 0');
+  // Heights measured on the way move the end: to the end until it stays.
+  for (let turns = 0; turns < 20; turns++) {
+    const moved = await list.evaluate((element) => {
+      const before = element.scrollTop;
+      element.scrollTo(0, element.scrollHeight);
+      return element.scrollTop !== before;
+    });
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    if (!moved) break;
+  }
+  assert.ok((await drawn()) < 100, 'scrolled to the end, still only the cards near the screen');
+  const [cardBox, listBox] = [await last.boundingBox(), await list.boundingBox()];
+  assert.ok(cardBox.y + cardBox.height <= listBox.y + listBox.height, 'the last card shows whole at the end');
+  await last.click({ button: 'right' });
+  await page.locator('.pm-menu').waitFor();
+  await page.keyboard.press('Escape');
+  assert.equal(await page.locator('.ilv-footer').textContent(), '素材 1000 · 画布 0');
+
+  // Located from elsewhere, an idea in the middle of the list is scrolled to and flashed.
+  await page.evaluate(() => window.__fakeHost.emit('inspiration:idea:locate', { id: 'idea-500' }));
+  await page.locator('[data-idea-id="idea-500"].flashing').waitFor();
+  const located = await page.locator('[data-idea-id="idea-500"]').boundingBox();
+  const box = await list.boundingBox();
+  assert.ok(located.y >= box.y && located.y + located.height <= box.y + box.height, 'the located card shows');
+  assert.deepEqual(problems, []);
   await page.close();
 });
 

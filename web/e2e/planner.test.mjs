@@ -175,8 +175,9 @@ test('the month grid counts the chip lines of its cells by their size, not by th
 });
 
 // A long list draws only the rows on screen; scrolled to its end, the last rows
-// are drawn where they belong and take a drag as any other.
-test('the list with 1,500 tasks scrolls to its last row, which drags; a quadrant draws only the rows near the screen', async () => {
+// are drawn where they belong and take a drag and the row menu as any other;
+// a located row far down is scrolled to and flashed.
+test('the list and a quadrant with 1,500 tasks scroll to their last rows, which drag and open their menu', async () => {
   const filler = Array.from({ length: 1500 }, (_, i) => ({ title: `排队任务 ${i}`, due: 10 + (i % 300) }));
   const long = { ...fixture({ theme: 'light', nav_page: 'list' }), tasks: [...filler, { title: '最后一项' }] };
   const { page, problems } = await openTaskPage(h, long, '.list-view .list-row', VIEWPORT);
@@ -203,6 +204,24 @@ test('the list with 1,500 tasks scrolls to its last row, which drags; a quadrant
   );
   const q4 = matrix.page.locator('.quadrant-cell.q4 .quadrant-cell-rows');
   assert.ok((await q4.locator('.quadrant-cell-row').count()) < 100, 'only the rows near the screen are drawn');
+  // Asked to show the last row (as the row menu's "locate" does), the quadrant scrolls to it and flashes it.
+  // The flash lasts 1.8 s of the page's clock: the page notes it as it starts, so a
+  // loaded machine that looks later, or presses later, still sees it.
+  await matrix.page.evaluate(() => {
+    new MutationObserver((records) => {
+      for (const { target } of records) {
+        if (target.classList.contains('locate-flash')) window.__flashed = target.dataset.taskId;
+      }
+    }).observe(document.body, { subtree: true, attributeFilter: ['class'] });
+    window.dispatchEvent(
+      new CustomEvent('lumbrook:locate-task', { detail: { taskId: 'fixture-1501', view: 'matrix', date: null } }),
+    );
+  });
+  await matrix.page.waitForFunction(() => window.__flashed === 'fixture-1501');
+  const lastInQuadrant = q4.locator('.quadrant-cell-row', { hasText: '最后一项' });
+  assert.ok(await lastInQuadrant.isVisible(), 'the located row is on screen');
+  await lastInQuadrant.click({ button: 'right' });
+  await matrix.page.locator('.float-menu').waitFor();
   assert.deepEqual([...problems, ...matrix.problems], []);
   await matrix.page.close();
 });

@@ -4,6 +4,8 @@ import { Fragment, useEffect, useLayoutEffect, useMemo, useRef, useState, type R
 const OVERSCAN_PX = 400;
 /** Drawings a requested row is aimed at before giving up. */
 const REVEAL_TRIES = 12;
+/** Frames a requested row's scroll is read again for, when the engine has not placed it yet. */
+const SETTLE_FRAMES = 120;
 /** The viewport assumed while the scroller has no size yet (not laid out, or a test without layout). */
 const FALLBACK_VIEWPORT_PX = 900;
 
@@ -18,6 +20,8 @@ export interface VirtualRowsProps<T> {
   estimate: number;
   /** An item to bring on screen: each new request scrolls to it once. */
   reveal?: { key: string } | null;
+  /** Whether an item holds a requested key (a row of several cards); by default, whether it is its own key. */
+  holds?(item: T, key: string): boolean;
 }
 
 interface Viewport {
@@ -90,7 +94,15 @@ function scrollTo(scroller: HTMLElement, top: number) {
  * Heights are measured once drawn and kept by key; rows never drawn count at
  * the mean of those measured. Several runs may share one scroller.
  */
-export function VirtualRows<T>({ items, itemKey, renderItem, scroller, estimate, reveal = null }: VirtualRowsProps<T>) {
+export function VirtualRows<T>({
+  items,
+  itemKey,
+  renderItem,
+  scroller,
+  estimate,
+  reveal = null,
+  holds,
+}: VirtualRowsProps<T>) {
   const before = useRef<HTMLDivElement>(null);
   const after = useRef<HTMLDivElement>(null);
   const [heights, setHeights] = useState<ReadonlyMap<string, number>>(() => new Map());
@@ -176,7 +188,8 @@ export function VirtualRows<T>({ items, itemKey, renderItem, scroller, estimate,
     const element = scroller.current;
     const start = before.current;
     if (!pending || !element || !start) return;
-    const index = items.findIndex((item) => itemKey(item) === pending.request.key);
+    const { key } = pending.request;
+    const index = items.findIndex((item) => (holds ? holds(item, key) : itemKey(item) === key));
     if (index < 0 || ++pending.tries > REVEAL_TRIES) {
       revealing.current = null;
       return;
@@ -189,9 +202,23 @@ export function VirtualRows<T>({ items, itemKey, renderItem, scroller, estimate,
     if (Math.abs(element.scrollTop - target) >= 1) {
       scrollTo(element, target);
       element.dispatchEvent(new Event('scroll'));
-    } else if (index >= first && index < last && heights.has(pending.request.key)) {
+    } else if (index >= first && index < last && heights.has(itemKey(items[index]))) {
       revealing.current = null;
+    } else {
+      // At the target, yet the rows drawn are elsewhere: the engine laid the
+      // rows out at the old scroll when it was read, reports the new one, and
+      // tells nothing once it moves them. Read again each frame until it has.
+      let frame = 0;
+      let frames = 0;
+      const again = () => {
+        const next = viewportOf(element, start);
+        if (!sameViewport(next, viewport)) setViewport(next);
+        else if (++frames < SETTLE_FRAMES) frame = requestAnimationFrame(again);
+      };
+      frame = requestAnimationFrame(again);
+      return () => cancelAnimationFrame(frame);
     }
+    return undefined;
   });
 
   return (

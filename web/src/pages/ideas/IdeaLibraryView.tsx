@@ -206,7 +206,6 @@ function LibraryViewBody(props: IdeaLibraryViewProps & { store: LibraryStore }) 
         status={status}
         handlers={handlers}
         reveal={reveal}
-        resetKey={`${query}\n${sort}\n${filter}`}
         onListMouseDown={
           panel
             ? undefined

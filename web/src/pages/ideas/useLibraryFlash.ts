@@ -4,23 +4,16 @@ import type { LibraryStore } from './libraryStore';
 
 /** An idea's card lit for a moment and scrolled into view (a new, located or merged idea). */
 export function useLibraryFlash(store: LibraryStore) {
-  const [reveal, setReveal] = useState<string | null>(null);
+  // A new request each time, so the same idea flashed twice is scrolled to twice.
+  const [reveal, setReveal] = useState<{ key: string } | null>(null);
   const flashTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
 
   const flash = useCallback(
-    (id: string, scroll = true) => {
+    (id: string) => {
       store.mark({ flashId: id });
-      setReveal(id);
+      setReveal({ key: id });
       if (flashTimer.current !== null) clearTimeout(flashTimer.current);
       flashTimer.current = setTimeout(() => store.mark({ flashId: null }), FLASH_MS);
-      if (!scroll) return;
-      setTimeout(
-        () =>
-          Array.from(document.querySelectorAll<HTMLElement>('[data-idea-id]'))
-            .find((element) => element.dataset.ideaId === id)
-            ?.scrollIntoView?.({ block: 'nearest', behavior: 'smooth' }),
-        30,
-      );
     },
     [store],
   );
