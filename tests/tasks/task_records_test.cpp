@@ -51,7 +51,7 @@ TEST(TaskRecordsJson, TaskIsWrittenWithEveryKeyInOrder) {
 }
 
 TEST(TaskRecordsJson, EmptyListsAreArraysAbsentListsAreNull) {
-  Task t;
+  Task t{};
   t.remind_times = std::vector<std::string>{};
   Json j = t;
   EXPECT_EQ(to_compact(j["remind_times"]), "[]");

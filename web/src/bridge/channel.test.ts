@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { channel, invoke, listen, onEvent } from './index';
-import { NO_HOST_ERROR } from './channel';
+import { eventNameOf, NO_HOST_ERROR } from './channel';
 import { installFakeHost, type FakeHost } from './fakeHost';
 
 let host: FakeHost;
@@ -146,6 +146,36 @@ describe('events', () => {
     host.emit('folders:updated', {});
     expect(handler).toHaveBeenCalledTimes(1);
     second();
+  });
+
+  it('reads an event only when the page listens to it or holds it for a listener', () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const deliver = window.__velquistHost!.deliver;
+    // Broken after its name: a read of it would be logged as not JSON.
+    const broken = (name: string) => `{"kind":"event","event":"${name}","payload":[{`;
+    deliver(broken('tasks:updated'));
+    expect(error).not.toHaveBeenCalled();
+
+    const seen = vi.fn();
+    const stop = onEvent('tasks:updated', seen);
+    deliver(broken('tasks:updated'));
+    expect(error).toHaveBeenCalledTimes(1);
+    host.emit('tasks:updated', [1]);
+    expect(seen).toHaveBeenCalledWith(expect.objectContaining({ payload: [1] }));
+    stop();
+
+    // An event held until heard is read though nobody listens yet.
+    deliver(broken('inspiration:idea:locate'));
+    expect(error).toHaveBeenCalledTimes(2);
+  });
+
+  it.each([
+    ['{"kind":"event","event":"tasks:updated","payload":[]}', 'tasks:updated'],
+    ['{"kind":"event","event":"a\\"b","payload":1}', null],
+    ['{"event":"tasks:updated","kind":"event","payload":[]}', null],
+    ['{"kind":"reply","id":1,"ok":true,"value":null}', null],
+  ])('reads the name of %s as the host writes it, or leaves it to the parse', (text, name) => {
+    expect(eventNameOf(text)).toBe(name);
   });
 
   it('knows the label of its window', () => {

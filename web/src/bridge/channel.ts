@@ -28,6 +28,8 @@ export interface Channel {
   onEvent<T = unknown>(event: string, handler: EventHandler<T>): Unlisten;
   /** Entry point for the host: one reply or event as JSON text. */
   deliver(message: unknown): void;
+  /** Whether an event of this name would reach the page now (a listener, or it is held for one). */
+  heeds(event: string): boolean;
   /** The label of the window this page runs in ("" when no host told us). */
   label(): string;
 }
@@ -52,6 +54,18 @@ export function errorToText(error: unknown): string {
   } catch {
     return String(error);
   }
+}
+
+// How the host begins every event (page_channel.cpp); the name follows up to its closing quote.
+const EVENT_HEAD = '{"kind":"event","event":"';
+
+/** The event's name read from its first bytes, or null where the text does not begin as the host writes it. */
+export function eventNameOf(message: string): string | null {
+  if (!message.startsWith(EVENT_HEAD)) return null;
+  const end = message.indexOf('"', EVENT_HEAD.length);
+  if (end < 0 || end > EVENT_HEAD.length + 128) return null;
+  const name = message.slice(EVENT_HEAD.length, end);
+  return name.includes('\\') ? null : name;
 }
 
 function isObject(value: unknown): value is JsonObject {
@@ -141,8 +155,16 @@ export function createChannel(transport: Transport): Channel {
     }
   }
 
+  function heeds(event: string): boolean {
+    return listeners.has(event) || HELD_UNTIL_HEARD.has(event);
+  }
+
   function deliver(message: unknown): void {
     if (typeof message !== 'string') return;
+    // Every window is sent every event; one this page does not listen to
+    // (a task list in the idea pages) is not worth parsing.
+    const name = eventNameOf(message);
+    if (name !== null && !heeds(name)) return;
     let parsed: unknown;
     try {
       parsed = JSON.parse(message);
@@ -168,6 +190,7 @@ export function createChannel(transport: Transport): Channel {
     listen,
     onEvent,
     deliver,
+    heeds,
     label: () => transport.label() ?? '',
   };
 }

@@ -11,7 +11,7 @@ const reply = (id: number, value: unknown) => JSON.stringify({ kind: 'reply', id
 
 function recordingChannel() {
   const got: unknown[] = [];
-  return { got, channel: { deliver: (m: unknown) => got.push(m) } as unknown as Channel };
+  return { got, channel: { deliver: (m: unknown) => got.push(m), heeds: () => true } as unknown as Channel };
 }
 
 /** Fetches that the test settles, by address. */
@@ -72,6 +72,21 @@ describe('messages the host sends as parcels', () => {
     await vi.waitFor(() => expect(heard).toEqual([{ tasks: ['after'] }]));
     expect(error).toHaveBeenCalledWith(expect.stringContaining('"tasks:updated"'));
     error.mockRestore();
+  });
+
+  it('lets a parcel of an event the page does not listen to go unread, holding nothing back', () => {
+    const channel = createChannel({ token: () => 't', post: () => undefined, label: () => 'inspiration-quick' });
+    const { fetchText } = heldFetches();
+    const release = vi.fn(() => Promise.resolve());
+    const receiver = parcelReceiver(channel, fetchText, release);
+    const heard: unknown[] = [];
+    channel.onEvent('settings:updated', (e) => heard.push(e.payload));
+
+    receiver.deliver(eventNotice('tasks:updated', 1));
+    receiver.deliver(event('settings:updated', 'after'));
+    expect(fetchText).not.toHaveBeenCalled();
+    expect(release).toHaveBeenCalledWith(url(1));
+    expect(heard).toEqual(['after']);
   });
 
   it('passes on messages that only look like a notice, as they are', () => {

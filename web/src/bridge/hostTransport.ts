@@ -70,6 +70,12 @@ async function fetchFromHost(url: string): Promise<string> {
   return response.text();
 }
 
+// A parcel the page will not read is still taken, so the host lets it go; its body is not read.
+async function releaseOnHost(url: string): Promise<void> {
+  const response = await fetch(url);
+  await response.body?.cancel();
+}
+
 type Fetched = { ok: true; text: unknown } | { ok: false; error: unknown };
 
 /**
@@ -81,7 +87,11 @@ type Fetched = { ok: true; text: unknown } | { ok: false; error: unknown };
  * cannot be read still answers its call, with an error, and an event lost so
  * is named in the log.
  */
-export function parcelReceiver(channel: Channel, fetchText: FetchText = fetchFromHost): HostReceiver {
+export function parcelReceiver(
+  channel: Channel,
+  fetchText: FetchText = fetchFromHost,
+  release: (url: string) => Promise<void> = releaseOnHost,
+): HostReceiver {
   let queue: Promise<void> | null = null;
   let waiting = 0;
 
@@ -99,6 +109,10 @@ export function parcelReceiver(channel: Channel, fetchText: FetchText = fetchFro
   return {
     deliver(message: unknown) {
       const notice = readNotice(message);
+      if (notice?.of === 'event' && !channel.heeds(notice.event!)) {
+        release(notice.url).catch((error: unknown) => console.error('[bridge] a parcel was not let go:', error));
+        return;
+      }
       if (!notice && !queue) {
         channel.deliver(message);
         return;
