@@ -201,24 +201,24 @@ export function VirtualRows<T>({
     );
     if (Math.abs(element.scrollTop - target) >= 1) {
       scrollTo(element, target);
-      element.dispatchEvent(new Event('scroll'));
     } else if (index >= first && index < last && heights.has(itemKey(items[index]))) {
       revealing.current = null;
-    } else {
-      // At the target, yet the rows drawn are elsewhere: the engine laid the
-      // rows out at the old scroll when it was read, reports the new one, and
-      // tells nothing once it moves them. Read again each frame until it has.
-      let frame = 0;
-      let frames = 0;
-      const again = () => {
-        const next = viewportOf(element, start);
-        if (!sameViewport(next, viewport)) setViewport(next);
-        else if (++frames < SETTLE_FRAMES) frame = requestAnimationFrame(again);
-      };
-      frame = requestAnimationFrame(again);
-      return () => cancelAnimationFrame(frame);
+      return undefined;
     }
-    return undefined;
+    // The scroll is read from the next frame on, not in this drawing: each aim
+    // then draws in a frame of its own instead of nesting updates inside this
+    // one (React gives up after fifty). The engine may also have laid the rows
+    // out at the old scroll, report the new one and tell nothing once it moves
+    // them: read again each frame until it has.
+    let frame = 0;
+    let frames = 0;
+    const again = () => {
+      const next = viewportOf(element, start);
+      if (!sameViewport(next, viewport)) setViewport(next);
+      else if (++frames < SETTLE_FRAMES) frame = requestAnimationFrame(again);
+    };
+    frame = requestAnimationFrame(again);
+    return () => cancelAnimationFrame(frame);
   });
 
   return (

@@ -114,9 +114,12 @@ test('a located idea far down the list is scrolled to, drawn, selected and flash
     host.emit('inspiration:idea:locate', { id: 'idea-700' });
     await host.settle();
   });
-  const card = document.querySelector('[data-idea-id="idea-700"]');
-  expect(card?.className).toMatch(/selected/);
-  expect(card?.className).toMatch(/flashing/);
+  // Drawn in the frames after the scroll.
+  await vi.waitFor(() => {
+    const card = document.querySelector('[data-idea-id="idea-700"]');
+    expect(card?.className).toMatch(/selected/);
+    expect(card?.className).toMatch(/flashing/);
+  });
 });
 
 test('select all in batch selection takes every idea, drawn or not', async () => {
