@@ -27,21 +27,6 @@ median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 mb() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
 
-user="$work/user"
-mkdir -p "$user/run"
-chmod 700 "$user/run"
-start() {  # start run-folder [script]
-  local run=$1
-  : >"$run/test.log"
-  HOME="$user" XDG_DATA_HOME="$run/data" XDG_CACHE_HOME="$user/cache" XDG_CONFIG_HOME="$user/config" \
-    XDG_RUNTIME_DIR="$user/run" VELQUIST_TEST_LOG="$run/test.log" VELQUIST_TEST_SCRIPT="${2:-}" \
-    "$shell_bin" >/dev/null 2>"$run/stderr.log" &
-  echo $!
-}
-stop() {
-  kill "$1" 2>/dev/null
-  wait "$1" 2>/dev/null
-}
 
 # Anonymous memory of one process in kB: heap, stacks, mappings of no file.
 own_anon() {

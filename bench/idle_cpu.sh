@@ -71,9 +71,6 @@ cat >"$work/planner.js" <<'JS'
 })();
 JS
 
-user="$work/user"
-mkdir -p "$user/run"
-chmod 700 "$user/run"
 start_state() {  # start_state run-folder script program: starts it, sets `pid`, waits for `ready` in its log
   local run="$1" script="$2" bin="$3"
   : >"$run/test.log"

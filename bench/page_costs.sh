@@ -30,21 +30,6 @@ settle="${SETTLE:-1500}"
 sizes=(${SIZES:-20 2000 10000})
 declare -A ideas_of=([20]=20 [2000]=1000 [10000]=0)
 
-user="$work/user"
-mkdir -p "$user/run"
-chmod 700 "$user/run"
-start() {  # start run-folder [script]
-  local run=$1
-  : >"$run/test.log"
-  HOME="$user" XDG_DATA_HOME="$run/data" XDG_CACHE_HOME="$user/cache" XDG_CONFIG_HOME="$user/config" \
-    XDG_RUNTIME_DIR="$user/run" VELQUIST_TEST_LOG="$run/test.log" VELQUIST_TEST_SCRIPT="${2:-}" \
-    "$shell_bin" >/dev/null 2>"$run/stderr.log" &
-  echo $!
-}
-stop() {
-  kill "$1" 2>/dev/null
-  wait "$1" 2>/dev/null
-}
 # As wait_line, looking five times a second: the run is long and the machine is what is measured.
 wait_slowly() {  # wait_slowly file pattern seconds
   for _ in $(seq $(( $3 * 5 ))); do

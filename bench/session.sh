@@ -31,6 +31,25 @@ openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 0.3
 
+# start run-folder [script]: the test shell with one home for every run (its
+# caches warm up after the first) and its data folder under the run folder,
+# its page lines in run/test.log; prints its pid. stop pid: ends it.
+user="$work/user"
+mkdir -p "$user/run"
+chmod 700 "$user/run"
+start() {
+  local run=$1
+  : >"$run/test.log"
+  HOME="$user" XDG_DATA_HOME="$run/data" XDG_CACHE_HOME="$user/cache" XDG_CONFIG_HOME="$user/config" \
+    XDG_RUNTIME_DIR="$user/run" VELQUIST_TEST_LOG="$run/test.log" VELQUIST_TEST_SCRIPT="${2:-}" \
+    "$shell_bin" >/dev/null 2>"$run/stderr.log" &
+  echo $!
+}
+stop() {
+  kill "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+
 # wait_line file pattern seconds: true once the file holds a line matching it.
 wait_line() {  # wait_line file pattern seconds
   local limit=$(( $3 * 200 ))

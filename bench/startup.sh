@@ -65,11 +65,9 @@ tree_pss() {
   echo "$total ${#all[@]} $anon"
 }
 
-# One user for every run (its caches warm up after the first), a fresh data
-# folder per run; the bare window keeps its data under the same folders.
-user="$work/user"
-mkdir -p "$user/run"
-chmod 700 "$user/run"
+# One user for every run (its caches warm up after the first, `user` from
+# session.sh), a fresh data folder per run; the bare window keeps its data
+# under the same folders.
 start_fresh() {  # start_fresh run-name [script] [program]
   local run="$work/$1"
   mkdir -p "$run"
@@ -80,11 +78,6 @@ start_fresh() {  # start_fresh run-name [script] [program]
     BARE_HIDDEN_PAGE="${bare_hidden:-}" BARE_SECOND_PAGE="${bare_second:-}" \
     "${3:-$shell_bin}" >/dev/null 2>"$run/stderr.log" &
   echo $!
-}
-
-stop() {
-  kill "$1" 2>/dev/null
-  wait "$1" 2>/dev/null
 }
 
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }

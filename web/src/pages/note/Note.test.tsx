@@ -58,6 +58,14 @@ describe('note window', () => {
     expect(screen.getByTestId('note-quick-add')).toBeTruthy();
   });
 
+  it('draws only the rows near the screen of a note holding thousands', async () => {
+    state.tasks = Array.from({ length: 2000 }, (_, i) => makeTask({ title: `Task ${i}`, due_date: today }));
+    await mount();
+    // jsdom lays nothing out: the first screen's worth counts at the rows' estimate.
+    expect(titles().length).toBeGreaterThan(10);
+    expect(titles().length).toBeLessThan(100);
+  });
+
   it('changes its scope through note_patch and redraws from the answer', async () => {
     state.folders = [{ id: 7, name: 'Home', category: 'personal', parent_id: null, sort_order: 0, created_at: '' }];
     state.tasks = [

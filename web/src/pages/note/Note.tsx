@@ -1,6 +1,7 @@
-import { memo, useCallback, useMemo, useState } from 'react';
+import { memo, useCallback, useMemo, useRef, useState, type RefObject } from 'react';
 import { lumbrook } from '../../bridge';
 import { rowDoneState } from '../../components/tasks';
+import { VirtualRows } from '../../components';
 import { useTranslate } from '../../i18n';
 import {
   parseOccurrenceId,
@@ -48,6 +49,7 @@ export function Note({ label }: { label: string }) {
   const [hovered, setHovered] = useState(false);
   const [menu, setMenu] = useState<OpenMenu>(null);
   const [editor, setEditor] = useState<TaskEditorState | null>(null);
+  const list = useRef<HTMLDivElement>(null);
   // "system" is resolved when the theme or opacity changes, not as the desktop changes.
   useAppliedTheme(loaded ? theme : null, opacity, { followSystem: false });
 
@@ -109,11 +111,11 @@ export function Note({ label }: { label: string }) {
       />
       {menu === 'date' && <NoteDateMenu anchor={anchor} onPick={(anchorDate) => patch({ anchor_date: anchorDate })} />}
       {menu === 'scope' && <NoteScopeMenu scope={scope} folders={folders} onPick={(text) => patch({ scope: text })} />}
-      <div className="note-list" data-testid="note-list">
+      <div className="note-list" data-testid="note-list" ref={list}>
         {rows.length === 0 ? (
           <div className="note-list-empty">{t(emptyListText(anchor, today))}</div>
         ) : (
-          <NoteRows rows={rows} done={done} onToggle={toggle} onOpen={open} />
+          <NoteRows rows={rows} done={done} scroller={list} onToggle={toggle} onOpen={open} />
         )}
       </div>
       <NoteQuickAdd hovered={hovered} inputFor={(title) => quickAddInput(title, scope, anchor, folders, today)} />
@@ -131,13 +133,31 @@ interface NoteRowsProps {
   rows: readonly Task[];
   /** Each row's tick, in the order of the rows. */
   done: readonly boolean[];
+  scroller: RefObject<HTMLDivElement | null>;
   onToggle(task: Task): void;
   onOpen(task: Task): void;
 }
 
-/** The note's rows; drawn again only when its tasks or their ticks change. */
-const NoteRows = memo(function NoteRows({ rows, done, onToggle, onOpen }: NoteRowsProps) {
-  return rows.map((task, index) => (
-    <NoteRow key={task.id} task={task} done={done[index]} onToggle={onToggle} onOpen={onOpen} />
-  ));
+// A row of one line: its padding and box.
+const ROW_ESTIMATE_PX = 30;
+const taskKey = (task: Task) => task.id;
+
+/**
+ * The note's rows; drawn again only when its tasks or their ticks change,
+ * and only those near the screen: a note of every open task can hold
+ * thousands.
+ */
+const NoteRows = memo(function NoteRows({ rows, done, scroller, onToggle, onOpen }: NoteRowsProps) {
+  const doneOf = useMemo(() => new Map(rows.map((task, index) => [task.id, done[index]])), [rows, done]);
+  return (
+    <VirtualRows
+      items={rows}
+      itemKey={taskKey}
+      scroller={scroller}
+      estimate={ROW_ESTIMATE_PX}
+      renderItem={(task) => (
+        <NoteRow task={task} done={doneOf.get(task.id) === true} onToggle={onToggle} onOpen={onOpen} />
+      )}
+    />
+  );
 });
