@@ -50,7 +50,8 @@ void remove_stale_temporaries_of(App& app, const std::filesystem::path& dir) {
 
 }  // namespace
 
-Status setup_app(App& app, const std::vector<std::string>& own_args, std::chrono::milliseconds folder_patience) {
+Status setup_app(App& app, const std::vector<std::string>& own_args, std::chrono::milliseconds folder_patience,
+                 StartupSnapshot snapshot) {
   auto dir = app.data_dir().current();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);  // a failure shows up when the database opens
@@ -114,7 +115,7 @@ Status setup_app(App& app, const std::vector<std::string>& own_args, std::chrono
   install_tray(app, [&app] { exit_app(app, real_flush_wait_clock()); });
 
   start_ticker(app);
-  start_startup_snapshot(app);
+  start_startup_snapshot(app, snapshot);
 
   // Autostart on when the setting asks for it; the file managers' entry as
   // `shell_menu` says.

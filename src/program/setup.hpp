@@ -5,6 +5,7 @@
 
 #include "app/data_folder_hold.hpp"
 #include "base/result.hpp"
+#include "program/ticker.hpp"
 
 namespace vq {
 class App;
@@ -12,7 +13,9 @@ class App;
 // brings the database up to date, loads the settings, installs the shared
 // state and starts the background work. `own_args` is the program's command
 // line (program path first). The data folder's lock is awaited up to
-// `folder_patience` (app/data_folder_hold.hpp). An error is fatal.
+// `folder_patience` (app/data_folder_hold.hpp); `snapshot` says when the
+// start-up snapshot reads. An error is fatal.
 Status setup_app(App& app, const std::vector<std::string>& own_args = {},
-                 std::chrono::milliseconds folder_patience = kDataFolderPatience);
+                 std::chrono::milliseconds folder_patience = kDataFolderPatience,
+                 StartupSnapshot snapshot = StartupSnapshot::AtOnce);
 }  // namespace vq

@@ -3,6 +3,7 @@
 #include "app/app.hpp"
 #include "data/daily_snapshot.hpp"
 #include "tasks/reminder_scan.hpp"
+#include "tasks/tasks_payload_cache.hpp"
 
 namespace vq {
 
@@ -38,8 +39,17 @@ void start_ticker(App& app) {
   app.state().background.spawn([&app](const StopSignal& stop) { run_ticker(app, stop); });
 }
 
-void start_startup_snapshot(App& app) {
-  app.state().background.spawn([&app](const StopSignal&) { run_startup_snapshot(app); });
+void start_startup_snapshot(App& app, StartupSnapshot when) {
+  app.state().background.spawn([&app, when](const StopSignal& stop) {
+    if (when == StartupSnapshot::AfterFirstList && app.has_part<TasksPayloadState>()) {
+      constexpr auto kStep = std::chrono::milliseconds(100);
+      const auto& listed = app.part<TasksPayloadState>().listed;
+      std::chrono::milliseconds waited{0};
+      // A quit meanwhile still takes the day's copy.
+      while (!listed && waited < kSnapshotWaitLimit && stop.sleep_for(kStep)) waited += kStep;
+    }
+    run_startup_snapshot(app);
+  });
 }
 
 }  // namespace vq

@@ -42,8 +42,15 @@ void run_tick(App& app, const Tick& tick);
 void run_ticker(App& app, const StopSignal& stop);
 void run_startup_snapshot(App& app);
 
+// When the start-up snapshot reads the data. The program's own start takes it
+// once the widget's page has had its first list (or after kSnapshotWaitLimit):
+// its read holds the database lock for as long as the list's own read, which
+// the page would otherwise wait for.
+enum class StartupSnapshot { AtOnce, AfterFirstList };
+inline constexpr std::chrono::seconds kSnapshotWaitLimit{10};
+
 // Started by the setup hook, in this order.
 void start_ticker(App& app);
-void start_startup_snapshot(App& app);
+void start_startup_snapshot(App& app, StartupSnapshot when = StartupSnapshot::AtOnce);
 
 }  // namespace vq

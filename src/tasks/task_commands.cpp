@@ -4,6 +4,7 @@
 #include "tasks/reminder_toasts.hpp"
 #include "tasks/task_events.hpp"
 #include "tasks/task_store.hpp"
+#include "tasks/tasks_payload_cache.hpp"
 
 namespace vq {
 namespace {
@@ -45,8 +46,11 @@ void register_task_commands(CommandTable& table) {
 }
 
 void register_task_record_commands(CommandTable& table) {
-  table.add("list_tasks", CommandKind::Sync,
-            [](CommandContext& ctx) -> Result<JsonText> { return read_tasks_payload(ctx.app); });
+  table.add("list_tasks", CommandKind::Sync, [](CommandContext& ctx) -> Result<JsonText> {
+    auto list = read_tasks_payload(ctx.app);
+    if (ctx.app.has_part<TasksPayloadState>()) ctx.app.part<TasksPayloadState>().listed = true;
+    return list;
+  });
 
   table.add("create_task", CommandKind::Sync, arg_of<arg::Record<TaskInput>>("input"),
             [](CommandContext& ctx, TaskInput input) -> Result<Task> {

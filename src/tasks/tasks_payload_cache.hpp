@@ -5,6 +5,7 @@
 // tasks, attachments and exceptions changed; a read rewrites only those. What
 // the triggers cannot see (another connection's commit, a fresh connection, a
 // transaction still open) makes the next read start over from the tables.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -71,6 +72,9 @@ class TasksPayloadCache {
 // The App part holding the payload; taken only under the database lock.
 struct TasksPayloadState {
   Locked<TasksPayloadCache> cache;
+  // Set once a page has been answered the whole list: the start-up snapshot
+  // of the program waits for it (program/ticker.hpp).
+  std::atomic<bool> listed{false};
 };
 
 }  // namespace vq

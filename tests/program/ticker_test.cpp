@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "app/dispatcher.hpp"
 #include "base/files.hpp"
 #include "data/daily_snapshot.hpp"
 #include "support/app_fixture.hpp"
@@ -78,4 +81,41 @@ TEST(Ticker, StartUpTakesASnapshotOnItsOwnThread) {
   ASSERT_TRUE(setup_app(second).ok());
   second.state().background.stop_and_join();  // the start-up job runs to its end
   EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+// The program's own start reads the snapshot once the widget has its first
+// list, whose read it would otherwise hold up; a quit before that still takes it.
+TEST(Ticker, TheProgramsStartUpSnapshotWaitsForTheFirstList) {
+  test::TempDir dir;
+  ::setenv("HOME", dir.path().c_str(), 1);
+  ::setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+  platform::FakePlatform platform;
+  auto data = platform_default_data_dir();
+  {
+    App first(platform, data, program_commands());
+    ASSERT_TRUE(setup_app(first).ok());
+    first.state().background.stop_and_join();
+    first.state().with_db([](Database& db) {  // a data set without tasks writes no snapshot
+      ASSERT_TRUE(db.exec("INSERT INTO tasks (id, title, note, created_at) VALUES ('t', 'x', '', '2024-01-01')").ok());
+    });
+  }
+  auto file = data / "backups" / snapshot_file_name(std::chrono::system_clock::now());
+  for (bool listed : {true, false}) {
+    std::filesystem::remove(file);
+    App app(platform, data, program_commands());
+    ASSERT_TRUE(setup_app(app, {}, kDataFolderPatience, StartupSnapshot::AfterFirstList).ok());
+    // It waits up to kSnapshotWaitLimit (10 s) for the list.
+    EXPECT_FALSE(std::filesystem::exists(file)) << "taken before the first list";
+    if (listed) {
+      bool answered = false;
+      ASSERT_TRUE(dispatch_command(app, "list_tasks", Payload{Json::object()}, "main",
+                                   [&](bool ok, JsonOut) { answered = ok; }));
+      platform.pump_until([&] { return answered; });
+      ASSERT_TRUE(answered);
+      for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i) std::this_thread::sleep_for(10ms);
+      EXPECT_TRUE(std::filesystem::exists(file)) << "not taken once the list went";
+    }
+    app.state().background.stop_and_join();
+    EXPECT_TRUE(std::filesystem::exists(file)) << "listed: " << listed;
+  }
 }
