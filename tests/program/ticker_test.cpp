@@ -60,20 +60,28 @@ TEST(Ticker, ANewDateTakesTheSnapshotBeforeTheScan) {
   EXPECT_EQ(fx.scalar("SELECT notified_at FROM tasks"), "2024-01-02T09:00");
 }
 
+namespace {
+
+// The default data folder under `home`, set up once and holding one task: a
+// data set without tasks writes no snapshot.
+void one_task_in_default_folder(platform::FakePlatform& platform, const test::TempDir& home) {
+  ::setenv("HOME", home.path().c_str(), 1);
+  ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+  App first(platform, platform_default_data_dir(), program_commands());
+  ASSERT_TRUE(setup_app(first).ok());
+  first.state().background.stop_and_join();
+  first.state().with_db([](Database& db) {
+    ASSERT_TRUE(db.exec("INSERT INTO tasks (id, title, note, created_at) VALUES ('t', 'x', '', '2024-01-01')").ok());
+  });
+}
+
+}  // namespace
+
 TEST(Ticker, StartUpTakesASnapshotOnItsOwnThread) {
-  test::TempDir dir;
-  ::setenv("HOME", dir.path().c_str(), 1);
-  ::setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+  test::TempDir home;
   platform::FakePlatform platform;
+  one_task_in_default_folder(platform, home);
   auto data = platform_default_data_dir();
-  {
-    App first(platform, data, program_commands());
-    ASSERT_TRUE(setup_app(first).ok());
-    first.state().background.stop_and_join();
-    first.state().with_db([](Database& db) {
-      ASSERT_TRUE(db.exec("INSERT INTO tasks (id, title, note, created_at) VALUES ('t', 'x', '', '2024-01-01')").ok());
-    });
-  }
   auto file = data / "backups" / snapshot_file_name(std::chrono::system_clock::now());
   std::filesystem::remove(file);
 
@@ -86,19 +94,10 @@ TEST(Ticker, StartUpTakesASnapshotOnItsOwnThread) {
 // The program's own start reads the snapshot once the widget has its first
 // list, whose read it would otherwise hold up; a quit before that still takes it.
 TEST(Ticker, TheProgramsStartUpSnapshotWaitsForTheFirstList) {
-  test::TempDir dir;
-  ::setenv("HOME", dir.path().c_str(), 1);
-  ::setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+  test::TempDir home;
   platform::FakePlatform platform;
+  one_task_in_default_folder(platform, home);
   auto data = platform_default_data_dir();
-  {
-    App first(platform, data, program_commands());
-    ASSERT_TRUE(setup_app(first).ok());
-    first.state().background.stop_and_join();
-    first.state().with_db([](Database& db) {  // a data set without tasks writes no snapshot
-      ASSERT_TRUE(db.exec("INSERT INTO tasks (id, title, note, created_at) VALUES ('t', 'x', '', '2024-01-01')").ok());
-    });
-  }
   auto file = data / "backups" / snapshot_file_name(std::chrono::system_clock::now());
   for (bool listed : {true, false}) {
     std::filesystem::remove(file);
