@@ -117,12 +117,7 @@ text_kb() {  # text_kb store-folder
 templates=()
 for n in "${sizes[@]}"; do
   dir="$work/store-$n"
-  mkdir -p "$dir"
-  pid=$(start "$dir")
-  wait_line "$dir/test.log" '^main page-loaded$' 60 || { echo "the program did not start" >&2; exit 1; }
-  stop "$pid"
-  db=$(find "$dir/data" -name data.db | head -1)
-  [ -n "$db" ] || { echo "no data.db was made" >&2; exit 1; }
+  db=$(made_db "$dir") || exit 1
   seed_sql "$n" | sqlite3 "$db" || { echo "could not fill the store of $n tasks" >&2; exit 1; }
   templates+=("$dir")
   echo "store of $n tasks: its task list $(mb "$(text_kb "$dir")") MB"

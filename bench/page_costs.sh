@@ -82,12 +82,7 @@ SQL
 
 for n in "${sizes[@]}"; do
   dir="$work/store-$n"
-  mkdir -p "$dir"
-  pid=$(start "$dir")
-  wait_line "$dir/test.log" '^main page-loaded$' 60 || { echo "the program did not start" >&2; exit 1; }
-  stop "$pid"
-  db=$(find "$dir/data" -name data.db | head -1)
-  [ -n "$db" ] || { echo "no data.db was made" >&2; exit 1; }
+  db=$(made_db "$dir") || exit 1
   seed_sql "$n" "${ideas_of[$n]}" | sqlite3 "$db" || { echo "could not fill the store of $n tasks" >&2; exit 1; }
 
   { echo "const BENCH = { today: '$(date +%F)', reps: $reps, settle: $settle, ideas: ${ideas_of[$n]} };"

@@ -60,6 +60,19 @@ wait_line() {  # wait_line file pattern seconds
   return 1
 }
 
+# made_db run-folder: starts the program once on the run folder, so that it
+# makes its data folder and tables, and prints the path of its data.db.
+made_db() {
+  local pid db
+  mkdir -p "$1"
+  pid=$(start "$1")
+  wait_line "$1/test.log" '^main page-loaded$' 60 || { echo "the program did not start" >&2; return 1; }
+  stop "$pid"
+  db=$(find "$1/data" -name data.db | head -1)
+  [ -n "$db" ] || { echo "no data.db was made" >&2; return 1; }
+  echo "$db"
+}
+
 # put_drawn_board data-db id: stores bench/drawn_board.js's board as canvas `id`
 # in a data folder the program has made (it owns the tables); fails otherwise.
 put_drawn_board() {
