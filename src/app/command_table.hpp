@@ -70,7 +70,8 @@ JsonOut to_reply(T&& value) {
     return JsonOut(std::forward<T>(value));
   } else if constexpr (std::is_base_of_v<JsonText, V>) {
     // Text already written that names its type (`record_name`).
-    return JsonOut(JsonText{std::forward<T>(value).compact});
+    JsonText text = std::forward<T>(value);
+    return JsonOut(std::move(text));
   } else {
     Json j = std::forward<T>(value);
     return JsonOut(std::move(j));

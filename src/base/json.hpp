@@ -40,6 +40,9 @@ std::string to_pretty(const Json& value);
 // store: they reach the pages without a tree in between.
 struct JsonText {
   std::string compact;
+  // Further fields of the message that carries it (`,"key":value` each):
+  // what the page channel reads beside a value, never part of it.
+  std::string beside = {};
 };
 
 // Text already written for a value of type T: the pages' contract describes

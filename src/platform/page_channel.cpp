@@ -98,6 +98,7 @@ std::string wrap(std::string head, JsonOut value) {
   if (auto* text = std::get_if<JsonText>(&value)) {
     out = std::move(text->compact);
     out.insert(0, head);
+    out += text->beside;
   } else {
     out = std::move(head);
     out += to_compact(std::get<Json>(value));

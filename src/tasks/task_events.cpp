@@ -27,16 +27,22 @@ Result<std::string> read_every_row(Database& db) {
 }  // namespace
 
 Result<JsonText> read_tasks_payload(App& app) {
-  auto text = app.state().with_db([&](Database& db) -> Result<std::string> {
+  return app.state().with_db([&](Database& db) -> Result<JsonText> {
     if (app.has_part<TasksPayloadState>()) {
-      auto kept = app.part<TasksPayloadState>().cache.with([&](TasksPayloadCache& c) { return c.payload(db); });
+      auto kept = app.part<TasksPayloadState>().cache.with([&](TasksPayloadCache& c) -> Result<JsonText> {
+        auto text = c.payload(db);
+        if (!text) return text.take_error();
+        // The page channel keeps it as that event's payload of this version.
+        return JsonText{std::move(text).value(),
+                        fmt::format(R"(,"event":"{}","version":{})", events::kTasksUpdated, c.version())};
+      });
       if (kept) return kept;
       log_line(fmt::format("[tasks] the kept task list is read again in full: {}", kept.error()));
     }
-    return read_every_row(db);
+    auto text = read_every_row(db);
+    if (!text) return text.take_error();
+    return JsonText{std::move(text).value()};
   });
-  if (!text) return text.take_error();
-  return JsonText{std::move(text).value()};
 }
 
 void prepare_tasks_payload(App& app) {
@@ -68,7 +74,35 @@ void emit_read(App& app, std::string_view event, Result<T> payload) {
 
 }  // namespace
 
-void emit_tasks_updated(App& app) { emit_read(app, events::kTasksUpdated, read_tasks_payload(app)); }
+namespace {
+
+// The next event from the kept text: what changed, for pages holding the last one.
+Result<JsonText> next_tasks_event(App& app) {
+  return app.state().with_db([&](Database& db) -> Result<JsonText> {
+    auto event = app.part<TasksPayloadState>().cache.with([&](TasksPayloadCache& c) { return c.next_event(db); });
+    if (!event) return event.take_error();
+    std::string beside = fmt::format(R"(,"version":{})", event->version);
+    if (event->base) beside += fmt::format(R"(,"base":{})", *event->base);
+    return JsonText{std::move(event->text), std::move(beside)};
+  });
+}
+
+}  // namespace
+
+void emit_tasks_updated(App& app) {
+  if (app.has_part<TasksPayloadState>()) {
+    auto event = next_tasks_event(app);
+    if (event) {
+      app.emit(events::kTasksUpdated, std::move(event).value());
+      return;
+    }
+    log_line(fmt::format("[tasks] the task list is sent whole, its changes unknown: {}", event.error()));
+  }
+  // Without a version: pages take it whole and ask for the list before the next change.
+  auto whole = app.state().with_db([](Database& db) { return read_every_row(db); });
+  emit_read(app, events::kTasksUpdated,
+            whole ? Result<JsonText>(JsonText{std::move(whole).value()}) : Result<JsonText>(whole.take_error()));
+}
 
 void emit_folders_updated(App& app) { emit_read(app, events::kFoldersUpdated, read_folders_payload(app)); }
 

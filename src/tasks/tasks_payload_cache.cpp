@@ -124,7 +124,66 @@ Result<std::optional<Task>> read_task(Database& db, const std::string& id) {
 
 Result<std::string> TasksPayloadCache::payload(Database& db) {
   VQ_TRY(prepare(db));
+  labeled_ = true;
   return assemble();
+}
+
+Result<TasksPayloadCache::Event> TasksPayloadCache::next_event(Database& db) {
+  VQ_TRY(prepare(db));
+  Event event;
+  event.version = version_ + 1;
+  if (labeled_ && !changed_all_) {
+    event.base = version_;
+    event.text = changes_text();
+  } else {
+    event.text = assemble();
+  }
+  version_ = event.version;
+  labeled_ = true;
+  changed_.clear();
+  changed_exceptions_ = changed_all_ = false;
+  return event;
+}
+
+void TasksPayloadCache::note_changes(const std::vector<std::string>& ids, bool exceptions) {
+  if (!labeled_ || changed_all_) return;
+  changed_exceptions_ = changed_exceptions_ || exceptions;
+  changed_.insert(ids.begin(), ids.end());
+  // Past this many a whole payload is the smaller message.
+  if (changed_.size() > refresh_limit(tasks_.size())) {
+    changed_all_ = true;
+    changed_.clear();
+  }
+}
+
+std::string TasksPayloadCache::changes_text() const {
+  std::string out = R"({"lists":{"tasks":{"put":[)";
+  std::unordered_set<std::string_view> listed;
+  for (std::size_t i = 0; i < tasks_.size() && listed.size() < changed_.size(); ++i) {
+    const std::string_view id = id_of(tasks_[i]);
+    if (!changed_.contains(id)) continue;
+    if (!listed.empty()) out += ',';
+    listed.insert(id);
+    out += fmt::format("[{},", i);
+    out += text(tasks_[i]);
+    out += ']';
+  }
+  out += R"(],"drop":[)";
+  bool first = true;
+  for (const auto& id : changed_) {
+    if (listed.contains(id)) continue;
+    if (!first) out += ',';
+    first = false;
+    out += to_compact(Json(id));
+  }
+  out += "]}}";
+  if (changed_exceptions_) {
+    out += R"(,"set":{"exceptions":[)";
+    out += exceptions_;
+    out += "]}";
+  }
+  out += '}';
+  return out;
 }
 
 Status TasksPayloadCache::prepare(Database& db) {
@@ -143,6 +202,7 @@ Status TasksPayloadCache::prepare(Database& db) {
     if (full) {
       made = rebuild(db);
     } else {
+      note_changes(changes->tasks, changes->exceptions);
       made = refresh_tasks(db, changes->tasks);
       if (made && changes->exceptions) made = refresh_exceptions(db);
     }
@@ -162,6 +222,11 @@ Status TasksPayloadCache::prepare(Database& db) {
 }
 
 Status TasksPayloadCache::rebuild(Database& db) {
+  // Which tasks changed is not known: the next event is whole.
+  if (labeled_) {
+    changed_all_ = true;
+    changed_.clear();
+  }
   tasks_.clear();
   full_read_.clear();
   keys_.clear();

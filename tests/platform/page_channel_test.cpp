@@ -91,6 +91,11 @@ TEST(PageChannel, MessagesTheHostSends) {
   EXPECT_EQ(event_message("tasks:updated", JsonText{R"({"tasks":[],"exceptions":[]})"}),
             R"({"kind":"event","event":"tasks:updated","payload":{"tasks":[],"exceptions":[]}})");
   EXPECT_EQ(reply_message(5, true, JsonText{"[1,2]"}), R"({"kind":"reply","id":5,"ok":true,"value":[1,2]})");
+  // Fields beside the value (a list's version) follow it in the message, never inside.
+  EXPECT_EQ(event_message("tasks:updated", JsonText{"{}", R"(,"version":8,"base":7)"}),
+            R"({"kind":"event","event":"tasks:updated","payload":{},"version":8,"base":7})");
+  EXPECT_EQ(reply_message(6, true, JsonText{"{}", R"(,"event":"tasks:updated","version":8)"}),
+            R"({"kind":"reply","id":6,"ok":true,"value":{},"event":"tasks:updated","version":8})");
   // The identity is data: a label that looks like script stays a string.
   EXPECT_EQ(identity_script("a\");alert(1);//", "ab"),
             R"(window.__VELQUIST__ = Object.freeze({"label":"a\");alert(1);//","token":"ab"});)");

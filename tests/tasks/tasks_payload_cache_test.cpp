@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "app/schema.hpp"
+#include "base/json_read.hpp"
 #include "support/temp_dir.hpp"
 #include "tasks/exception_store.hpp"
 #include "tasks/task_records_text.hpp"
@@ -100,6 +101,87 @@ TEST_F(TasksPayloadCacheTest, KeepsNothingOfATransactionThatIsRolledBack) {
   exec("ROLLBACK");
   EXPECT_EQ(cache.payload(db).value(), fresh());
   EXPECT_EQ(cache.payload(db).value().find("未提交"), std::string::npos);
+}
+
+// What a page's channel does with an event: a whole payload replaces what it
+// holds; changes apply to it when it holds their base.
+void take_event(Json& held, std::uint64_t& held_version, const TasksPayloadCache::Event& e) {
+  Json body = parse_json(e.text).value();
+  held_version = e.version;
+  if (!e.base) {
+    held = std::move(body);
+    return;
+  }
+  for (auto& [key, value] : body["set"].items()) held[key] = value;
+  const Json& edit = body["lists"]["tasks"];
+  auto mentioned = [&](const Json& task) {
+    for (const auto& id : edit["drop"])
+      if (task["id"] == id) return true;
+    for (const auto& put : edit["put"])
+      if (task["id"] == put[1]["id"]) return true;
+    return false;
+  };
+  Json kept = Json::array();
+  for (auto& task : held["tasks"])
+    if (!mentioned(task)) kept.push_back(task);
+  for (const auto& put : edit["put"]) kept.insert(kept.begin() + put[0].get<std::ptrdiff_t>(), put[1]);
+  held["tasks"] = std::move(kept);
+}
+
+TEST_F(TasksPayloadCacheTest, EachEventBringsAPageHoldingTheLastOneToTheTables) {
+  Json held = parse_json(cache.payload(db).value()).value();
+  std::uint64_t version = cache.version();
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool read_between;  // a reply read after the change, before its event
+  };
+  const Step steps[] = {
+      {"nothing", [] {}, false},
+      {"tasks added first, between and last",
+       [&] {
+         exec(
+             "INSERT INTO tasks (id, title, created_at) VALUES ('c', 'new', '2024-06-01T00:00:00.000Z'), "
+             "('0', 'early', '2020-01-01T00:00:00.000Z'), ('ab', 'between', '2024-05-01T08:00:00.001Z')");
+       },
+       false},
+      {"a title changed, read by a reply before its event",
+       [&] { exec("UPDATE tasks SET title = '改过' WHERE id = 'b'"); }, true},
+      {"a task moved in the order",
+       [&] { exec("UPDATE tasks SET created_at = '2023-01-01T00:00:00.000Z' WHERE id = 'c'"); }, false},
+      {"an attachment moved to another task", [&] { exec("UPDATE task_attachment SET task_id = 'c' WHERE id = 'l1'"); },
+       false},
+      {"an exception changed", [&] { exec("UPDATE task_exceptions SET title = '那天' WHERE date = '2024-05-03'"); },
+       false},
+      {"a task removed and one added, read between",
+       [&] {
+         exec(
+             "DELETE FROM tasks WHERE id = 'a'; INSERT INTO tasks (id, title, created_at) "
+             "VALUES ('d', 'd', '2024-05-01T08:00:00.000Z')");
+       },
+       true},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    if (step.read_between) {
+      held = parse_json(cache.payload(db).value()).value();
+      version = cache.version();
+    }
+    auto event = cache.next_event(db).value();
+    EXPECT_EQ(event.base, std::optional<std::uint64_t>(version)) << step.name;
+    take_event(held, version, event);
+    EXPECT_EQ(held, parse_json(fresh()).value()) << step.name;
+  }
+  // What the connection's triggers did not see comes whole.
+  {
+    auto other = Database::open(dir.path() / "data.db").value();
+    ASSERT_TRUE(other.exec("UPDATE tasks SET title = '别处改的' WHERE id = 'b'"));
+  }
+  auto whole = cache.next_event(db).value();
+  EXPECT_FALSE(whole.base);
+  EXPECT_EQ(whole.version, version + 1);
+  take_event(held, version, whole);
+  EXPECT_EQ(held, parse_json(fresh()).value());
 }
 
 TEST_F(TasksPayloadCacheTest, StartsOverOnAConnectionOpenedSince) {

@@ -1,6 +1,8 @@
 // The page side of the host channel: numbered calls answered exactly once,
 // and named events fanned out to the page's own listeners.
 
+import { createKeptPayloads } from './keptPayloads';
+
 export type JsonObject = Record<string, unknown>;
 export type CommandArgs = JsonObject;
 
@@ -40,6 +42,8 @@ export const NO_HOST_ERROR = '无法连接到 Velquist 主程序';
 interface Pending {
   resolve(value: unknown): void;
   reject(reason: string): void;
+  /** The versioned event this call reads afresh for the page (see keptPayloads.ts). */
+  rebaseOf?: string;
 }
 
 interface Registration {
@@ -85,13 +89,21 @@ export const HELD_UNTIL_HEARD: ReadonlySet<string> = new Set([
 ]);
 const MAX_HELD = 32;
 
-export function createChannel(transport: Transport): Channel {
+/**
+ * For each event the host versions, the call whose reply holds its whole
+ * payload: asked when a change comes that the page cannot apply.
+ */
+export const REREAD_BY: Readonly<Record<string, string>> = { 'tasks:updated': 'list_tasks' };
+
+export function createChannel(transport: Transport, rereadBy: Readonly<Record<string, string>> = REREAD_BY): Channel {
   let nextId = 1;
   const pending = new Map<number, Pending>();
   const listeners = new Map<string, Registration[]>();
   const held: { event: string; payload: unknown }[] = [];
+  const kept = createKeptPayloads();
+  const rereading = new Set<string>();
 
-  function invoke<T>(cmd: string, args: CommandArgs = {}): Promise<T> {
+  function invoke<T>(cmd: string, args: CommandArgs = {}, rebaseOf?: string): Promise<T> {
     const token = transport.token();
     if (!token) return Promise.reject(NO_HOST_ERROR);
     const id = nextId++;
@@ -102,7 +114,7 @@ export function createChannel(transport: Transport): Channel {
       return Promise.reject(errorToText(error));
     }
     return new Promise<T>((resolve, reject) => {
-      pending.set(id, { resolve: resolve, reject });
+      pending.set(id, { resolve: resolve, reject, rebaseOf });
       try {
         transport.post(text);
       } catch {
@@ -159,12 +171,57 @@ export function createChannel(transport: Transport): Channel {
     return listeners.has(event) || HELD_UNTIL_HEARD.has(event);
   }
 
+  // A change the page holds no base for: the whole payload is read again, once at a time.
+  function reread(event: string): void {
+    const cmd = rereadBy[event];
+    if (!cmd || rereading.has(event)) return;
+    rereading.add(event);
+    invoke(cmd, {}, event)
+      .catch((error: unknown) => console.error(`[bridge] "${event}" could not be read again:`, error))
+      .finally(() => rereading.delete(event));
+  }
+
+  function deliverEvent(parsed: JsonObject & { event: string }): void {
+    const { event } = parsed;
+    const payload = parsed.payload === undefined ? null : parsed.payload;
+    if (typeof parsed.version !== 'number') {
+      // Sent whole without a version: what is kept may be behind it.
+      kept.forget(event);
+      dispatchEvent(event, payload);
+      return;
+    }
+    const base = typeof parsed.base === 'number' ? parsed.base : undefined;
+    const taken = kept.take(event, payload, parsed.version, base);
+    if ('payload' in taken) dispatchEvent(event, taken.payload);
+    else if ('lacking' in taken) reread(event);
+  }
+
+  function deliverReply(parsed: JsonObject & { id: number }): void {
+    const call = pending.get(parsed.id);
+    if (!call) return;
+    pending.delete(parsed.id);
+    const value = parsed.value === undefined ? null : parsed.value;
+    if (parsed.ok !== true) {
+      call.reject(typeof value === 'string' ? value : errorToText(value));
+      return;
+    }
+    const event = parsed.event;
+    if (typeof event === 'string' && typeof parsed.version === 'number' && heeds(event)) {
+      const fresh = kept.hold(event, value, parsed.version);
+      if (fresh && call.rebaseOf === event) dispatchEvent(event, fresh);
+    }
+    call.resolve(value);
+  }
+
   function deliver(message: unknown): void {
     if (typeof message !== 'string') return;
     // Every window is sent every event; one this page does not listen to
     // (a task list in the idea pages) is not worth parsing.
     const name = eventNameOf(message);
-    if (name !== null && !heeds(name)) return;
+    if (name !== null && !heeds(name)) {
+      kept.forget(name);
+      return;
+    }
     let parsed: unknown;
     try {
       parsed = JSON.parse(message);
@@ -174,19 +231,14 @@ export function createChannel(transport: Transport): Channel {
     }
     if (!isObject(parsed)) return;
     if (parsed.kind === 'reply' && typeof parsed.id === 'number') {
-      const call = pending.get(parsed.id);
-      if (!call) return;
-      pending.delete(parsed.id);
-      const value = parsed.value === undefined ? null : parsed.value;
-      if (parsed.ok === true) call.resolve(value);
-      else call.reject(typeof value === 'string' ? value : errorToText(value));
+      deliverReply(parsed as JsonObject & { id: number });
     } else if (parsed.kind === 'event' && typeof parsed.event === 'string') {
-      dispatchEvent(parsed.event, parsed.payload === undefined ? null : parsed.payload);
+      deliverEvent(parsed as JsonObject & { event: string });
     }
   }
 
   return {
-    invoke,
+    invoke: (cmd, args) => invoke(cmd, args),
     listen,
     onEvent,
     deliver,
