@@ -15,10 +15,12 @@ import { Note } from '../src/pages/note';
 import { makeBenchStore } from './pageModelFixture';
 import { benchHost, loadAverage, median } from './plannerHarness';
 
-// What one change costs the page's main thread: a "tasks:updated" with the
-// whole store, handed to the mounted widget's page channel as the JSON text
-// the host sends, parsed there and redrawn, in turn a title edited, a task ticked and
-// a task created, each beside the same page at 20 tasks in the same run.
+// What one change costs the page's main thread: a "tasks:updated" as the
+// host sends it to a page holding the last list (the changed task at its
+// place), handed to the mounted page's channel as JSON text, applied there and
+// redrawn, in turn a title edited, a task ticked and a task created, each
+// beside the same page at 20 tasks in the same run. The whole store's
+// JSON.parse is printed beside it for scale: what each change cost before.
 // The widget's focus view, the planner's list, matrix and month, and a sticky
 // note (today's tasks of every list, its own page and store), at 2,000 and
 // 10,000 tasks. Printed at the end: each median beside its goal (≤ 50 ms at
@@ -40,8 +42,10 @@ interface Mounted {
   state: TaskHostState;
   root: Root;
   serial: number;
+  version: number;
 }
 let mounted: Mounted | null = null;
+let lastVersion = 0;
 
 async function mount(view: (typeof VIEWS)[number], count: number) {
   const { tasks, exceptions } = makeBenchStore(count);
@@ -64,8 +68,15 @@ async function mount(view: (typeof VIEWS)[number], count: number) {
       ? createElement(Note, { label: NOTE })
       : createElement(MainWidget, { views: { plannerPages: PAGES } });
   act(() => root.render(createElement(StoreProvider, null, page)));
+  // The list the page holds from here on, as an event with its version (the
+  // reply to its own ask, which comes after, is then left aside). Versions go
+  // on across mounts: the page channel outlives them.
+  const version = ++lastVersion;
+  act(() =>
+    deliver(JSON.stringify({ kind: 'event', event: 'tasks:updated', payload: { tasks, exceptions }, version })),
+  );
   await act(() => host.settle());
-  mounted = { host, state, root, serial: 0 };
+  mounted = { host, state, root, serial: 0, version };
 }
 
 function unmount() {
@@ -76,15 +87,15 @@ function unmount() {
   mounted = null;
 }
 
-/** The next change in turn: a title edited, a task ticked, a task created. */
-function change(state: TaskHostState, serial: number): Task[] {
+/** The next change in turn: a title edited, a task ticked, a task created; and where the changed task is. */
+function change(state: TaskHostState, serial: number): { tasks: Task[]; at: number } {
   const tasks = [...state.tasks];
   const index = (serial * 7919) % tasks.length;
   const task = tasks[index];
   if (serial % 3 === 0) tasks[index] = { ...task, title: `${task.title}·` };
   else if (serial % 3 === 1) tasks[index] = { ...task, is_completed: !task.is_completed };
-  else tasks.push({ ...task, id: `made-${serial}`, title: `新任务 ${serial}` });
-  return tasks;
+  else return { tasks: [...tasks, { ...task, id: `made-${serial}`, title: `新任务 ${serial}` }], at: tasks.length };
+  return { tasks, at: index };
 }
 
 /** The page channel's entry, which the host calls with each message as JSON text. */
@@ -92,15 +103,19 @@ const deliver = (text: string) => window.__velquistHost!.deliver(text);
 
 function oneChange(key: string) {
   const current = mounted!;
-  current.state.tasks = change(current.state, ++current.serial);
-  const payload = { tasks: current.state.tasks, exceptions: current.state.exceptions };
-  const text = JSON.stringify({ kind: 'event', event: 'tasks:updated', payload });
+  const { tasks, at } = change(current.state, ++current.serial);
+  current.state.tasks = tasks;
+  const changes = { lists: { tasks: { put: [[at, tasks[at]]] } } };
+  const base = current.version;
+  current.version = lastVersion = base + 1;
+  const text = JSON.stringify({ kind: 'event', event: 'tasks:updated', payload: changes, version: base + 1, base });
   const started = performance.now();
   act(() => deliver(text));
   samples.get(key)!.push(performance.now() - started);
-  // The parse alone, for scale: part of what the page does with the text above.
+  // The whole store's parse, for scale: what each change cost the page before it came as changes.
+  const whole = JSON.stringify({ tasks, exceptions: current.state.exceptions });
   const parseStarted = performance.now();
-  JSON.parse(text);
+  JSON.parse(whole);
   parseShare.get(key)!.push(performance.now() - parseStarted);
 }
 
@@ -135,7 +150,7 @@ afterAll(() => {
       const goal = GOALS[count];
       return (
         `one change, ${view} at ${count} tasks: median ${figure.toFixed(1)} ms blocked ` +
-        `(of it the payload's JSON.parse ${median(parseShare.get(key)!).toFixed(1)} ms; ` +
+        `(the whole store's JSON.parse, for scale: ${median(parseShare.get(key)!).toFixed(1)} ms; ` +
         `goal ≤ ${goal} ms: ${figure <= goal ? 'met' : 'missed'}), ${(figure / base).toFixed(2)}× the same page at 20 tasks (${base.toFixed(1)} ms)`
       );
     });

@@ -45,6 +45,12 @@ export function keepUnchanged<T>(held: T[], next: T[], keyOf: (record: T) => str
   let cursor = 0;
   for (let index = 0; index < next.length; index++) {
     const record = next[index];
+    // The same object where it was: the page channel hands unchanged records on as they are.
+    if (held[cursor] === record) {
+      if (cursor !== index) same = false;
+      cursor++;
+      continue;
+    }
     const key = keyOf(record);
     let at = -1;
     for (let j = cursor; j < held.length && j <= cursor + LOOK_AHEAD; j++) {

@@ -433,6 +433,11 @@ describe('an index made from the one it replaces', () => {
     const afterToday = change.today ?? today;
     const after = expandOccurrences(afterTasks, indexExceptions(afterExceptions, index), afterToday, before);
     const fresh = expandOccurrences(afterTasks, afterExceptions, afterToday);
+    // Days only counted before (a month's dots) are counted right after the change too.
+    const counted = expandOccurrences(tasks, index, today);
+    for (const date of dates) counted.countOn(date);
+    const recounted = expandOccurrences(afterTasks, indexExceptions(afterExceptions, index), afterToday, counted);
+    expect(dates.map((date) => recounted.countOn(date))).toEqual(dates.map((date) => fresh.countOn(date)));
     dates.forEach((date, i) => {
       const list = after.byDate.get(date);
       expect(list, date).toEqual(fresh.byDate.get(date));

@@ -308,6 +308,8 @@ interface Unfolded {
   exceptions: ExceptionIndex;
   startDay: number;
   days: Map<number, TaskInstance[] | null>;
+  // Days counted without their lists made (a month's dots).
+  counts: Map<number, number>;
 }
 const unfoldedOf = new WeakMap<InstanceIndex, Unfolded>();
 
@@ -360,32 +362,50 @@ function carriedDays(
   tasks: readonly Task[],
   exceptions: ExceptionIndex,
   startDay: number,
-): { kept: Map<number, TaskInstance[] | null>; earlier: Map<number, TaskInstance[]> } | null {
+): {
+  kept: Map<number, TaskInstance[] | null>;
+  counts: Map<number, number>;
+  earlier: Map<number, TaskInstance[]>;
+} | null {
   if (!previous) return null;
   const kept = new Map<number, TaskInstance[] | null>();
+  const counts = new Map<number, number>();
   const earlier = new Map<number, TaskInstance[]>();
   // Nothing kept as it was; a day that comes out the same still keeps its list.
   const noneKept = () => {
     for (const [day, list] of previous.days) if (list) earlier.set(day, list);
-    return { kept, earlier };
+    return { kept, counts, earlier };
   };
   if (previous.startDay !== startDay) return noneKept();
   const changed: Task[] = [];
   if (previous.tasks !== tasks) {
-    const before = new Set(previous.tasks);
-    const after = new Set(tasks);
+    // Records the same at the same place from either end need no look: only the middle is compared.
+    const old = previous.tasks;
+    let head = 0;
+    while (head < old.length && head < tasks.length && old[head] === tasks[head]) head++;
+    let tail = 0;
+    while (
+      tail < old.length - head &&
+      tail < tasks.length - head &&
+      old[old.length - 1 - tail] === tasks[tasks.length - 1 - tail]
+    )
+      tail++;
+    const oldMiddle = old.slice(head, old.length - tail);
+    const middle = tasks.slice(head, tasks.length - tail);
+    const before = new Set(oldMiddle);
+    const after = new Set(middle);
     // The records both lists hold must keep their order: a day lists them in store order.
     let at = 0;
-    for (const task of tasks) {
+    for (const task of middle) {
       if (!before.has(task)) {
         changed.push(task);
         continue;
       }
-      while (at < previous.tasks.length && !after.has(previous.tasks[at])) at++;
-      if (previous.tasks[at] !== task) return noneKept();
+      while (at < oldMiddle.length && !after.has(oldMiddle[at])) at++;
+      if (oldMiddle[at] !== task) return noneKept();
       at++;
     }
-    for (const task of previous.tasks) if (!after.has(task)) changed.push(task);
+    for (const task of oldMiddle) if (!after.has(task)) changed.push(task);
     if (changed.length > MAX_CHANGED_RECORDS) return noneKept();
   }
   const dates = new Set<string>();
@@ -419,13 +439,16 @@ function carriedDays(
     }
     return (day: number, date: string) => (day >= due && ruleFallsOn(rule, dayFacts(day))) || targets.has(date);
   });
-  for (const [day, list] of previous.days) {
+  const reached = (day: number) => {
     const date = dateTextOfDay(day);
-    if (dates.has(date) || reaches.some((reach) => reach(day, date))) {
-      if (list) earlier.set(day, list);
-    } else kept.set(day, list);
+    return dates.has(date) || reaches.some((reach) => reach(day, date));
+  };
+  for (const [day, list] of previous.days) {
+    if (!reached(day)) kept.set(day, list);
+    else if (list) earlier.set(day, list);
   }
-  return { kept, earlier };
+  for (const [day, count] of previous.counts) if (!reached(day)) counts.set(day, count);
+  return { kept, counts, earlier };
 }
 
 /**
@@ -537,6 +560,7 @@ export function expandOccurrences(
   // Worked-out days by day number; null for a day with nothing on it.
   const carried = previous ? carriedDays(unfoldedOf.get(previous), tasks, exceptionIndex, startDay) : null;
   const days = carried?.kept ?? new Map<number, TaskInstance[] | null>();
+  const counts = carried?.counts ?? new Map<number, number>();
   const earlier = carried?.earlier;
   const falling: SeriesEntry[] = [];
   function dayList(date: string): readonly TaskInstance[] | undefined {
@@ -575,10 +599,13 @@ export function expandOccurrences(
     if (Number.isNaN(day)) return 0;
     const known = days.get(day);
     if (known !== undefined) return known?.length ?? 0;
+    const counted = counts.get(day);
+    if (counted !== undefined) return counted;
     const at = day - startDay;
-    return (
-      plainEnds[at] - plainFrom(at) + seriesByDay.count(dayFacts(day), day, date) + (movedInto.get(day)?.length ?? 0)
-    );
+    const count =
+      plainEnds[at] - plainFrom(at) + seriesByDay.count(dayFacts(day), day, date) + (movedInto.get(day)?.length ?? 0);
+    counts.set(day, count);
+    return count;
   }
 
   let allDates: string[] | null = null;
@@ -614,7 +641,7 @@ export function expandOccurrences(
       },
     },
   };
-  unfoldedOf.set(index, { tasks, exceptions: exceptionIndex, startDay, days });
+  unfoldedOf.set(index, { tasks, exceptions: exceptionIndex, startDay, days, counts });
   return index;
 }
 
@@ -639,7 +666,18 @@ export function nextOccurrence(
 }
 
 /** The own date of nextOccurrence's occurrence, without making it; `own` holds the series' exceptions by date. */
+// Per record: a change elsewhere leaves a series' record and exceptions as the same objects.
+const openDates = new WeakMap<Task, { own: ExceptionsByDate | undefined; today: string; date: string | null }>();
+
 export function nextOpenDate(task: Task, own: ExceptionsByDate | undefined, today: string): string | null {
+  const memo = openDates.get(task);
+  if (memo && memo.own === own && memo.today === today) return memo.date;
+  const date = findOpenDate(task, own, today);
+  openDates.set(task, { own, today, date });
+  return date;
+}
+
+function findOpenDate(task: Task, own: ExceptionsByDate | undefined, today: string): string | null {
   if (!isSeries(task) || !isDateText(task.due_date)) return null;
   const rule = ruleOf(task);
   if (rule.kind === 'never') return null;
@@ -667,10 +705,29 @@ export function firstOpenOccurrence(
   instances: InstanceIndex,
   today: string,
 ): TaskInstance | null {
+  const own = exceptions.get(task.id);
+  const memo = firstOpen.get(task);
+  if (memo && memo.own === own && memo.today === today) return memo.occurrence;
+  const occurrence = findFirstOpen(task, own, instances, today);
+  firstOpen.set(task, { own, today, occurrence });
+  return occurrence;
+}
+
+// A series' occurrences follow from its record, its exceptions and the window alone.
+const firstOpen = new WeakMap<
+  Task,
+  { own: ExceptionsByDate | undefined; today: string; occurrence: TaskInstance | null }
+>();
+
+function findFirstOpen(
+  task: Task,
+  own: ExceptionsByDate | undefined,
+  instances: InstanceIndex,
+  today: string,
+): TaskInstance | null {
   if (!task.repeat_type || !isDateText(task.due_date)) return null;
   const rule = ruleOf(task);
   if (rule.kind === 'never') return null;
-  const own = exceptions.get(task.id);
   let best: TaskInstance | null = null;
   // byId checks that the day is the series' own and lies in the window, and drops skipped days.
   const consider = (ownDate: string) => {
