@@ -12,19 +12,84 @@ namespace {
 
 constexpr const char* kIconName = "velquist-tray";
 
-void on_connection_changed(AppIndicator*, gboolean connected, gpointer) {
+constexpr const char* kWatcherName = "org.kde.StatusNotifierWatcher";
+// How long a registration may take before the icon is made again, and how often.
+constexpr guint kRegisterSeconds = 3;
+constexpr int kRemakes = 3;
+
+// Whether a StatusNotifier host is there to register with.
+bool watcher_present() {
+  GError* error = nullptr;
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  if (!bus) {
+    g_clear_error(&error);
+    return false;
+  }
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+      g_variant_new("(s)", kWatcherName), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, &error);
+  g_object_unref(bus);
+  if (!reply) {
+    g_clear_error(&error);
+    return false;
+  }
+  gboolean owned = FALSE;
+  g_variant_get(reply, "(b)", &owned);
+  g_variant_unref(reply);
+  return owned;
+}
+
+}  // namespace
+
+void TrayIcon::on_connection_changed(AppIndicator*, gboolean connected, gpointer self) {
+  static_cast<TrayIcon*>(self)->connected_ = connected;
   // Without a StatusNotifier host the indicator shows itself in an XEmbed
   // tray, if the desktop has one; either way the program runs on.
   if (!connected) log_line("[tray] no StatusNotifier host; the icon goes to an XEmbed tray if there is one");
 }
 
-}  // namespace
+// The indicator library can try to register before its own bus connection is
+// there and then never tries again (seen on a loaded machine): an icon not
+// registered while a host is there is made anew.
+gboolean TrayIcon::on_register_check(gpointer self) {
+  auto* tray = static_cast<TrayIcon*>(self);
+  tray->register_check_ = 0;
+  if (tray->connected_ || !watcher_present()) return G_SOURCE_REMOVE;
+  log_line("[tray] the icon did not register with the StatusNotifier host; it is made again");
+  tray->make_indicator();
+  if (++tray->remakes_ < kRemakes)
+    tray->register_check_ = g_timeout_add_seconds(kRegisterSeconds, on_register_check, tray);
+  return G_SOURCE_REMOVE;
+}
+
+void TrayIcon::make_indicator() {
+  if (indicator_) {
+    g_signal_handlers_disconnect_by_data(indicator_, this);
+    g_object_unref(indicator_);
+  }
+  connected_ = false;
+  AppIndicator* indicator = app_indicator_new(app_id_.c_str(), kIconName, APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
+  indicator_ = G_OBJECT(indicator);
+  if (!indicator) return;
+  g_signal_connect(indicator, "connection-changed", G_CALLBACK(on_connection_changed), this);
+  app_indicator_set_icon_theme_path(indicator, icon_dir_.c_str());
+  app_indicator_set_icon_full(indicator, kIconName, tooltip_.c_str());
+  app_indicator_set_title(indicator, tooltip_.c_str());
+  app_indicator_set_menu(indicator, GTK_MENU(menu_));
+  // The host's secondary (middle) click runs the first entry: show the widget.
+  if (first_item_) app_indicator_set_secondary_activate_target(indicator, first_item_);
+  app_indicator_set_status(indicator, APP_INDICATOR_STATUS_ACTIVE);
+}
 
 TrayIcon::TrayIcon(std::string app_id, std::filesystem::path icon_dir)
     : app_id_(std::move(app_id)), icon_dir_(std::move(icon_dir)) {}
 
 TrayIcon::~TrayIcon() {
-  if (indicator_) g_object_unref(indicator_);
+  if (register_check_) g_source_remove(register_check_);
+  if (indicator_) {
+    g_signal_handlers_disconnect_by_data(indicator_, this);
+    g_object_unref(indicator_);
+  }
   if (menu_) gtk_widget_destroy(menu_);
 }
 
@@ -39,18 +104,10 @@ Status TrayIcon::show(const TrayMenu& menu, TrayHandlers handlers) {
       !s)
     log_line(fmt::format("[tray] icon image: {}", s.error()));
 
-  AppIndicator* indicator = app_indicator_new(app_id_.c_str(), kIconName, APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
-  if (!indicator) return err("the indicator cannot be made");
   handlers_ = std::move(handlers);
-  indicator_ = G_OBJECT(indicator);
-  app_indicator_set_icon_theme_path(indicator, icon_dir_.c_str());
-  app_indicator_set_icon_full(indicator, kIconName, menu.tooltip.c_str());
-  app_indicator_set_title(indicator, menu.tooltip.c_str());
-  g_signal_connect(indicator, "connection-changed", G_CALLBACK(on_connection_changed), nullptr);
-
+  tooltip_ = menu.tooltip;
   menu_ = gtk_menu_new();
   g_object_ref_sink(menu_);
-  GtkWidget* first = nullptr;
   for (const auto& item : menu.items) {
     GtkWidget* widget =
         item.id.empty() ? gtk_separator_menu_item_new() : gtk_menu_item_new_with_label(item.text.c_str());
@@ -58,15 +115,14 @@ Status TrayIcon::show(const TrayMenu& menu, TrayHandlers handlers) {
       g_object_set_data_full(G_OBJECT(widget), "velquist-id", g_strdup(item.id.c_str()), g_free);
       g_signal_connect(widget, "activate", G_CALLBACK(on_item_activate), this);
       items_[item.id] = widget;
-      if (!first) first = widget;
+      if (!first_item_) first_item_ = widget;
     }
     gtk_menu_shell_append(GTK_MENU_SHELL(menu_), widget);
   }
   gtk_widget_show_all(menu_);
-  app_indicator_set_menu(indicator, GTK_MENU(menu_));
-  // The host's secondary (middle) click runs the first entry: show the widget.
-  if (first) app_indicator_set_secondary_activate_target(indicator, first);
-  app_indicator_set_status(indicator, APP_INDICATOR_STATUS_ACTIVE);
+  make_indicator();
+  if (!indicator_) return err("the indicator cannot be made");
+  register_check_ = g_timeout_add_seconds(kRegisterSeconds, on_register_check, this);
   return {};
 }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "platform/gtk/gtk_common.hpp"
+
+typedef struct _AppIndicator AppIndicator;
 #include "platform/tray.hpp"
 
 namespace vq::platform::gtk {
@@ -24,11 +26,19 @@ class TrayIcon {
 
  private:
   static void on_item_activate(GtkMenuItem* item, gpointer self);
+  static void on_connection_changed(AppIndicator* indicator, gboolean connected, gpointer self);
+  static gboolean on_register_check(gpointer self);
+  void make_indicator();
 
   std::string app_id_;
   std::filesystem::path icon_dir_;
   GObject* indicator_ = nullptr;
   GtkWidget* menu_ = nullptr;
+  GtkWidget* first_item_ = nullptr;
+  std::string tooltip_;
+  bool connected_ = false;
+  guint register_check_ = 0;
+  int remakes_ = 0;
   std::map<std::string, GtkWidget*, std::less<>> items_;
   TrayHandlers handlers_;
 };
