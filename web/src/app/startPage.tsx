@@ -5,7 +5,7 @@ import { followLanguageSetting } from '../i18n/followSettings';
 import { settingsStoreOf } from '../model/store/settingsStore';
 import { languageReady } from '../i18n/translate';
 import { ErrorBoundary } from './ErrorBoundary';
-import { pageForRoute, preloadPage } from './pageForRoute';
+import { pageForRoute } from './pageForRoute';
 import { selectRoute, windowLabelOf } from './routes';
 
 /**
@@ -21,9 +21,7 @@ export async function startPage(root: HTMLElement, hash: string = window.locatio
   const label = windowLabelOf(route, hash);
   // Nothing is drawn before these have settled, either way: the data folder,
   // and the table of a language other than Chinese (its own chunk).
-  const ready = Promise.all([loadDataFolderPath(channel), languageReady()]);
-  preloadPage(route);
-  await ready;
+  await Promise.all([loadDataFolderPath(channel), languageReady()]);
   const reactRoot = createRoot(root);
   reactRoot.render(
     <StrictMode>

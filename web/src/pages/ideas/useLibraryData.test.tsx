@@ -2,7 +2,6 @@ import { act, cleanup, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { Idea } from '../../bridge';
 import { installFakeHost, type FakeHost } from '../../bridge/fakeHost';
-import { askLibraryListEarly } from './earlyList';
 import { createLibraryStore } from './libraryStore';
 import { useLibraryData, type LoadParams } from './useLibraryData';
 
@@ -84,25 +83,5 @@ describe('library data', () => {
     await answerAll();
     expect(host.callsOf('idea_list').length - before).toBe(2);
     expect(store.list.get().entries.map((entry) => entry.id)).toEqual(['c']);
-  });
-
-  // The library's page asks for its list as it starts, before its own code is in.
-  it.each([
-    { when: 'nothing changed since', change: false, asked: 1, shown: ['a'] },
-    { when: 'the store changed before the page took it', change: true, asked: 2, shown: ['b', 'a'] },
-  ])('the first load takes the list asked for early when $when', async ({ change, asked, shown }) => {
-    act(() => askLibraryListEarly());
-    await answerAll();
-    if (change) {
-      ideas = [idea('b'), idea('a')];
-      act(() => host.emit('inspiration:store:changed', { kind: 'idea' }));
-      await turn();
-    }
-    const store = createLibraryStore();
-    renderHook(() => useLibraryData(store, () => ({ ...params, filter: 'all' })));
-    await answerAll();
-    expect(host.callsOf('idea_list')).toHaveLength(asked);
-    expect(host.callsOf('canvas_list')).toHaveLength(asked);
-    expect(store.list.get().entries.map((entry) => entry.id)).toEqual(shown);
   });
 });

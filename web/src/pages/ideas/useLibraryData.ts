@@ -1,7 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef } from 'react';
 import { inspirationApi } from '../../bridge';
 import { useLatest } from '../../components';
-import { takeEarlyList, type EarlyList } from './earlyList';
 import {
   SEARCH_DEBOUNCE_MS,
   buildEntries,
@@ -34,22 +33,15 @@ export interface LibraryData {
   setEntries(update: (entries: LibraryEntry[]) => LibraryEntry[]): void;
 }
 
-/** The entries of one load; `early` (the whole list, asked for before) answers in place of the calls. */
-export async function fetchEntries(
-  { query, sort, filter }: LoadParams,
-  ideasOnly = false,
-  early: EarlyList | null = null,
-) {
+export async function fetchEntries({ query, sort, filter }: LoadParams, ideasOnly = false) {
   let failed = false;
   const fail = () => {
     failed = true;
     return [];
   };
   const [ideas, canvases] = await Promise.all([
-    filter === 'canvas' ? [] : (early?.ideas ?? inspirationApi.ideaList(query)).catch(fail),
-    ideasOnly || filter === 'idea'
-      ? []
-      : (early?.canvases ?? inspirationApi.canvasList()).then((list) => list as CanvasSummary[], fail),
+    filter === 'canvas' ? [] : inspirationApi.ideaList(query).catch(fail),
+    ideasOnly || filter === 'idea' ? [] : inspirationApi.canvasList().then((list) => list as CanvasSummary[], fail),
   ]);
   const entries = buildEntries(
     ideas,
@@ -71,8 +63,8 @@ export function useLibraryData(store: LibraryStore, current: () => LoadParams, i
   );
 
   const load = useCallback(
-    async (params: LoadParams, mine: number, early: EarlyList | null) => {
-      const answer = await fetchEntries(params, ideasOnly, early);
+    async (params: LoadParams, mine: number) => {
+      const answer = await fetchEntries(params, ideasOnly);
       if (mine !== number.current) return null;
       const entries = keepUnchanged(store.list.get().entries, answer.entries);
       store.list.set({ entries, loaded: true, failed: answer.failed });
@@ -87,14 +79,14 @@ export function useLibraryData(store: LibraryStore, current: () => LoadParams, i
   );
 
   const loadNow = useCallback(
-    (params: LoadParams, early: EarlyList | null = null) => {
+    (params: LoadParams) => {
       if (timer.current !== null) clearTimeout(timer.current);
       timer.current = null;
       const key = JSON.stringify([params.query, params.sort, params.filter]);
       const now = running.current;
       if (now && now.key === key && now.changes === changes.current && now.number === number.current) return now.done;
       const mine = ++number.current;
-      const done = load(params, mine, early);
+      const done = load(params, mine);
       running.current = { key, changes: changes.current, number: mine, done };
       const forget = () => {
         if (running.current?.number === mine) running.current = null;
@@ -118,8 +110,7 @@ export function useLibraryData(store: LibraryStore, current: () => LoadParams, i
 
   const currentRef = useLatest(current);
   useEffect(() => {
-    // The first load is of the whole list: the one the page asked for as it started, if nothing changed since.
-    void loadNow({ ...currentRef.current(), query: '' }, takeEarlyList());
+    void loadNow({ ...currentRef.current(), query: '' });
     const stop = inspirationApi.onStoreChanged(() => {
       changes.current++;
       void loadNow(currentRef.current());
