@@ -39,46 +39,7 @@ wait_slowly() {  # wait_slowly file pattern seconds
   return 1
 }
 
-# Task i has the id the probe works out: the first twelve but every fourth
-# are open and due today (the probe ticks and edits tasks 0, 2, 3 and 4).
-seed_sql() {  # seed_sql tasks ideas
-  cat <<SQL
-BEGIN;
-WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < $1),
-t AS (SELECT i, i % 4 = 1 AS series, i < 12 AND i % 4 <> 1 AS today, (i * 7919) % 10 AS r FROM n)
-INSERT INTO tasks (id, title, due_date, end_date, due_time, note, is_completed, remind_enabled, repeat_type,
-                   repeat_weekdays, repeat_monthday, priority, category, created_at, completed_at)
-SELECT printf('%08x-0000-4000-8000-%012x', i, i),
-       printf('任务 %d 写周报 Weekly report', i),
-       CASE WHEN today THEN date('now', 'localtime')
-            WHEN NOT series AND r = 9 AND i % 2 = 0 THEN NULL
-            ELSE date('now', 'localtime', printf('%+d days', (i * 7919) % 700 - 400)) END,
-       CASE WHEN NOT series AND NOT today AND r = 5
-            THEN date('now', 'localtime', printf('%+d days', (i * 7919) % 700 - 400 + 1 + i % 5)) END,
-       CASE WHEN r < 6 THEN printf('%02d:%s', i % 24, iif(i % 2, '00', '30')) END,
-       CASE WHEN i % 3 = 0 THEN '带一点备注' ELSE '' END,
-       NOT series AND NOT today AND r < 3, 1,
-       CASE WHEN series THEN CASE (i / 4) % 3 WHEN 0 THEN 'daily' WHEN 1 THEN 'weekly' ELSE 'monthly' END END,
-       CASE WHEN series AND (i / 4) % 3 = 1 THEN printf('%d,%d', 1 + i % 7, 1 + (i + 3) % 7) END,
-       CASE WHEN series AND (i / 4) % 3 = 2 THEN 1 + i % 28 END,
-       i % 3, CASE i % 3 WHEN 0 THEN 'work' WHEN 1 THEN 'personal' ELSE 'other' END,
-       printf('2025-01-01T08:00:%02d.%03dZ', i / 1000 % 60, i % 1000),
-       CASE WHEN NOT series AND NOT today AND r < 3 THEN '2025-06-01T00:00:00.000Z' END
-FROM t;
-INSERT INTO task_exceptions (task_id, date, is_done, is_skipped, title, moved_to)
-SELECT id, date('now', 'localtime', printf('%+d days', (tasks.rowid % 15) * 4 + k - 30)), k = 0, k = 1,
-       CASE WHEN k = 2 THEN '改过的一次' END,
-       CASE WHEN k = 3 THEN date('now', 'localtime', printf('%+d days', (tasks.rowid % 15) * 4 + k - 28)) END
-FROM tasks, (SELECT 0 AS k UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3) WHERE repeat_type IS NOT NULL;
-WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < $2)
-INSERT INTO inspiration (id, title, content, tags, created_at, updated_at)
-SELECT printf('%08x-0000-4000-9000-%012x', i, i), printf('灵感 %d', i),
-       substr('第几条灵感的内容，记下来以后再看。Something to read later. ', 1, 20 + i % 40), printf('["tag%d"]', i % 20),
-       printf('2025-%02d-%02dT08:00:00+08:00', 1 + i % 12, 1 + i % 28), printf('2025-%02d-%02dT09:00:00+08:00', 1 + i % 12, 1 + i % 28)
-FROM n WHERE $2 > 0;
-COMMIT;
-SQL
-}
+source "$repo/bench/seed_store.sh"
 
 for n in "${sizes[@]}"; do
   dir="$work/store-$n"
@@ -86,7 +47,7 @@ for n in "${sizes[@]}"; do
   seed_sql "$n" "${ideas_of[$n]}" | sqlite3 "$db" || { echo "could not fill the store of $n tasks" >&2; exit 1; }
 
   { echo "const BENCH = { today: '$(date +%F)', reps: $reps, settle: $settle, ideas: ${ideas_of[$n]} };"
-    cat "$repo/bench/page_costs_probe.js"; } >"$dir/probe.js"
+    cat "$repo/bench/probe_tools.js" "$repo/bench/page_costs_probe.js"; } >"$dir/probe.js"
   load_before=$(cut -d' ' -f1 /proc/loadavg)
   pid=$(start "$dir" "$dir/probe.js")
   finished='^main done$'

@@ -1,7 +1,7 @@
 // Page script of bench/page_costs.sh, run in every window once its page has
-// loaded (the bench puts `const BENCH = {...}` in front of it). Every page
-// keeps a 10 ms heartbeat and logs each gap longer than 13 ms as
-// "gap <start, epoch ms> <length ms>": the longest gap in a step is how long
+// loaded (the bench puts `const BENCH = {...}` and bench/probe_tools.js in
+// front of it). Every page keeps a 10 ms heartbeat and logs each gap longer
+// than 13 ms as "gap <start, epoch ms> <length ms>": the longest gap in a step is how long
 // that page's main thread was blocked. The widget's page drives the run
 // through its own command calls and logs "step <name> <epoch ms>" and
 // "end <name> <epoch ms>" around each; the bench reads the gaps between them.
@@ -11,20 +11,6 @@
   if (!window.lumbrook || !window.__VELQUIST__ || !document.body) return setTimeout(probe, 50);
   const api = window.lumbrook;
   const { label, token } = window.__VELQUIST__;
-  const report = (text) => window.webkit.messageHandlers.velquistTest.postMessage(JSON.stringify({ log: text }));
-  const $ = (selector) => document.querySelector(selector);
-  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-  const now = () => Math.round(performance.timeOrigin + performance.now());
-  const painted = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-  async function until(what, find, seconds = 60) {
-    const end = Date.now() + seconds * 1000;
-    for (;;) {
-      const found = find();
-      if (found) return found;
-      if (Date.now() > end) throw new Error(`no ${what}`);
-      await sleep(5);
-    }
-  }
 
   let last = performance.now();
   setInterval(() => {

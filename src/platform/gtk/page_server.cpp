@@ -144,9 +144,16 @@ void PageServer::serve_page(WebKitURISchemeRequest* request, gpointer self) {
     respond_text(request, 500, "damaged", s->manifest_.csp);
     return;
   }
+  // A page's files are unpacked for each load and freed once WebKit has read
+  // them: the allocator is asked to give that memory back as for a parcel.
   auto* content = new std::string(std::move(bytes).value());
   GBytes* gbytes = g_bytes_new_with_free_func(
-      content->data(), content->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, content);
+      content->data(), content->size(),
+      [](gpointer p) {
+        delete static_cast<std::string*>(p);
+        release_freed_memory_soon();
+      },
+      content);
   GInputStream* body = g_memory_input_stream_new_from_bytes(gbytes);
   respond(request, 200, file->mime, body, static_cast<gint64>(file->size),
           {{"Content-Security-Policy", s->manifest_.csp}});
