@@ -11,9 +11,9 @@ class CommandTable;
 
 // What a start holds back until the widget has drawn its first rows: the
 // quick-capture window, whose page would load in the widget's web process
-// while that one reads and draws a large list, and the start-up snapshot
-// (program/ticker.hpp). The widget's page says so once ("widget_rows_shown");
-// without it they go kStartHoldLimit after the widget's page has loaded.
+// while that one fetches, reads and draws a large list. The widget's page
+// says so once ("widget_rows_shown"); without it the window is made
+// kStartHoldLimit after the widget's page has loaded.
 struct StartOrder {
   std::atomic<bool> widget_rows_shown{false};
 };

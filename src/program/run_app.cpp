@@ -75,8 +75,8 @@ int run_app(int argc, char** argv, const ShellFactory& make_shell) {
 
     platform::ShellHooks hooks;
     hooks.ready = [app = app.get(), &args, &listen]() -> Status {
-      // The widget's first rows go before the start-up snapshot.
-      Status s = setup_app(*app, args, kDataFolderPatience, StartupSnapshot::AfterWidgetRows);
+      // The widget's first list goes before the start-up snapshot's read.
+      Status s = setup_app(*app, args, kDataFolderPatience, StartupSnapshot::AfterFirstList);
       if (s) {
         // Only a set-up program takes hand-overs: a later launch meanwhile
         // waits in the socket's queue, and one after a failed start is told

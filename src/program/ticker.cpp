@@ -2,8 +2,8 @@
 
 #include "app/app.hpp"
 #include "data/daily_snapshot.hpp"
-#include "program/page_load.hpp"
 #include "tasks/reminder_scan.hpp"
+#include "tasks/tasks_payload_cache.hpp"
 
 namespace vq {
 
@@ -41,12 +41,12 @@ void start_ticker(App& app) {
 
 void start_startup_snapshot(App& app, StartupSnapshot when) {
   app.state().background.spawn([&app, when](const StopSignal& stop) {
-    if (when == StartupSnapshot::AfterWidgetRows && app.has_part<StartOrder>()) {
+    if (when == StartupSnapshot::AfterFirstList && app.has_part<TasksPayloadState>()) {
       constexpr auto kStep = std::chrono::milliseconds(100);
-      const auto& shown = app.part<StartOrder>().widget_rows_shown;
+      const auto& listed = app.part<TasksPayloadState>().listed;
       std::chrono::milliseconds waited{0};
       // A quit meanwhile still takes the day's copy.
-      while (!shown && waited < kStartHoldLimit && stop.sleep_for(kStep)) waited += kStep;
+      while (!listed && waited < kSnapshotWaitLimit && stop.sleep_for(kStep)) waited += kStep;
     }
     run_startup_snapshot(app);
   });

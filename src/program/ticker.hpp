@@ -43,11 +43,11 @@ void run_ticker(App& app, const StopSignal& stop);
 void run_startup_snapshot(App& app);
 
 // When the start-up snapshot reads the data. The program's own start takes it
-// once the widget has drawn its first rows (StartOrder, program/page_load.hpp;
-// or kStartHoldLimit after the start): its read holds the database lock for
-// as long as the list's own read, and its writing takes a core while the page
-// fetches and reads the list.
-enum class StartupSnapshot { AtOnce, AfterWidgetRows };
+// once the widget's page has had its first list (or after kSnapshotWaitLimit):
+// its read holds the database lock for as long as the list's own read, which
+// the page would otherwise wait for.
+enum class StartupSnapshot { AtOnce, AfterFirstList };
+inline constexpr std::chrono::seconds kSnapshotWaitLimit{10};
 
 // Started by the setup hook, in this order.
 void start_ticker(App& app);

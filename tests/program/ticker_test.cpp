@@ -91,36 +91,30 @@ TEST(Ticker, StartUpTakesASnapshotOnItsOwnThread) {
   EXPECT_TRUE(std::filesystem::exists(file));
 }
 
-// The program's own start reads the snapshot once the widget has drawn its
-// first rows, whose list's read and reading it would otherwise hold up; a quit
-// before that still takes it.
-TEST(Ticker, TheProgramsStartUpSnapshotWaitsForTheWidgetsFirstRows) {
+// The program's own start reads the snapshot once the widget has its first
+// list, whose read it would otherwise hold up; a quit before that still takes it.
+TEST(Ticker, TheProgramsStartUpSnapshotWaitsForTheFirstList) {
   test::TempDir home;
   platform::FakePlatform platform;
   one_task_in_default_folder(platform, home);
   auto data = platform_default_data_dir();
   auto file = data / "backups" / snapshot_file_name(std::chrono::system_clock::now());
-  for (bool shown : {true, false}) {
+  for (bool listed : {true, false}) {
     std::filesystem::remove(file);
     App app(platform, data, program_commands());
-    ASSERT_TRUE(setup_app(app, {}, kDataFolderPatience, StartupSnapshot::AfterWidgetRows).ok());
-    // It waits up to kStartHoldLimit (10 s) for the rows; the list alone is not enough.
-    auto call = [&](const char* name) {
+    ASSERT_TRUE(setup_app(app, {}, kDataFolderPatience, StartupSnapshot::AfterFirstList).ok());
+    // It waits up to kSnapshotWaitLimit (10 s) for the list.
+    EXPECT_FALSE(std::filesystem::exists(file)) << "taken before the first list";
+    if (listed) {
       bool answered = false;
-      ASSERT_TRUE(
-          dispatch_command(app, name, Payload{Json::object()}, "main", [&](bool ok, JsonOut) { answered = ok; }));
+      ASSERT_TRUE(dispatch_command(app, "list_tasks", Payload{Json::object()}, "main",
+                                   [&](bool ok, JsonOut) { answered = ok; }));
       platform.pump_until([&] { return answered; });
-      ASSERT_TRUE(answered) << name;
-    };
-    call("list_tasks");
-    std::this_thread::sleep_for(300ms);
-    EXPECT_FALSE(std::filesystem::exists(file)) << "taken before the widget's rows";
-    if (shown) {
-      call("widget_rows_shown");
+      ASSERT_TRUE(answered);
       for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i) std::this_thread::sleep_for(10ms);
-      EXPECT_TRUE(std::filesystem::exists(file)) << "not taken once the rows were drawn";
+      EXPECT_TRUE(std::filesystem::exists(file)) << "not taken once the list went";
     }
     app.state().background.stop_and_join();
-    EXPECT_TRUE(std::filesystem::exists(file)) << "shown: " << shown;
+    EXPECT_TRUE(std::filesystem::exists(file)) << "listed: " << listed;
   }
 }
