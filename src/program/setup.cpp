@@ -131,9 +131,9 @@ Status setup_app(App& app, const std::vector<std::string>& own_args, std::chrono
 
   reopen_notes(app);
 
-  // The quick-capture window is made hidden in advance once the widget's page
-  // has loaded (program/page_load.cpp): its page would share the one web
-  // process with the widget's while that loads.
+  // The quick-capture window is made hidden in advance once the widget has
+  // drawn its first rows (program/page_load.cpp): its page would share the one
+  // web process with the widget's while that loads and reads its list.
 
   if (has_idea_add(own_args)) {
     std::error_code cwd_error;
