@@ -13,14 +13,16 @@
 # read; its growth from the 20-task store is set beside the kept list's text
 # (the list_tasks reply on the same store, as build/velquist-invoke answers).
 # Prints each run, then the medians beside their goals and the load average.
-# RUNS=5 by default.
-#   RUNS=5  VELQUIST_TEST_SHELL=build/velquist-test-shell  bash bench/first_rows.sh
+# RUNS=5 by default; SIZES ("20 10000 100000" by default, 20 first) limits the
+# stores.
+#   RUNS=5  SIZES='20 10000 100000'  VELQUIST_TEST_SHELL=build/velquist-test-shell  bash bench/first_rows.sh
 set -uo pipefail
 
 name=first-rows
 source "$(dirname "$0")/session.sh"
 runs="${RUNS:-5}"
-sizes=(20 10000 100000)
+# shellcheck disable=SC2206
+sizes=(${SIZES:-20 10000 100000})  # 20 first: the others are set beside it
 
 now_ms() { date +%s%3N; }
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
@@ -122,7 +124,7 @@ for n in "${sizes[@]}"; do
   templates+=("$dir")
   echo "store of $n tasks: its task list $(mb "$(text_kb "$dir")") MB"
 done
-kept_kb=$(text_kb "$work/store-100000")
+[ -d "$work/store-100000" ] && kept_kb=$(text_kb "$work/store-100000")
 
 declare -A took anons timelines
 for i in $(seq "$runs"); do
@@ -153,15 +155,24 @@ for i in $(seq "$runs"); do
 done
 
 # shellcheck disable=SC2086
-t20=$(median ${took[20]}) t10k=$(median ${took[10000]}) t100k=$(median ${took[100000]})
-# shellcheck disable=SC2086
-a20=$(median ${anons[20]}) a100k=$(median ${anons[100000]})
+t20=$(median ${took[20]})
 echo "medians of $runs alternating starts, load average now $(cut -d' ' -f1-3 /proc/loadavg):"
-echo "  exec -> first rows: 20 tasks $t20 ms, 10,000 tasks $t10k ms ($(ratio "$t10k" "$t20")x; goal at most 1.2x)," \
-  "100,000 tasks $t100k ms ($(ratio "$t100k" "$t20")x; goal at most 3x)"
-echo "  the program's anonymous memory after the first read at 100,000 tasks: $(mb "$a100k") MB, $(mb $((a100k - a20))) MB" \
-  "more than at 20 tasks, for $(mb "$kept_kb") MB of kept task list: $(mb $((a100k - a20 - kept_kb))) MB beyond it" \
-  "(goal: at most 20 MB)"
+line="  exec -> first rows: 20 tasks $t20 ms"
+for n in "${sizes[@]}"; do
+  [ "$n" = 20 ] && continue
+  goal=$([ "$n" = 10000 ] && echo 1.2 || echo 3)
+  # shellcheck disable=SC2086
+  t=$(median ${took[$n]})
+  line+=", $(echo "$n" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta') tasks $t ms ($(ratio "$t" "$t20")x; goal at most ${goal}x)"
+done
+echo "$line"
+if [ -n "${anons[100000]:-}" ]; then
+  # shellcheck disable=SC2086
+  a20=$(median ${anons[20]}) a100k=$(median ${anons[100000]})
+  echo "  the program's anonymous memory after the first read at 100,000 tasks: $(mb "$a100k") MB, $(mb $((a100k - a20))) MB" \
+    "more than at 20 tasks, for $(mb "$kept_kb") MB of kept task list: $(mb $((a100k - a20 - kept_kb))) MB beyond it" \
+    "(goal: at most 20 MB)"
+fi
 # Where the time went, medians: before the page's navigation (exec -> rows
 # less the page's own time), the page loaded, the parcel asked for and in,
 # the rows, all from the navigation's start.

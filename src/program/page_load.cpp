@@ -3,12 +3,18 @@
 #include <fmt/format.h>
 
 #include "app/app.hpp"
+#include "app/command_table.hpp"
 #include "base/log.hpp"
 #include "inspiration/idea_windows.hpp"
 #include "inspiration/quick_capture.hpp"
 #include "shell/main_window.hpp"
 
 namespace vq {
+namespace {
+
+bool widget_rows_shown(App& app) { return !app.has_part<StartOrder>() || app.part<StartOrder>().widget_rows_shown; }
+
+}  // namespace
 
 void on_page_loaded(App& app, const std::string& label, platform::PageLoad event) {
   if (event == platform::PageLoad::Started) return;
@@ -19,7 +25,15 @@ void on_page_loaded(App& app, const std::string& label, platform::PageLoad event
   if (label == kMainWindowLabel && app.has_state()) {
     // Shows the widget as its parking state says (a tab, or the full widget).
     reapply_window_state(app, label);
-    precreate_quick_capture(app);  // nothing when it is made already
+    // Nothing when it is made already.
+    if (widget_rows_shown(app)) {
+      precreate_quick_capture(app);
+    } else {
+      app.platform().start_timer(kStartHoldLimit, [&app] {
+        precreate_quick_capture(app);
+        return false;
+      });
+    }
     return;
   }
   // Windows are made hidden so that no half-drawn page flashes: show this one
@@ -30,6 +44,15 @@ void on_page_loaded(App& app, const std::string& label, platform::PageLoad event
   if (!state || state->visible) return;
   if (auto s = app.platform().show_window(label); !s)
     log_line(fmt::format("[window] cannot show {}: {}", label, s.error()));
+}
+
+void register_start_order_commands(CommandTable& table) {
+  table.add("widget_rows_shown", CommandKind::Sync, [](CommandContext& ctx) -> Status {
+    App& app = ctx.app;
+    if (ctx.window != kMainWindowLabel || !app.has_part<StartOrder>()) return {};
+    if (!app.part<StartOrder>().widget_rows_shown.exchange(true)) precreate_quick_capture(app);
+    return {};
+  });
 }
 
 }  // namespace vq

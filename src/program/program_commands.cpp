@@ -12,6 +12,7 @@
 #include "inspiration/link_preview_commands.hpp"
 #include "inspiration/quick_capture.hpp"
 #include "program/exit_commands.hpp"
+#include "program/page_load.hpp"
 #include "settings/settings_commands.hpp"
 #include "shell/note_commands.hpp"
 #include "shell/shell_commands.hpp"
@@ -24,6 +25,7 @@ namespace vq {
 CommandTable program_commands() {
   CommandTable table;
   register_exit_commands(table);
+  register_start_order_commands(table);
   register_canvas_flush_commands(table);
   register_settings_commands(table);
   register_data_dir_commands(table);

@@ -19,6 +19,7 @@
 #include "program/exit_commands.hpp"
 #include "program/instance_handover.hpp"
 #include "program/integrity_check.hpp"
+#include "program/page_load.hpp"
 #include "program/ticker.hpp"
 #include "settings/hotkey_defaults.hpp"
 #include "settings/settings_changes.hpp"
@@ -93,6 +94,7 @@ Status setup_app(App& app, const std::vector<std::string>& own_args, std::chrono
   app.install_part<ReminderState>();
   app.install_part<TasksPayloadState>();
   app.install_part<ShellState>(settings.dock);
+  app.install_part<StartOrder>();
   app.install_part<NoteState>();
   app.install_part<UserGivenPaths>();
   install_ui_language(app);
@@ -129,9 +131,9 @@ Status setup_app(App& app, const std::vector<std::string>& own_args, std::chrono
 
   reopen_notes(app);
 
-  // The quick-capture window is made hidden in advance once the widget's page
-  // has loaded (program/page_load.cpp): its page would share the one web
-  // process with the widget's while that loads.
+  // The quick-capture window is made hidden in advance once the widget has
+  // drawn its first rows (program/page_load.cpp): its page would share the one
+  // web process with the widget's while that loads and reads its list.
 
   if (has_idea_add(own_args)) {
     std::error_code cwd_error;

@@ -9,6 +9,7 @@
 #include "program/setup.hpp"
 #include "settings/settings_store.hpp"
 #include "shell/note_windows.hpp"
+#include "support/app_fixture.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace vq;
@@ -108,4 +109,35 @@ TEST(PageLoad, AWindowIsShownOnceItsPageHasLoaded) {
   fake.take_calls();
   on_page_loaded(app, "reminder-toast", platform::PageLoad::Reloaded);
   EXPECT_FALSE(fake.window_state("reminder-toast")->visible);
+}
+
+// The quick-capture window's page would load in the widget's web process while
+// that one reads and draws a large first list: it is made once the widget says
+// its rows are drawn, or kStartHoldLimit after the widget's page loaded.
+TEST(PageLoad, TheQuickCaptureWindowWaitsForTheWidgetsFirstRows) {
+  enum class Then { RowsShown, RowsShownFromAnotherWindow, HoldLimitPassed };
+  for (Then then : {Then::RowsShown, Then::RowsShownFromAnotherWindow, Then::HoldLimitPassed}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    test::AppFixture fx;
+    auto& fake = fx.platform();
+    on_page_loaded(fx.app(), "main", platform::PageLoad::Finished);
+    fake.pump();
+    EXPECT_FALSE(fake.has_window("inspiration-quick")) << "made before the widget's rows";
+    if (then == Then::HoldLimitPassed) {
+      fake.advance_time(kStartHoldLimit - std::chrono::milliseconds(1));
+      fake.pump();
+      EXPECT_FALSE(fake.has_window("inspiration-quick"));
+      fake.advance_time(std::chrono::milliseconds(1));
+    } else {
+      ASSERT_TRUE(fx.call_from(then == Then::RowsShown ? "main" : "note-1", "widget_rows_shown").ok);
+    }
+    fake.pump();
+    EXPECT_EQ(fake.has_window("inspiration-quick"), then != Then::RowsShownFromAnotherWindow);
+    // Said again, or the page loaded again: still the one window, made once.
+    ASSERT_TRUE(fx.call("widget_rows_shown").ok);
+    on_page_loaded(fx.app(), "main", platform::PageLoad::Reloaded);
+    fake.advance_time(kStartHoldLimit);
+    fake.pump();
+    EXPECT_TRUE(fake.has_window("inspiration-quick"));
+  }
 }

@@ -54,7 +54,7 @@ TEST(ViewCompositing, OnlyTheSkinStoreIsCompositedWhateverTheTheme) {
   test::AppFixture fx;
   ASSERT_TRUE(fx.call("open_skin_store").ok);
   ASSERT_TRUE(fx.call("inspiration_open_main").ok);
-  on_page_loaded(fx.app(), "main", platform::PageLoad::Finished);  // makes the quick-capture window
+  ASSERT_TRUE(fx.call("widget_rows_shown").ok);  // makes the quick-capture window
   fx.platform().pump();
   ASSERT_TRUE(fx.platform().has_window("inspiration-main") && fx.platform().has_window("inspiration-quick"));
   EXPECT_TRUE(fx.platform().created_options("skin-store").always_composited);

@@ -62,6 +62,7 @@ export function installTaskHost(fixture) {
     'win_modal_open',
     'set_backdrop',
     'win_drag_settled',
+    'widget_rows_shown',
     'set_mode',
     'win_hover_expand',
     'win_undock',

@@ -775,6 +775,11 @@ export interface HostCommands {
     reply: Task;
     async: false;
   };
+  widget_rows_shown: {
+    args: Record<never, never>;
+    reply: null;
+    async: false;
+  };
   win_drag_settled: {
     args: { x: number; y: number };
     reply: null;
@@ -943,6 +948,7 @@ export const HOST_COMMAND_KEYS: { readonly [C in HostCommandName]: readonly stri
   update_occurrence: ['id', 'date', 'fields'],
   update_settings: ['patch'],
   update_task: ['id', 'patch'],
+  widget_rows_shown: [],
   win_drag_settled: ['x', 'y'],
   win_hover_expand: [],
   win_is_maximized: [],

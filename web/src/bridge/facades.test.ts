@@ -17,9 +17,9 @@ describe('command contract', () => {
   const contract = recordFacadeContract();
 
   it('covers every command the pages send, and no shell operation', () => {
-    // 122 commands less the 11 of the older board store and the idea-to-task
+    // 123 commands less the 11 of the older board store and the idea-to-task
     // request, and idea_external_route, which no page asks.
-    expect(Object.keys(contract)).toHaveLength(110);
+    expect(Object.keys(contract)).toHaveLength(111);
     expect(Object.keys(contract).filter((cmd) => cmd.startsWith('plugin:'))).toEqual([]);
     expect(contract).toMatchObject({
       list_tasks: [],

@@ -83,6 +83,7 @@ export function createLumbrook(channel: Pick<Channel, 'invoke' | 'onEvent'>) {
     openPath: (raw: string) => call('open_path', { raw }),
 
     dragSettled: (x: number, y: number) => call('win_drag_settled', { x, y }),
+    rowsShown: () => call('widget_rows_shown'),
     undockWidget: () => call('win_undock'),
     setHover: (inside: boolean) => call('win_set_hover', { inside }),
     setModalOpen: (open: boolean) => call('win_modal_open', { open }),

@@ -44,6 +44,7 @@ export function installTaskHost(initial: Partial<TaskHostState> = {}): { host: F
     'win_set_hover',
     'win_modal_open',
     'win_drag_settled',
+    'widget_rows_shown',
     'set_backdrop',
     'inspiration_main_visible',
     'win_is_maximized',

@@ -255,6 +255,31 @@ describe('settings follow the host', () => {
 });
 
 describe('widget frame', () => {
+  it('tells the host once it has drawn its first list, and only then', async () => {
+    state.tasks = [makeTask({ id: 'first', title: 'first row', due_date: today })];
+    let answer!: () => void;
+    host.handle(
+      'list_tasks',
+      () => new Promise((resolve) => (answer = () => resolve({ tasks: state.tasks, exceptions: [] }))),
+    );
+    render(
+      <StoreProvider>
+        <MainWidget views={VIEWS} />
+      </StoreProvider>,
+    );
+    await vi.waitFor(() => expect(answer).toBeTypeOf('function'));
+    expect(host.callsOf('widget_rows_shown')).toHaveLength(0);
+    await act(async () => {
+      answer();
+      await host.settle();
+    });
+    expect(rowIds()).toEqual(['first']);
+    expect(host.callsOf('widget_rows_shown')).toHaveLength(1);
+    act(() => host.emit('tasks:updated', { tasks: [], exceptions: [] }));
+    await act(() => host.settle());
+    expect(host.callsOf('widget_rows_shown')).toHaveLength(1);
+  });
+
   it('peels overlays off with Escape, then returns to focus, and tells the host about modals', async () => {
     state.mode = 'expanded';
     await mount();

@@ -103,6 +103,11 @@ export function MainWidget({ views = {} }: { views?: MainWidgetViews }) {
     [store, openTask],
   );
   useEffect(() => () => stopWaitingForTask.current?.(), []);
+  // Drawn with the first list: the host starts what it held back so as not to
+  // share this page's process meanwhile (the quick-capture window's page).
+  useEffect(() => {
+    if (loaded) lumbrook.rowsShown().catch(() => undefined);
+  }, [loaded]);
 
   const openPlanner = useCallback(
     (date?: string) => {
