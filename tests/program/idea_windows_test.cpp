@@ -23,9 +23,10 @@ class IdeaWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     app.platform().pump();
-    // The quick-capture window is made once the widget's page has loaded.
+    // The quick-capture window is made once the widget's page has drawn its first rows.
     EXPECT_FALSE(app.platform().has_window("inspiration-quick"));
     on_page_loaded(app.app(), "main", PageLoad::Finished);
+    EXPECT_TRUE(app.call_from("main", "widget_rows_shown").ok);
     app.platform().pump();
     app.take_events();
   }
@@ -183,7 +184,7 @@ TEST_F(IdeaWindowsTest, SelectionRoutesFilesOnlyWhileLibraryShows) {
 }
 
 TEST_F(IdeaWindowsTest, QuickCaptureFromTrayOpensAtPointerAndHidesOnFocusLoss) {
-  ASSERT_TRUE(app.platform().has_window("inspiration-quick")) << "made hidden after the widget's page";
+  ASSERT_TRUE(app.platform().has_window("inspiration-quick")) << "made hidden after the widget's first rows";
   on_page_loaded(app.app(), "inspiration-quick", PageLoad::Finished);
   EXPECT_FALSE(visible("inspiration-quick"));
   app.platform().set_pointer({{100, 100}});
