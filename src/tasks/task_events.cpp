@@ -15,13 +15,14 @@ namespace vq {
 namespace {
 
 // Written as the rows come: holding every task as well as its text cost more
-// than the lock is held for the writing.
-Result<std::string> read_every_row(Database& db) {
+// than the lock is held for the writing. Without a version: a page takes it
+// whole and reads the list again before it applies a later change.
+Result<JsonText> read_every_row(Database& db) {
   std::optional<TasksPayloadWriter> writer;
   VQ_TRY(for_each_task(
       db, [&](std::size_t n) { writer.emplace(256 + n * 640); }, [&](Task& t) { writer->add(t); }));
   VQ_TRY(for_each_exception(db, [&](TaskException& e) { writer->add(e); }));
-  return std::move(*writer).finish();
+  return JsonText{std::move(*writer).finish()};
 }
 
 }  // namespace
@@ -39,9 +40,7 @@ Result<JsonText> read_tasks_payload(App& app) {
       if (kept) return kept;
       log_line(fmt::format("[tasks] the kept task list is read again in full: {}", kept.error()));
     }
-    auto text = read_every_row(db);
-    if (!text) return text.take_error();
-    return JsonText{std::move(text).value()};
+    return read_every_row(db);
   });
 }
 
@@ -72,10 +71,6 @@ void emit_read(App& app, std::string_view event, Result<T> payload) {
   app.emit(event, std::move(payload).value());
 }
 
-}  // namespace
-
-namespace {
-
 // The next event from the kept text: what changed, for pages holding the last one.
 Result<JsonText> next_tasks_event(App& app) {
   return app.state().with_db([&](Database& db) -> Result<JsonText> {
@@ -98,10 +93,7 @@ void emit_tasks_updated(App& app) {
     }
     log_line(fmt::format("[tasks] the task list is sent whole, its changes unknown: {}", event.error()));
   }
-  // Without a version: pages take it whole and ask for the list before the next change.
-  auto whole = app.state().with_db([](Database& db) { return read_every_row(db); });
-  emit_read(app, events::kTasksUpdated,
-            whole ? Result<JsonText>(JsonText{std::move(whole).value()}) : Result<JsonText>(whole.take_error()));
+  emit_read(app, events::kTasksUpdated, app.state().with_db([](Database& db) { return read_every_row(db); }));
 }
 
 void emit_folders_updated(App& app) { emit_read(app, events::kFoldersUpdated, read_folders_payload(app)); }

@@ -43,7 +43,7 @@ interface Pending {
   resolve(value: unknown): void;
   reject(reason: string): void;
   /** The versioned event this call reads afresh for the page (see keptPayloads.ts). */
-  rebaseOf?: string;
+  rereadOf?: string;
 }
 
 interface Registration {
@@ -95,7 +95,7 @@ const MAX_HELD = 32;
  */
 export const REREAD_BY: Readonly<Record<string, string>> = { 'tasks:updated': 'list_tasks' };
 
-export function createChannel(transport: Transport, rereadBy: Readonly<Record<string, string>> = REREAD_BY): Channel {
+export function createChannel(transport: Transport): Channel {
   let nextId = 1;
   const pending = new Map<number, Pending>();
   const listeners = new Map<string, Registration[]>();
@@ -103,7 +103,7 @@ export function createChannel(transport: Transport, rereadBy: Readonly<Record<st
   const kept = createKeptPayloads();
   const rereading = new Set<string>();
 
-  function invoke<T>(cmd: string, args: CommandArgs = {}, rebaseOf?: string): Promise<T> {
+  function invoke<T>(cmd: string, args: CommandArgs = {}, rereadOf?: string): Promise<T> {
     const token = transport.token();
     if (!token) return Promise.reject(NO_HOST_ERROR);
     const id = nextId++;
@@ -114,7 +114,7 @@ export function createChannel(transport: Transport, rereadBy: Readonly<Record<st
       return Promise.reject(errorToText(error));
     }
     return new Promise<T>((resolve, reject) => {
-      pending.set(id, { resolve: resolve, reject, rebaseOf });
+      pending.set(id, { resolve: resolve, reject, rereadOf });
       try {
         transport.post(text);
       } catch {
@@ -173,7 +173,7 @@ export function createChannel(transport: Transport, rereadBy: Readonly<Record<st
 
   // A change the page holds no base for: the whole payload is read again, once at a time.
   function reread(event: string): void {
-    const cmd = rereadBy[event];
+    const cmd = REREAD_BY[event];
     if (!cmd || rereading.has(event)) return;
     rereading.add(event);
     invoke(cmd, {}, event)
@@ -208,7 +208,7 @@ export function createChannel(transport: Transport, rereadBy: Readonly<Record<st
     const event = parsed.event;
     if (typeof event === 'string' && typeof parsed.version === 'number' && heeds(event)) {
       const fresh = kept.hold(event, value, parsed.version);
-      if (fresh && call.rebaseOf === event) dispatchEvent(event, fresh);
+      if (fresh && call.rereadOf === event) dispatchEvent(event, fresh);
     }
     call.resolve(value);
   }

@@ -95,7 +95,6 @@ describe('changes applied to the kept payload', () => {
 });
 
 describe('versioned events through the channel', () => {
-  let stopAll = () => undefined as void;
   function setup() {
     const posted: { id: number; cmd: string }[] = [];
     const transport: Transport = {
@@ -105,12 +104,12 @@ describe('versioned events through the channel', () => {
     };
     const channel = createChannel(transport);
     const seen: unknown[] = [];
-    stopAll = channel.onEvent('tasks:updated', ({ payload }) => seen.push(payload));
+    const stop = channel.onEvent('tasks:updated', ({ payload }) => seen.push(payload));
     const event = (fields: object) =>
       channel.deliver(JSON.stringify({ kind: 'event', event: 'tasks:updated', ...fields }));
     const reply = (id: number, value: unknown, version: number) =>
       channel.deliver(JSON.stringify({ kind: 'reply', id, ok: true, value, event: 'tasks:updated', version }));
-    return { channel, posted, seen, event, reply };
+    return { channel, posted, seen, event, reply, stop };
   }
 
   it('builds each change on the list the page read, and reads it again when it cannot', async () => {
@@ -137,12 +136,12 @@ describe('versioned events through the channel', () => {
     ['nobody listened to the last change', false],
     ['a list came without a version', true],
   ])('reads the list again after %s', (_, unversioned) => {
-    const { channel, posted, event } = setup();
+    const { channel, posted, event, stop } = setup();
     event({ payload: base, version: 1 });
     if (unversioned) {
       event({ payload: base });
     } else {
-      stopAll();
+      stop();
       event({ payload: { lists: {} }, version: 2, base: 1 });
       channel.onEvent('tasks:updated', () => undefined);
     }
