@@ -24,18 +24,18 @@
   const fail = (error) => report(`failed ${error.message ?? error}`);
 
   // A note: makes the change "from another window" when the widget's page asks
-  // for it through the shared local storage.
+  // for it. The pages talk over a BroadcastChannel: polling the shared local
+  // storage blocked every page's thread on the storage process, which the
+  // heartbeat counted as the change's cost.
+  const bench = new BroadcastChannel('vq-bench');
   if (label.startsWith('note-')) {
-    let done = localStorage.getItem('vq-bench-go') ?? '';
-    setInterval(() => {
-      const go = localStorage.getItem('vq-bench-go');
-      if (!go || go === done) return;
-      done = go;
-      const { n, id, title } = JSON.parse(go);
-      api.updateTask(id, { title }).then(() => localStorage.setItem('vq-bench-done', String(n)), fail);
-    }, 20);
+    bench.onmessage = ({ data }) => {
+      if (data.go === undefined) return;
+      const { n, id, title } = data.go;
+      api.updateTask(id, { title }).then(() => bench.postMessage({ done: n }), fail);
+    };
     until('note rows', () => $('[data-testid="note-row"]'))
-      .then(() => localStorage.setItem('vq-bench-note', 'ready'))
+      .then(() => bench.postMessage({ note: 'ready' }))
       .catch(fail);
     return;
   }
@@ -77,6 +77,12 @@
     report(`end ${name} ${now()}`);
   }
   let serial = 0;
+  let doneByNote = 0;
+  let noteReady = false;
+  bench.onmessage = ({ data }) => {
+    if (data.done !== undefined) doneByNote = Math.max(doneByNote, data.done);
+    if (data.note === 'ready') noteReady = true;
+  };
   const ticked = new Map();
   async function changes(view, other = true) {
     for (let r = 1; r <= BENCH.reps; r++) {
@@ -91,8 +97,8 @@
       await step(`${view}-edit ${r}`, () => api.updateTask(taskId(3), { title: `改过的标题 ${n} Edited` }));
       if (!other) continue;
       await step(`${view}-other ${r}`, async () => {
-        localStorage.setItem('vq-bench-go', JSON.stringify({ n, id: taskId(4), title: `另一个窗口 ${n}` }));
-        await until('the note window changed a task', () => localStorage.getItem('vq-bench-done') === String(n));
+        bench.postMessage({ go: { n, id: taskId(4), title: `另一个窗口 ${n}` } });
+        await until('the note window changed a task', () => doneByNote >= n);
       });
     }
   }
@@ -120,15 +126,12 @@
   }
 
   (async () => {
-    localStorage.removeItem('vq-bench-go');
-    localStorage.removeItem('vq-bench-done');
-    localStorage.removeItem('vq-bench-note');
     await until('widget rows', () => $('[data-testid="task-row"]'), 300);
     await sleep(2 * BENCH.settle);
     // The widget alone, then with a note window open beside it from here on.
     await changes('widget', false);
     await api.noteOpen(null, null);
-    await until('note page', () => localStorage.getItem('vq-bench-note') === 'ready', 120);
+    await until('note page', () => noteReady, 120);
     await sleep(2 * BENCH.settle);
     await changes('note');
     await api.setMode('expanded');
