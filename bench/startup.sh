@@ -27,6 +27,9 @@
 #     (goal at most 1.15x); both sides are differences of two starts, whose
 #     PSS moves with other programs' use of the same libraries, so the
 #     anonymous memory's ratio is given beside it
+# The pages' language follows LANG and is printed: under C.UTF-8 they show
+# Chinese, the source language, and load no language table; a figure for a
+# user of one of the six other languages: LANG=en_US.UTF-8 bash bench/startup.sh
 # Uses build/velquist-test-shell (the program plus the page hooks that tell
 # when a page has loaded and open the extra windows). RUNS=0 measures memory
 # alone; BREAKDOWN=1 also shows where the widget's and the bare window's PSS
@@ -145,6 +148,21 @@ if [ "$runs" -gt 0 ]; then
   fi
 fi
 echo "load average while measuring: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# The pages take the system's language (LANG; under "C" WebKit says "C" and
+# the pages show Chinese, the source language, loading no language table).
+cat >"$work/language.js" <<'JS'
+if (window.__VELQUIST__ && window.__VELQUIST__.label === 'main') {
+  const hook = (m) => window.webkit.messageHandlers.velquistTest.postMessage(JSON.stringify(m));
+  setTimeout(() => hook({ log: `language ${document.documentElement.lang} ${navigator.language}` }), 500);
+}
+JS
+pid=$(start_fresh language "$work/language.js")
+if wait_line "$work/language/test.log" '^main language ' 30; then
+  read -r _ _ shown told < <(grep -m1 '^main language ' "$work/language/test.log")
+  echo "the pages' language: $shown (LANG=${LANG:-}, navigator.language \"$told\")"
+fi
+stop "$pid"
 
 pss_after_load() {  # pss_after_load run-name program -> "kB processes"
   local pid

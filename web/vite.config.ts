@@ -4,6 +4,7 @@ import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vite';
 import { excalidrawAssets, excalidrawFontsDir } from './build-plugins/excalidrawAssets.ts';
 import { excalidrawPatches } from './build-plugins/excalidrawPatches.ts';
+import { languageTables } from './build-plugins/languageTables.ts';
 
 const root = fileURLToPath(new URL('.', import.meta.url));
 
@@ -11,7 +12,7 @@ export default defineConfig({
   root,
   // Absolute-path URLs: every window loads velquist://app/index.html, one origin for all.
   base: '/',
-  plugins: [react(), excalidrawAssets(root), excalidrawPatches()],
+  plugins: [react(), excalidrawAssets(root), excalidrawPatches(), languageTables(root)],
   resolve: {
     alias: [{ find: /^@excalidraw-fonts\//, replacement: `${excalidrawFontsDir(root)}/` }],
   },

@@ -1,6 +1,8 @@
 import { act, render } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { detectLanguage } from './languages';
+import { allRows, buildDictionaries } from './dictionaries';
+import { platformText } from './dictionaries/platform';
+import { detectLanguage, TRANSLATED_LANGUAGES } from './languages';
 import { createSettingsStore } from '../model/store/settingsStore';
 import { followLanguageSetting } from './followSettings';
 import { translateError } from './errorText';
@@ -110,6 +112,19 @@ describe('language setting', () => {
     fresh.setLanguage('fr');
     await fresh.languageReady();
     expect([fresh.currentLanguage(), fresh.translate('取消')]).toEqual(['fr', 'Annuler']);
+  });
+
+  it("loads only the table of the language shown, holding that language's column of the rows", async () => {
+    preferring(['de-DE']);
+    vi.resetModules();
+    const fresh = await import('./translate');
+    await fresh.languageReady();
+    expect(TRANSLATED_LANGUAGES.filter((language) => fresh.languageTable(language))).toEqual(['de']);
+    const expected = buildDictionaries(allRows(platformText()));
+    await fresh.loadLanguageTables();
+    for (const language of TRANSLATED_LANGUAGES) {
+      expect(Object.fromEntries(fresh.languageTable(language) ?? [])).toEqual(Object.fromEntries(expected[language]));
+    }
   });
 
   it('keeps the detected language when the settings cannot be read', async () => {

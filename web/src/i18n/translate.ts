@@ -1,31 +1,63 @@
-import type { Dictionaries } from './dictionaries';
-import { detectLanguage, documentTag, isLanguage, type Language } from './languages';
+import type { LanguageTableData } from './dictionaries/rows';
+import { platformText, startsWithWindows } from './dictionaries/platform';
+import {
+  detectLanguage,
+  documentTag,
+  isLanguage,
+  TRANSLATED_LANGUAGES,
+  type Language,
+  type TranslatedLanguage,
+} from './languages';
 
 export type TranslateValues = Record<string, unknown>;
 export type Translate = (text: string, values?: TranslateValues) => string;
 
-// The six other languages' tables come in a chunk of their own, fetched the
-// first time a page needs one: a page in Chinese, the source language, never
-// loads them.
-let tables: Dictionaries | null = null;
-let tablesLoading: Promise<void> | null = null;
+// Each of the six other languages' tables is a chunk of its own, fetched the
+// first time a page shows that language: a page loads the one it shows, and
+// a page in Chinese, the source language, none.
+type TableModule = { default: LanguageTableData };
+const TABLE_CHUNKS: Record<TranslatedLanguage, () => Promise<TableModule>> = {
+  en: () => import('virtual:language-table/en'),
+  de: () => import('virtual:language-table/de'),
+  ja: () => import('virtual:language-table/ja'),
+  fr: () => import('virtual:language-table/fr'),
+  es: () => import('virtual:language-table/es'),
+  ko: () => import('virtual:language-table/ko'),
+};
+const tables = new Map<TranslatedLanguage, ReadonlyMap<string, string>>();
+const tablesLoading = new Map<TranslatedLanguage, Promise<void>>();
 
-export function loadLanguageTables(): Promise<void> {
-  tablesLoading ??= import('./dictionaries').then(
-    (m) => {
-      tables = m.dictionaries;
-    },
-    (error: unknown) => {
-      tablesLoading = null;
-      throw error;
-    },
-  );
-  return tablesLoading;
+function tableOf({ texts, autostart }: LanguageTableData): ReadonlyMap<string, string> {
+  const table = new Map(Object.entries(texts));
+  table.set(autostart.key, startsWithWindows(platformText()) ? autostart.windows : autostart.login);
+  return table;
+}
+
+export function loadLanguageTable(language: TranslatedLanguage): Promise<void> {
+  let loading = tablesLoading.get(language);
+  if (!loading) {
+    loading = TABLE_CHUNKS[language]().then(
+      (m) => {
+        tables.set(language, tableOf(m.default));
+      },
+      (error: unknown) => {
+        tablesLoading.delete(language);
+        throw error;
+      },
+    );
+    tablesLoading.set(language, loading);
+  }
+  return loading;
+}
+
+/** Every language's table, for switching among them without waiting. */
+export async function loadLanguageTables(): Promise<void> {
+  await Promise.all(TRANSLATED_LANGUAGES.map(loadLanguageTable));
 }
 
 /** The loaded table of `language`; Chinese has none. */
 export function languageTable(language: Language): ReadonlyMap<string, string> | undefined {
-  return language === 'zh' ? undefined : tables?.[language];
+  return language === 'zh' ? undefined : tables.get(language);
 }
 
 // One language per page: detected at load, then following the `language`
@@ -49,11 +81,11 @@ function show(language: Language): void {
 
 export function setLanguage(language: Language): void {
   wanted = language;
-  if (language === 'zh' || tables) {
+  if (language === 'zh' || tables.has(language)) {
     show(language);
     return;
   }
-  loadLanguageTables().then(
+  loadLanguageTable(language).then(
     () => {
       if (wanted === language) show(language);
     },
@@ -63,8 +95,8 @@ export function setLanguage(language: Language): void {
 
 /** Resolves once the language last asked for is shown, or its table failed to load. */
 export function languageReady(): Promise<void> {
-  if (wanted === 'zh' || tables) return Promise.resolve();
-  return loadLanguageTables().catch(() => undefined);
+  if (wanted === 'zh' || tables.has(wanted)) return Promise.resolve();
+  return loadLanguageTable(wanted).catch(() => undefined);
 }
 
 /** A value of the `language` setting; anything but one of the seven codes means the system's. */

@@ -8,7 +8,8 @@ import { mainWidgetRows } from './mainWidget';
 import { noteWindowRows } from './noteWindow';
 import { plannerRows } from './planner';
 import { reminderToastRows } from './reminderToast';
-import type { DictionaryRows, Translations } from './rows';
+import { startsWithWindows } from './platform';
+import type { DictionaryRows, LanguageTableData, Translations } from './rows';
 import { settingsRows } from './settings';
 import { skinRows } from './skins';
 import { skinStoreRows } from './skinStore';
@@ -17,16 +18,11 @@ import { taskModelRows } from './taskModel';
 import { whiteboardRows } from './whiteboard';
 import { widgetRows } from './widgets';
 
-export type { DictionaryRows, Translations } from './rows';
+export type { DictionaryRows, LanguageTableData, Translations } from './rows';
+export { TRANSLATED_LANGUAGES } from '../languages';
 
-/** The platform text the wording of the autostart switch depends on. */
-export function platformText(nav: { platform?: string; userAgent?: string } = navigator): string {
-  return `${nav.platform ?? ''} ${nav.userAgent ?? ''}`;
-}
-
-// Only Windows starts programs "with Windows"; every other desktop has login items.
 export function autostartWording(platform: string): Translations {
-  return /Win/.test(platform) ? autostartWindows : autostartLogin;
+  return startsWithWindows(platform) ? autostartWindows : autostartLogin;
 }
 
 // The tables in one list, so that a key defined in two of them can be found.
@@ -49,8 +45,12 @@ export const rowTables: readonly DictionaryRows[] = [
   ideaPageRows,
 ];
 
+function rowsOfAllTables(): DictionaryRows {
+  return Object.assign({}, ...rowTables) as DictionaryRows;
+}
+
 export function allRows(platform: string): DictionaryRows {
-  return Object.assign({}, ...rowTables, { [AUTOSTART_KEY]: autostartWording(platform) }) as DictionaryRows;
+  return { ...rowsOfAllTables(), [AUTOSTART_KEY]: autostartWording(platform) };
 }
 
 export type Dictionaries = Record<TranslatedLanguage, ReadonlyMap<string, string>>;
@@ -68,5 +68,14 @@ export function buildDictionaries(rows: DictionaryRows): Dictionaries {
   return tables;
 }
 
-// The wording is chosen once, when the script loads.
-export const dictionaries: Dictionaries = buildDictionaries(allRows(platformText()));
+/**
+ * What the build writes into the chunk of one language: its texts, and the
+ * autostart switch's in both wordings, chosen by the page on its platform.
+ */
+export function languageTableData(language: TranslatedLanguage): LanguageTableData {
+  const texts = Object.fromEntries(buildDictionaries(rowsOfAllTables())[language]);
+  return {
+    texts,
+    autostart: { key: AUTOSTART_KEY, windows: autostartWindows[language], login: autostartLogin[language] },
+  };
+}
