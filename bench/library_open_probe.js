@@ -49,6 +49,8 @@
       shown: since(shown),
       seen: since(seen),
       drawn: since(drawn),
+      'cards drawn (a count)': document.querySelectorAll('[data-idea-id]').length,
+      'cards drawn (a count)': document.querySelectorAll('[data-idea-id]').length,
     };
     for (const mark of performance.getEntriesByType('mark')) steps[mark.name] = at(mark.startTime);
     report(`library open ${seenAtStart ? 'before' : 'after'} ${JSON.stringify(steps)}`);
