@@ -13,7 +13,7 @@
 # drawn), the ratio to the 20-idea store, to BASE, and the load average.
 # Each round also starts the baseline beside each store: the bare WebKitGTK
 # window (build/bare-webkit-window) with the same React build's page of as
-# many rows as the widget drew in that store and a hidden second page, which
+# many elements as the widget's in that store and a hidden second page, which
 # SETTLE ms after its page loaded opens a window of the library's size in the
 # same web process with a page of the library's shape
 # (web/bench/bare/cards.html, CARDS cards, default as many as the library
@@ -76,9 +76,10 @@ for r in $(seq "$runs"); do
       else
         echo "$build, $size ideas, run $r: no cards drawn; $(grep -m3 'failed' "$dir/test.log" | tr '\n' ';')" >&2
       fi
-      # The widget's rows in this store: the bare window's first page draws as many.
-      rows=$(sed -n 's/^main widget rows //p' "$dir/test.log" | head -1)
-      [ -n "$rows" ] && rows_of[$size]=$rows
+      # The widget's page in this store: the bare window's first page holds as
+      # many elements (a row of it is 4, the page around them about 10).
+      elements=$(sed -n 's/^main widget elements //p' "$dir/test.log" | head -1)
+      [ -n "$elements" ] && rows_of[$size]=$(( elements > 14 ? (elements - 10) / 4 : 1 ))
       stop "$pid"
     done
   done

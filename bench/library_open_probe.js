@@ -13,7 +13,7 @@
     (async () => {
       await until('widget rows', () => $('[data-testid="task-row"]'), 300);
       await sleep(BENCH.settle);
-      report(`widget rows ${document.querySelectorAll('[data-testid="task-row"]').length}`);
+      report(`widget elements ${document.getElementsByTagName('*').length}`);
       const asked = now();
       localStorage.setItem('vq-bench-asked', String(asked));
       window.webkit.messageHandlers.velquist.postMessage(
