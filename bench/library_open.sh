@@ -3,14 +3,15 @@
 # request to the library's cards drawn (two animation frames after they are
 # in the DOM), the window made and its page loaded. The real program
 # (build/velquist-test-shell) starts on a store of 2,000 tasks and 1,000 ideas
-# and on one of 20 of each (the baseline: the same opening with little to
-# read and draw), seeded as bench/page_costs.sh seeds them; each start asks
+# and on one of 20 of each (the same opening with little to read and draw),
+# seeded as bench/page_costs.sh seeds them; each start asks
 # for the library once, SETTLE ms after the widget's rows are in. RUNS rounds
 # alternate the stores, and with BASE (another build's test shell) the two
 # builds, so both are measured in the same session. Prints the medians of the
 # opening and of its steps (navigation start, the page's HTML in, its module
 # scripts run, its load event, the window shown, the cards in the DOM and
-# drawn), the ratio to the 20-idea store, to BASE, and the load average.
+# drawn), the ratio to the 20-idea store, to the bare window, to BASE, and
+# the load average.
 # Each round also starts the baseline beside each store: the bare WebKitGTK
 # window (build/bare-webkit-window) with the same React build's page of as
 # many elements as the widget's in that store and a hidden second page, which
