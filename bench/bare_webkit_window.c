@@ -14,7 +14,14 @@
  *   BARE_HIDDEN_PAGE=path  a second view in a hidden window, as the program
  *                          keeps its quick-capture page ready
  *   BARE_SECOND_PAGE=path  a second window, shown, of the whiteboard's kind
- * Each view appends "<main|hidden|second> page-loaded" once loaded. */
+ *   BARE_LATER_PAGE=path   a window of the idea library's kind (620x760,
+ *                          undecorated, opaque), made BARE_LATER_MS after the
+ *                          main page loaded and shown at its page's load
+ *                          event, as the program opens its library; appends
+ *                          "later asked <epoch ms>" as it is made and
+ *                          "later <text>" for each text its page posts to
+ *                          window.webkit.messageHandlers.bare
+ * Each view appends "<main|hidden|second|later> page-loaded" once loaded. */
 #include <gtk/gtk.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -58,15 +65,21 @@ static void serve(WebKitURISchemeRequest* request, gpointer unused) {
   g_free(file);
 }
 
-static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer label) {
-  (void)view;
-  if (event != WEBKIT_LOAD_FINISHED) return;
+static void log_line(const char* first, const char* second) {
   const char* path = getenv("VELQUIST_TEST_LOG");
   if (!path || !*path) return;
   FILE* log = fopen(path, "a");
   if (!log) return;
-  fprintf(log, "%s page-loaded\n", (const char*)label);
+  fprintf(log, "%s %s\n", first, second);
   fclose(log);
+}
+
+static void open_later_soon(WebKitWebView* main_view);
+
+static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer label) {
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  log_line((const char*)label, "page-loaded");
+  if (strcmp((const char*)label, "main") == 0) open_later_soon(view);
 }
 
 static char* page_uri(const char* variable, const char* fallback) {
@@ -90,6 +103,53 @@ static void add_view(GtkWidget* related, WebKitSettings* settings, const char* l
     gtk_widget_show_all(window);
   else
     gtk_widget_show(view);
+}
+
+static void on_later_loaded(WebKitWebView* view, WebKitLoadEvent event, gpointer window) {
+  (void)view;
+  if (event == WEBKIT_LOAD_FINISHED) gtk_widget_show_all(GTK_WIDGET(window));
+}
+
+static void on_later_message(WebKitUserContentManager* manager, WebKitJavascriptResult* result, gpointer unused) {
+  (void)manager;
+  (void)unused;
+  char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+  log_line("later", text);
+  g_free(text);
+}
+
+static gboolean open_later(gpointer main_view) {
+  char* uri = page_uri("BARE_LATER_PAGE", NULL);
+  char asked[32];
+  snprintf(asked, sizeof asked, "asked %lld", (long long)(g_get_real_time() / 1000));
+  log_line("later", asked);
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  g_signal_connect(content, "script-message-received::bare", G_CALLBACK(on_later_message), NULL);
+  webkit_user_content_manager_register_script_message_handler(content, "bare");
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(window), 620, 760);
+  gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
+  gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
+  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", main_view, "settings",
+                                            webkit_web_view_get_settings(WEBKIT_WEB_VIEW(main_view)),
+                                            "user-content-manager", content, NULL));
+  g_object_unref(content);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), "later");
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_later_loaded), window);
+  gtk_container_add(GTK_CONTAINER(window), view);
+  gtk_widget_show(view);
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), uri);
+  g_free(uri);
+  return G_SOURCE_REMOVE;
+}
+
+static void open_later_soon(WebKitWebView* main_view) {
+  static gboolean once;
+  const char* page = getenv("BARE_LATER_PAGE");
+  const char* after = getenv("BARE_LATER_MS");
+  if (once || !page || !*page) return;
+  once = TRUE;
+  g_timeout_add((guint)(after && *after ? atoi(after) : 2000), open_later, main_view);
 }
 
 static char* under(const char* variable, const char* leaf) {

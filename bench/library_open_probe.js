@@ -13,6 +13,7 @@
     (async () => {
       await until('widget rows', () => $('[data-testid="task-row"]'), 300);
       await sleep(BENCH.settle);
+      report(`widget elements ${document.getElementsByTagName('*').length}`);
       const asked = now();
       localStorage.setItem('vq-bench-asked', String(asked));
       window.webkit.messageHandlers.velquist.postMessage(
@@ -49,6 +50,8 @@
       shown: since(shown),
       seen: since(seen),
       drawn: since(drawn),
+      'cards drawn (a count)': document.querySelectorAll('[data-idea-id]').length,
+      'cards drawn (a count)': document.querySelectorAll('[data-idea-id]').length,
     };
     for (const mark of performance.getEntriesByType('mark')) steps[mark.name] = at(mark.startTime);
     report(`library open ${seenAtStart ? 'before' : 'after'} ${JSON.stringify(steps)}`);

@@ -4,8 +4,9 @@ import '../../src/app/frame.css';
 import './rows.css';
 
 // The yardstick page of bench/startup.sh: the same React production build as
-// the widget's, about 30 rows of Chinese and Latin text in the pages' fonts.
-const rows = Array.from({ length: 30 }, (_, i) => ({
+// the widget's, about 30 rows of Chinese and Latin text in the pages' fonts
+// (`?rows=` as many as a bench asks for).
+const rows = Array.from({ length: Number(new URLSearchParams(location.search).get('rows')) || 30 }, (_, i) => ({
   id: `row-${i}`,
   title: i % 2 ? `任务 ${i} 写周报并整理会议记录` : `Task ${i}: review the weekly plan 复盘`,
   time: `${String(8 + (i % 12)).padStart(2, '0')}:${i % 2 ? '30' : '00'}`,

@@ -20,6 +20,6 @@ export default defineConfig({
   build: {
     emptyOutDir: true,
     assetsInlineLimit: 0,
-    rollupOptions: { input: { rows: `${here}rows.html`, board: `${here}board.html` } },
+    rollupOptions: { input: { rows: `${here}rows.html`, board: `${here}board.html`, cards: `${here}cards.html` } },
   },
 });

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef } from 'react';
+import { useCallback, useLayoutEffect, useMemo, useRef } from 'react';
 import { inspirationApi } from '../../bridge';
 import { useLatest } from '../../components';
 import {
@@ -109,7 +109,9 @@ export function useLibraryData(store: LibraryStore, current: () => LoadParams, i
   );
 
   const currentRef = useLatest(current);
-  useEffect(() => {
+  // Asked for as soon as the view is in the DOM, not after the page's first
+  // layout and paint, which passive effects wait behind on a busy thread.
+  useLayoutEffect(() => {
     void loadNow({ ...currentRef.current(), query: '' });
     const stop = inspirationApi.onStoreChanged(() => {
       changes.current++;
