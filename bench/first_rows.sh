@@ -58,6 +58,13 @@ if (window.__VELQUIST__ && window.__VELQUIST__.label === 'main') {
       return response;
     });
   };
+  // A compressed parcel's text comes out of the page's decoder instead.
+  const decode = TextDecoder.prototype.decode;
+  TextDecoder.prototype.decode = function (...args) {
+    const t = decode.apply(this, args);
+    if (asked >= 0 && got < 0 && t.length >= 1 << 20) got = performance.now();
+    return t;
+  };
   const shown = () => {
     hook({ log: 'first-rows' });
     const t = performance.timing;

@@ -41,7 +41,10 @@ std::optional<std::string> ParcelStore::put(Owner owner, Text message) {
   if (!fields) return std::nullopt;
   // The id is the address's secret, as unguessable as a view's token.
   std::string id = new_view_token();
-  std::string notice = fmt::format(R"({{"kind":"parcel",{},"url":"{}{}{}"}})", *fields, kAppOrigin, kParcelPath, id);
+  // Served compressed (parcel_deflate.hpp), which the notice says: a page
+  // reads one that does not say so as it is.
+  std::string notice =
+      fmt::format(R"({{"kind":"parcel",{},"url":"{}{}{}","deflated":true}})", *fields, kAppOrigin, kParcelPath, id);
   waiting_[owner].push_back({std::move(id), std::move(message)});
   return notice;
 }

@@ -33,8 +33,9 @@ class ParcelStore {
 
   // Keeps `message` (a reply or an event as page_channel writes them) for one
   // fetch from `owner` and returns the notice to deliver in its place:
-  //   {"kind":"parcel","of":"reply","id":N,"url":"<address>"}
-  //   {"kind":"parcel","of":"event","event":"<name>","url":"<address>"}
+  //   {"kind":"parcel","of":"reply","id":N,"url":"<address>","deflated":true}
+  //   {"kind":"parcel","of":"event","event":"<name>","url":"<address>","deflated":true}
+  // (its text is served compressed, parcel_deflate.hpp)
   // so that a page that cannot fetch it still settles the call or names the
   // event it lost. Nullopt for a text of neither kind (it goes as it is).
   std::optional<std::string> put(Owner owner, Text message);

@@ -45,6 +45,7 @@ TEST(ParcelStore, NoticesCarryWhatSettlesTheMessageWithoutItsText) {
   EXPECT_EQ(reply.fields.at("kind"), "parcel");
   EXPECT_EQ(reply.fields.at("of"), "reply");
   EXPECT_EQ(reply.fields.at("id"), 42);
+  EXPECT_EQ(reply.fields.at("deflated"), true);
   auto event = read_notice(store.put(a, text(event_message("tasks:updated", Json::object()))));
   EXPECT_EQ(event.fields.at("of"), "event");
   EXPECT_EQ(event.fields.at("event"), "tasks:updated");

@@ -3,13 +3,18 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <memory>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "base/files.hpp"
 #include "base/large_buffer.hpp"
 #include "base/log.hpp"
 #include "platform/mime.hpp"
 #include "platform/page_channel.hpp"
+#include "platform/parcel_deflate.hpp"
 
 namespace vq::platform::gtk {
 namespace {
@@ -57,20 +62,61 @@ void release_freed_memory_soon() {
       nullptr);
 }
 
-// Served from the kept text itself, which goes once WebKit has read it.
+// A parcel on its way: compressed off the main thread, then served.
+struct Deflating {
+  WebKitURISchemeRequest* request;  // a reference of its own
+  ParcelStore::Text text;
+  std::string csp;
+  std::vector<std::string> stretches;
+};
+
+void deflate_in_thread(GTask* task, gpointer, gpointer data, GCancellable*) {
+  auto* job = static_cast<Deflating*>(data);
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  job->stretches = deflate_in_stretches(*job->text, threads);
+  // The text is not needed any more, nor what the compressors held in this
+  // thread's and the helpers' memory.
+  job->text.reset();
+  release_freed_memory();
+  g_task_return_boolean(task, TRUE);
+}
+
+// Served from the compressed stretches, each freed once WebKit has read it.
+void serve_deflated(GObject*, GAsyncResult*, gpointer data) {
+  std::unique_ptr<Deflating> job(static_cast<Deflating*>(data));
+  release_freed_memory_soon();
+  if (job->stretches.empty()) {
+    log_line("[pages] a parcel could not be compressed");
+    respond_text(job->request, 500, "not compressed", job->csp);
+  } else {
+    GInputStream* body = g_memory_input_stream_new();
+    gint64 length = 0;
+    for (auto& stretch : job->stretches) {
+      auto* held = new std::string(std::move(stretch));
+      length += static_cast<gint64>(held->size());
+      GBytes* bytes = g_bytes_new_with_free_func(
+          held->data(), held->size(),
+          [](gpointer p) {
+            delete static_cast<std::string*>(p);
+            release_freed_memory_soon();
+          },
+          held);
+      g_memory_input_stream_add_bytes(G_MEMORY_INPUT_STREAM(body), bytes);
+      g_bytes_unref(bytes);
+    }
+    respond(job->request, 200, "application/octet-stream", body, length, {{"Content-Security-Policy", job->csp}});
+    g_object_unref(body);
+  }
+  g_object_unref(job->request);
+}
+
 void serve_parcel(WebKitURISchemeRequest* request, ParcelStore::Text text, std::string_view csp) {
-  auto* held = new ParcelStore::Text(std::move(text));
-  GBytes* bytes = g_bytes_new_with_free_func((*held)->data(), (*held)->size(),
-                                             [](gpointer p) {
-                                               delete static_cast<ParcelStore::Text*>(p);
-                                               release_freed_memory_soon();
-                                             },
-                                             held);
-  GInputStream* body = g_memory_input_stream_new_from_bytes(bytes);
-  respond(request, 200, "application/json", body, static_cast<gint64>(g_bytes_get_size(bytes)),
-          {{"Content-Security-Policy", csp}});
-  g_object_unref(body);
-  g_bytes_unref(bytes);
+  g_object_ref(request);
+  auto* job = new Deflating{request, std::move(text), std::string(csp), {}};
+  GTask* task = g_task_new(nullptr, nullptr, serve_deflated, job);
+  g_task_set_task_data(task, job, nullptr);
+  g_task_run_in_thread(task, deflate_in_thread);
+  g_object_unref(task);
 }
 
 std::string request_uri(WebKitURISchemeRequest* request) {

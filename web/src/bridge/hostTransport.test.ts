@@ -1,6 +1,7 @@
+import { constants, deflateRawSync } from 'node:zlib';
 import { describe, expect, it, vi } from 'vitest';
 import { type Channel, createChannel, NO_HOST_ERROR } from './channel';
-import { installHostReceiver, parcelReceiver } from './hostTransport';
+import { inflateText, installHostReceiver, parcelReceiver } from './hostTransport';
 
 const url = (n: number) => `velquist://app/__parcel/${String(n).padStart(64, '0')}`;
 const eventNotice = (name: string, n: number) =>
@@ -112,5 +113,53 @@ describe('messages the host sends as parcels', () => {
     win.__velquistHost!.deliver('last');
     await vi.waitFor(() => expect(got).toHaveLength(3));
     expect(got).toEqual(['first', 'fetched', 'last']);
+  });
+});
+
+/** A body arriving in reads of `size` bytes. */
+function bodyOf(bytes: Uint8Array<ArrayBuffer>, size: number): ReadableStream<Uint8Array<ArrayBuffer>> {
+  let at = 0;
+  return new ReadableStream({
+    pull(controller) {
+      if (at >= bytes.length) controller.close();
+      else controller.enqueue(bytes.slice(at, (at += size)));
+    },
+  });
+}
+
+describe('parcels the host sends compressed', () => {
+  it('fetches the body as the notice says: raw deflate, or as it is', () => {
+    const { channel } = recordingChannel();
+    const fetchText = vi.fn(() => new Promise<string>(() => undefined));
+    const receiver = parcelReceiver(channel, fetchText);
+    receiver.deliver(JSON.stringify({ kind: 'parcel', of: 'reply', id: 1, url: url(1), deflated: true }));
+    receiver.deliver(replyNotice(2, 2));
+    receiver.deliver(JSON.stringify({ kind: 'parcel', of: 'event', event: 'x', url: url(3), deflated: 'yes' }));
+    expect(fetchText.mock.calls).toEqual([
+      [url(1), true],
+      [url(2), false],
+      [url(3), false],
+    ]);
+  });
+
+  it('inflates stretches compressed apart and joined, as the host sends them, to the same text', async () => {
+    const text = JSON.stringify({
+      tasks: Array.from({ length: 3000 }, (_, i) => ({ id: `t${i}`, title: `任务 ${i} ✓` })),
+    });
+    const bytes = Buffer.from(text);
+    const third = Math.floor(bytes.length / 3);
+    // Every stretch but the last ends on a flush, as GIO's compressor leaves it.
+    const flushed = { finishFlush: constants.Z_SYNC_FLUSH };
+    const joined = Buffer.concat([
+      deflateRawSync(bytes.subarray(0, third), flushed),
+      deflateRawSync(bytes.subarray(third, 2 * third), flushed),
+      deflateRawSync(bytes.subarray(2 * third)),
+    ]);
+    for (const size of [joined.length, 8192, 61])
+      await expect(inflateText(bodyOf(new Uint8Array(joined), size))).resolves.toBe(text);
+  });
+
+  it('refuses a body that is not raw deflate, so the parcel counts as lost', async () => {
+    await expect(inflateText(bodyOf(new TextEncoder().encode('{"tasks":[]}'), 64))).rejects.toBeDefined();
   });
 });

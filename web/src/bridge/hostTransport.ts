@@ -35,8 +35,8 @@ export function windowTransport(win: Window): Transport {
   };
 }
 
-/** Reads a parcel's text from the host's origin. */
-export type FetchText = (url: string) => Promise<string>;
+/** Reads a parcel's text from the host's origin; `deflated`: its body is raw deflate. */
+export type FetchText = (url: string, deflated: boolean) => Promise<string>;
 
 /** What the host sends in place of a message too large for its script call. */
 interface ParcelNotice {
@@ -44,6 +44,7 @@ interface ParcelNotice {
   id?: number;
   event?: string;
   url: string;
+  deflated: boolean;
 }
 
 const PARCEL_HEAD = '{"kind":"parcel",';
@@ -59,15 +60,27 @@ function readNotice(message: unknown): ParcelNotice | null {
   }
   const n = notice as Partial<ParcelNotice>;
   if (typeof n.url !== 'string' || !PARCEL_URL.test(n.url)) return null;
-  if (n.of === 'reply' && typeof n.id === 'number') return { of: 'reply', id: n.id, url: n.url };
-  if (n.of === 'event' && typeof n.event === 'string') return { of: 'event', event: n.event, url: n.url };
+  const deflated = n.deflated === true;
+  if (n.of === 'reply' && typeof n.id === 'number') return { of: 'reply', id: n.id, url: n.url, deflated };
+  if (n.of === 'event' && typeof n.event === 'string') return { of: 'event', event: n.event, url: n.url, deflated };
   return null;
 }
 
-async function fetchFromHost(url: string): Promise<string> {
+/**
+ * The text of a body the host compressed as raw deflate: a task list the size
+ * of the store crosses into the page in a fraction of the reads.
+ */
+export async function inflateText(body: ReadableStream<Uint8Array<ArrayBuffer>>): Promise<string> {
+  const inflated = body.pipeThrough(new DecompressionStream('deflate-raw'));
+  return new TextDecoder().decode(await new Response(inflated).arrayBuffer());
+}
+
+async function fetchFromHost(url: string, deflated: boolean): Promise<string> {
   const response = await fetch(url);
   if (!response.ok) throw new Error(`${response.status} ${url}`);
-  return response.text();
+  if (!deflated) return response.text();
+  if (!response.body) throw new Error(`no body: ${url}`);
+  return inflateText(response.body);
 }
 
 // A parcel the page will not read is still taken, so the host lets it go; its body is not read.
@@ -120,7 +133,7 @@ export function parcelReceiver(
       waiting++;
       // The fetch starts at once; its text goes in turn.
       const next: Promise<Fetched> = notice
-        ? fetchText(notice.url).then(
+        ? fetchText(notice.url, notice.deflated).then(
             (text) => ({ ok: true, text }),
             (error: unknown) => ({ ok: false, error }),
           )
