@@ -222,6 +222,19 @@ void start_hover_watch(App& app) {
   rt.hover_timer = app.platform().start_timer(widget::kHoverPoll, [&app] { return hover_watch_tick(app); });
 }
 
+void start_leave_watch(App& app) {
+  auto& rt = runtime(app);
+  if (rt.leave_timer) app.platform().cancel_timer(*rt.leave_timer);
+  rt.leave_timer = app.platform().start_timer(widget::kHoverPoll, [&app] {
+    auto& r = runtime(app);
+    const platform::Point at = app.platform().pointer().position;
+    widget::LeaveWatchTick tick = r.parking.leave_watch_tick(PxPoint{at.x, at.y}, read_facts(app));
+    if (!tick.keep) r.leave_timer.reset();
+    carry_out(app, tick.actions);
+    return tick.keep;
+  });
+}
+
 void carry_out_one(App& app, const widget::WidgetAction& action) {
   auto& pf = app.platform();
   std::visit(
@@ -257,6 +270,8 @@ void carry_out_one(App& app, const widget::WidgetAction& action) {
         } else if constexpr (std::is_same_v<A, widget::act::CheckPointerLeft>) {
           const platform::Point at = pf.pointer().position;
           carry_out(app, runtime(app).parking.hover_slide_ended(PxPoint{at.x, at.y}, read_facts(app)));
+        } else if constexpr (std::is_same_v<A, widget::act::StartLeaveWatch>) {
+          start_leave_watch(app);
         } else if constexpr (std::is_same_v<A, widget::act::SetHold>) {
           shell_state(app).hold = a.on;
         } else if constexpr (std::is_same_v<A, widget::act::ReleaseHoldLater>) {

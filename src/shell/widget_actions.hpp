@@ -59,6 +59,11 @@ struct StartLeaveCheck {
 struct CheckPointerLeft {
   bool operator==(const CheckPointerLeft&) const = default;
 };
+// Read the pointer every kHoverPoll and call WidgetParking::leave_watch_tick
+// until it says to stop.
+struct StartLeaveWatch {
+  bool operator==(const StartLeaveWatch&) const = default;
+};
 // Set the shared park hold (ShellState), which the backup dialogs use too.
 struct SetHold {
   bool on = false;
@@ -80,10 +85,10 @@ struct RunLayout {
 
 }  // namespace act
 
-using WidgetAction =
-    std::variant<act::PlaceWindow, act::SetSizeLimits, act::Unmaximize, act::Unminimize, act::ShowWindow,
-                 act::FocusWindow, act::EmitDock, act::StartHoverWatch, act::StartSlide, act::StartLeaveCheck,
-                 act::CheckPointerLeft, act::SetHold, act::ReleaseHoldLater, act::SaveSettings, act::RunLayout>;
+using WidgetAction = std::variant<act::PlaceWindow, act::SetSizeLimits, act::Unmaximize, act::Unminimize,
+                                  act::ShowWindow, act::FocusWindow, act::EmitDock, act::StartHoverWatch,
+                                  act::StartSlide, act::StartLeaveCheck, act::CheckPointerLeft, act::StartLeaveWatch,
+                                  act::SetHold, act::ReleaseHoldLater, act::SaveSettings, act::RunLayout>;
 using Actions = std::vector<WidgetAction>;
 
 }  // namespace vq::widget

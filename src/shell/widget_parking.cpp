@@ -194,10 +194,15 @@ Actions WidgetParking::reapply(const WidgetFacts& f) {
 
 Actions WidgetParking::pointer_report(bool inside, const WidgetFacts& f) {
   pointer_inside_ = inside;
+  if (!inside) leave_watch_ = false;  // the leave is known; its check decides
   if (inside) {
     hover_suppressed_ = false;
     ++hover_generation_;  // a waiting leave check now does nothing
-    return {};
+    // The page's word can come after the pointer has gone, and its leave may
+    // never come: the pointer itself is watched until it leaves.
+    if (leave_watch_ || !f.window.exists || is_expanded_mode(f.mode) || !may_repark(f)) return {};
+    leave_watch_ = true;
+    return {act::StartLeaveWatch{}};
   }
   if (!f.window.exists || f.window.focused || f.hold) return {};
   if (is_expanded_mode(f.mode) || docked_) return {};
@@ -216,8 +221,21 @@ Actions WidgetParking::leave_check(std::uint64_t generation, const WidgetFacts& 
 }
 
 Actions WidgetParking::hover_slide_ended(std::optional<PxPoint> pointer, const WidgetFacts& f) {
-  if (!pointer || !f.window.outer || pointer_over(*f.window.outer, *pointer)) return {};
-  return pointer_report(false, f);
+  if (!pointer || !f.window.outer) return {};
+  if (!pointer_over(*f.window.outer, *pointer)) return pointer_report(false, f);
+  leave_watch_ = true;
+  return {act::StartLeaveWatch{}};
+}
+
+LeaveWatchTick WidgetParking::leave_watch_tick(std::optional<PxPoint> pointer, const WidgetFacts& f) {
+  if (leave_watch_ && animating_) return {{}, true};  // judged once the slide is over
+  // Parked again, expanded or gone: nothing left to watch for.
+  if (!leave_watch_ || docked_ || !f.window.exists || !f.window.outer || is_expanded_mode(f.mode)) {
+    leave_watch_ = false;
+    return {};
+  }
+  if (!pointer || pointer_over(*f.window.outer, *pointer)) return {{}, true};
+  return {pointer_report(false, f), false};
 }
 
 Actions WidgetParking::focus_lost(const WidgetFacts& f) {

@@ -86,6 +86,11 @@ struct SlideTick {
   std::optional<Clock::time_point> next_at;  // none: the slide is over
 };
 
+struct LeaveWatchTick {
+  Actions actions;
+  bool keep = false;  // read the pointer again after kHoverPoll
+};
+
 struct UnparkResult {
   bool unparked = false;
   Actions actions;
@@ -114,7 +119,11 @@ class WidgetParking {
   Actions leave_check(std::uint64_t hover_generation, const WidgetFacts& facts);
   // A hover slide has ended: a pointer that has already left the widget gets
   // the leave the page never saw, since it never moved over the widget.
+  // One over the widget is watched, as is one the page reports inside a widget
+  // that may park: a pointer that jumps away from a window that slid out under
+  // it may never reach the page as a leave, and the page's enter can come late.
   Actions hover_slide_ended(std::optional<PxPoint> pointer, const WidgetFacts& facts);
+  LeaveWatchTick leave_watch_tick(std::optional<PxPoint> pointer, const WidgetFacts& facts);
   Actions focus_lost(const WidgetFacts& facts);
   void set_modal_open(bool open) { modal_open_ = open; }
 
@@ -165,6 +174,8 @@ class WidgetParking {
   bool hover_suppressed_ = false;
   bool hover_watch_running_ = false;
   bool pointer_inside_ = false;
+  // A hover-slid widget's pointer is watched until it leaves (leave_watch_tick).
+  bool leave_watch_ = false;
   bool modal_open_ = false;
   std::uint64_t dock_generation_ = 0;
   std::uint64_t hover_generation_ = 0;

@@ -13,6 +13,7 @@ namespace vq::widget {
 struct WidgetRuntime {
   WidgetParking parking;
   std::optional<platform::TimerId> hover_timer;
+  std::optional<platform::TimerId> leave_timer;
   std::optional<platform::TimerId> slide_timer;
   std::optional<platform::TimerId> drag_timer;
   std::optional<platform::TimerId> size_timer;

@@ -39,6 +39,17 @@ class MainWindowTest : public ::testing::Test {
     fx.platform().advance_time(1s);
     ASSERT_TRUE(shell_state(fx.app()).widget.parking.docked());
   }
+  // Parked at the right, unfocused, the pointer brought onto the tab: the
+  // hover slide out has begun. Returns the tab.
+  platform::Rect hover_onto_tab() {
+    park_right();
+    const auto tab = rect();
+    fx.platform().set_focused("main", false);
+    pointer(tab.x + tab.width / 2, tab.y + tab.height / 2);
+    fx.platform().raise_window_event("main", {platform::WindowEventKind::PointerEntered, {}, {}});
+    fx.platform().advance_time(widget::kHoverPoll);
+    return tab;
+  }
   std::vector<bool> dock_events() {
     std::vector<bool> out;
     for (const auto& e : fx.take_events())
@@ -111,12 +122,7 @@ TEST_F(MainWindowTest, ParkedRightIsATabThatSlidesOutUnderThePointerAndBackAfter
 // widget, so the page reports no leave: the host's own reading of the pointer
 // at the slide's end starts the leave check.
 TEST_F(MainWindowTest, APointerGoneByTheEndOfAHoverSlideSlidesItBackAfterTheLeaveDelay) {
-  park_right();
-  const auto tab = rect();
-  fx.platform().set_focused("main", false);
-  pointer(tab.x + tab.width / 2, tab.y + tab.height / 2);
-  fx.platform().raise_window_event("main", {platform::WindowEventKind::PointerEntered, {}, {}});
-  fx.platform().advance_time(widget::kHoverPoll);
+  const auto tab = hover_onto_tab();
   ASSERT_TRUE(shell_state(fx.app()).widget.parking.animating());
   pointer(100, 700);
   fx.platform().advance_time(250ms);  // the slide's 192 ms and its final check
@@ -125,6 +131,20 @@ TEST_F(MainWindowTest, APointerGoneByTheEndOfAHoverSlideSlidesItBackAfterTheLeav
   fx.platform().advance_time(widget::kLeaveDelay - 100ms);
   EXPECT_EQ(rect().width, 320);
   fx.platform().advance_time(1s);
+  EXPECT_EQ(rect(), tab);
+  EXPECT_TRUE(shell_state(fx.app()).widget.parking.docked());
+}
+
+// Over the widget as the slide ends, then gone at a jump the page never sees:
+// the host's watch of the pointer starts the leave check.
+TEST_F(MainWindowTest, APointerJumpingAwayAfterAHoverSlideSlidesItBack) {
+  const auto tab = hover_onto_tab();
+  fx.platform().advance_time(250ms);
+  ASSERT_EQ(rect().width, 320);
+  fx.platform().advance_time(2s);  // still over it: stays out
+  ASSERT_EQ(rect().width, 320);
+  pointer(100, 700);
+  fx.platform().advance_time(widget::kHoverPoll + widget::kLeaveDelay + 500ms);
   EXPECT_EQ(rect(), tab);
   EXPECT_TRUE(shell_state(fx.app()).widget.parking.docked());
 }
@@ -200,6 +220,8 @@ TEST_F(MainWindowTest, PointerComingBackCancelsTheLeaveCheck) {
   fx.platform().set_focused("main", false);
   ASSERT_TRUE(fx.call("win_set_hover", {{"inside", false}}).ok);
   fx.platform().advance_time(200ms);
+  const auto out = rect();
+  pointer(out.x + 50, out.y + 50);
   ASSERT_TRUE(fx.call("win_set_hover", {{"inside", true}}).ok);
   fx.platform().advance_time(2s);
   EXPECT_EQ(rect().width, 320);

@@ -220,18 +220,20 @@ TEST_F(WidgetParkingTest, APointerOutsideWhenAHoverSlideEndsCountsAsALeave) {
     const char* name;
     std::optional<PxPoint> pointer;
     bool leaves;
+    bool watched;
   };
   const Case cases[] = {
-      {"over the widget", PxPoint{kOut.x + 5, kOut.y + 5}, false},
-      {"just left of it", PxPoint{kOut.x - 1, kOut.y + 5}, true},
-      {"just below it", PxPoint{kOut.x + 5, kOut.y + kOut.height}, true},
-      {"far away", PxPoint{100, 700}, true},
-      {"unreadable", std::nullopt, false},
+      {"over the widget", PxPoint{kOut.x + 5, kOut.y + 5}, false, true},
+      {"just left of it", PxPoint{kOut.x - 1, kOut.y + 5}, true, false},
+      {"just below it", PxPoint{kOut.x + 5, kOut.y + kOut.height}, true, false},
+      {"far away", PxPoint{100, 700}, true, false},
+      {"unreadable", std::nullopt, false, false},
   };
   for (const auto& c : cases) {
     WidgetParking fresh;
     const Actions a = fresh.hover_slide_ended(c.pointer, f);
     EXPECT_EQ(all_of<act::StartLeaveCheck>(a).size(), c.leaves ? 1u : 0u) << c.name;
+    EXPECT_EQ(all_of<act::StartLeaveWatch>(a).size(), c.watched ? 1u : 0u) << c.name;
   }
 
   // Only a hover slide asks: a click or the tray brings the widget out to stay.
@@ -246,6 +248,47 @@ TEST_F(WidgetParkingTest, APointerOutsideWhenAHoverSlideEndsCountsAsALeave) {
   f.window.outer = kOut;
   (void)p.hover_tick({true, kTab, PxPoint{1000, 250}, 1.0});  // lifts the suppression
   EXPECT_EQ(all_of<act::CheckPointerLeft>(p.hover_expand(f).actions).size(), 1u);
+}
+
+// A pointer that jumps away from a window slid out under it may never reach
+// the page as a leave: the watch started at the slide's end finds it.
+TEST_F(WidgetParkingTest, APointerJumpingAwayAfterAHoverSlideCountsAsALeave) {
+  f.window.outer = kOut;
+  const PxPoint over{kOut.x + 5, kOut.y + 5};
+  const PxPoint away{100, 700};
+
+  WidgetParking watching;
+  ASSERT_EQ(watching.hover_slide_ended(over, f), (Actions{act::StartLeaveWatch{}}));
+  LeaveWatchTick tick = watching.leave_watch_tick(over, f);
+  EXPECT_TRUE(tick.keep);
+  EXPECT_TRUE(tick.actions.empty());
+  tick = watching.leave_watch_tick(away, f);
+  EXPECT_FALSE(tick.keep);
+  EXPECT_EQ(all_of<act::StartLeaveCheck>(tick.actions).size(), 1u);
+
+  // The page's own leave ends the watch: one leave check, not two.
+  WidgetParking told;
+  (void)told.hover_slide_ended(over, f);
+  EXPECT_EQ(all_of<act::StartLeaveCheck>(told.pointer_report(false, f)).size(), 1u);
+  tick = told.leave_watch_tick(away, f);
+  EXPECT_FALSE(tick.keep);
+  EXPECT_TRUE(tick.actions.empty());
+
+  // The page's enter, which may come late, starts the watch as well; once.
+  WidgetParking entered;
+  EXPECT_EQ(entered.pointer_report(true, f), (Actions{act::StartLeaveWatch{}}));
+  EXPECT_TRUE(entered.pointer_report(true, f).empty());
+  tick = entered.leave_watch_tick(away, f);
+  EXPECT_EQ(all_of<act::StartLeaveCheck>(tick.actions).size(), 1u);
+
+  // Expanded meanwhile: nothing to watch for.
+  WidgetParking expanded;
+  (void)expanded.hover_slide_ended(over, f);
+  WidgetFacts big = f;
+  big.mode = "expanded";
+  tick = expanded.leave_watch_tick(away, big);
+  EXPECT_FALSE(tick.keep);
+  EXPECT_TRUE(tick.actions.empty());
 }
 
 TEST_F(WidgetParkingTest, EnteringThePageLiftsTheSuppression) {
@@ -302,7 +345,7 @@ TEST_F(WidgetParkingTest, LeaveCheckReparksUnlessSomethingChanged) {
   f.settings.parked_edge = "right";
 
   EXPECT_EQ(p.pointer_report(false, f), (Actions{act::StartLeaveCheck{1}}));
-  EXPECT_TRUE(p.pointer_report(true, f).empty());
+  EXPECT_EQ(p.pointer_report(true, f), (Actions{act::StartLeaveWatch{}}));
   EXPECT_TRUE(p.leave_check(1, f).empty());  // the pointer came back
 
   const auto started = p.pointer_report(false, f);
