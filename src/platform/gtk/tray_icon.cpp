@@ -63,12 +63,15 @@ gboolean TrayIcon::on_register_check(gpointer self) {
 }
 
 void TrayIcon::make_indicator() {
+  // The indicator that failed can stay exported at its id's object paths
+  // after its release, so each remake takes an id of its own.
+  const std::string id = indicator_ ? fmt::format("{}-{}", app_id_, remakes_ + 2) : app_id_;
   if (indicator_) {
     g_signal_handlers_disconnect_by_data(indicator_, this);
     g_object_unref(indicator_);
   }
   connected_ = false;
-  AppIndicator* indicator = app_indicator_new(app_id_.c_str(), kIconName, APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
+  AppIndicator* indicator = app_indicator_new(id.c_str(), kIconName, APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
   indicator_ = G_OBJECT(indicator);
   if (!indicator) return;
   g_signal_connect(indicator, "connection-changed", G_CALLBACK(on_connection_changed), this);
