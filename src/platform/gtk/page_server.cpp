@@ -62,6 +62,18 @@ void release_freed_memory_soon() {
       nullptr);
 }
 
+// Owns `text` until WebKit has read it, then frees it and gives the memory back.
+GBytes* bytes_freed_when_read(std::string text) {
+  auto* held = new std::string(std::move(text));
+  return g_bytes_new_with_free_func(
+      held->data(), held->size(),
+      [](gpointer p) {
+        delete static_cast<std::string*>(p);
+        release_freed_memory_soon();
+      },
+      held);
+}
+
 // A parcel on its way: compressed off the main thread, then served.
 struct Deflating {
   WebKitURISchemeRequest* request;  // a reference of its own
@@ -92,15 +104,8 @@ void serve_deflated(GObject*, GAsyncResult*, gpointer data) {
     GInputStream* body = g_memory_input_stream_new();
     gint64 length = 0;
     for (auto& stretch : job->stretches) {
-      auto* held = new std::string(std::move(stretch));
-      length += static_cast<gint64>(held->size());
-      GBytes* bytes = g_bytes_new_with_free_func(
-          held->data(), held->size(),
-          [](gpointer p) {
-            delete static_cast<std::string*>(p);
-            release_freed_memory_soon();
-          },
-          held);
+      length += static_cast<gint64>(stretch.size());
+      GBytes* bytes = bytes_freed_when_read(std::move(stretch));
       g_memory_input_stream_add_bytes(G_MEMORY_INPUT_STREAM(body), bytes);
       g_bytes_unref(bytes);
     }
@@ -192,14 +197,7 @@ void PageServer::serve_page(WebKitURISchemeRequest* request, gpointer self) {
   }
   // A page's files are unpacked for each load and freed once WebKit has read
   // them: the allocator is asked to give that memory back as for a parcel.
-  auto* content = new std::string(std::move(bytes).value());
-  GBytes* gbytes = g_bytes_new_with_free_func(
-      content->data(), content->size(),
-      [](gpointer p) {
-        delete static_cast<std::string*>(p);
-        release_freed_memory_soon();
-      },
-      content);
+  GBytes* gbytes = bytes_freed_when_read(std::move(bytes).value());
   GInputStream* body = g_memory_input_stream_new_from_bytes(gbytes);
   respond(request, 200, file->mime, body, static_cast<gint64>(file->size),
           {{"Content-Security-Policy", s->manifest_.csp}});
