@@ -8,9 +8,10 @@
 # store, alternating, and times exec to the widget's first task row in the
 # page, with the page's own timeline of it (its load, the task list's parcel
 # asked for and in, the rows; the rest of exec -> rows is before the page's
-# navigation started). SETTLE seconds (3 by default) after the rows, the
-# program's own process's anonymous memory (heap and mappings of no file) is
-# read; its growth from the 20-task store is set beside the kept list's text
+# navigation started). SETTLE seconds (3 by default) after the rows and the
+# day's snapshot written at start, the program's own process's anonymous
+# memory (heap and mappings of no file) is read; its growth from the 20-task
+# store is set beside the kept list's text
 # (the list_tasks reply on the same store, as build/velquist-invoke answers).
 # Prints each run, then the medians beside their goals and the load average.
 # RUNS=5 by default; SIZES ("20 10000 100000" by default, 20 first) limits the
@@ -58,12 +59,12 @@ if (window.__VELQUIST__ && window.__VELQUIST__.label === 'main') {
       return response;
     });
   };
-  // A compressed parcel's text comes out of the page's decoder instead.
-  const decode = TextDecoder.prototype.decode;
-  TextDecoder.prototype.decode = function (...args) {
-    const t = decode.apply(this, args);
-    if (asked >= 0 && got < 0 && t.length >= 1 << 20) got = performance.now();
-    return t;
+  // A compressed parcel's text is inflated in workers: it is in once the
+  // page's channel parses it.
+  const parse = JSON.parse;
+  JSON.parse = function (...args) {
+    if (asked >= 0 && got < 0 && typeof args[0] === 'string' && args[0].length >= 1 << 20) got = performance.now();
+    return parse.apply(this, args);
   };
   const shown = () => {
     hook({ log: 'first-rows' });
@@ -123,6 +124,16 @@ text_kb() {  # text_kb store-folder
   echo $(((bytes - 21) / 1024))
 }
 
+# True once the day's snapshot in the data folder is newer than the file
+# `since` (the store's copy holds one the headless program wrote).
+snapshot_written() {  # snapshot_written data-folder since seconds
+  for _ in $(seq $(($3 * 20))); do
+    [ -n "$(find "$1" -name 'snapshot-*.json' -newer "$2" -print -quit 2>/dev/null)" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 templates=()
 for n in "${sizes[@]}"; do
   dir="$work/store-$n"
@@ -141,10 +152,14 @@ for i in $(seq "$runs"); do
     run="$work/run-$n-$i"
     mkdir -p "$run"
     cp -r "$work/store-$n/data" "$run/data"
+    touch "$run/copied"
     t0=$(now_ms)
     pid=$(start "$run" "$work/rows.js")
     if wait_line "$run/test.log" '^main first-rows$' 120; then
       ms=$(( $(now_ms) - t0 ))
+      # The day's snapshot, taken once the first list has gone out, holds
+      # every record while it writes: memory is read once it is written.
+      snapshot_written "$run/data" "$run/copied" 60 || line+=" (no snapshot within 60 s)"
       sleep "${SETTLE:-3}"
       kb=$(own_anon "$pid")
       took[$n]+="$ms "

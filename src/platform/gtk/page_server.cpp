@@ -85,7 +85,7 @@ struct Deflating {
 void deflate_in_thread(GTask* task, gpointer, gpointer data, GCancellable*) {
   auto* job = static_cast<Deflating*>(data);
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  job->stretches = deflate_in_stretches(*job->text, threads);
+  job->stretches = deflate_json_in_stretches(*job->text, threads);
   // The text is not needed any more, nor what the compressors held in this
   // thread's and the helpers' memory.
   job->text.reset();
@@ -103,13 +103,17 @@ void serve_deflated(GObject*, GAsyncResult*, gpointer data) {
   } else {
     GInputStream* body = g_memory_input_stream_new();
     gint64 length = 0;
+    // The page cuts the body into its streams by these lengths.
+    std::string lengths;
     for (auto& stretch : job->stretches) {
       length += static_cast<gint64>(stretch.size());
+      lengths += (lengths.empty() ? "" : ",") + std::to_string(stretch.size());
       GBytes* bytes = bytes_freed_when_read(std::move(stretch));
       g_memory_input_stream_add_bytes(G_MEMORY_INPUT_STREAM(body), bytes);
       g_bytes_unref(bytes);
     }
-    respond(job->request, 200, "application/octet-stream", body, length, {{"Content-Security-Policy", job->csp}});
+    respond(job->request, 200, "application/octet-stream", body, length,
+            {{"Content-Security-Policy", job->csp}, {"Velquist-Stretches", lengths}});
     g_object_unref(body);
   }
   g_object_unref(job->request);

@@ -1,7 +1,8 @@
-import { constants, deflateRawSync } from 'node:zlib';
+import { deflateRawSync } from 'node:zlib';
 import { describe, expect, it, vi } from 'vitest';
 import { type Channel, createChannel, NO_HOST_ERROR } from './channel';
-import { inflateText, installHostReceiver, parcelReceiver } from './hostTransport';
+import { installHostReceiver, parcelReceiver } from './hostTransport';
+import { type Inflater, inflateBytes, inflateStretches, readLengths } from './inflate';
 
 const url = (n: number) => `velquist://app/__parcel/${String(n).padStart(64, '0')}`;
 const eventNotice = (name: string, n: number) =>
@@ -142,24 +143,79 @@ describe('parcels the host sends compressed', () => {
     ]);
   });
 
-  it('inflates stretches compressed apart and joined, as the host sends them, to the same text', async () => {
-    const text = JSON.stringify({
-      tasks: Array.from({ length: 3000 }, (_, i) => ({ id: `t${i}`, title: `任务 ${i} ✓` })),
-    });
-    const bytes = Buffer.from(text);
-    const third = Math.floor(bytes.length / 3);
-    // Every stretch but the last ends on a flush, as GIO's compressor leaves it.
-    const flushed = { finishFlush: constants.Z_SYNC_FLUSH };
-    const joined = Buffer.concat([
-      deflateRawSync(bytes.subarray(0, third), flushed),
-      deflateRawSync(bytes.subarray(third, 2 * third), flushed),
-      deflateRawSync(bytes.subarray(2 * third)),
-    ]);
-    for (const size of [joined.length, 8192, 61])
-      await expect(inflateText(bodyOf(new Uint8Array(joined), size))).resolves.toBe(text);
+  const text = JSON.stringify({
+    tasks: Array.from({ length: 3000 }, (_, i) => ({ id: `t${i}`, title: `task ${i}` })),
+  });
+  // Three stretches compressed apart, as the host sends them.
+  const bytes = Buffer.from(text);
+  const third = Math.floor(bytes.length / 3);
+  const stretches = [bytes.subarray(0, third), bytes.subarray(third, 2 * third), bytes.subarray(2 * third)].map(
+    (part) => deflateRawSync(part),
+  );
+  const body = new Uint8Array(Buffer.concat(stretches));
+  const lengths = stretches.map((s) => s.length);
+
+  // Stands in for a worker: inflates when the test says so, or fails to start.
+  function fakeWorkers(starts = true) {
+    const made: { handed: number; closed: boolean }[] = [];
+    const make = (): Inflater => {
+      const mine = { handed: 0, closed: false };
+      made.push(mine);
+      return {
+        inflate: (stretch) => {
+          mine.handed++;
+          return starts ? inflateBytes(stretch) : Promise.reject(new Error('no worker'));
+        },
+        close: () => (mine.closed = true),
+      };
+    };
+    return { made, make };
+  }
+
+  it('inflates each stretch by itself, on this thread or in a worker of its own, to the same text', async () => {
+    for (const size of [body.length, 8192, 61]) {
+      await expect(inflateStretches(bodyOf(body, size), lengths)).resolves.toBe(text);
+      const workers = fakeWorkers();
+      await expect(inflateStretches(bodyOf(body, size), lengths, workers.make)).resolves.toBe(text);
+      expect(workers.made).toEqual(Array(3).fill({ handed: 1, closed: true }));
+    }
   });
 
-  it('refuses a body that is not raw deflate, so the parcel counts as lost', async () => {
-    await expect(inflateText(bodyOf(new TextEncoder().encode('{"tasks":[]}'), 64))).rejects.toBeDefined();
+  it('hands a stretch over as soon as it is in', async () => {
+    const workers = fakeWorkers();
+    let pulled = 0;
+    const slow = new ReadableStream<Uint8Array<ArrayBuffer>>({
+      pull(controller) {
+        if (pulled === 0) controller.enqueue(body.slice(0, lengths[0] + 1));
+        else if (pulled === 1) return new Promise(() => undefined);
+        pulled++;
+      },
+    });
+    void inflateStretches(slow, lengths, workers.make);
+    await vi.waitFor(() => expect(pulled).toBe(1));
+    expect(workers.made.map((w) => w.handed)).toEqual([1]);
+  });
+
+  it('refuses a body that does not inflate or is not as long as its stretches, and lets the workers go', async () => {
+    const cases: [string, Uint8Array<ArrayBuffer>, number[]][] = [
+      ['not raw deflate', new TextEncoder().encode('{"tasks":[]}'), [12]],
+      ['shorter', body.slice(0, body.length - 1), lengths],
+      ['longer', body, lengths.slice(0, 2)],
+    ];
+    for (const [what, bytesOf, lengthsOf] of cases) {
+      const workers = fakeWorkers();
+      await expect(inflateStretches(bodyOf(bytesOf, 64), lengthsOf, workers.make), what).rejects.toBeDefined();
+      expect(
+        workers.made.every((w) => w.closed),
+        what,
+      ).toBe(true);
+    }
+    await expect(inflateStretches(bodyOf(body, 64), lengths, fakeWorkers(false).make)).rejects.toThrow('no worker');
+  });
+
+  it('reads the lengths only from a list of numbers', () => {
+    expect(readLengths('120,7,3')).toEqual([120, 7, 3]);
+    for (const header of [null, '', '1,,2', '-1', '1.5', '1, 2'])
+      expect(readLengths(header), String(header)).toBeNull();
   });
 });

@@ -1,4 +1,6 @@
 import { type Channel, errorToText, NO_HOST_ERROR, type Transport } from './channel';
+import { inflateStretches, readLengths } from './inflate';
+import { workerInflater } from './inflateWorkers';
 
 export interface HostIdentity {
   label: string;
@@ -66,21 +68,14 @@ function readNotice(message: unknown): ParcelNotice | null {
   return null;
 }
 
-/**
- * The text of a body the host compressed as raw deflate: a task list the size
- * of the store crosses into the page in a fraction of the reads.
- */
-export async function inflateText(body: ReadableStream<Uint8Array<ArrayBuffer>>): Promise<string> {
-  const inflated = body.pipeThrough(new DecompressionStream('deflate-raw'));
-  return new TextDecoder().decode(await new Response(inflated).arrayBuffer());
-}
-
 async function fetchFromHost(url: string, deflated: boolean): Promise<string> {
   const response = await fetch(url);
   if (!response.ok) throw new Error(`${response.status} ${url}`);
   if (!deflated) return response.text();
   if (!response.body) throw new Error(`no body: ${url}`);
-  return inflateText(response.body);
+  const lengths = readLengths(response.headers.get('Velquist-Stretches'));
+  if (!lengths) throw new Error(`no stretches: ${url}`);
+  return inflateStretches(response.body, lengths, workerInflater);
 }
 
 // A parcel the page will not read is still taken, so the host lets it go; its body is not read.
