@@ -26,7 +26,7 @@ export async function inflateBytes(stretch: Uint8Array<ArrayBuffer>): Promise<st
 }
 
 /** Inflates on the page's own thread. */
-export const onThisThread: Inflater = { inflate: inflateBytes, close: () => undefined };
+const onThisThread: Inflater = { inflate: inflateBytes, close: () => undefined };
 
 /** The stretches' lengths as the host's header lists them; null when it is not such a list. */
 export function readLengths(header: string | null): number[] | null {
@@ -56,9 +56,10 @@ export async function inflateStretches(
       const start = ends - lengths[texts.length];
       const inflater = makeInflater() ?? onThisThread;
       inflaters.push(inflater);
-      texts.push(inflater.inflate(bytes.slice(start, ends)));
+      const text = inflater.inflate(bytes.slice(start, ends));
       // Seen as handled at once: a stretch that fails is reported through Promise.all.
-      texts[texts.length - 1].catch(() => undefined);
+      text.catch(() => undefined);
+      texts.push(text);
       ends += lengths[texts.length] ?? 0;
     }
   };

@@ -19,8 +19,8 @@ export function workerInflater(): Inflater | null {
   return {
     inflate: (stretch) =>
       new Promise<string>((resolve, reject) => {
-        worker.onmessage = (event: MessageEvent<{ text?: string; error?: string }>) => {
-          if (event.data.error === undefined) resolve(event.data.text ?? '');
+        worker.onmessage = (event: MessageEvent<{ text: string } | { error: string }>) => {
+          if ('text' in event.data) resolve(event.data.text);
           else reject(new Error(event.data.error));
         };
         worker.onerror = (event) => {
