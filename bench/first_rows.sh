@@ -13,6 +13,9 @@
 # memory (heap and mappings of no file) is read; its growth from the 20-task
 # store is set beside the kept list's text
 # (the list_tasks reply on the same store, as build/velquist-invoke answers).
+# From the rows until that snapshot is written the memory is sampled too, and
+# the highest sample printed (the snapshot starts once the first list has gone
+# out, so its first moments can come before the rows).
 # Prints each run, then the medians beside their goals and the load average.
 # RUNS=5 by default; SIZES ("20 10000 100000" by default, 20 first) limits the
 # stores.
@@ -124,13 +127,22 @@ text_kb() {  # text_kb store-folder
   echo $(((bytes - 21) / 1024))
 }
 
-# True once the day's snapshot in the data folder is newer than the file
-# `since` (the store's copy holds one the headless program wrote).
-snapshot_written() {  # snapshot_written data-folder since seconds
-  for _ in $(seq $(($3 * 20))); do
-    [ -n "$(find "$1" -name 'snapshot-*.json' -newer "$2" -print -quit 2>/dev/null)" ] && return 0
+# Waits until the day's snapshot in the data folder is newer than the file
+# `since` (the store's copy holds one the headless program wrote), sampling
+# the program's anonymous memory meanwhile; prints the highest sample in kB
+# and fails after `seconds`.
+snapshot_peak() {  # snapshot_peak data-folder since seconds pid
+  local peak=0 kb end=$(($(now_ms) + $3 * 1000))
+  while [ "$(now_ms)" -lt "$end" ]; do
+    kb=$(own_anon "$4")
+    [ "${kb:-0}" -gt "$peak" ] && peak=$kb
+    if [ -n "$(find "$1" -name 'snapshot-*.json' -newer "$2" -print -quit 2>/dev/null)" ]; then
+      echo "$peak"
+      return 0
+    fi
     sleep 0.05
   done
+  echo "$peak"
   return 1
 }
 
@@ -144,7 +156,7 @@ for n in "${sizes[@]}"; do
 done
 [ -d "$work/store-100000" ] && kept_kb=$(text_kb "$work/store-100000")
 
-declare -A took anons timelines
+declare -A took anons timelines peaks
 for i in $(seq "$runs"); do
   load=$(cut -d' ' -f1 /proc/loadavg)
   line="run $i, load average $load:"
@@ -157,13 +169,14 @@ for i in $(seq "$runs"); do
     pid=$(start "$run" "$work/rows.js")
     if wait_line "$run/test.log" '^main first-rows$' 120; then
       ms=$(( $(now_ms) - t0 ))
-      # The day's snapshot, taken once the first list has gone out, holds
-      # every record while it writes: memory is read once it is written.
-      snapshot_written "$run/data" "$run/copied" 60 || line+=" (no snapshot within 60 s)"
+      # The day's snapshot, taken once the first list has gone out, is
+      # written while the rows come: memory is read once it is written.
+      peak=$(snapshot_peak "$run/data" "$run/copied" 60 "$pid") || line+=" (no snapshot within 60 s)"
       sleep "${SETTLE:-3}"
       kb=$(own_anon "$pid")
       took[$n]+="$ms "
       anons[$n]+="$kb "
+      peaks[$n]+="$peak "
       timeline=$(sed -n 's/^main rows-timeline //p' "$run/test.log" | head -1)
       [ -n "$timeline" ] && timelines[$n]+="$timeline $ms,"
       line+=" $n tasks $ms ms (program $(mb "$kb") MB anonymous);"
@@ -194,6 +207,9 @@ if [ -n "${anons[100000]:-}" ]; then
   echo "  the program's anonymous memory after the first read at 100,000 tasks: $(mb "$a100k") MB, $(mb $((a100k - a20))) MB" \
     "more than at 20 tasks, for $(mb "$kept_kb") MB of kept task list: $(mb $((a100k - a20 - kept_kb))) MB beyond it" \
     "(goal: at most 20 MB)"
+  # shellcheck disable=SC2086
+  echo "  the highest sample from the first rows until the day's snapshot was written, 100,000 tasks:" \
+    "$(mb "$(median ${peaks[100000]})") MB of anonymous memory"
 fi
 # Where the time went, medians: before the page's navigation (exec -> rows
 # less the page's own time), the page loaded, the parcel asked for and in,

@@ -23,6 +23,13 @@ void reserve_large(std::string& text, std::size_t bytes) {
   if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
+void give_back_freed_memory_promptly() {
+#if defined(__GLIBC__)
+  (void)::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  (void)::mallopt(M_TRIM_THRESHOLD, 2 << 20);
+#endif
+}
+
 void release_freed_memory() {
 #if defined(__GLIBC__)
   (void)::malloc_trim(0);

@@ -17,4 +17,11 @@ void reserve_large(std::string& text, std::size_t bytes);
 // would otherwise keep for the life of the program.
 void release_freed_memory();
 
+// Sets the allocator, once at start, to map blocks of 1 MiB and more on their
+// own and to shrink an arena whose free top passes 2 MiB. By default it raises
+// both bounds as large blocks come and go, and the free top of a thread's
+// arena (the day's snapshot, the first read) then stays with the program:
+// release_freed_memory does not reach it.
+void give_back_freed_memory_promptly();
+
 }  // namespace vq

@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "base/json_read.hpp"
+#include "base/json_text_writer.hpp"
+#include "base/pretty_json_stream.hpp"
 #include "data/data_texts.hpp"
 #include "tasks/task_records_read.hpp"
 
@@ -129,27 +131,78 @@ Result<BackupFile> read_array(Json& arr) {
   return doc;
 }
 
+// Records written straight to text, without a tree of the list.
+template <class R>
+RecordSource records_of(const std::vector<R>& records) {
+  return [&records](const PieceSink& each) -> Status {
+    std::string text;
+    for (const auto& record : records) {
+      text.clear();
+      JsonTextWriter(text).value(record);
+      VQ_TRY(each(text));
+    }
+    return {};
+  };
+}
+
 }  // namespace
 
-Result<std::string> write_backup_json(const BackupFile& doc) {
+Status write_backup_document(const BackupFile& doc, const StreamedLists& streamed, const PieceSink& put) {
+  PrettyJsonStream out(put);
+  // Members as compact text, laid out by the stream: `first` opens the object.
+  auto key = [&](std::string_view name, bool first = false) {
+    return out.put(fmt::format("{}\"{}\":", first ? "{" : ",", name));
+  };
+  auto member = [&](std::string_view name, const Json& value) -> Status {
+    VQ_TRY(key(name));
+    return out.put(to_compact(value));
+  };
+  auto list = [&](std::string_view name, const RecordSource& records) -> Status {
+    VQ_TRY(key(name));
+    VQ_TRY(out.put("["));
+    bool first = true;
+    auto each = [&](std::string_view record) -> Status {
+      if (!first) VQ_TRY(out.put(","));
+      first = false;
+      return out.put(record);
+    };
+    VQ_TRY(records(each));
+    return out.put("]");
+  };
   try {
-    Json j = Json::object();
-    j["version"] = doc.version;
-    j["app"] = doc.app;
-    j["exported_at"] = doc.exported_at;
-    j["tasks"] = doc.tasks;
-    j["folders"] = doc.folders;
-    j["settings"] = doc.settings ? settings_to_json_value(*doc.settings) : Json(nullptr);
-    if (doc.inspirations) j["inspirations"] = *doc.inspirations;
-    if (doc.ideas) j["ideas"] = *doc.ideas;
-    if (doc.canvases) j["canvases"] = *doc.canvases;
-    if (!doc.assets.empty()) j["assets"] = assets_json(doc.assets);
-    if (doc.exceptions) j["exceptions"] = *doc.exceptions;
-    if (doc.orphaned_assets) j["orphaned_assets"] = *doc.orphaned_assets;
-    return to_pretty(j);
+    VQ_TRY(key("version", true));
+    VQ_TRY(out.put(std::to_string(doc.version)));
+    VQ_TRY(member("app", doc.app));
+    VQ_TRY(member("exported_at", doc.exported_at));
+    VQ_TRY(list("tasks", streamed.tasks ? streamed.tasks : records_of(doc.tasks)));
+    VQ_TRY(list("folders", records_of(doc.folders)));
+    VQ_TRY(member("settings", doc.settings ? settings_to_json_value(*doc.settings) : Json(nullptr)));
+    if (doc.inspirations) VQ_TRY(member("inspirations", *doc.inspirations));
+    if (doc.ideas) VQ_TRY(member("ideas", *doc.ideas));
+    if (streamed.canvases)
+      VQ_TRY(list("canvases", streamed.canvases));
+    else if (doc.canvases)
+      VQ_TRY(member("canvases", *doc.canvases));
+    if (!doc.assets.empty()) VQ_TRY(member("assets", assets_json(doc.assets)));
+    if (streamed.exceptions)
+      VQ_TRY(list("exceptions", streamed.exceptions));
+    else if (doc.exceptions)
+      VQ_TRY(list("exceptions", records_of(*doc.exceptions)));
+    if (doc.orphaned_assets) VQ_TRY(member("orphaned_assets", *doc.orphaned_assets));
+    VQ_TRY(out.put("}"));
   } catch (const std::exception& e) {
     return err(e.what());
   }
+  return out.finish();
+}
+
+Result<std::string> write_backup_json(const BackupFile& doc) {
+  std::string text;
+  VQ_TRY(write_backup_document(doc, {}, [&](std::string_view piece) -> Status {
+    text.append(piece);
+    return {};
+  }));
+  return text;
 }
 
 Result<BackupFile> read_backup_file(std::string_view text, const DocumentReadBudget& budget) {

@@ -3,11 +3,13 @@
 // `backup.json` of an export archive (version 3), each daily snapshot
 // (version 2) and what an import reads, from an archive or a bare JSON file.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/files.hpp"
 #include "base/json.hpp"
 #include "base/result.hpp"
 #include "settings/settings_record.hpp"
@@ -53,6 +55,19 @@ struct BackupFile {
 // Pretty JSON, two-space indent, no line break at the end. Absent optional
 // lists and an empty asset list are left out; `settings` is null when absent.
 Result<std::string> write_backup_json(const BackupFile& doc);
+
+// A list given a record at a time: `each` takes one record's compact JSON,
+// in order. A document as large as the store is written without its records
+// or its text whole in memory.
+using RecordSource = std::function<Status(const PieceSink& each)>;
+struct StreamedLists {
+  RecordSource tasks;       // in place of `doc.tasks`
+  RecordSource canvases;    // in place of `doc.canvases`, and always written
+  RecordSource exceptions;  // in place of `doc.exceptions`, and always written
+};
+
+// The text write_backup_json gives, to `put` a piece at a time.
+Status write_backup_document(const BackupFile& doc, const StreamedLists& streamed, const PieceSink& put);
 
 // What reading a document may build beside its text: the tree is refused
 // past `per_text_byte` times the text plus `allowance`, so that text, tree

@@ -9,7 +9,7 @@
 
 #include "app/app.hpp"
 #include "base/files.hpp"
-#include "base/ids.hpp"
+#include "base/json_text_writer.hpp"
 #include "base/log.hpp"
 #include "base/record_json.hpp"
 #include "data/data_texts.hpp"
@@ -69,59 +69,60 @@ Status read_canvases(Database& db, BackupFile& doc) {
   return {};
 }
 
-// A day's snapshot holds one scene in memory at a time: the document is read
-// with a stand-in for each scene (a text no data can hold by chance), and
-// each scene is read on its own where its stand-in stands in the written text.
-struct SceneSlots {
-  std::string marker = fmt::format("velquist-scene-{}-", new_uuid());
-  std::vector<std::string> ids;
-};
-
-Status read_canvas_outlines(Database& db, BackupFile& doc, SceneSlots& slots) {
-  auto summaries = list_canvas_summaries_oldest_first(db);
-  VQ_TRY(check_complete(db, "project_canvas", summaries.size()));
-  std::vector<ProjectCanvas> canvases;
-  for (auto& c : summaries) {
-    canvases.push_back({c.id, std::move(c.title), std::move(c.created_at), std::move(c.updated_at),
-                        slots.marker + std::to_string(slots.ids.size())});
-    slots.ids.push_back(std::move(c.id));
-  }
-  doc.canvases = json_value(std::move(canvases));
-  return {};
-}
-
-Result<BackupFile> read_snapshot(Database& db, std::string exported_at, SceneSlots* slots) {
+// The document but its tasks, canvases and exceptions, the lists that grow large.
+Result<BackupFile> read_short_lists(Database& db, std::string exported_at) {
   BackupFile doc;
   doc.version = kSnapshotVersion;
   doc.app = std::string(kBackupApp);
   doc.exported_at = std::move(exported_at);
-  VQ_TRY(read_into(load_tasks(db), doc.tasks));
   VQ_TRY(read_into(load_settings_complete(db), doc.settings));
   VQ_TRY(read_into(load_folders(db), doc.folders));
-  VQ_TRY(read_into(load_exceptions(db), doc.exceptions));
   VQ_TRY(read_ideas(db, doc));
-  VQ_TRY(slots ? read_canvas_outlines(db, doc, *slots) : read_canvases(db, doc));
   return doc;
 }
 
-// Writes `text` with each scene's stand-in replaced by that scene, read then.
-// A canvas gone since the document was read fails the snapshot.
-Status write_with_scenes(App& app, const fs::path& target, std::string_view text, const SceneSlots& slots) {
-  return write_file_atomic_pieces(target, [&](const PieceSink& put) -> Status {
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < slots.ids.size(); ++i) {
-      std::string stand_in = fmt::format("\"{}{}\"", slots.marker, i);
-      auto found = text.find(stand_in, at);
-      if (found == std::string_view::npos) return err(texts::kSnapshotLacksCanvasSlot);
-      VQ_TRY(put(text.substr(at, found - at)));
-      auto canvas = app.state().with_db([&](Database& db) { return get_project_canvas(db, slots.ids[i]); });
-      if (!canvas)
-        return err(fmt::format("{}: {}", fmt::format(texts::kCanvasReadFailed, slots.ids[i]), canvas.error()));
-      VQ_TRY(put(to_compact(Json(std::move(canvas->canvas_json)))));
-      at = found + stand_in.size();
+// The long lists a record at a time, as the file is written: a day's
+// snapshot of a large store holds one task, exception or scene in memory,
+// never every record and their text.
+// Each record `for_each` reads, as compact text to `each`; after a failed
+// write the rows left are read and not written.
+template <class R, class ForEach>
+Status write_each(const ForEach& for_each, const PieceSink& each) {
+  Status written;
+  std::string text;
+  VQ_TRY(for_each([&](R& record) {
+    if (!written) return;
+    text.clear();
+    JsonTextWriter(text).value(record);
+    written = each(text);
+  }));
+  return written;
+}
+
+StreamedLists read_as_written(Database& db) {
+  StreamedLists lists;
+  lists.tasks = [&db](const PieceSink& each) {
+    return write_each<Task>(
+        [&](const auto& fn) {
+          return for_each_task(
+              db, [](std::size_t) {}, fn);
+        },
+        each);
+  };
+  lists.exceptions = [&db](const PieceSink& each) {
+    return write_each<TaskException>([&](const auto& fn) { return for_each_exception(db, fn); }, each);
+  };
+  lists.canvases = [&db](const PieceSink& each) -> Status {
+    auto summaries = list_canvas_summaries_oldest_first(db);
+    VQ_TRY(check_complete(db, "project_canvas", summaries.size()));
+    for (const auto& summary : summaries) {
+      auto canvas = get_project_canvas(db, summary.id);
+      if (!canvas) return err(fmt::format("{}: {}", fmt::format(texts::kCanvasReadFailed, summary.id), canvas.error()));
+      VQ_TRY(each(to_compact(json_value(std::move(canvas).value()))));
     }
-    return put(text.substr(at));
-  });
+    return {};
+  };
+  return lists;
 }
 
 bool empty_list(const std::optional<Json>& list) { return !list || list->empty(); }
@@ -157,7 +158,12 @@ std::string snapshot_file_name(SysTime t) {
 }
 
 Result<BackupFile> snapshot_document(Database& db, std::string exported_at) {
-  return read_snapshot(db, std::move(exported_at), nullptr);
+  auto doc = read_short_lists(db, std::move(exported_at));
+  if (!doc) return doc;
+  VQ_TRY(read_into(load_tasks(db), doc->tasks));
+  VQ_TRY(read_into(load_exceptions(db), doc->exceptions));
+  VQ_TRY(read_canvases(db, doc.value()));
+  return doc;
 }
 
 std::vector<fs::path> snapshots_newest_first(const fs::path& backups) {
@@ -214,29 +220,40 @@ void write_daily_snapshot(App& app) {
   std::lock_guard writer(snapshot_writer());
   auto backups = app.data_dir().backups_dir();
   if (!backups) return;
-  SceneSlots scenes;
-  auto doc = app.state().with_db([&](Database& db) { return read_snapshot(db, now_timestamp(), &scenes); });
-  if (!doc) {
+  auto target = backups.value() / snapshot_file_name(std::chrono::system_clock::now());
+  std::string today = path_text(target.filename());
+  std::string exported_at = now_timestamp();
+  bool unreadable = false, skipped = false;
+  // Read and written under the lock, a record at a time; the file is synced
+  // once the lock is let go.
+  auto written = write_file_atomic_pieces(target, [&](const PieceSink& put) -> Status {
+    return app.state().with_db([&](Database& db) -> Status {
+      auto doc = read_short_lists(db, exported_at);
+      auto tasks = doc ? db.count_rows("tasks") : Result<std::size_t>(doc.take_error());
+      auto canvases = tasks ? db.count_rows("project_canvas") : tasks;
+      if (!canvases) {
+        unreadable = true;
+        return canvases.take_error();
+      }
+      // The lists read a record at a time are counted: the short lists say the rest.
+      bool nothing = tasks.value() == 0 && canvases.value() == 0 && holds_nothing(doc.value());
+      std::error_code ec;
+      bool exists = std::filesystem::exists(std::filesystem::symlink_status(target, ec));
+      // A database that vanished or was emptied reads as an empty data set: it
+      // never replaces what the day's snapshot already holds.
+      skipped = exists ? nothing && snapshot_holds_data(target) : tasks.value() == 0;
+      if (skipped) return err("nothing to keep");
+      return write_backup_document(doc.value(), read_as_written(db), put);
+    });
+  });
+  if (unreadable) {
     // Today's file and the older ones are what is left of the data: neither
     // overwritten by what could be read nor pruned.
-    log_line(fmt::format("[snapshot] not written, the data cannot be read: {}", doc.error()));
+    log_line(fmt::format("[snapshot] not written, the data cannot be read: {}", written.error()));
     return;
   }
-  auto target = backups.value() / snapshot_file_name(std::chrono::system_clock::now());
-  auto text = write_backup_json(doc.value());
-  if (!text) return;
-  std::error_code ec;
-  bool exists = std::filesystem::exists(std::filesystem::symlink_status(target, ec));
-  // A database that vanished or was emptied reads as an empty data set: it
-  // never replaces what the day's snapshot already holds.
-  bool skip = exists ? holds_nothing(doc.value()) && snapshot_holds_data(target) : doc->tasks.empty();
-  std::string today = path_text(target.filename());
-  if (skip) {
-    prune_snapshots(backups.value(), today);
-    return;
-  }
-  if (auto s = write_with_scenes(app, target, text.value(), scenes); !s) {
-    log_line(fmt::format("[snapshot] not written: {}", s.error()));
+  if (!written && !skipped) {
+    log_line(fmt::format("[snapshot] not written: {}", written.error()));
     return;
   }
   prune_snapshots(backups.value(), today);

@@ -28,7 +28,6 @@
   X(kSafetySnapshotFailed, Head, "导入前的安全快照写入失败，未导入") \
   X(kImportRefused, Head, "导入失败，原数据未改动") \
   X(kImportUnfinished, Head, "导入未完成，将在下次启动时继续") \
-  X(kSnapshotLacksCanvasSlot, Whole, "快照中缺少画布内容的位置") \
   X(kCanvasReadFailed, Format, "画布 {} 读取失败") \
   X(kWalFlushFailed, Head, "数据库 WAL 落盘失败，已中止迁移（原目录数据不受影响）") \
   X(kDatabaseBusy, Whole, "数据库正被占用，无法完成 WAL 落盘，已中止迁移，请关闭其他窗口后重试") \

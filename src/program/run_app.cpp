@@ -11,6 +11,7 @@
 
 #include "app/app.hpp"
 #include "app/dispatcher.hpp"
+#include "base/large_buffer.hpp"
 #include "base/log.hpp"
 #include "data/update_check.hpp"
 #include "platform/program_restart.hpp"
@@ -41,6 +42,7 @@ std::string working_directory() {
 }  // namespace
 
 int run_app(int argc, char** argv, const ShellFactory& make_shell) {
+  give_back_freed_memory_promptly();
   std::vector<std::string> args(argv, argv + argc);
   try {
     const platform::Manifest& manifest = platform::embedded_manifest();

@@ -72,6 +72,32 @@ TEST(BackupDocument, WritesPrettyJsonAndReadsItBackUnchanged) {
   EXPECT_EQ(write_backup_json(*read).value(), *text);
 }
 
+// The document is written a piece at a time; the file is still the pretty
+// print of the whole tree, members in order.
+TEST(BackupDocument, TheTextIsThePrettyPrintOfTheWholeDocument) {
+  auto doc = full_document();
+  doc.tasks.push_back(task("t2", "引号 \"q\" {[,:]}"));
+  doc.tasks[1].note = "第一行\n第二行 \\ \x01";
+  doc.inspirations = Json::array({Json{{"iid", "b1"}, {"blocks", Json::array()}}});
+  doc.ideas = Json::array({Json{{"id", "i1"}, {"tags", Json::array()}}});
+  doc.canvases = Json::array();
+  doc.assets = {{"a1", "tasks/t1/a1.png"}};
+  doc.orphaned_assets = "orphaned-1";
+  Json tree = {{"version", doc.version},
+               {"app", doc.app},
+               {"exported_at", doc.exported_at},
+               {"tasks", doc.tasks},
+               {"folders", doc.folders},
+               {"settings", settings_to_json_value(*doc.settings)},
+               {"inspirations", *doc.inspirations},
+               {"ideas", *doc.ideas},
+               {"canvases", *doc.canvases},
+               {"assets", Json::array({{{"id", "a1"}, {"entry", "tasks/t1/a1.png"}}})},
+               {"exceptions", *doc.exceptions},
+               {"orphaned_assets", "orphaned-1"}};
+  EXPECT_EQ(write_backup_json(doc).value(), to_pretty(tree));
+}
+
 TEST(BackupDocument, AnEmptyDataSetHasOnlyTheFixedMembers) {
   BackupFile doc;
   doc.version = 2;

@@ -1216,7 +1216,6 @@ export const HOST_TEXTS: readonly { name: string; kind: 'whole' | 'head' | 'form
   { name: 'kSafetySnapshotFailed', kind: 'head', text: '导入前的安全快照写入失败，未导入' },
   { name: 'kImportRefused', kind: 'head', text: '导入失败，原数据未改动' },
   { name: 'kImportUnfinished', kind: 'head', text: '导入未完成，将在下次启动时继续' },
-  { name: 'kSnapshotLacksCanvasSlot', kind: 'whole', text: '快照中缺少画布内容的位置' },
   { name: 'kCanvasReadFailed', kind: 'format', text: '画布 {} 读取失败' },
   { name: 'kWalFlushFailed', kind: 'head', text: '数据库 WAL 落盘失败，已中止迁移（原目录数据不受影响）' },
   { name: 'kDatabaseBusy', kind: 'whole', text: '数据库正被占用，无法完成 WAL 落盘，已中止迁移，请关闭其他窗口后重试' },

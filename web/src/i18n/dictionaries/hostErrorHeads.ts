@@ -318,14 +318,6 @@ export const hostErrorHeads: DictionaryRows = {
     es: 'Los datos de {detail} no se leyeron por completo',
     ko: '{detail} 데이터를 모두 읽지 못했어요',
   },
-  '快照中缺少画布内容的位置': {
-    en: 'The snapshot lacks the place of a canvas’s content',
-    de: 'Im Schnappschuss fehlt die Stelle für den Inhalt einer Zeichenfläche',
-    ja: 'スナップショットにキャンバスの内容の位置がありません',
-    fr: 'L’instantané ne contient pas l’emplacement du contenu d’une toile',
-    es: 'A la instantánea le falta el lugar del contenido de un lienzo',
-    ko: '스냅샷에 캔버스 내용의 자리가 없어요',
-  },
   '画布 {detail} 读取失败': {
     en: 'Could not read canvas {detail}',
     de: 'Zeichenfläche {detail} konnte nicht gelesen werden',
