@@ -81,9 +81,6 @@ Result<BackupFile> read_short_lists(Database& db, std::string exported_at) {
   return doc;
 }
 
-// The long lists a record at a time, as the file is written: a day's
-// snapshot of a large store holds one task, exception or scene in memory,
-// never every record and their text.
 // Each record `for_each` reads, as compact text to `each`; after a failed
 // write the rows left are read and not written.
 template <class R, class ForEach>
@@ -99,6 +96,9 @@ Status write_each(const ForEach& for_each, const PieceSink& each) {
   return written;
 }
 
+// The long lists a record at a time, as the file is written: a day's
+// snapshot of a large store holds one task, exception or scene in memory,
+// never every record and their text.
 StreamedLists read_as_written(Database& db) {
   StreamedLists lists;
   lists.tasks = [&db](const PieceSink& each) {
@@ -223,18 +223,20 @@ void write_daily_snapshot(App& app) {
   auto target = backups.value() / snapshot_file_name(std::chrono::system_clock::now());
   std::string today = path_text(target.filename());
   std::string exported_at = now_timestamp();
-  bool unreadable = false, skipped = false;
+  bool skipped = false, write_failed = false, read_failed = false;
   // Read and written under the lock, a record at a time; the file is synced
   // once the lock is let go.
   auto written = write_file_atomic_pieces(target, [&](const PieceSink& put) -> Status {
-    return app.state().with_db([&](Database& db) -> Status {
+    PieceSink to_file = [&](std::string_view piece) {
+      auto s = put(piece);
+      write_failed = !s;
+      return s;
+    };
+    auto read = app.state().with_db([&](Database& db) -> Status {
       auto doc = read_short_lists(db, exported_at);
       auto tasks = doc ? db.count_rows("tasks") : Result<std::size_t>(doc.take_error());
       auto canvases = tasks ? db.count_rows("project_canvas") : tasks;
-      if (!canvases) {
-        unreadable = true;
-        return canvases.take_error();
-      }
+      if (!canvases) return canvases.take_error();
       // The lists read a record at a time are counted: the short lists say the rest.
       bool nothing = tasks.value() == 0 && canvases.value() == 0 && holds_nothing(doc.value());
       std::error_code ec;
@@ -243,10 +245,12 @@ void write_daily_snapshot(App& app) {
       // never replaces what the day's snapshot already holds.
       skipped = exists ? nothing && snapshot_holds_data(target) : tasks.value() == 0;
       if (skipped) return err("nothing to keep");
-      return write_backup_document(doc.value(), read_as_written(db), put);
+      return write_backup_document(doc.value(), read_as_written(db), to_file);
     });
+    read_failed = !read && !skipped && !write_failed;
+    return read;
   });
-  if (unreadable) {
+  if (read_failed) {
     // Today's file and the older ones are what is left of the data: neither
     // overwritten by what could be read nor pruned.
     log_line(fmt::format("[snapshot] not written, the data cannot be read: {}", written.error()));
