@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "base/sqlite_memory.hpp"
+
 namespace vq {
 
 Statement::Statement(Statement&& o) noexcept
@@ -95,6 +97,7 @@ std::optional<std::int64_t> Statement::opt_integer(int c) const {
 double Statement::real(int c) const { return sqlite3_column_double(stmt_, c); }
 
 Result<Database> Database::open(const std::filesystem::path& file) {
+  map_large_sqlite_blocks();
   sqlite3* raw = nullptr;
   // No mutex of SQLite's own: the one connection is used only under the
   // database lock, and a locked call per column read doubled a task list's cost.

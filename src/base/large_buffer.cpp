@@ -23,10 +23,9 @@ void reserve_large(std::string& text, std::size_t bytes) {
   if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
-void give_back_freed_memory_promptly() {
+void share_allocator_arenas() {
 #if defined(__GLIBC__)
-  (void)::mallopt(M_MMAP_THRESHOLD, 1 << 20);
-  (void)::mallopt(M_TRIM_THRESHOLD, 2 << 20);
+  (void)::mallopt(M_ARENA_MAX, 2);
 #endif
 }
 

@@ -17,11 +17,13 @@ void reserve_large(std::string& text, std::size_t bytes);
 // would otherwise keep for the life of the program.
 void release_freed_memory();
 
-// Sets the allocator, once at start, to map blocks of 1 MiB and more on their
-// own and to shrink an arena whose free top passes 2 MiB. By default it raises
-// both bounds as large blocks come and go, and the free top of a thread's
-// arena (the day's snapshot, the first read) then stays with the program:
-// release_freed_memory does not reach it.
-void give_back_freed_memory_promptly();
+// Sets the allocator, once at start before any thread, to one arena for the
+// main thread and one that every other thread shares. By default a thread
+// may get an arena of its own, up to eight a core, and what the threads of a
+// read of the whole store (the first list, its compression, the day's
+// snapshot) freed stays resident at each arena's top: release_freed_memory
+// does not shrink an arena's top, and the allocator itself does so only past
+// a bound that large blocks raise.
+void share_allocator_arenas();
 
 }  // namespace vq

@@ -102,12 +102,7 @@ Status write_each(const ForEach& for_each, const PieceSink& each) {
 StreamedLists read_as_written(Database& db) {
   StreamedLists lists;
   lists.tasks = [&db](const PieceSink& each) {
-    return write_each<Task>(
-        [&](const auto& fn) {
-          return for_each_task(
-              db, [](std::size_t) {}, fn);
-        },
-        each);
+    return write_each<Task>([&](const auto& fn) { return for_each_task_read_alone(db, fn); }, each);
   };
   lists.exceptions = [&db](const PieceSink& each) {
     return write_each<TaskException>([&](const auto& fn) { return for_each_exception(db, fn); }, each);

@@ -42,7 +42,7 @@ std::string working_directory() {
 }  // namespace
 
 int run_app(int argc, char** argv, const ShellFactory& make_shell) {
-  give_back_freed_memory_promptly();
+  share_allocator_arenas();
   std::vector<std::string> args(argv, argv + argc);
   try {
     const platform::Manifest& manifest = platform::embedded_manifest();

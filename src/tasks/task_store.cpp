@@ -91,6 +91,23 @@ Status for_each_task(Database& db, const std::function<void(std::size_t)>& count
   });
 }
 
+Status for_each_task_read_alone(Database& db, const std::function<void(Task&)>& each) {
+  Status failed;
+  VQ_TRY(for_each_task_row(
+      db, [](std::size_t) {},
+      [&](Task& t) {
+        if (!failed) return;
+        auto attachments = list_task_attachments(db, t.id);
+        if (!attachments) {
+          failed = attachments.take_error();
+          return;
+        }
+        t.attachments = std::move(attachments).value();
+        each(t);
+      }));
+  return failed;
+}
+
 Result<std::vector<Task>> load_tasks(Database& db) {
   std::vector<Task> tasks;
   // Sized first: growing moves every task again, and they are large.

@@ -31,6 +31,9 @@ Result<std::vector<Task>> load_tasks(Database& db);
 // error some tasks may have been handed over already.
 Status for_each_task(Database& db, const std::function<void(std::size_t)>& count,
                      const std::function<void(Task&)>& each);
+// The same, each task's attachments read with it rather than all first: what
+// is held is one task (a day's snapshot of a large store).
+Status for_each_task_read_alone(Database& db, const std::function<void(Task&)>& each);
 // The same without their attachments (left empty).
 Status for_each_task_row(Database& db, const std::function<void(std::size_t)>& count,
                          const std::function<void(Task&)>& each);

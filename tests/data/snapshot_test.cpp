@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -85,10 +86,16 @@ TEST_F(Snapshots, AnEmptyDataSetNeverReplacesTodaysSnapshotThatHoldsData) {
   EXPECT_EQ(doc->tasks[0].id, id);
 }
 
-// A day's snapshot reads one scene at a time; the file is still the whole
-// document, byte for byte as written in one piece.
+// A day's snapshot reads one task, exception and scene at a time; the file
+// is still the whole document, byte for byte as written in one piece.
 TEST_F(Snapshots, ScenesAreWrittenInPlaceOneAtATime) {
-  add_series();
+  auto series = add_series();
+  // Attachments are read with each task: two, in position order, not insertion order.
+  fx.exec(
+      fmt::format("INSERT INTO task_attachment (id, task_id, kind, name, url, position, created_at) VALUES "
+                  "('l2', '{0}', 'link', 'second', 'https://example.org/2', 1, '2024-07-01T08:00:00.000Z'), "
+                  "('l1', '{0}', 'link', 'first', 'https://example.org/1', 0, '2024-07-01T08:00:00.000Z');",
+                  series));
   const std::string scenes[] = {"{\"t\":\"中 \\\"q\\\" \x01 velquist-scene-\"}", std::string(200000, 'x'), "{}"};
   for (const auto& scene : scenes) {
     auto id = fx.call("canvas_create", {{"title", "c"}}).value["id"].get<std::string>();
@@ -101,6 +108,9 @@ TEST_F(Snapshots, ScenesAreWrittenInPlaceOneAtATime) {
   auto whole = fx.app().state().with_db([&](Database& db) { return snapshot_document(db, doc->exported_at); });
   ASSERT_TRUE(whole.ok()) << whole.error();
   EXPECT_TRUE(text == write_backup_json(whole.value()).value()) << "the file differs from the whole document";
+  ASSERT_EQ(doc->tasks.size(), 1u);
+  ASSERT_EQ(doc->tasks[0].attachments.size(), 2u);
+  EXPECT_EQ(doc->tasks[0].attachments[0].id, "l1");
   ASSERT_TRUE(doc->canvases && doc->canvases->size() == 3);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ((*doc->canvases)[i]["canvas_json"], scenes[i]) << i;
 }
