@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/record_fields.hpp"
+#include "base/utf8.hpp"
 
 namespace vq {
 
@@ -84,16 +85,15 @@ class JsonTextWriter {
     while (i < s.size()) {
       auto c = static_cast<unsigned char>(s[i]);
       if (c >= 0x80) {
-        if (size_t len = utf8_length(s, i)) {
-          i += len;
-          continue;
+        const auto sequence = read_utf8_sequence(s, i);
+        if (!sequence.valid) {
+          // One replacement for a lead byte and the continuation bytes that
+          // could still have followed it, as the tree writer replaces them.
+          flush();
+          out_.append("\xEF\xBF\xBD");
+          run = i + sequence.length;
         }
-        // One replacement for a lead byte and the continuation bytes that
-        // could still have followed it, as the tree writer replaces them.
-        flush();
-        out_.append("\xEF\xBF\xBD");
-        i += invalid_length(s, i);
-        run = i;
+        i += sequence.length;
         continue;
       }
       if (c >= 0x20 && c != '"' && c != '\\') {
@@ -132,37 +132,6 @@ class JsonTextWriter {
     }
     flush();
     out_ += '"';
-  }
-
-  // Length of the well-formed UTF-8 sequence at `i`, or 0.
-  static size_t utf8_length(std::string_view s, size_t i) {
-    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = b(i);
-    size_t len = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return 0;
-    for (size_t k = 1; k < len; ++k)
-      if ((b(i + k) & 0xC0) != 0x80) return 0;
-    if (len == 2 && c < 0xC2) return 0;
-    if (len == 3 && ((c == 0xE0 && b(i + 1) < 0xA0) || (c == 0xED && b(i + 1) >= 0xA0))) return 0;
-    if (len == 4 && (c > 0xF4 || (c == 0xF0 && b(i + 1) < 0x90) || (c == 0xF4 && b(i + 1) >= 0x90))) return 0;
-    return len;
-  }
-
-  // Bytes from `i` that the tree writer takes as one ill-formed sequence:
-  // the lead byte and the continuation bytes it accepted before failing.
-  static size_t invalid_length(std::string_view s, size_t i) {
-    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = b(i);
-    size_t needed = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
-    unsigned char low = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
-    unsigned char high = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
-    size_t n = 1;
-    for (; n <= needed && i + n < s.size(); ++n) {
-      if (b(i + n) < low || b(i + n) > high) break;
-      low = 0x80;
-      high = 0xBF;
-    }
-    return n;
   }
 
   std::string& out_;
