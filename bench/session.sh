@@ -27,6 +27,10 @@ Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/n
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$work/display")" NO_AT_BRIDGE=1
+# The start's update check runs as for a user (the library set up, the address
+# refused before connecting) but looks up no server's name: nothing leaves
+# the machine.
+export VELQUIST_UPDATE_BASE="https://127.0.0.1:9"
 openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 0.3

@@ -79,6 +79,9 @@ done
 
 export VELQUIST_TEST_LOG="$work/test.log"
 : >"$VELQUIST_TEST_LOG"
+# The start's update check would look up the real server's name: it is given
+# a loopback address instead, which it refuses before connecting.
+export VELQUIST_UPDATE_BASE="https://127.0.0.1:9"
 
 start_program() {  # start_program probe.js [args...]: sets $app
   export VELQUIST_TEST_SCRIPT="$1"
