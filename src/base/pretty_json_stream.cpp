@@ -13,13 +13,13 @@ void PrettyJsonStream::indent() {
 
 Status PrettyJsonStream::flush_when_full() {
   if (out_.size() < batch_) return {};
-  failed_ = sink_(out_);
+  status_ = sink_(out_);
   out_.clear();
-  return failed_;
+  return status_;
 }
 
 Status PrettyJsonStream::put(std::string_view compact) {
-  if (!failed_) return failed_;
+  if (!status_) return status_;
   std::size_t i = 0;
   while (i < compact.size()) {
     if (in_string_) {
@@ -81,10 +81,10 @@ Status PrettyJsonStream::put(std::string_view compact) {
 }
 
 Status PrettyJsonStream::finish() {
-  if (!failed_ || out_.empty()) return failed_;
-  failed_ = sink_(out_);
+  if (!status_ || out_.empty()) return status_;
+  status_ = sink_(out_);
   out_.clear();
-  return failed_;
+  return status_;
 }
 
 }  // namespace vq

@@ -32,7 +32,7 @@ class PrettyJsonStream {
   Sink sink_;
   std::size_t batch_;
   std::string out_;
-  Status failed_;
+  Status status_;
   int depth_ = 0;
   bool in_string_ = false;
   bool escaped_ = false;

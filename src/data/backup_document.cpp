@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "base/json_read.hpp"
-#include "base/json_text_writer.hpp"
 #include "base/pretty_json_stream.hpp"
 #include "data/data_texts.hpp"
 #include "tasks/task_records_read.hpp"
@@ -134,15 +133,10 @@ Result<BackupFile> read_array(Json& arr) {
 // Records written straight to text, without a tree of the list.
 template <class R>
 RecordSource records_of(const std::vector<R>& records) {
-  return [&records](const PieceSink& each) -> Status {
-    std::string text;
-    for (const auto& record : records) {
-      text.clear();
-      JsonTextWriter(text).value(record);
-      VQ_TRY(each(text));
-    }
+  return record_source<R>([&records](const auto& each) -> Status {
+    for (const auto& record : records) each(record);
     return {};
-  };
+  });
 }
 
 }  // namespace

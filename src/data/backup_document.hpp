@@ -11,6 +11,7 @@
 
 #include "base/files.hpp"
 #include "base/json.hpp"
+#include "base/json_text_writer.hpp"
 #include "base/result.hpp"
 #include "settings/settings_record.hpp"
 #include "tasks/task_records.hpp"
@@ -60,6 +61,24 @@ Result<std::string> write_backup_json(const BackupFile& doc);
 // in order. A document as large as the store is written without its records
 // or its text whole in memory.
 using RecordSource = std::function<Status(const PieceSink& each)>;
+
+// A source of the records `for_each` hands over (it calls its argument with
+// each record, in order), each written as compact JSON; after a failed write
+// the records left are read and not written.
+template <class R, class ForEach>
+RecordSource record_source(ForEach for_each) {
+  return [for_each](const PieceSink& each) -> Status {
+    Status written;
+    std::string text;
+    VQ_TRY(for_each([&](const R& record) {
+      if (!written) return;
+      text.clear();
+      JsonTextWriter(text).value(record);
+      written = each(text);
+    }));
+    return written;
+  };
+}
 struct StreamedLists {
   RecordSource tasks;       // in place of `doc.tasks`
   RecordSource canvases;    // in place of `doc.canvases`, and always written

@@ -9,7 +9,6 @@
 
 #include "app/app.hpp"
 #include "base/files.hpp"
-#include "base/json_text_writer.hpp"
 #include "base/log.hpp"
 #include "base/record_json.hpp"
 #include "data/data_texts.hpp"
@@ -81,32 +80,13 @@ Result<BackupFile> read_short_lists(Database& db, std::string exported_at) {
   return doc;
 }
 
-// Each record `for_each` reads, as compact text to `each`; after a failed
-// write the rows left are read and not written.
-template <class R, class ForEach>
-Status write_each(const ForEach& for_each, const PieceSink& each) {
-  Status written;
-  std::string text;
-  VQ_TRY(for_each([&](R& record) {
-    if (!written) return;
-    text.clear();
-    JsonTextWriter(text).value(record);
-    written = each(text);
-  }));
-  return written;
-}
-
 // The long lists a record at a time, as the file is written: a day's
 // snapshot of a large store holds one task, exception or scene in memory,
 // never every record and their text.
 StreamedLists read_as_written(Database& db) {
   StreamedLists lists;
-  lists.tasks = [&db](const PieceSink& each) {
-    return write_each<Task>([&](const auto& fn) { return for_each_task_read_alone(db, fn); }, each);
-  };
-  lists.exceptions = [&db](const PieceSink& each) {
-    return write_each<TaskException>([&](const auto& fn) { return for_each_exception(db, fn); }, each);
-  };
+  lists.tasks = record_source<Task>([&db](const auto& each) { return for_each_task_read_alone(db, each); });
+  lists.exceptions = record_source<TaskException>([&db](const auto& each) { return for_each_exception(db, each); });
   lists.canvases = [&db](const PieceSink& each) -> Status {
     auto summaries = list_canvas_summaries_oldest_first(db);
     VQ_TRY(check_complete(db, "project_canvas", summaries.size()));
