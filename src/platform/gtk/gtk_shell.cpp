@@ -62,6 +62,14 @@ void show_start_failure(const std::string& title, const std::string& text) {
   gtk_widget_destroy(dialog);
 }
 
+// The script engine compiles a function to machine code once it has run a
+// few hundred times (500 by default). Much of the pages' code runs that often
+// only while they start and is idle after, so its compiled code is kept for
+// nothing: waiting ten times as long saves the web process 6-7 MB and leaves
+// the work a change does, which runs far more often, compiled as before. A
+// value already in the environment wins.
+void set_script_engine_defaults() { g_setenv("JSC_thresholdForJITAfterWarmUp", "5000", FALSE); }
+
 }  // namespace
 
 void mark_main_thread() { g_main_thread = std::this_thread::get_id(); }
@@ -74,6 +82,8 @@ void require_main_thread(const char* what) {
 
 Result<std::unique_ptr<Shell>> create_gtk_shell(const Manifest& manifest, const std::filesystem::path& app_data_dir,
                                                 std::span<const BundleFile> pages) {
+  // Set before the web process starts: it takes the program's environment.
+  set_script_engine_defaults();
   if (!gtk_init_check(nullptr, nullptr)) return err("cannot open the display");
   mark_main_thread();
   g_set_application_name(manifest.product_name.c_str());
