@@ -79,6 +79,7 @@ RecordSource record_source(ForEach for_each) {
     return written;
   };
 }
+
 struct StreamedLists {
   RecordSource tasks;       // in place of `doc.tasks`
   RecordSource canvases;    // in place of `doc.canvases`, and always written

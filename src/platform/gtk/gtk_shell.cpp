@@ -65,7 +65,7 @@ void show_start_failure(const std::string& title, const std::string& text) {
 // The script engine compiles a function to machine code once it has run a
 // few hundred times (500 by default). Much of the pages' code runs that often
 // only while they start and is idle after, so its compiled code is kept for
-// nothing: waiting ten times as long saves the web process 6-7 MB and leaves
+// nothing: waiting ten times as long saves the web process 6-8 MB and leaves
 // the work a change does, which runs far more often, compiled as before. A
 // value already in the environment wins.
 void set_script_engine_defaults() { g_setenv("JSC_thresholdForJITAfterWarmUp", "5000", FALSE); }
