@@ -1,162 +1,139 @@
 #include "base/http_fetch.hpp"
 
-#include <arpa/inet.h>
-#include <curl/curl.h>
+#include <fcntl.h>
 #include <fmt/format.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
-#include <memory>
+#include <cerrno>
+#include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "base/ascii_text.hpp"
-#include "base/base_texts.hpp"
-#include "base/public_address.hpp"
+#include "base/fetch_wire.hpp"
+#include "base/files.hpp"
+#include "base/log.hpp"
+#include "base/running_program.hpp"
 #include "base/text_trim.hpp"
+
+extern char** environ;
 
 namespace vq {
 namespace {
 
-constexpr long kMaxRedirects = 5;
+// The helper's own timeout covers the request; this covers its start and its
+// answer as well, so a helper that hangs cannot hold a worker for ever.
+constexpr std::chrono::seconds kHelperGrace{10};
+// Beyond the body: the error text, the content type and the final address.
+constexpr std::size_t kAnswerOverhead = 1 << 20;
 
 std::atomic<std::uint16_t> g_private_port{0};
 
-void init_curl_once() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+std::mutex g_helper_mutex;
+std::filesystem::path g_helper_override;
+
+HttpGetResult request_failed(std::string error) {
+  HttpGetResult result;
+  result.failure = HttpGetResult::Failure::Request;
+  result.error = std::move(error);
+  return result;
 }
 
-struct Transfer {
-  CURL* curl = nullptr;
-  std::size_t max_body = 0;
-  HttpResponse response;
-  bool body_started = false;
-  std::uint16_t private_port = 0;  // non-public peers allowed on this port only
-  std::string refused_address;     // set when a connection was refused
-};
-
-std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
-  std::size_t n = size * count;
-  t->body_started = true;
-  std::size_t room = t->max_body - t->response.body.size();
-  if (n > room) {
-    t->response.body.append(data, room);
-    t->response.truncated = true;
-    return 0;  // stop reading: the cap is reached, which is no error
+Result<std::filesystem::path> find_fetch_helper() {
+  {
+    std::lock_guard lock(g_helper_mutex);
+    if (!g_helper_override.empty()) return g_helper_override;
   }
-  t->response.body.append(data, n);
-  return n;
+  auto program = running_program();
+  if (!program) return program.take_error();
+  const std::filesystem::path beside = program->parent_path();
+  const std::filesystem::path places[] = {beside / kFetchHelperName, beside / "../libexec/velquist" / kFetchHelperName};
+  std::error_code ec;
+  for (const auto& place : places)
+    if (std::filesystem::is_regular_file(place, ec)) return place.lexically_normal();
+  return err(fmt::format("the fetch helper is in neither {} nor {}", places[0].string(),
+                         places[1].lexically_normal().string()));
 }
 
-// The end of a final response's headers: what breaks off from here on is a
-// failed read of that response, not a failed request.
-std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
-  std::size_t n = size * count;
-  if (n <= 2 && (n == 0 || data[0] == '\r' || data[0] == '\n')) {
-    long status = 0;
-    curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
-    if (status >= 200 && status < 300) t->body_started = true;
+// Reads fd to its end; false when the deadline passed or the answer grew
+// past cap first.
+bool read_answer(int fd, std::chrono::steady_clock::time_point deadline, std::size_t cap, std::string& out) {
+  char buffer[64 * 1024];
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (out.size() + static_cast<std::size_t>(n) > cap) return false;
+    out.append(buffer, static_cast<std::size_t>(n));
   }
-  return n;
 }
-
-std::uint16_t port_of(const curl_sockaddr* a) {
-  if (a->family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in*>(&a->addr)->sin_port);
-  if (a->family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6*>(&a->addr)->sin6_port);
-  return 0;
-}
-
-std::string address_text(const curl_sockaddr* a) {
-  char buf[INET6_ADDRSTRLEN] = {};
-  if (a->family == AF_INET)
-    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&a->addr)->sin_addr, buf, sizeof buf);
-  else if (a->family == AF_INET6)
-    inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(&a->addr)->sin6_addr, buf, sizeof buf);
-  return buf[0] ? buf : "?";
-}
-
-// Called for every connection curl opens, redirect hops included, with the
-// address it is about to connect to: the one place where the check cannot be
-// bypassed by DNS answers that change between lookups.
-curl_socket_t open_checked_socket(void* user, curlsocktype purpose, curl_sockaddr* address) {
-  auto* t = static_cast<Transfer*>(user);
-  if (purpose != CURLSOCKTYPE_IPCXN) return CURL_SOCKET_BAD;
-  bool allowed = is_public_address(&address->addr, static_cast<socklen_t>(address->addrlen)) ||
-                 (t->private_port != 0 && port_of(address) == t->private_port);
-  if (!allowed) {
-    t->refused_address = address_text(address);
-    return CURL_SOCKET_BAD;
-  }
-  return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
-}
-
-struct CurlDeleter {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
 
 }  // namespace
+
+void set_fetch_helper(const std::filesystem::path& helper) {
+  std::lock_guard lock(g_helper_mutex);
+  g_helper_override = helper;
+}
 
 void set_private_fetch_port(std::uint16_t port) { g_private_port.store(port); }
 std::uint16_t private_fetch_port() { return g_private_port.load(); }
 
 HttpGetResult http_get(std::string_view url, std::size_t max_body, std::chrono::milliseconds timeout) {
-  init_curl_once();
-  HttpGetResult result;
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-  if (!curl) {
-    result.failure = HttpGetResult::Failure::Request;
-    result.error = "cannot start the HTTP client";
-    return result;
+  auto helper = find_fetch_helper();
+  if (!helper) {
+    log_line(helper.error());  // an incomplete installation: no fetch can work
+    return request_failed(helper.error());
   }
-  Transfer t;
-  t.curl = curl.get();
-  t.max_body = max_body;
-  t.private_port = g_private_port.load();
-  std::string target(trim_view(url));
-  char error_buffer[CURL_ERROR_SIZE] = {};
-  CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_URL, target.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_PROXY, "");
-  curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
-  curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(c, CURLOPT_USERAGENT, kPreviewUserAgent.data());  // a literal: NUL-terminated
-  curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");                  // the cap counts decoded bytes
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_buffer);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
-  curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
-  curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, open_checked_socket);
-  curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, &t);
+  FetchRequest request{std::string(trim_view(url)), max_body, timeout, g_private_port.load()};
+  std::vector<std::string> args = fetch_request_args(request);
+  args.insert(args.begin(), helper->string());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
 
-  CURLcode code = curl_easy_perform(c);
-  bool capped = code == CURLE_WRITE_ERROR && t.response.truncated;
-  if (code != CURLE_OK && !capped) {
-    if (!t.refused_address.empty()) {
-      result.failure = HttpGetResult::Failure::Request;
-      result.error = fmt::format("{} ({})", texts::kLocalAddressRefused, t.refused_address);
-      return result;
-    }
-    result.failure = t.body_started ? HttpGetResult::Failure::Read : HttpGetResult::Failure::Request;
-    result.error = error_buffer[0] ? error_buffer : curl_easy_strerror(code);
-    return result;
+  int pipe_fds[2];
+  if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return request_failed(os_error_text(errno));
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+  // Nothing else of the program's (its database, sockets) reaches the helper.
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  pid_t child = 0;
+  int rc = ::posix_spawn(&child, helper->c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipe_fds[1]);
+  if (rc != 0) {
+    ::close(pipe_fds[0]);
+    return request_failed(fmt::format("cannot start the fetch helper: {}", os_error_text(rc)));
   }
-  const char* type = nullptr;
-  if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) t.response.content_type = type;
-  const char* effective = nullptr;
-  if (curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
-    t.response.final_url = effective;
-  result.response = std::move(t.response);
-  return result;
+
+  std::string answer;
+  auto deadline = std::chrono::steady_clock::now() + timeout + kHelperGrace;
+  std::size_t cap = max_body > SIZE_MAX - kAnswerOverhead ? SIZE_MAX : max_body + kAnswerOverhead;
+  bool complete = read_answer(pipe_fds[0], deadline, cap, answer);
+  ::close(pipe_fds[0]);
+  if (!complete) ::kill(child, SIGKILL);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!complete) return request_failed("the fetch helper gave no answer in time");
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return request_failed("the fetch helper failed");
+  auto result = decode_fetch_result(answer);
+  if (!result) return request_failed("the fetch helper's answer was unreadable");
+  return std::move(*result);
 }
 
 bool is_http_url(std::string_view text) {

@@ -5,10 +5,13 @@
 // at most 5), the body read up to a cap, and connections only to public
 // addresses: every resolved address of every hop is checked before the
 // socket is opened. Proxies from the environment are not used, since the
-// address check must see the real peer.
+// address check must see the real peer. Each fetch runs in a helper process
+// (velquist-fetch, base/fetch_wire.hpp), so the web client and its TLS
+// libraries never load in the program itself.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +42,8 @@ bool is_http_url(std::string_view text);
 
 inline constexpr std::chrono::milliseconds kFetchTimeout{8000};
 
+inline constexpr const char* kFetchHelperName = "velquist-fetch";
+
 // Never throws. A status of 400 or more is a Request failure; a transfer that
 // breaks off once the final response's headers have come (a stalled or cut
 // body) is a Read failure.
@@ -48,5 +53,9 @@ HttpGetResult http_get(std::string_view url, std::size_t max_body, std::chrono::
 // addresses on this one port (0, the default: none); the program never does.
 void set_private_fetch_port(std::uint16_t port);
 std::uint16_t private_fetch_port();
+
+// The helper to start instead of the one found beside the program (or under
+// ../libexec/velquist from it, as installed); tests only.
+void set_fetch_helper(const std::filesystem::path& helper);
 
 }  // namespace vq

@@ -1,10 +1,16 @@
 #pragma once
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vq {
+// Fills bytes from the kernel's random source (getrandom); throws if it fails.
+// Not OpenSSL's generator: setting that up costs the program about a
+// megabyte, and nothing else here needs OpenSSL set up.
+void random_bytes(std::span<unsigned char> bytes);
 // Random version-4 UUID, lower-case hyphenated.
 std::string new_uuid();
 // The store's id form: 8-4-4-4-12 hexadecimal digits joined by hyphens. Ids

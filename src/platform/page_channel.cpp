@@ -1,10 +1,8 @@
 #include "platform/page_channel.hpp"
 
 #include <fmt/format.h>
-#include <openssl/rand.h>
 
-#include <stdexcept>
-
+#include "base/ids.hpp"
 #include "base/json_read.hpp"
 
 namespace vq::platform {
@@ -64,7 +62,7 @@ std::string app_page_uri(std::string_view page, std::string_view route) {
 
 std::string new_view_token() {
   unsigned char bytes[32];
-  if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("random source failed");
+  random_bytes(bytes);
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
   out.reserve(64);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/files.hpp"
+#include "base/running_program.hpp"
 
 extern char** environ;
 
@@ -39,9 +40,8 @@ Result<std::vector<std::string>> own_arguments() {
 }  // namespace
 
 Status spawn_successor() {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return err(os_error_text(ec));
+  auto exe = running_program();
+  if (!exe) return exe.take_error();
   auto args = own_arguments();
   if (!args) return args.take_error();
 
@@ -56,7 +56,7 @@ Status spawn_successor() {
   for (auto& e : env_text) envp.push_back(e.data());
   envp.push_back(nullptr);
   pid_t child = 0;
-  int rc = ::posix_spawn(&child, exe.c_str(), nullptr, nullptr, argv.data(), envp.data());
+  int rc = ::posix_spawn(&child, exe->c_str(), nullptr, nullptr, argv.data(), envp.data());
   if (rc != 0) return err(os_error_text(rc));
   return {};
 }

@@ -17,7 +17,7 @@ build="$repo/build"
 stage="$work/stage"
 install_to_stage() { cmake --install "$build" --prefix "$stage" >"$work/install.log" 2>&1 || { tail -n 5 "$work/install.log"; false; }; }
 check "cmake --install puts the files under a prefix" install_to_stage
-expected=(bin/velquist share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml
+expected=(bin/velquist libexec/velquist/velquist-fetch share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml
   share/icons/hicolor/scalable/apps/$app_id.svg)
 for size in 16 24 32 48 64 128 256 512; do expected+=("share/icons/hicolor/${size}x${size}/apps/$app_id.png"); done
 missing=()
@@ -74,6 +74,12 @@ if apt-get install -y -qq -o DPkg::Lock::Timeout=600 "$deb" >"$work/apt-install.
 check "apt installs the package $(basename "$deb") $( ((installed)) || tail -n 5 "$work/apt-install.log")" \
   test "$installed" -eq 1
 check "the program is installed as $shell_bin" test -x "$shell_bin"
+# The program starts its fetch helper from ../libexec/velquist for every
+# fetch: installed, it runs with the package's libraries and refuses loopback.
+helper_refuses_loopback() {
+  /usr/libexec/velquist/velquist-fetch http://127.0.0.1:9/ 16 2000 0 | grep -qF '(127.0.0.1)'
+}
+check "the installed fetch helper answers, refusing a loopback address" helper_refuses_loopback
 
 check "a StatusNotifier host is on the session bus" start_tray_host
 # From the desktop entry's Exec, found on PATH as a launcher would.

@@ -3,18 +3,12 @@
 #include <unistd.h>
 
 #include "base/files.hpp"
+#include "base/running_program.hpp"
 #include "platform/desktop_entry_files.hpp"
 #include "platform/gtk/gtk_shell_impl.hpp"
 
 namespace vq::platform::gtk {
 namespace {
-
-Result<std::filesystem::path> running_program() {
-  std::error_code ec;
-  auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return err(os_error_text(ec));
-  return path;
-}
 
 Status switch_entry(bool on, const std::filesystem::path& file, EntryKind kind,
                     const std::function<Result<std::string>(const std::filesystem::path&)>& text) {
