@@ -1,7 +1,7 @@
 #include "base/ids.hpp"
 
 #include <fmt/format.h>
-#include <openssl/evp.h>
+#include <glib.h>
 #include <sys/random.h>
 
 #include <array>
@@ -47,11 +47,17 @@ bool is_uuid_text(std::string_view text) {
   return true;
 }
 
+// GLib's coder writes straight into the string: an attachment's text is not
+// copied once more.
 std::string base64_encode(std::string_view bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-  out.resize(static_cast<size_t>(n));
+  // What g_base64_encode_step and g_base64_encode_close may write at most.
+  std::string out((bytes.size() / 3 + 1) * 4 + 4 + 5, '\0');
+  gint state = 0;
+  gint save = 0;
+  gsize n = g_base64_encode_step(reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), FALSE, out.data(), &state,
+                                 &save);
+  n += g_base64_encode_close(FALSE, out.data() + n, &state, &save);
+  out.resize(n);
   return out;
 }
 
@@ -66,10 +72,10 @@ std::optional<std::string> base64_decode(std::string_view text) {
     if (!ok) return std::nullopt;
   }
   std::string out(3 * (text.size() / 4), '\0');
-  int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-  if (n < 0) return std::nullopt;
-  out.resize(static_cast<size_t>(n) - pad);
+  gint state = 0;
+  guint save = 0;
+  gsize n = g_base64_decode_step(text.data(), text.size(), reinterpret_cast<guchar*>(out.data()), &state, &save);
+  out.resize(n);
   return out;
 }
 

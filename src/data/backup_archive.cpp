@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
-#include <zip.h>
 
 #include <cstdio>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "base/files.hpp"
 #include "base/ids.hpp"
 #include "data/data_texts.hpp"
+#include "data/zip_library.hpp"
 
 namespace vq {
 namespace {
@@ -24,56 +24,65 @@ constexpr std::string_view kDocumentEntry = "backup.json";
 constexpr zip_uint16_t kDosDate = (1 << 5) | 1;
 constexpr zip_uint16_t kDosTime = 0;
 
+// Reached only after the entry points below have found the library.
+const ZipLibrary& zl() { return *zip_library(); }
+
+Status archive_library_ready() {
+  if (zip_library()) return {};
+  return err(fmt::format("{}: {}", texts::kBackupJobFailed, "the archive library (libzip.so.4) cannot be loaded"));
+}
+
 struct ZipCloser {
-  void operator()(zip_t* z) const { zip_discard(z); }
+  void operator()(zip_t* z) const { zl().discard(z); }
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 
 struct ZipFileCloser {
-  void operator()(zip_file_t* f) const { zip_fclose(f); }
+  void operator()(zip_file_t* f) const { zl().fclose(f); }
 };
 
-std::string zip_text(zip_t* z) { return zip_error_strerror(zip_get_error(z)); }
+std::string zip_text(zip_t* z) { return zl().error_strerror(zl().get_error(z)); }
 
 // libzip's own words come after the program's: "备份包已损坏: Zip archive inconsistent".
 std::string damaged(std::string_view detail) { return fmt::format("{}: {}", texts::kArchiveDamaged, detail); }
 
 std::string open_error_text(int code) {
   zip_error_t e;
-  zip_error_init_with_code(&e, code);
-  std::string text = zip_error_strerror(&e);
-  zip_error_fini(&e);
+  zl().error_init_with_code(&e, code);
+  std::string text = zl().error_strerror(&e);
+  zl().error_fini(&e);
   return text;
 }
 
 Status add_entry(zip_t* z, const std::string& name, zip_source_t* src) {
   if (!src) return err(zip_text(z));
-  zip_int64_t index = zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+  zip_int64_t index = zl().file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
   if (index < 0) {
-    zip_source_free(src);
+    zl().source_free(src);
     return err(zip_text(z));
   }
   auto i = static_cast<zip_uint64_t>(index);
-  if (zip_set_file_compression(z, i, ZIP_CM_DEFLATE, 6) < 0 || zip_file_set_dostime(z, i, kDosTime, kDosDate, 0) < 0)
+  if (zl().set_file_compression(z, i, ZIP_CM_DEFLATE, 6) < 0 || zl().file_set_dostime(z, i, kDosTime, kDosDate, 0) < 0)
     return err(zip_text(z));
   return {};
 }
 
 Status write_archive(const fs::path& tmp, std::string_view document, const PackList& files) {
+  VQ_TRY(archive_library_ready());
   int code = 0;
-  ZipHandle z(zip_open(tmp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+  ZipHandle z(zl().open(tmp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
   if (!z) return err(open_error_text(code));
-  VQ_TRY(
-      add_entry(z.get(), std::string(kDocumentEntry), zip_source_buffer(z.get(), document.data(), document.size(), 0)));
+  VQ_TRY(add_entry(z.get(), std::string(kDocumentEntry),
+                   zl().source_buffer(z.get(), document.data(), document.size(), 0)));
   for (const auto& [source, entry] : files) {
     // libzip opens sources only when the archive is closed; a file that
     // cannot be read, or is no regular file (a FIFO would block the close),
     // is named here, with its entry.
     if (auto readable = check_regular_file_readable(source); !readable)
       return err(fmt::format("{}: {}", entry, readable.error()));
-    VQ_TRY(add_entry(z.get(), entry, zip_source_file(z.get(), source.c_str(), 0, -1)));
+    VQ_TRY(add_entry(z.get(), entry, zl().source_file(z.get(), source.c_str(), 0, -1)));
   }
-  if (zip_close(z.get()) < 0) return err(zip_text(z.get()));
+  if (zl().close(z.get()) < 0) return err(zip_text(z.get()));
   (void)z.release();
   return sync_file(tmp);
 }
@@ -104,12 +113,12 @@ std::optional<std::string> safe_name(std::string name) {
 bool is_symlink_entry(zip_t* z, zip_uint64_t index) {
   zip_uint8_t opsys = 0;
   zip_uint32_t attributes = 0;
-  if (zip_file_get_external_attributes(z, index, 0, &opsys, &attributes) < 0) return false;
+  if (zl().file_get_external_attributes(z, index, 0, &opsys, &attributes) < 0) return false;
   return opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
 Result<std::string> read_entry_text(zip_t* z, zip_uint64_t index, std::uint64_t size) {
-  std::unique_ptr<zip_file_t, ZipFileCloser> f(zip_fopen_index(z, index, 0));
+  std::unique_ptr<zip_file_t, ZipFileCloser> f(zl().fopen_index(z, index, 0));
   if (!f) return err(damaged(zip_text(z)));
   // Kept in chunks as bytes arrive, then joined once: the size in the header
   // may be a lie, and a few bytes of archive must not reserve gigabytes; a
@@ -119,8 +128,8 @@ Result<std::string> read_entry_text(zip_t* z, zip_uint64_t index, std::uint64_t 
   std::vector<char> buffer(1 << 16);
   std::uint64_t read = 0;
   for (;;) {
-    zip_int64_t n = zip_fread(f.get(), buffer.data(), buffer.size());
-    if (n < 0) return err(damaged(zip_file_strerror(f.get())));
+    zip_int64_t n = zl().fread(f.get(), buffer.data(), buffer.size());
+    if (n < 0) return err(damaged(zl().file_strerror(f.get())));
     if (n == 0) break;  // end reached: CRC checked
     auto bytes = static_cast<size_t>(n);
     if (bytes > size - read) return err(texts::kBackupFormatInvalid);
@@ -148,16 +157,16 @@ Status extract_one(zip_t* z, const ArchiveEntry& entry, const fs::path& root, st
   if (!path_is_within(target.parent_path(), root)) return fail("outside the data folder");
   fs::path part = target;
   part += ".part";
-  std::unique_ptr<zip_file_t, ZipFileCloser> f(zip_fopen_index(z, entry.index, 0));
+  std::unique_ptr<zip_file_t, ZipFileCloser> f(zl().fopen_index(z, entry.index, 0));
   if (!f) return err(damaged(fmt::format("{}: {}", entry.name, zip_text(z))));
   std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(part.c_str(), "wb"), &std::fclose);
   if (!out) return fail(os_error_text(errno));
   std::vector<char> buffer(1 << 16);
   Status status;
   for (;;) {
-    zip_int64_t n = zip_fread(f.get(), buffer.data(), buffer.size());
+    zip_int64_t n = zl().fread(f.get(), buffer.data(), buffer.size());
     if (n < 0) {
-      status = err(damaged(fmt::format("{}: {}", entry.name, zip_file_strerror(f.get()))));
+      status = err(damaged(fmt::format("{}: {}", entry.name, zl().file_strerror(f.get()))));
       break;
     }
     if (n == 0) break;
@@ -216,13 +225,14 @@ Status write_backup_zip(const fs::path& target, std::string_view document, const
 }
 
 Result<ArchiveContents> read_backup_zip(const fs::path& archive, const ArchiveLimits& limits) {
+  VQ_TRY(archive_library_ready());
   int code = 0;
-  ZipHandle z(zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+  ZipHandle z(zl().open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
   if (!z) {
     if (code == ZIP_ER_OPEN || code == ZIP_ER_NOENT || code == ZIP_ER_READ) return err(os_error_text(errno));
     return err(damaged(open_error_text(code)));
   }
-  zip_int64_t count = zip_get_num_entries(z.get(), 0);
+  zip_int64_t count = zl().get_num_entries(z.get(), 0);
   if (count < 0) return err(damaged(zip_text(z.get())));
   if (static_cast<std::uint64_t>(count) > limits.max_entries) return err(texts::kTooManyBackupEntries);
   ArchiveContents contents;
@@ -230,8 +240,8 @@ Result<ArchiveContents> read_backup_zip(const fs::path& archive, const ArchiveLi
   std::uint64_t total = 0;
   for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(z.get(), i, 0, &st) < 0) return err(damaged(zip_text(z.get())));
+    zl().stat_init(&st);
+    if (zl().stat_index(z.get(), i, 0, &st) < 0) return err(damaged(zip_text(z.get())));
     std::string raw = st.name ? st.name : "";
     auto name = safe_name(raw);
     if (!name) return err(fmt::format("{}：{}", texts::kUnsafeBackupPath, raw));
@@ -256,8 +266,9 @@ Result<ArchiveContents> read_backup_zip(const fs::path& archive, const ArchiveLi
 
 Status extract_backup_entries(const fs::path& archive, const fs::path& root, const std::vector<ArchiveEntry>& entries,
                               const ArchiveLimits& limits) {
+  VQ_TRY(archive_library_ready());
   int code = 0;
-  ZipHandle z(zip_open(archive.c_str(), ZIP_RDONLY, &code));
+  ZipHandle z(zl().open(archive.c_str(), ZIP_RDONLY, &code));
   if (!z) return err(damaged(open_error_text(code)));
   std::uint64_t budget = limits.max_total_bytes;
   for (const auto& entry : entries) VQ_TRY(extract_one(z.get(), entry, root, budget));

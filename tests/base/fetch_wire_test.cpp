@@ -77,11 +77,11 @@ TEST(FetchWire, RequestArgumentsRoundTripAndRefuseOthers) {
   EXPECT_EQ(got->private_port, sent.private_port);
 
   const std::vector<std::array<const char*, 4>> refused = {
-      {"u", "10", "0", "0"},       // no time to fetch in
-      {"u", "10", "-5", "0"},      //
-      {"u", "10", "100", "70000"}, // no such port
-      {"u", "ten", "100", "0"},    //
-      {"u", "10 ", "100", "0"},    // nothing around a number
+      {"u", "10", "0", "0"},        // no time to fetch in
+      {"u", "10", "-5", "0"},       // nor a time before now
+      {"u", "10", "100", "70000"},  // no such port
+      {"u", "ten", "100", "0"},     // words for numbers
+      {"u", "10 ", "100", "0"},     // nothing around a number
   };
   for (const auto& r : refused) EXPECT_FALSE(parse_fetch_request(r)) << r[1] << " " << r[2] << " " << r[3];
   const char* three[] = {"u", "10", "100"};

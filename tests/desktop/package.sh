@@ -54,7 +54,7 @@ if dpkg-query -W -f='${Status}' velquist 2>/dev/null | grep -q 'ok installed'; t
 fi
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "# Depends: $depends"
-for lib in libgtk-3-0 libwebkit2gtk-4.1-0 libsqlite3-0 libcurl4; do
+for lib in libgtk-3-0 libwebkit2gtk-4.1-0 libsqlite3-0 libcurl4 libzip4; do
   check "the package depends on $lib" grep -qE "(^|, )$lib( |,|$)" <<<"$depends"
 done
 
