@@ -28,7 +28,7 @@ namespace {
 
 // The helper's own timeout covers the request; this covers its start and its
 // answer as well, so a helper that hangs cannot hold a worker for ever.
-constexpr std::chrono::seconds kHelperGrace{10};
+constexpr std::chrono::milliseconds kHelperGrace{10000};
 // Beyond the body: the error text, the content type and the final address.
 constexpr std::size_t kAnswerOverhead = 1 << 20;
 
@@ -36,6 +36,7 @@ std::atomic<std::uint16_t> g_private_port{0};
 
 std::mutex g_helper_mutex;
 std::filesystem::path g_helper_override;
+std::chrono::milliseconds g_helper_grace = kHelperGrace;
 
 HttpGetResult request_failed(std::string error) {
   HttpGetResult result;
@@ -82,9 +83,10 @@ bool read_answer(int fd, std::chrono::steady_clock::time_point deadline, std::si
 
 }  // namespace
 
-void set_fetch_helper(const std::filesystem::path& helper) {
+void set_fetch_helper(const std::filesystem::path& helper, std::chrono::milliseconds grace) {
   std::lock_guard lock(g_helper_mutex);
   g_helper_override = helper;
+  g_helper_grace = grace;
 }
 
 void set_private_fetch_port(std::uint16_t port) { g_private_port.store(port); }
@@ -121,7 +123,12 @@ HttpGetResult http_get(std::string_view url, std::size_t max_body, std::chrono::
   }
 
   std::string answer;
-  auto deadline = std::chrono::steady_clock::now() + timeout + kHelperGrace;
+  std::chrono::milliseconds grace;
+  {
+    std::lock_guard lock(g_helper_mutex);
+    grace = g_helper_grace;
+  }
+  auto deadline = std::chrono::steady_clock::now() + timeout + grace;
   std::size_t cap = max_body > SIZE_MAX - kAnswerOverhead ? SIZE_MAX : max_body + kAnswerOverhead;
   bool complete = read_answer(pipe_fds[0], deadline, cap, answer);
   ::close(pipe_fds[0]);

@@ -55,7 +55,10 @@ void set_private_fetch_port(std::uint16_t port);
 std::uint16_t private_fetch_port();
 
 // The helper to start instead of the one found beside the program (or under
-// ../libexec/velquist from it, as installed); tests only.
-void set_fetch_helper(const std::filesystem::path& helper);
+// ../libexec/velquist from it, as installed), and how long past the request's
+// timeout it may take before it is killed; tests only (an empty path: the
+// one found, 10 s).
+void set_fetch_helper(const std::filesystem::path& helper,
+                      std::chrono::milliseconds grace = std::chrono::milliseconds(10000));
 
 }  // namespace vq

@@ -1,8 +1,12 @@
 #include "base/fetch_wire.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
 
 #include "base/http_fetch.hpp"
 
@@ -21,7 +25,10 @@ HttpGetResult answer(HttpGetResult::Failure failure, std::string error, std::opt
 // Points fetches at another helper for the length of a test.
 class HelperScope {
  public:
-  explicit HelperScope(const std::filesystem::path& helper) { set_fetch_helper(helper); }
+  explicit HelperScope(const std::filesystem::path& helper,
+                       std::chrono::milliseconds grace = std::chrono::milliseconds(10000)) {
+    set_fetch_helper(helper, grace);
+  }
   ~HelperScope() { set_fetch_helper({}); }
 };
 
@@ -102,4 +109,26 @@ TEST(FetchWire, AHelperThatFailsIsAFailedRequest) {
     EXPECT_NE(r.error.find(error), std::string::npos) << helper << ": " << r.error;
     EXPECT_FALSE(r.response) << helper;
   }
+}
+
+// A helper that never answers is killed once the request's time and the
+// grace are up, so a worker is never held for good.
+TEST(FetchWire, AHelperThatHangsIsKilled) {
+  auto dir = std::filesystem::path(::testing::TempDir()) / "hanging-fetch-helper";
+  std::filesystem::create_directories(dir);
+  auto helper = dir / "velquist-fetch";
+  {
+    std::ofstream script(helper);
+    script << "#!/bin/sh\nexec sleep 60\n";
+  }
+  std::filesystem::permissions(helper, std::filesystem::perms::owner_all);
+  HelperScope scope(helper, std::chrono::milliseconds(100));
+  auto r = http_get("http://example.invalid/", 1024, std::chrono::milliseconds(100));
+  EXPECT_EQ(r.failure, HttpGetResult::Failure::Request);
+  EXPECT_NE(r.error.find("no answer in time"), std::string::npos) << r.error;
+  // Killed and reaped: this process has no child left, running or dead.
+  errno = 0;
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+  std::filesystem::remove_all(dir);
 }
