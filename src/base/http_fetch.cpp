@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "base/ascii_text.hpp"
@@ -26,9 +27,6 @@ extern char** environ;
 namespace vq {
 namespace {
 
-// The helper's own timeout covers the request; this covers its start and its
-// answer as well, so a helper that hangs cannot hold a worker for ever.
-constexpr std::chrono::milliseconds kHelperGrace{10000};
 // Beyond the body: the error text, the content type and the final address.
 constexpr std::size_t kAnswerOverhead = 1 << 20;
 
@@ -36,7 +34,9 @@ std::atomic<std::uint16_t> g_private_port{0};
 
 std::mutex g_helper_mutex;
 std::filesystem::path g_helper_override;
-std::chrono::milliseconds g_helper_grace = kHelperGrace;
+// The helper's own timeout covers the request; the grace covers its start
+// and its answer as well, so a helper that hangs cannot hold a worker for ever.
+std::chrono::milliseconds g_helper_grace = kFetchHelperGrace;
 
 HttpGetResult request_failed(std::string error) {
   HttpGetResult result;
@@ -61,22 +61,22 @@ Result<std::filesystem::path> find_fetch_helper() {
                          places[1].lexically_normal().string()));
 }
 
-// Reads fd to its end; false when the deadline passed or the answer grew
-// past cap first.
-bool read_answer(int fd, std::chrono::steady_clock::time_point deadline, std::size_t cap, std::string& out) {
+// Reads fd to its end; what went wrong when it could not.
+std::optional<std::string> read_answer(int fd, std::chrono::steady_clock::time_point deadline, std::size_t cap,
+                                       std::string& out) {
   char buffer[64 * 1024];
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
+    if (left.count() <= 0) return "the fetch helper gave no answer in time";
     pollfd p{fd, POLLIN, 0};
     int ready = ::poll(&p, 1, static_cast<int>(left.count()));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (ready == 0) return "the fetch helper gave no answer in time";
+    ssize_t n = ready < 0 ? -1 : ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    if (out.size() + static_cast<std::size_t>(n) > cap) return false;
+    if (n < 0) return fmt::format("cannot read the fetch helper's answer: {}", os_error_text(errno));
+    if (n == 0) return std::nullopt;
+    if (out.size() + static_cast<std::size_t>(n) > cap) return "the fetch helper's answer is longer than asked for";
     out.append(buffer, static_cast<std::size_t>(n));
   }
 }
@@ -130,13 +130,13 @@ HttpGetResult http_get(std::string_view url, std::size_t max_body, std::chrono::
   }
   auto deadline = std::chrono::steady_clock::now() + timeout + grace;
   std::size_t cap = max_body > SIZE_MAX - kAnswerOverhead ? SIZE_MAX : max_body + kAnswerOverhead;
-  bool complete = read_answer(pipe_fds[0], deadline, cap, answer);
+  auto broken = read_answer(pipe_fds[0], deadline, cap, answer);
   ::close(pipe_fds[0]);
-  if (!complete) ::kill(child, SIGKILL);
+  if (broken) ::kill(child, SIGKILL);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (!complete) return request_failed("the fetch helper gave no answer in time");
+  if (broken) return request_failed(std::move(*broken));
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return request_failed("the fetch helper failed");
   auto result = decode_fetch_result(answer);
   if (!result) return request_failed("the fetch helper's answer was unreadable");

@@ -54,11 +54,13 @@ HttpGetResult http_get(std::string_view url, std::size_t max_body, std::chrono::
 void set_private_fetch_port(std::uint16_t port);
 std::uint16_t private_fetch_port();
 
+// How long past the request's timeout the helper may take (its start, its
+// answer) before it is killed.
+inline constexpr std::chrono::milliseconds kFetchHelperGrace{10000};
+
 // The helper to start instead of the one found beside the program (or under
-// ../libexec/velquist from it, as installed), and how long past the request's
-// timeout it may take before it is killed; tests only (an empty path: the
-// one found, 10 s).
-void set_fetch_helper(const std::filesystem::path& helper,
-                      std::chrono::milliseconds grace = std::chrono::milliseconds(10000));
+// ../libexec/velquist from it, as installed), and its grace; tests only (an
+// empty path: the one found).
+void set_fetch_helper(const std::filesystem::path& helper, std::chrono::milliseconds grace = kFetchHelperGrace);
 
 }  // namespace vq

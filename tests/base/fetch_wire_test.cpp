@@ -1,12 +1,13 @@
 #include "base/fetch_wire.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
 
 #include "base/http_fetch.hpp"
 
@@ -25,12 +26,31 @@ HttpGetResult answer(HttpGetResult::Failure failure, std::string error, std::opt
 // Points fetches at another helper for the length of a test.
 class HelperScope {
  public:
-  explicit HelperScope(const std::filesystem::path& helper,
-                       std::chrono::milliseconds grace = std::chrono::milliseconds(10000)) {
+  explicit HelperScope(const std::filesystem::path& helper, std::chrono::milliseconds grace = kFetchHelperGrace) {
     set_fetch_helper(helper, grace);
   }
   ~HelperScope() { set_fetch_helper({}); }
 };
+
+// This process's children of that name, zombies included, from /proc.
+int children_named(const std::string& name) {
+  int found = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // "pid (comm) state ppid ...": comm may hold spaces, so read from its ")".
+    auto open = line.find('(');
+    auto close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 1));
+    char state = 0;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    if (parent == ::getpid() && line.substr(open + 1, close - open - 1) == name) ++found;
+  }
+  return found;
+}
 
 }  // namespace
 
@@ -119,16 +139,14 @@ TEST(FetchWire, AHelperThatHangsIsKilled) {
   auto helper = dir / "velquist-fetch";
   {
     std::ofstream script(helper);
-    script << "#!/bin/sh\nexec sleep 60\n";
+    script << "#!/bin/sh\nexec sleep infinity\n";  // never ends unless killed
   }
   std::filesystem::permissions(helper, std::filesystem::perms::owner_all);
   HelperScope scope(helper, std::chrono::milliseconds(100));
   auto r = http_get("http://example.invalid/", 1024, std::chrono::milliseconds(100));
   EXPECT_EQ(r.failure, HttpGetResult::Failure::Request);
   EXPECT_NE(r.error.find("no answer in time"), std::string::npos) << r.error;
-  // Killed and reaped: this process has no child left, running or dead.
-  errno = 0;
-  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
-  EXPECT_EQ(errno, ECHILD);
+  // Killed and reaped: no "sleep" child of this process is left, running or dead.
+  EXPECT_EQ(children_named("sleep"), 0);
   std::filesystem::remove_all(dir);
 }
