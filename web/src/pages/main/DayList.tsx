@@ -1,7 +1,8 @@
-import { useState, type MouseEvent } from 'react';
+import { useMemo, useState, type MouseEvent, type RefObject } from 'react';
 import { shortDate, useTranslate } from '../../i18n';
 import { isOverdue, useInstances, useSettings, useToday, useViews, type Task } from '../../model';
-import { TaskRow, rowDoneState, useTaskRowMenu } from '../../components/tasks';
+import { VirtualRows } from '../../components';
+import { TASK_ROW_ESTIMATE_PX, TaskRow, rowDoneState, taskRowKey, useTaskRowMenu } from '../../components/tasks';
 import { FocusSection, FocusSectionEmpty, FocusSectionLink } from './FocusSection';
 import './DayList.css';
 
@@ -10,10 +11,13 @@ export function DayList({
   picked,
   onClearPick,
   onOpen,
+  scroller,
 }: {
   picked: string | null;
   onClearPick(): void;
   onOpen(task: Task): void;
+  /** The widget's scrolling middle, which the rows sit in below the calendar. */
+  scroller: RefObject<HTMLElement | null>;
 }) {
   const t = useTranslate();
   const todayTasks = useViews((views) => views.todayTasks);
@@ -21,14 +25,21 @@ export function DayList({
   const today = useToday();
   const collapseOverdue = useSettings((settings) => settings.collapse_overdue === true);
   const [overdueOpen, setOverdueOpen] = useState(false);
-  const shown: readonly Task[] = picked ? (instances.byDate.get(picked) ?? []) : todayTasks;
+  const shown = useMemo<readonly Task[]>(
+    () => (picked ? (instances.byDate.get(picked) ?? []) : todayTasks),
+    [picked, instances, todayTasks],
+  );
   const doneCount = shown.filter((task) => rowDoneState(task, instances, today) === true).length;
-  const overdue = picked ? [] : shown.filter((task) => isOverdue(task, today));
+  const overdue = useMemo(() => (picked ? [] : shown.filter((task) => isOverdue(task, today))), [picked, shown, today]);
   const collapsing = !picked && collapseOverdue && overdue.length > 0;
-  const rest = collapsing ? shown.filter((task) => !isOverdue(task, today)) : shown;
+  const rows = useMemo(() => {
+    if (!collapsing) return shown;
+    const rest = shown.filter((task) => !isOverdue(task, today));
+    return overdueOpen ? [...overdue, ...rest] : rest;
+  }, [collapsing, overdueOpen, overdue, shown, today]);
 
   const menu = useTaskRowMenu('focus', onOpen);
-  const row = (task: Task) => <TaskRow key={task.id} task={task} onOpen={onOpen} />;
+  const row = (task: Task) => <TaskRow task={task} onOpen={onOpen} />;
   // A row's own menu instead of the widget's.
   const onContextMenu = (event: MouseEvent) => {
     const id = (event.target as Element).closest('[data-task-id]')?.getAttribute('data-task-id');
@@ -64,8 +75,14 @@ export function DayList({
         </button>
       )}
       <div className="day-list-rows" onContextMenu={onContextMenu}>
-        {collapsing && overdueOpen && overdue.map(row)}
-        {rest.map(row)}
+        {/* A heavy user's overdue tasks run to hundreds: only those on screen are drawn. */}
+        <VirtualRows
+          items={rows}
+          itemKey={taskRowKey}
+          renderItem={row}
+          scroller={scroller}
+          estimate={TASK_ROW_ESTIMATE_PX}
+        />
       </div>
       {menu.element}
     </FocusSection>

@@ -1,4 +1,4 @@
-import { useState, type MouseEvent, type ReactNode } from 'react';
+import { useRef, useState, type MouseEvent, type ReactNode } from 'react';
 import { useTranslate } from '../../i18n';
 import { useToday, useViews, type Task } from '../../model';
 import { DayList } from './DayList';
@@ -27,6 +27,7 @@ export function FocusView({ titleBar, onOpenPlanner, onNewTaskAt, onOpenTask, on
   const remindersWaiting = useViews((views) => views.pendingReminders.length > 0);
   const [cursor, setCursor] = useState(currentMonth);
   const [picked, setPicked] = useState<string | null>(null);
+  const scroller = useRef<HTMLDivElement>(null);
   // Picking today shows the same as picking nothing.
   const pickedDay = picked !== null && picked !== today ? picked : null;
 
@@ -40,10 +41,10 @@ export function FocusView({ titleBar, onOpenPlanner, onNewTaskAt, onOpenTask, on
       {titleBar}
       {remindersWaiting && <span className="focus-view-reminder-dot" title={t('有任务提醒待处理')} />}
       {/* Only the middle scrolls: no row passes under the title bar or the quick add. */}
-      <div className="focus-view-scroll">
+      <div className="focus-view-scroll" ref={scroller}>
         <MiniCalendar cursor={cursor} onCursor={setCursor} picked={picked} onPick={setPicked} onNewAt={onNewTaskAt} />
         <UpcomingPreview onOpen={onOpenTask} onMore={() => onOpenPlanner()} />
-        <DayList picked={pickedDay} onClearPick={() => setPicked(null)} onOpen={onOpenTask} />
+        <DayList picked={pickedDay} onClearPick={() => setPicked(null)} onOpen={onOpenTask} scroller={scroller} />
       </div>
       <QuickAdd picked={pickedDay} />
     </div>
