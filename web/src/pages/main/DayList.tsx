@@ -1,8 +1,7 @@
-import { useMemo, useState, type MouseEvent, type RefObject } from 'react';
+import { useState, type MouseEvent } from 'react';
 import { shortDate, useTranslate } from '../../i18n';
 import { isOverdue, useInstances, useSettings, useToday, useViews, type Task } from '../../model';
-import { VirtualRows } from '../../components';
-import { TASK_ROW_ESTIMATE_PX, TaskRow, rowDoneState, taskRowKey, useTaskRowMenu } from '../../components/tasks';
+import { TaskRow, rowDoneState, useTaskRowMenu } from '../../components/tasks';
 import { FocusSection, FocusSectionEmpty, FocusSectionLink } from './FocusSection';
 import './DayList.css';
 
@@ -11,13 +10,10 @@ export function DayList({
   picked,
   onClearPick,
   onOpen,
-  scroller,
 }: {
   picked: string | null;
   onClearPick(): void;
   onOpen(task: Task): void;
-  /** The widget's scrolling middle, which the rows sit in below the calendar. */
-  scroller: RefObject<HTMLElement | null>;
 }) {
   const t = useTranslate();
   const todayTasks = useViews((views) => views.todayTasks);
@@ -25,21 +21,14 @@ export function DayList({
   const today = useToday();
   const collapseOverdue = useSettings((settings) => settings.collapse_overdue === true);
   const [overdueOpen, setOverdueOpen] = useState(false);
-  const shown = useMemo<readonly Task[]>(
-    () => (picked ? (instances.byDate.get(picked) ?? []) : todayTasks),
-    [picked, instances, todayTasks],
-  );
+  const shown: readonly Task[] = picked ? (instances.byDate.get(picked) ?? []) : todayTasks;
   const doneCount = shown.filter((task) => rowDoneState(task, instances, today) === true).length;
-  const overdue = useMemo(() => (picked ? [] : shown.filter((task) => isOverdue(task, today))), [picked, shown, today]);
+  const overdue = picked ? [] : shown.filter((task) => isOverdue(task, today));
   const collapsing = !picked && collapseOverdue && overdue.length > 0;
-  const rows = useMemo(() => {
-    if (!collapsing) return shown;
-    const rest = shown.filter((task) => !isOverdue(task, today));
-    return overdueOpen ? [...overdue, ...rest] : rest;
-  }, [collapsing, overdueOpen, overdue, shown, today]);
+  const rest = collapsing ? shown.filter((task) => !isOverdue(task, today)) : shown;
 
   const menu = useTaskRowMenu('focus', onOpen);
-  const row = (task: Task) => <TaskRow task={task} onOpen={onOpen} />;
+  const row = (task: Task) => <TaskRow key={task.id} task={task} onOpen={onOpen} />;
   // A row's own menu instead of the widget's.
   const onContextMenu = (event: MouseEvent) => {
     const id = (event.target as Element).closest('[data-task-id]')?.getAttribute('data-task-id');
@@ -75,14 +64,8 @@ export function DayList({
         </button>
       )}
       <div className="day-list-rows" onContextMenu={onContextMenu}>
-        {/* A heavy user's overdue tasks run to hundreds: only those on screen are drawn. */}
-        <VirtualRows
-          items={rows}
-          itemKey={taskRowKey}
-          renderItem={row}
-          scroller={scroller}
-          estimate={TASK_ROW_ESTIMATE_PX}
-        />
+        {collapsing && overdueOpen && overdue.map(row)}
+        {rest.map(row)}
       </div>
       {menu.element}
     </FocusSection>

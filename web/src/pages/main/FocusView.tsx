@@ -1,4 +1,4 @@
-import { useRef, useState, type MouseEvent, type ReactNode } from 'react';
+import { useState, type MouseEvent, type ReactNode } from 'react';
 import { useTranslate } from '../../i18n';
 import { useToday, useViews, type Task } from '../../model';
 import { DayList } from './DayList';
@@ -27,7 +27,6 @@ export function FocusView({ titleBar, onOpenPlanner, onNewTaskAt, onOpenTask, on
   const remindersWaiting = useViews((views) => views.pendingReminders.length > 0);
   const [cursor, setCursor] = useState(currentMonth);
   const [picked, setPicked] = useState<string | null>(null);
-  const scroller = useRef<HTMLDivElement>(null);
   // Picking today shows the same as picking nothing.
   const pickedDay = picked !== null && picked !== today ? picked : null;
 
@@ -41,10 +40,10 @@ export function FocusView({ titleBar, onOpenPlanner, onNewTaskAt, onOpenTask, on
       {titleBar}
       {remindersWaiting && <span className="focus-view-reminder-dot" title={t('有任务提醒待处理')} />}
       {/* Only the middle scrolls: no row passes under the title bar or the quick add. */}
-      <div className="focus-view-scroll" ref={scroller}>
+      <div className="focus-view-scroll">
         <MiniCalendar cursor={cursor} onCursor={setCursor} picked={picked} onPick={setPicked} onNewAt={onNewTaskAt} />
         <UpcomingPreview onOpen={onOpenTask} onMore={() => onOpenPlanner()} />
-        <DayList picked={pickedDay} onClearPick={() => setPicked(null)} onOpen={onOpenTask} scroller={scroller} />
+        <DayList picked={pickedDay} onClearPick={() => setPicked(null)} onOpen={onOpenTask} />
       </div>
       <QuickAdd picked={pickedDay} />
     </div>

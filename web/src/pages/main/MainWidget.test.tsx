@@ -219,14 +219,6 @@ describe('focus widget', () => {
     fireEvent.click(screen.getByText('展开 ▾'));
     expect(rowIds()).toEqual(['old1', 'old2', 'now']);
   });
-
-  it('draws only the rows near the screen of a long day, and counts them all', async () => {
-    state.tasks = Array.from({ length: 300 }, (_, i) => makeTask({ id: `t${i}`, due_date: today }));
-    await mount();
-    expect(screen.getByTestId('day-count').textContent).toBe('0/300');
-    expect(rowIds().length).toBeGreaterThan(10);
-    expect(rowIds().length).toBeLessThan(100);
-  });
 });
 
 describe('settings follow the host', () => {
