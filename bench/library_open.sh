@@ -138,9 +138,10 @@ for (const build of ['base', 'this']) {
   const small = at(`${build} 20`, 'drawn');
   if (big === null) continue;
   const ratio = small ? ` (${(big / small).toFixed(2)}x the 20-idea opening, ${small} ms)` : '';
-  console.log(`${build}: opening at 1,000 ideas ${big} ms${ratio}; goal <= 150 ms: ${big <= 150 ? 'met' : 'missed'}`);
+  console.log(`${build}: opening at 1,000 ideas ${big} ms${ratio}`);
   if (bare[1000] && bare[20]) {
-    console.log(`  against the bare window: ${(big / bare[1000]).toFixed(2)}x at 1,000 ideas, ${(small / bare[20]).toFixed(2)}x at 20`);
+    const against = big / bare[1000];
+    console.log(`  against the bare window: ${against.toFixed(2)}x at 1,000 ideas (goal <= 1.6x: ${against <= 1.6 ? 'met' : 'missed'}), ${(small / bare[20]).toFixed(2)}x at 20`);
   }
 }
 const [b, t] = [at('base 1000', 'drawn'), at('this 1000', 'drawn')];

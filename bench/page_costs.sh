@@ -133,8 +133,8 @@ awk '
     }
     print ""
     print "(c) the idea library, 20 ideas (20-task store) and 1,000 ideas (2,000-task store)"
-    printf "  request to its cards drawn: 20 ideas %s ms, 1,000 ideas %s ms (%s; goal <= 150 ms: %s);", cell(lib, "open", 20),
-      cell(lib, "open", 2000), times(lib, "open", 2000, 1), (("open", 2000) in lib) ? verdict(lib["open", 2000], 150) : "-"
+    printf "  request to its cards drawn: 20 ideas %s ms, 1,000 ideas %s ms (%s; its goal is against the bare window: bench/library_open.sh);", cell(lib, "open", 20),
+      cell(lib, "open", 2000), times(lib, "open", 2000, 1)
     printf " from the window'"'"'s navigation start: %s and %s ms (%s)\n", cell(page, "open", 20), cell(page, "open", 2000), times(page, "open", 2000, 1)
     if (seen[20] == "before" || seen[2000] == "before") print "  (cards were drawn before the probe ran in a run: its figure is an upper bound)"
     m = "library-select"
