@@ -1,8 +1,9 @@
 #pragma once
-// The program's own long-lived threads (the ticker and the start-up snapshot).
-// They run for the life of the program; when the application is torn down
-// (tests, shutdown) they are told to stop and are joined before the state
-// they use goes away.
+// The program's own threads (the ticker, the start-up snapshot, the start's
+// sweep of the archives' temporary files). They run until their work ends or
+// for the life of the program; when the application is torn down (tests,
+// shutdown) they are told to stop and are joined before the state they use
+// goes away.
 #include <chrono>
 #include <condition_variable>
 #include <functional>

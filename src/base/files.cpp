@@ -160,6 +160,8 @@ bool process_runs(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno =
 
 }  // namespace
 
+bool is_temporary_name(std::string_view name) { return temporary_writer(name).has_value(); }
+
 std::size_t remove_stale_temporaries(const fs::path& folder) {
   std::size_t removed = 0;
   std::error_code ec;

@@ -26,6 +26,10 @@ Status write_file_atomic(const fs::path& target, std::string_view content);
 using PieceSink = std::function<Status(std::string_view)>;
 Status write_file_atomic_pieces(const fs::path& target, const std::function<Status(const PieceSink&)>& write);
 
+// Whether a file name has the form of those temporary files,
+// "<name>.<pid>-<n>.tmp", whoever wrote it.
+bool is_temporary_name(std::string_view name);
+
 // Removes from `folder` (not below it) the temporary files of the writes above
 // that a kill left behind: names "<name>.<pid>-<n>.tmp" whose process no
 // longer runs (a live writer's file stays). Answers how many went.

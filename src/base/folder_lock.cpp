@@ -1,6 +1,7 @@
 #include "base/folder_lock.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,24 +17,46 @@ constexpr auto kRetry = std::chrono::milliseconds(20);
 
 }  // namespace
 
-Result<FolderLock> FolderLock::open(const std::filesystem::path& file) {
-  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+Result<FolderLock> FolderLock::open_with(const std::filesystem::path& path, int flags) {
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0600);
   if (fd < 0) return err(os_error_text(errno));
-  return FolderLock(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int e = errno;
+    ::close(fd);
+    return err(os_error_text(e));
+  }
+  return FolderLock(fd, st.st_dev, st.st_ino);
 }
 
-FolderLock::FolderLock(FolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+Result<FolderLock> FolderLock::open(const std::filesystem::path& file) {
+  return open_with(file, O_RDWR | O_CREAT | O_NOFOLLOW);
+}
+
+Result<FolderLock> FolderLock::open_folder(const std::filesystem::path& dir) {
+  return open_with(dir, O_RDONLY | O_DIRECTORY);  // a data folder may be a link to one
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), dev_(other.dev_), ino_(other.ino_) {}
 
 FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
+    dev_ = other.dev_;
+    ino_ = other.ino_;
   }
   return *this;
 }
 
 FolderLock::~FolderLock() {
   if (fd_ >= 0) ::close(fd_);  // the lock goes with its file description
+}
+
+bool FolderLock::names(const std::filesystem::path& path) const {
+  struct stat st {};
+  return fd_ >= 0 && ::lstat(path.c_str(), &st) == 0 && st.st_dev == dev_ && st.st_ino == ino_;
 }
 
 bool FolderLock::set(short type) {
@@ -50,14 +73,29 @@ bool FolderLock::set(short type) {
 bool FolderLock::try_take(Mode mode) { return set(mode == Mode::Shared ? F_RDLCK : F_WRLCK); }
 
 bool FolderLock::take_within(Mode mode, std::chrono::milliseconds patience) {
+  return retry_within(patience, [&] { return try_take(mode); });
+}
+
+void FolderLock::release() { (void)set(F_UNLCK); }
+
+bool FolderLock::others_hold() const {
+  if (fd_ < 0) return false;
+  // An exclusive lock would meet any lock another holder has, shared or not;
+  // this holder's own never counts.
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  if (::fcntl(fd_, F_OFD_GETLK, &probe) != 0) return true;
+  return probe.l_type != F_UNLCK;
+}
+
+bool retry_within(std::chrono::milliseconds patience, const std::function<bool()>& attempt) {
   auto deadline = std::chrono::steady_clock::now() + patience;
-  while (!try_take(mode)) {
+  while (!attempt()) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(kRetry);
   }
   return true;
 }
-
-void FolderLock::release() { (void)set(F_UNLCK); }
 
 }  // namespace vq

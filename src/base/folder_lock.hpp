@@ -4,8 +4,11 @@
 // it ends, and two holders in one process exclude each other as two processes
 // do. A shared lock is made exclusive in place: a refused upgrade keeps the
 // shared one.
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "base/result.hpp"
 
@@ -17,6 +20,10 @@ class FolderLock {
 
   // Opens (making it when missing) the lock file; nothing is locked yet.
   static Result<FolderLock> open(const std::filesystem::path& file);
+  // Opens the folder itself, which no one can delete or swap while it is in
+  // use. A folder opens read-only, so it can only be held shared: who else
+  // holds it is what others_hold() asks.
+  static Result<FolderLock> open_folder(const std::filesystem::path& dir);
   // No file: takes anything at once and excludes nothing (where no lock file
   // can be made, nothing can be written either).
   FolderLock() = default;
@@ -26,17 +33,32 @@ class FolderLock {
   FolderLock& operator=(const FolderLock&) = delete;
   ~FolderLock();
 
+  bool has_file() const { return fd_ >= 0; }
+  // Whether `path` (its last component not followed) still names the file
+  // this lock is on: false once it was deleted or another file took its name.
+  bool names(const std::filesystem::path& path) const;
+
   // Takes `mode` (from none or the other mode) without waiting; false when
   // another holder's lock stands in the way (what was held stays held).
   bool try_take(Mode mode);
   // Tries until `patience` has passed; a short sleep between the tries.
   bool take_within(Mode mode, std::chrono::milliseconds patience);
   void release();
+  // Whether another holder has the file locked, shared or exclusive (nothing
+  // is taken; false without a file, as nothing is excluded then).
+  bool others_hold() const;
 
  private:
-  explicit FolderLock(int fd) : fd_(fd) {}
+  FolderLock(int fd, dev_t dev, ino_t ino) : fd_(fd), dev_(dev), ino_(ino) {}
+  static Result<FolderLock> open_with(const std::filesystem::path& path, int flags);
   bool set(short type);
   int fd_ = -1;
+  dev_t dev_ = 0;
+  ino_t ino_ = 0;
 };
+
+// Calls `attempt` until it answers true or `patience` has passed; a short
+// sleep between the tries. The last answer.
+bool retry_within(std::chrono::milliseconds patience, const std::function<bool()>& attempt);
 
 }  // namespace vq

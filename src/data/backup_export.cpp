@@ -65,10 +65,13 @@ class Packer {
   }
 
   // Every file of an owner's asset folder, at its own place: a canvas's
-  // pictures, which its scene names relative to the inspiration folder.
+  // pictures, which its scene names relative to the inspiration folder. A
+  // write's temporary file is no picture, whether a kill left it or a writer
+  // is still at it.
   void add_folder(const OwnArchive& archive, std::string_view owner) {
     std::error_code ec;
     for (const auto& item : fs::directory_iterator(archive.assets / std::string(owner), ec)) {
+      if (is_temporary_name(item.path().filename().native())) continue;
       std::string entry = fmt::format("{}/assets/{}/{}", archive.area, owner, path_text(item.path().filename()));
       if (!archive.holds(item.path()) || !is_asset_entry_name(entry)) continue;
       if (names_.insert(entry).second) files_.emplace_back(item.path(), std::move(entry));

@@ -49,6 +49,26 @@ void remove_stale_temporaries_of(App& app, const std::filesystem::path& dir) {
   if (removed > 0) log_line(fmt::format("[setup] {} temporary files left by a kill removed", removed));
 }
 
+// The same in every owner's folder of the two attachment archives (a
+// canvas's pictures among them), off the start's way: a large archive has
+// thousands of folders, one listing each. Nothing there waits for it, and a
+// quit waits for it to end.
+void remove_stale_archive_temporaries(App& app, const std::filesystem::path& dir) {
+  app.state().background.spawn([dir](const StopSignal&) {
+    std::size_t removed = 0;
+    for (const char* area : {"tasks", "inspiration"}) {
+      std::error_code ec;
+      for (auto it = std::filesystem::directory_iterator(dir / area / "assets", ec);
+           !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::error_code kind;
+        if (it->is_directory(kind) && !it->is_symlink(kind)) removed += remove_stale_temporaries(it->path());
+      }
+    }
+    if (removed > 0)
+      log_line(fmt::format("[setup] {} temporary files left by a kill removed from the archives", removed));
+  });
+}
+
 }  // namespace
 
 Status setup_app(App& app, const std::vector<std::string>& own_args, std::chrono::milliseconds folder_patience,
@@ -118,6 +138,7 @@ Status setup_app(App& app, const std::vector<std::string>& own_args, std::chrono
 
   start_ticker(app);
   start_startup_snapshot(app, snapshot);
+  remove_stale_archive_temporaries(app, dir);
 
   // Autostart on when the setting asks for it; the file managers' entry as
   // `shell_menu` says.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -259,6 +261,25 @@ Exported export_of(test::AppFixture& fx) {
   for (const auto& e : fs::recursive_directory_iterator(out.path() / "x"))
     if (e.is_regular_file()) exported.files.push_back(read_file(e.path()).value());
   return exported;
+}
+
+// A write's temporary file in a canvas's folder is none of its pictures:
+// neither one a kill left nor one still being written is packed; a name
+// merely like one is.
+TEST(BackupExport, PacksNoTemporaryFile) {
+  test::AppFixture fx;
+  fs::path folder = fx.data_dir() / "inspiration" / "assets" / kCanvas;
+  test::write_file(folder / "picture.png", "picture");
+  test::write_file(folder / "notes.1-2.tmp.txt", "notes");
+  for (const char* name : {"picture.png.2147483646-0.tmp", "picture.png.1-7.tmp"})
+    test::write_file(folder / name, "cut short");
+  test::write_file(folder / ("picture.png." + std::to_string(::getpid()) + "-3.tmp"), "being written");
+  fx.exec(std::string("INSERT INTO project_canvas (id, title, created_at, updated_at, canvas_json) VALUES ('") +
+          kCanvas + "', 'c', 'c', 'u', '{\"elements\":[]}')");
+
+  auto exported = export_of(fx);
+  std::sort(exported.files.begin(), exported.files.end());
+  EXPECT_EQ(exported.files, (std::vector<std::string>{"notes", "picture"}));
 }
 
 // Paths an imported archive could have recorded, each naming a private file

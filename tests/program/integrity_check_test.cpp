@@ -175,8 +175,9 @@ TEST_F(StartupCheck, TheMessageNamesTheSnapshotWrittenLast) {
   EXPECT_EQ(s.error().find(ahead.string()), std::string::npos) << s.error();
 }
 
-// Temporary files of the atomic writes a kill cut short go at the next start;
-// one of a writer still running stays.
+// Temporary files of the atomic writes a kill cut short go at the next start,
+// in the data folder and in the owners' folders of its archives (a canvas's
+// picture); one of a writer still running stays, as do the archive's files.
 TEST_F(StartupCheck, TemporaryFilesAKillLeftAreRemoved) {
   pid_t gone = ::fork();
   if (gone == 0) ::_exit(0);
@@ -189,14 +190,17 @@ TEST_F(StartupCheck, TemporaryFilesAKillLeftAreRemoved) {
   };
   std::vector<fs::path> left = {stale(dir / "backups", "snapshot-20240302.json"),
                                 stale(dir / "inspiration", "inspirations.json"), stale(dir, "import-journal.json")};
-  auto live = dir / "backups" / fmt::format("snapshot-20240303.json.{}-0.tmp", ::getppid());
-  auto other = dir / "backups" / "notes.1-2.tmp.txt";
-  ASSERT_TRUE(write_with_folders(live, "being written"));
-  ASSERT_TRUE(write_with_folders(other, "mine"));
+  fs::path canvas = dir / "inspiration" / "assets" / "dddddddd-0000-4000-8000-000000000001";
+  fs::path task = dir / "tasks" / "assets" / "aaaaaaaa-0000-4000-8000-000000000001";
+  left.push_back(stale(canvas, "1b2c3d4e-0000-4000-8000-000000000001.png"));
+  left.push_back(stale(task, "1b2c3d4e-0000-4000-8000-000000000002.pdf"));
+  std::vector<fs::path> kept = {dir / "backups" / fmt::format("snapshot-20240303.json.{}-0.tmp", ::getppid()),
+                                canvas / fmt::format("picture.png.{}-1.tmp", ::getppid()),
+                                dir / "backups" / "notes.1-2.tmp.txt", canvas / "picture.png", task / "a.pdf"};
+  for (const auto& p : kept) ASSERT_TRUE(write_with_folders(p, "kept"));
   ASSERT_TRUE(start().ok());
   for (const auto& p : left) EXPECT_FALSE(fs::exists(p)) << p;
-  EXPECT_TRUE(fs::exists(live));
-  EXPECT_TRUE(fs::exists(other));
+  for (const auto& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
 }
 
 // A sound file that cannot be opened, written or grown is not called damaged,
