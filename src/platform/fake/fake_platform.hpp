@@ -30,6 +30,8 @@ class FakePlatform : public Platform {
 
   void emit(std::string_view event, JsonOut payload) override;
   void emit_to(std::string_view label, std::string_view event, JsonOut payload) override;
+  // Its events are read one by one (tests, velquist-invoke's lines): each is whole.
+  bool keeps_payloads() const override { return false; }
   void post_to_main(std::function<void()> job) override;
   bool on_main_thread() const override;
   void add_asset_scope(const std::filesystem::path& dir) override;
