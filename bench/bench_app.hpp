@@ -31,6 +31,8 @@ inline std::string row_id(std::int64_t i) {
 
 struct BenchApp {
   BenchApp() : dir(make_dir()), app(fake, dir / "data", program_commands()) {
+    // Events as the pages receive them: a change after a list is sent as what changed.
+    fake.set_keeps_payloads(true);
     if (!setup_app(app)) std::abort();
     app.state().background.stop_and_join();
   }

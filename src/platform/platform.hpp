@@ -35,6 +35,10 @@ class Platform : public Windows,
   // is ignored). Callable from any thread; per-window order is kept.
   virtual void emit(std::string_view event, JsonOut payload) = 0;
   virtual void emit_to(std::string_view label, std::string_view event, JsonOut payload) = 0;
+  // Whether what receives the events keeps the last payload of an event, so
+  // a later one may carry only what changed since (the pages do,
+  // web/src/bridge/keptPayloads.ts). Otherwise every event is whole.
+  virtual bool keeps_payloads() const = 0;
 
   // Runs `job` on the main thread's loop. Callable from any thread.
   virtual void post_to_main(std::function<void()> job) = 0;

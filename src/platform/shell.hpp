@@ -26,6 +26,9 @@ struct ShellHooks {
 
 class Shell : public Platform {
  public:
+  // Its events go to the pages.
+  bool keeps_payloads() const override { return true; }
+
   // Creates the configured windows, runs the loop until an exit is requested
   // and returns the exit code.
   virtual int run(ShellHooks hooks) = 0;

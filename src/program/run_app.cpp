@@ -21,6 +21,7 @@
 #include "program/second_instance.hpp"
 #include "program/setup.hpp"
 #include "program/single_instance.hpp"
+#include "program/startup_texts.hpp"
 #include "tasks/task_events.hpp"
 
 namespace vq {
@@ -90,10 +91,11 @@ int run_app(int argc, char** argv, const ShellFactory& make_shell) {
         app->blocking().post([app] { prepare_tasks_payload(*app); });
         return s;
       }
-      // Also what the shell shows the user before it ends.
-      std::string text = fmt::format("Velquist启动失败: {}", s.error());
-      log_line(text);
-      return err(text);
+      log_line(fmt::format("Velquist启动失败: {}", s.error()));
+      // What the shell shows the user before it ends: wholly in the
+      // language its reason is written in.
+      return err(fmt::format(fmt::runtime(start_text(start_language(*app), StartText::Failed)),
+                             fmt::arg("reason", s.error())));
     };
     hooks.page_loaded = [app = app.get()](const std::string& label, platform::PageLoad event) {
       on_page_loaded(*app, label, event);

@@ -71,14 +71,15 @@ void remove_stale_archive_temporaries(App& app, const std::filesystem::path& dir
 
 }  // namespace
 
+UiLanguage start_language(App& app) { return language_from_locale(app.platform().system_locale()); }
+
 Status setup_app(App& app, const std::vector<std::string>& own_args, std::chrono::milliseconds folder_patience,
                  StartupSnapshot snapshot) {
   auto dir = app.data_dir().current();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);  // a failure shows up when the database opens
 
-  // The database cannot be read yet: a refusal speaks the system's language.
-  UiLanguage language = language_from_locale(app.platform().system_locale());
+  UiLanguage language = start_language(app);
   auto file = dir / "data.db";
   auto backups = dir / "backups";
   // Held shared while this process runs: an import or a move elsewhere waits

@@ -6,6 +6,7 @@
 #include "app/data_folder_hold.hpp"
 #include "base/result.hpp"
 #include "program/ticker.hpp"
+#include "shell/ui_language.hpp"
 
 namespace vq {
 class App;
@@ -18,4 +19,7 @@ class App;
 Status setup_app(App& app, const std::vector<std::string>& own_args = {},
                  std::chrono::milliseconds folder_patience = kDataFolderPatience,
                  StartupSnapshot snapshot = StartupSnapshot::AtOnce);
+// The language of a refused start's texts, and of the message window that
+// shows one: the system's, since the settings cannot be read yet.
+UiLanguage start_language(App& app);
 }  // namespace vq

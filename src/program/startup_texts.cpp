@@ -8,7 +8,7 @@ namespace {
 // Chinese, English, German, Japanese, French, Spanish, Korean (UiLanguage's order).
 using Row = std::array<std::string_view, 7>;
 
-constexpr std::array<Row, 9> kTexts{{
+constexpr std::array<Row, 10> kTexts{{
     {"数据库文件未通过完整性检查，程序未使用也未改动它: {file} ({detail})；{snapshots}",
      "The database file failed its integrity check; the program neither used nor changed it: {file} ({detail}); "
      "{snapshots}",
@@ -117,6 +117,9 @@ constexpr std::array<Row, 9> kTexts{{
      "terminado tras {seconds} segundos; el programa se detuvo: {folder}; vuelva a iniciarlo cuando termine",
      "다른 Velquist 프로세스가 데이터 폴더에서 백업을 가져오거나 데이터를 옮기는 중이며 {seconds}초가 지나도 끝나지 "
      "않았어요. 프로그램이 멈췄어요: {folder}; 그 작업이 끝난 뒤 다시 시작해 주세요"},
+    {"Velquist启动失败: {reason}", "Velquist could not start: {reason}", "Velquist konnte nicht starten: {reason}",
+     "Velquist を起動できませんでした: {reason}", "Velquist n’a pas pu démarrer : {reason}",
+     "Velquist no pudo iniciarse: {reason}", "Velquist을 시작하지 못했어요: {reason}"},
 }};
 
 }  // namespace

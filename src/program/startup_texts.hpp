@@ -19,6 +19,7 @@ enum class StartText {
   NewestSnapshot,  // {snapshot} {folder}
   NoSnapshot,      // {folder}
   FolderBusy,      // {folder} {seconds}
+  Failed,          // {reason}: the message window's text (standard error keeps the Chinese line)
 };
 
 // The pattern of `text` in `language`, its fields named as listed above.

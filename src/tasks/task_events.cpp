@@ -71,10 +71,13 @@ void emit_read(App& app, std::string_view event, Result<T> payload) {
   app.emit(event, std::move(payload).value());
 }
 
-// The next event from the kept text: what changed, for pages holding the last one.
+// The next event from the kept text: what changed, for pages holding the
+// last one; whole where the receivers keep none.
 Result<JsonText> next_tasks_event(App& app) {
+  const bool whole = !app.platform().keeps_payloads();
   return app.state().with_db([&](Database& db) -> Result<JsonText> {
-    auto event = app.part<TasksPayloadState>().cache.with([&](TasksPayloadCache& c) { return c.next_event(db); });
+    auto event =
+        app.part<TasksPayloadState>().cache.with([&](TasksPayloadCache& c) { return c.next_event(db, whole); });
     if (!event) return event.take_error();
     std::string beside = fmt::format(R"(,"version":{})", event->version);
     if (event->base) beside += fmt::format(R"(,"base":{})", *event->base);

@@ -128,11 +128,11 @@ Result<std::string> TasksPayloadCache::payload(Database& db) {
   return assemble();
 }
 
-Result<TasksPayloadCache::Event> TasksPayloadCache::next_event(Database& db) {
+Result<TasksPayloadCache::Event> TasksPayloadCache::next_event(Database& db, bool whole) {
   VQ_TRY(prepare(db));
   Event event;
   event.version = version_ + 1;
-  if (labeled_ && !changed_all_) {
+  if (labeled_ && !changed_all_ && !whole) {
     event.base = version_;
     event.text = changes_text();
   } else {

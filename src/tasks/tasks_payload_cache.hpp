@@ -38,13 +38,14 @@ class TasksPayloadCache {
   // The next "tasks:updated": with a base, the changes since the event of
   // that version, {"lists":{"tasks":{"put":[[index,task],...],"drop":[id,...]}}}
   // and "set":{"exceptions":[...]} when they changed; without one, the whole
-  // payload.
+  // payload. `whole`: the whole payload in any case, for receivers that keep
+  // no earlier one.
   struct Event {
     std::string text;
     std::uint64_t version = 0;
     std::optional<std::uint64_t> base;
   };
-  Result<Event> next_event(Database& db);
+  Result<Event> next_event(Database& db, bool whole = false);
   // The version a payload read now belongs to. It may hold changes the next
   // event brings as well: a page applies those again to the same end.
   std::uint64_t version() const { return version_; }

@@ -2,7 +2,8 @@
 # The desktop services in the real program: the tray menu as a StatusNotifier
 # host on the session bus sees it, global shortcuts pressed with xdotool (one
 # held by another client), the autostart and file-manager entries, a second
-# launch with a relative --idea-add path, and quitting from the tray.
+# launch with a relative --idea-add path, and quitting from the tray with no
+# word of a missing host.
 set -uo pipefail
 name=desktop-services
 source "$(dirname "$0")/lib.sh"
@@ -106,6 +107,8 @@ check "the running program takes the second launch's file by its absolute path" 
 check "the tray menu's quit entry is found and clicked" tray_click Quit
 wait_for_exit 10
 check "quit from the tray ends the program with code 0 (got ${code:-still running})" test "$code" = "0"
+check "with the icon registered, nothing says there is no StatusNotifier host" \
+  test -z "$(grep -a '^\[tray\] no StatusNotifier host' "$work/stderr.log")"
 
 cp "$work/stderr.log" "$artifacts/desktop-services-stderr.log" 2>/dev/null
 finish

@@ -111,6 +111,8 @@ if [ -n "$win" ]; then
 fi
 wait_for_exit 10
 check "app_exit ends the program with code 0 (got ${code:-still running})" test "$code" = "0"
+check "with no StatusNotifier host, standard error says the icon goes to an XEmbed tray" \
+  grep -qF "[tray] no StatusNotifier host; the icon goes to an XEmbed tray if there is one" "$work/stderr.log"
 
 cp "$work/stderr.log" "$artifacts/program-stderr.log" 2>/dev/null
 cp "$VELQUIST_TEST_LOG" "$artifacts/page.log" 2>/dev/null

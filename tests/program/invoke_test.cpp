@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,35 @@ not json
   EXPECT_EQ(lines[0]["error"], "Command nope not found");
   EXPECT_TRUE(lines[1]["ok"].get<bool>());
   EXPECT_FALSE(lines[2]["ok"].get<bool>());
+}
+
+// Each line stands on its own: after a list in the same process, a change's
+// "tasks:updated" is still the whole list, never only what changed.
+TEST(VelquistInvoke, EveryTasksUpdatedLineIsTheWholeList) {
+  test::TempDir home;
+  auto out = invoke(home, "", R"({"cmd":"create_task","args":{"input":{"title":"one"}}}
+{"cmd":"list_tasks"}
+{"cmd":"create_task","args":{"input":{"title":"two"}}}
+{"cmd":"create_task","args":{"input":{"title":"three"}}}
+)");
+  std::vector<std::vector<std::string>> lists;
+  for (const auto& line : json_lines(out)) {
+    if (!line.contains("event")) {
+      EXPECT_TRUE(line["ok"].get<bool>()) << line;
+      continue;
+    }
+    if (line["event"] != "tasks:updated") continue;
+    const Json& payload = line["payload"];
+    ASSERT_EQ(payload.size(), 2u) << line;
+    ASSERT_TRUE(payload["tasks"].is_array()) << line;
+    EXPECT_TRUE(payload["exceptions"].is_array()) << line;
+    auto& titles = lists.emplace_back();
+    for (const auto& task : payload["tasks"]) titles.push_back(task["title"].get<std::string>());
+    // Tasks made within one clock tick list by their random ids.
+    std::sort(titles.begin(), titles.end());
+  }
+  using Titles = std::vector<std::string>;
+  EXPECT_EQ(lists, (std::vector<Titles>{{"one"}, {"one", "two"}, {"one", "three", "two"}})) << out;
 }
 
 TEST(VelquistInvoke, NestingTooDeepIsRefusedAndAStoredValueThatDeepStillStarts) {

@@ -82,6 +82,27 @@ TEST_F(TaskCommands, CreateRepliesTheStoredTaskAndEmitsTheFullPayload) {
   EXPECT_EQ(events[0].payload["tasks"][0], t);
 }
 
+// After a list, a change goes as what changed only where the receivers keep
+// the last payload (the pages); elsewhere every event is the whole list.
+TEST(TaskEvents, AChangeAfterAListIsWholeUnlessTheReceiversKeepPayloads) {
+  for (bool keeps : {false, true}) {
+    test::AppFixture app([&](platform::FakePlatform& p) { p.set_keeps_payloads(keeps); });
+    ASSERT_TRUE(app.call("create_task", {{"input", {{"title", "one"}}}}).ok);
+    ASSERT_TRUE(app.call("list_tasks").ok);
+    app.take_events();
+    ASSERT_TRUE(app.call("create_task", {{"input", {{"title", "two"}}}}).ok);
+    auto events = app.take_events();
+    ASSERT_EQ(events.size(), 1u) << keeps;
+    const Json& payload = events[0].payload;
+    if (keeps) {
+      EXPECT_FALSE(payload.contains("tasks")) << payload;
+      EXPECT_EQ(payload["lists"]["tasks"]["put"].size(), 1u) << payload;
+    } else {
+      EXPECT_EQ(payload, app.call("list_tasks").value);
+    }
+  }
+}
+
 TEST_F(TaskCommands, CreateDropsBadDatesButRefusesABlankTitleOrAForeignFolder) {
   auto t = create({{"title", "x"}, {"due_date", "2024-02-30"}, {"due_time", "09:00"}, {"repeat_type", "daily"}});
   EXPECT_TRUE(t["due_date"].is_null());

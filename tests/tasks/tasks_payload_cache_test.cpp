@@ -182,6 +182,19 @@ TEST_F(TasksPayloadCacheTest, EachEventBringsAPageHoldingTheLastOneToTheTables) 
   EXPECT_EQ(whole.version, version + 1);
   take_event(held, version, whole);
   EXPECT_EQ(held, parse_json(fresh()).value());
+  // Asked whole (receivers that keep nothing), a change still comes whole,
+  // and the versions go on for pages that do keep.
+  exec("UPDATE tasks SET title = '整份' WHERE id = 'a'");
+  auto asked = cache.next_event(db, true).value();
+  EXPECT_FALSE(asked.base);
+  EXPECT_EQ(asked.version, version + 1);
+  EXPECT_EQ(asked.text, fresh());
+  take_event(held, version, asked);
+  exec("UPDATE tasks SET title = '又改' WHERE id = 'b'");
+  auto changed = cache.next_event(db).value();
+  EXPECT_EQ(changed.base, std::optional<std::uint64_t>(version));
+  take_event(held, version, changed);
+  EXPECT_EQ(held, parse_json(fresh()).value());
 }
 
 TEST_F(TasksPayloadCacheTest, StartsOverOnAConnectionOpenedSince) {

@@ -3,6 +3,7 @@
 // the core asks of it (events, window calls, dialogs, hand-offs) and runs
 // main-thread jobs when the owner pumps them. Like the real shell it starts
 // with the manifest's windows ("main", hidden).
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -30,6 +31,10 @@ class FakePlatform : public Platform {
 
   void emit(std::string_view event, JsonOut payload) override;
   void emit_to(std::string_view label, std::string_view event, JsonOut payload) override;
+  // Its events are read one by one (tests, velquist-invoke's lines): each is
+  // whole, unless set to stand for the pages (benchmarks of what they receive).
+  bool keeps_payloads() const override { return keeps_payloads_; }
+  void set_keeps_payloads(bool keeps) { keeps_payloads_ = keeps; }
   void post_to_main(std::function<void()> job) override;
   bool on_main_thread() const override;
   void add_asset_scope(const std::filesystem::path& dir) override;
@@ -196,6 +201,7 @@ class FakePlatform : public Platform {
   std::map<std::string, FakeWindow, std::less<>> windows_;
   std::vector<std::string> calls_;
   bool compositing_ = false;
+  std::atomic<bool> keeps_payloads_{false};
   std::vector<Monitor> monitors_;
   PointerState pointer_;
   int keep_on_screen_ = 0;

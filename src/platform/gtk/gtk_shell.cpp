@@ -50,6 +50,7 @@ std::vector<std::string> system_language_names() {
 
 // Waits until the user closes it. Its text can be selected: it names files.
 void show_start_failure(const std::string& title, const std::string& text) {
+  test_hooks::start_failure_shown(text);
   GtkWidget* dialog =
       gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_CLOSE, "%s", text.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());

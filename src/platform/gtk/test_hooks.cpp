@@ -4,7 +4,8 @@
 #include "base/http_fetch.hpp"
 // The desktop tests drive pages through these:
 //   VELQUIST_TEST_SCRIPT  a script run in every page once it has loaded
-//   VELQUIST_TEST_LOG     a file that gets "<label> <text>" lines
+//   VELQUIST_TEST_LOG     a file that gets "<label> <text>" lines (and the message of a
+//                         refused start as "start-failure <text>")
 //   VELQUIST_TEST_REQUESTS  when set, every request a page makes is logged as
 //                         "<label> request <address>" (data: addresses as "data:")
 //   VELQUIST_TEST_TLS_CERT  a PEM certificate the pages accept for 127.0.0.1,
@@ -115,6 +116,8 @@ void page_finished(GtkShell&, WebWindow& window) {
   }
   webkit_web_view_evaluate_javascript(window.view(), script->c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
+
+void start_failure_shown(const std::string& text) { append_log("start-failure", text); }
 
 }  // namespace vq::platform::gtk::test_hooks
 #endif

@@ -44,8 +44,12 @@ bool watcher_present() {
 void TrayIcon::on_connection_changed(AppIndicator*, gboolean connected, gpointer self) {
   static_cast<TrayIcon*>(self)->connected_ = connected;
   // Without a StatusNotifier host the indicator shows itself in an XEmbed
-  // tray, if the desktop has one; either way the program runs on.
-  if (!connected) log_line("[tray] no StatusNotifier host; the icon goes to an XEmbed tray if there is one");
+  // tray, if the desktop has one; either way the program runs on. The
+  // library also reports no connection while a host is there (an icon let
+  // go, a registration not yet answered): that is the register check's
+  // business, and saying there is no host would be false.
+  if (!connected && !watcher_present())
+    log_line("[tray] no StatusNotifier host; the icon goes to an XEmbed tray if there is one");
 }
 
 // The indicator library can try to register before its own bus connection is
