@@ -7,8 +7,9 @@
 # measured over SECONDS_IDLE seconds of nothing happening: percent of one core.
 #   States: the plain widget, the widget under each skin in SKINS, the widget
 #   parked at the right edge (plain, and under the first pet skin in SKINS),
-#   the planner open, a note open (the widget's page opens them), the
-#   whiteboard open on a drawn board.
+#   a reminder card shown (plain, and under each skin in SKINS), the planner
+#   open, a note open (the widget's page opens them), the whiteboard open on a
+#   drawn board.
 #   SECONDS_IDLE=30 SETTLE=15 SKINS="pet-giraffe nature-lakeside" bash bench/idle_cpu.sh
 set -uo pipefail
 
@@ -89,7 +90,7 @@ run_state() {  # run_state name script [program] [key value]...
   [ $# -gt 0 ] && preset "$run/data" "$@"
   start_state "$run" "$script" "$bin"
   sleep "$settle"
-  printf '%-34s %6s %%\n' "$name" "$(measure "$pid")"
+  printf '%-42s %6s %%\n' "$name" "$(measure "$pid")"
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
 }
@@ -127,6 +128,35 @@ board_state() {
   [ "$refused" -gt 0 ] && echo "$name: $refused loads refused by the content policy" >&2
 }
 
+# A reminder card left unanswered: a task due today whose time passed three
+# minutes ago, already fired (as the scan marks it), so the widget shows its
+# card at start; settling counts from the card's showing.
+cat >"$work/card.js" <<'JS'
+(() => {
+  if (window.__VELQUIST__?.label !== 'main') return;
+  const report = (text) => window.webkit.messageHandlers.velquistTest.postMessage(JSON.stringify({ log: text }));
+  const look = () =>
+    document.querySelector('[data-testid="reminder-card"]') ? report('reminder card shown') : setTimeout(look, 100);
+  look();
+})();
+JS
+card_state() {  # card_state name [key value]...
+  local name="$1" run pid db due
+  shift
+  run="$work/$name"
+  mkdir -p "$run/data"
+  [ $# -gt 0 ] && preset "$run/data" "$@"
+  start_state "$run" "" "$shell_bin"
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  db="$(find "$run/data" -name data.db | head -1)"
+  due="$(date -d '3 minutes ago' '+%Y-%m-%d %H:%M')"
+  sqlite3 "$db" "INSERT INTO tasks (id, title, due_date, due_time, notified_at, created_at)
+    VALUES ('bench-card', 'Call the plumber back', '${due% *}', '${due#* }', '${due/ /T}', '2026-01-01T00:00:00.000Z')"
+  ready='^main reminder card shown$' run_state "$name" "$work/card.js" "$shell_bin"
+  grep -q '^main reminder card shown$' "$run/test.log" || echo "$name: the card did not show" >&2
+}
+
 echo "idle CPU over ${idle} s after ${settle} s, program and its processes, % of one core (load average $(cut -d' ' -f1-3 /proc/loadavg))"
 run_state "bare WebKitGTK window" "" "$bare_bin"
 run_state "widget, light" "" "$shell_bin" theme '"light"'
@@ -139,6 +169,10 @@ for skin in $skins; do
   [[ $skin == pet-* ]] || continue
   run_state "parked, skin $skin" "" "$shell_bin" parked_edge '"right"' pos_y 200 theme "\"skin:$skin\""
   break
+done
+card_state "reminder card shown, light" theme '"light"'
+for skin in $skins; do
+  card_state "reminder card shown, skin $skin" theme "\"skin:$skin\""
 done
 run_state "planner open" "$work/planner.js" "$shell_bin" theme '"light"'
 run_state "widget with a note open" "$work/note.js" "$shell_bin" theme '"light"'

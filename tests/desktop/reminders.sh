@@ -3,8 +3,8 @@
 # openbox in its own D-Bus session, on a fresh data home. A task due a minute
 # ahead raises the toast window at the bottom right of the work area; a click
 # on its done button completes the task in the database and every window
-# hears of it. Takes up to two minutes (the ticker runs every 30 s). Prints
-# "N passed, M failed".
+# hears of it. While a card waits, neither page keeps drawing. Takes up to
+# two minutes (the ticker runs every 30 s). Prints "N passed, M failed".
 set -uo pipefail
 name=reminders
 source "$(dirname "$0")/lib.sh"
@@ -48,8 +48,15 @@ check "the toast has no taskbar entry" grep -q '_NET_WM_STATE_SKIP_TASKBAR' <<<"
 check "the toast did not take the focus" test "$(xdotool getactivewindow 2>/dev/null)" != "$toast"
 check "no sound server: the chime is silent and the program runs on" kill -0 "$app"
 
+# The pointer resting on the cards holds the toast up; neither page may keep
+# drawing meanwhile (the widget's page shows the card and its red dot).
 read -r bx from_bottom < <(grep -m1 '^reminder-toast done button at ' "$VELQUIST_TEST_LOG" | awk '{print $5, $6}')
-xdotool mousemove $((toast_x + bx)) $((toast_y + toast_h - from_bottom)) click 1
+xdotool mousemove $((toast_x + bx)) $((toast_y + toast_h - from_bottom))
+check "the widget's page shows the card" wait_for_log '^main card shown$' 10
+check "the widget's page rests while the card waits" wait_for_log '^main card still$' 20
+check "the toast's page rests while its card waits" wait_for_log '^reminder-toast card still$' 10
+grep '^[a-z-]* card busy' "$VELQUIST_TEST_LOG" | sort | uniq -c | sed 's/^/# /'
+xdotool click 1
 check "completing from the toast tells the widget's page" wait_for_log '^main tasks:updated completed$' 10
 check "completing from the toast tells the toast's page" wait_for_log '^reminder-toast tasks:updated completed$' 10
 done_flag="$(sql "SELECT is_completed FROM tasks WHERE title = 'Desktop reminder'")"

@@ -16,6 +16,7 @@ export { TimePicker, type TimePickerProps } from './TimePicker';
 export { TimeWheel, type TimeWheelProps } from './TimeWheel';
 export { isImeComposing } from './keys';
 export { useLatest, useStableHandler } from './useLatest';
+export { useLeftAlone, LEFT_ALONE_MS } from './useLeftAlone';
 export { VirtualRows, type VirtualRowsProps } from './VirtualRows';
 export { useEscapeFirst, type EscapeFirstOptions } from './useEscapeFirst';
 export {

@@ -4,7 +4,7 @@ import { installFakeHost, type FakeHost } from '../../bridge/fakeHost';
 import { FixedStoreProvider, buildStoreValue, createTaskActions, type ActionContext } from '../../model';
 import { findSkin, type PetKind } from '../../theme';
 import { PetLayer } from './PetLayer';
-import { PET_SETTLE_MS } from './usePetSettled';
+import { LEFT_ALONE_MS } from '../useLeftAlone';
 
 let host: FakeHost;
 
@@ -112,7 +112,7 @@ describe('the pet left alone', () => {
     ['the window taking the focus', () => fireEvent.focus(window)],
   ])('settles after a while without input, and %s wakes it', (_, input) => {
     renderLayer('cat');
-    wait(PET_SETTLE_MS - 1);
+    wait(LEFT_ALONE_MS - 1);
     expect(settled()).toBe(false);
     wait(1);
     expect(settled()).toBe(true);
@@ -120,7 +120,7 @@ describe('the pet left alone', () => {
       input();
     });
     expect(settled()).toBe(false);
-    wait(PET_SETTLE_MS - 1);
+    wait(LEFT_ALONE_MS - 1);
     expect(settled()).toBe(false);
     wait(1);
     expect(settled()).toBe(true);
@@ -128,16 +128,16 @@ describe('the pet left alone', () => {
 
   it('parked, the pointer arriving on the pet wakes it; coming out, it starts awake; gone, it waits for nothing', () => {
     const { rerender, unmount } = renderLayer('giraffe', { docked: true });
-    wait(PET_SETTLE_MS);
+    wait(LEFT_ALONE_MS);
     expect(settled()).toBe(true);
     fireEvent.mouseMove(layer()!);
     expect(settled()).toBe(false);
-    wait(PET_SETTLE_MS);
+    wait(LEFT_ALONE_MS);
     expect(settled()).toBe(true);
     rerender(layerTree('giraffe', { docked: false }));
     expect(layer()?.dataset.pose).toBe('peek');
     expect(settled()).toBe(false);
-    wait(PET_SETTLE_MS);
+    wait(LEFT_ALONE_MS);
     expect(settled()).toBe(true);
     unmount();
     expect(vi.getTimerCount()).toBe(0);

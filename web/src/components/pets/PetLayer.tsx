@@ -4,7 +4,7 @@ import { useSettings, useUi } from '../../model';
 import type { SkinDecor } from '../../theme';
 import { classNames } from '../classNames';
 import { MIRRORED_AT_RIGHT_EDGE, PET_ART } from './petKinds';
-import { usePetSettled } from './usePetSettled';
+import { useLeftAlone } from '../useLeftAlone';
 import './PetLayer.css';
 
 export type PetPose = 'peek' | 'docked';
@@ -58,7 +58,7 @@ export function PetLayer({ decor, maximized, pose, interactive = true }: PetLaye
   const ref = useRef<HTMLDivElement>(null);
   const overPanel = usePointerOverBox(ref, !docked && !maximized);
   const [overPet, setOverPet] = useState(false);
-  const settled = usePetSettled(maximized ? null : docked ? 'docked' : 'peek');
+  const settled = useLeftAlone(maximized ? null : docked ? 'docked' : 'peek');
   if (maximized) return null;
 
   const art = PET_ART[decor.kind];

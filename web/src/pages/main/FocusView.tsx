@@ -1,4 +1,5 @@
 import { useState, type MouseEvent, type ReactNode } from 'react';
+import { classNames, useLeftAlone } from '../../components';
 import { useTranslate } from '../../i18n';
 import { useToday, useViews, type Task } from '../../model';
 import { DayList } from './DayList';
@@ -25,6 +26,7 @@ export function FocusView({ titleBar, onOpenPlanner, onNewTaskAt, onOpenTask, on
   const t = useTranslate();
   const today = useToday();
   const remindersWaiting = useViews((views) => views.pendingReminders.length > 0);
+  const dotStill = useLeftAlone(remindersWaiting ? 'reminder-dot' : null);
   const [cursor, setCursor] = useState(currentMonth);
   const [picked, setPicked] = useState<string | null>(null);
   // Picking today shows the same as picking nothing.
@@ -38,7 +40,9 @@ export function FocusView({ titleBar, onOpenPlanner, onNewTaskAt, onOpenTask, on
   return (
     <div className="focus-view" onContextMenu={onContextMenu}>
       {titleBar}
-      {remindersWaiting && <span className="focus-view-reminder-dot" title={t('有任务提醒待处理')} />}
+      {remindersWaiting && (
+        <span className={classNames('focus-view-reminder-dot', dotStill && 'settled')} title={t('有任务提醒待处理')} />
+      )}
       {/* Only the middle scrolls: no row passes under the title bar or the quick add. */}
       <div className="focus-view-scroll">
         <MiniCalendar cursor={cursor} onCursor={setCursor} picked={picked} onPick={setPicked} onNewAt={onNewTaskAt} />

@@ -1,6 +1,7 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { lumbrook } from '../../bridge';
+import { LEFT_ALONE_MS } from '../../components';
 import type { FakeHost } from '../../bridge/fakeHost';
 import { followLanguageSetting } from '../../i18n/followSettings';
 import { applyLanguageSetting } from '../../i18n/translate';
@@ -395,6 +396,24 @@ describe('widget frame', () => {
     expect(within(card()).getByText('Second')).toBeTruthy();
     expect(within(card()).queryByText(/还有/)).toBeNull();
     expect(document.querySelector('.focus-view-reminder-dot')).not.toBeNull();
+  });
+
+  it('lets the reminder dot rest while the page is left alone, and beat again on input', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    state.tasks = [
+      makeTask({ id: 'r1', due_date: today, due_time: '00:00', remind_enabled: true, notified_at: `${today}T00:00` }),
+    ];
+    await mount();
+    const resting = () => document.querySelector('.focus-view-reminder-dot')!.classList.contains('settled');
+    const wait = (ms: number) => act(() => void vi.advanceTimersByTime(ms));
+    wait(LEFT_ALONE_MS - 1);
+    expect(resting()).toBe(false);
+    wait(1);
+    expect(resting()).toBe(true);
+    fireEvent.mouseMove(screen.getByTestId('reminder-card'));
+    expect(resting()).toBe(false);
+    wait(LEFT_ALONE_MS);
+    expect(resting()).toBe(true);
   });
 });
 
