@@ -89,12 +89,12 @@ export const settingsRows: DictionaryRows = {
     ko: '위젯 표시 / 숨기기',
   },
   '挂件隐藏时唤起（Quick 唤起 · 切 Qiè）；规划态再按收回': {
-    en: 'Brings the hidden widget back; pressed again in the planner it hides it',
-    de: 'Holt das verborgene Widget zurück; im Planer erneut gedrückt verbirgt es',
-    ja: '隠れたウィジェットを呼び出し、プランナー表示中に再度押すと格納',
-    fr: 'Fait revenir le widget masqué ; pressé à nouveau dans le planificateur, il le masque',
-    es: 'Recupera el widget oculto; pulsado de nuevo en el planificador, lo oculta',
-    ko: '숨은 위젯을 불러오고, 플래너에서 다시 누르면 숨깁니다',
+    en: 'Brings the hidden widget back; pressed again in the planner it returns to the compact widget',
+    de: 'Holt das verborgene Widget zurück; im Planer erneut gedrückt kehrt es zum kompakten Widget zurück',
+    ja: '隠れたウィジェットを呼び出し、プランナー表示中に再度押すとコンパクト表示に戻る',
+    fr: 'Fait revenir le widget masqué ; pressé à nouveau dans le planificateur, revient au widget compact',
+    es: 'Recupera el widget oculto; pulsado de nuevo en el planificador, vuelve al widget compacto',
+    ko: '숨은 위젯을 불러오고, 플래너에서 다시 누르면 집중 위젯으로 돌아갑니다',
   },
   全局新建任务: {
     en: 'New task anywhere',
