@@ -129,14 +129,15 @@ export function findLayoutFaults({ scope, covered = false }) {
   }
 
   // A placeholder is a hint read whole: it fits its field, on its lines in a
-  // text area.
+  // text area; a one-line field may end one too long in an ellipsis.
   for (const input of root.querySelectorAll('input[placeholder], textarea[placeholder]')) {
     if (!shown(input) || input.value !== '') continue;
     const style = getComputedStyle(input);
     const room = input.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
     if (input.tagName === 'INPUT') {
       const needed = textWidth(input.placeholder, style);
-      if (needed > room + 1)
+      const ellipsis = getComputedStyle(input, '::placeholder').textOverflow === 'ellipsis';
+      if (needed > room + 1 && !ellipsis)
         faults.push(`placeholder cut (${Math.round(needed)} > ${room}): ${name(input)} "${input.placeholder}"`);
       continue;
     }
