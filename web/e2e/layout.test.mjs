@@ -1,7 +1,8 @@
 // Every window's pages in each of the seven languages, with long words of
 // each language in the data: the widget with its row menu, the task editor
 // with its folder menu and a time popup under the settings panel, the planner
-// with its drawer and at its smallest size, the settings panel and a failed
+// with its drawer and at its smallest size (its editor with the repeat box,
+// the list and the matrix there too), the settings panel and a failed
 // data-folder move, the idea library and quick capture, the note, the
 // reminder toasts, the skin store and the canvas window. Each is checked for
 // text overflowing or cut by its box, controls covered by what is drawn over
@@ -161,15 +162,15 @@ for (const language of LANGUAGES) {
 
   test(`${language}: the planner, the settings panel and a refused data-folder move`, async () => {
     const faults = [];
-    const openPlanner = (viewport, extra) =>
+    const openPlanner = (viewport, extra, nav = 'calendar', ready = '.calendar-page .chip') =>
       openTaskPage(
         h,
         {
-          settings: settingsFor(language, { mode: 'expanded', nav_page: 'calendar', detail_pinned: false }),
+          settings: settingsFor(language, { mode: 'expanded', nav_page: nav, detail_pinned: false }),
           tasks,
           folders,
         },
-        '.calendar-page .chip',
+        ready,
         viewport,
         extra,
       );
@@ -212,7 +213,42 @@ for (const language of LANGUAGES) {
     page = small.page;
     await inLanguage(page, language);
     await look(page, '.calendar-page', `planner-small-${language}`, faults);
+    // The task editor opened on a day there (one the drawer that the first
+    // click opens leaves in sight), its repeat box at weekly: no sideways scrolling.
+    await page.locator('.calendar-page [data-date] .cell-number').nth(7).dblclick();
+    const editor = page.locator('[data-testid="task-editor"]');
+    await editor.waitFor();
+    await editor.getByRole('button', { name: /^↻/ }).click();
+    await editor.locator('.repeat-box [role="radio"]').nth(2).click();
+    await look(page, '[data-testid="task-editor"]', `planner-small-editor-${language}`, faults);
+    const wider = await editor.evaluate((dialog) => dialog.scrollWidth - dialog.clientWidth);
+    if (wider > 1) faults.push(`planner editor: its content is ${wider} px wider than the dialog`);
     await done(small, faults);
+
+    // The list and the matrix at the smallest window; each quadrant's title and count on one line.
+    const list = await openPlanner(
+      { width: 640, height: 500 },
+      undefined,
+      'list',
+      '.list-view [data-testid="task-row"]',
+    );
+    await inLanguage(list.page, language);
+    await look(list.page, '#root', `list-small-${language}`, faults);
+    await done(list, faults);
+    const matrix = await openPlanner({ width: 640, height: 500 }, undefined, 'matrix', '.quadrant-cell [data-task-id]');
+    await inLanguage(matrix.page, language);
+    await look(matrix.page, '#root', `matrix-small-${language}`, faults);
+    const brokenHeads = await matrix.page.locator('.quadrant-cell-title, .quadrant-cell-count').evaluateAll((spans) =>
+      spans
+        .filter((span) => {
+          const range = document.createRange();
+          range.selectNodeContents(span);
+          return new Set([...range.getClientRects()].map((rect) => Math.round(rect.top))).size > 1;
+        })
+        .map((span) => span.textContent),
+    );
+    for (const text of brokenHeads) faults.push(`matrix: "${text}" takes more than one line`);
+    await done(matrix, faults);
     assert.deepEqual(faults, []);
   });
 

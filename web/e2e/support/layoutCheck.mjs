@@ -100,11 +100,24 @@ export function findLayoutFaults({ scope, covered = false }) {
   }
 
   // A box that scrolls up and down is never meant to scroll sideways too.
+  // WebKit, the program's engine, adds a flex or grid box's end padding after
+  // its children's border boxes: a child reaching into that padding (a
+  // full-width head) makes it scroll sideways there, though not here.
   for (const el of [root, ...root.querySelectorAll('*')]) {
     const style = getComputedStyle(el);
     if (!['auto', 'scroll'].includes(style.overflowY) || !shown(el)) continue;
     if (el.scrollHeight > el.clientHeight + 1 && el.scrollWidth > el.clientWidth + 1) {
       faults.push(`scrolls sideways (${el.scrollWidth} > ${el.clientWidth}): ${name(el)}`);
+      continue;
+    }
+    // A strip wider than its box here scrolls sideways on purpose.
+    if (el.scrollWidth > el.clientWidth + 1) continue;
+    if (!['auto', 'scroll'].includes(style.overflowX) || !/flex|grid/.test(style.display)) continue;
+    const start = el.getBoundingClientRect().left + el.clientLeft;
+    const reach = Math.max(0, ...[...el.children].map((child) => child.getBoundingClientRect().right - start));
+    const width = reach + parseFloat(style.paddingRight);
+    if (width > el.clientWidth + 1) {
+      faults.push(`scrolls sideways in WebKit (${Math.round(width)} > ${el.clientWidth}): ${name(el)}`);
     }
   }
 
@@ -129,14 +142,15 @@ export function findLayoutFaults({ scope, covered = false }) {
   }
 
   // A placeholder is a hint read whole: it fits its field, on its lines in a
-  // text area.
+  // text area; a one-line field may end one too long in an ellipsis.
   for (const input of root.querySelectorAll('input[placeholder], textarea[placeholder]')) {
     if (!shown(input) || input.value !== '') continue;
     const style = getComputedStyle(input);
     const room = input.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
     if (input.tagName === 'INPUT') {
       const needed = textWidth(input.placeholder, style);
-      if (needed > room + 1)
+      const ellipsis = getComputedStyle(input, '::placeholder').textOverflow === 'ellipsis';
+      if (needed > room + 1 && !ellipsis)
         faults.push(`placeholder cut (${Math.round(needed)} > ${room}): ${name(input)} "${input.placeholder}"`);
       continue;
     }

@@ -1,4 +1,6 @@
-import { describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
+import { applyLanguageSetting } from '../../i18n';
+import { loadLanguageTables } from '../../i18n/translate';
 import { cardAt, fileCardNotice, menuSubject, refreshIdeaCards, type CardElement } from './cardRules';
 import { boardMenuItems, type MenuActions } from './boardMenu';
 
@@ -16,6 +18,7 @@ const box = (id: string, extra: Partial<CardElement> = {}): CardElement => ({
 const idea = (ideaId: string, name: string, text: string) => ({ kind: 'idea' as const, ideaId, name, text });
 
 describe('idea cards follow their ideas', () => {
+  afterEach(() => applyLanguageSetting('zh'));
   const rewrite = (element: CardElement, changes: Partial<CardElement>) => ({
     ...element,
     ...changes,
@@ -33,6 +36,14 @@ describe('idea cards follow their ideas', () => {
     expect(next?.map((e) => (e as { rewritten?: boolean }).rewritten ?? false)).toEqual([true, true, false, false]);
     expect(next?.[0].customData).toEqual(idea('i1', '新的第一行', '新的第一行\n第二行'));
     expect(next?.[1]).toMatchObject({ text: '新的第一行', originalText: '新的第一行' });
+  });
+
+  it("names a card of an untitled idea in the reader's language", async () => {
+    applyLanguageSetting('en');
+    await loadLanguageTables();
+    const elements = [box('label', { type: 'text', text: '未命名灵感', customData: idea('i1', '未命名灵感', '') })];
+    const next = refreshIdeaCards(elements, new Map([['i1', { title: '未命名灵感', content: '' }]]), rewrite);
+    expect(next?.[0]).toMatchObject({ text: 'Untitled idea', customData: idea('i1', 'Untitled idea', '') });
   });
 
   it('answers null when every card is current', () => {

@@ -1,6 +1,7 @@
 // Rules over a board's card elements that need no drawing library: which
 // card an element belongs to, keeping idea cards in step with their ideas,
 // and what the right-click menu offers.
+import { ideaDisplayTitle } from '../ideas/libraryEntries';
 import { fitLabel } from './cardModel';
 
 export type CardData =
@@ -37,7 +38,7 @@ export function cardDataOf(element: CardElement): CardData | null {
 
 /** An idea's name on a card: its title, or the first line of its content. */
 export function ideaCardName(idea: IdeaText): string {
-  return idea.title.trim() || (idea.content.split('\n')[0] ?? '').trim();
+  return idea.title.trim() ? ideaDisplayTitle(idea.title) : (idea.content.split('\n')[0] ?? '').trim();
 }
 
 export const ideaCardLabel = (name: string) => fitLabel(name, 12, 6);

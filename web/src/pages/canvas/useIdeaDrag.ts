@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import type { Attachment, Idea } from '../../bridge';
 import { usePointerDrag, type DragPoint } from '../../components';
-import { truncateChars } from '../ideas';
+import { ideaDisplayTitle, truncateChars } from '../ideas';
 
 /** What a press on the sidebar carries: an idea, or one of its attachments. */
 export interface IdeaDragPayload {
@@ -32,7 +32,7 @@ const inside = (rect: DOMRect | null, point: DragPoint) =>
 
 export function ghostText(payload: IdeaDragPayload): string {
   if (payload.attachment) return payload.attachment.name;
-  const source = payload.idea.title.trim() ? payload.idea.title : payload.idea.content;
+  const source = payload.idea.title.trim() ? ideaDisplayTitle(payload.idea.title) : payload.idea.content;
   return truncateChars((source.split('\n')[0] ?? '').trim(), 30);
 }
 

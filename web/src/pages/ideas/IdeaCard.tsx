@@ -3,7 +3,7 @@ import { classNames } from '../../components/classNames';
 import { useTranslate } from '../../i18n';
 import { AssetImage } from './AssetImage';
 import { cardTime } from './cardTime';
-import { MAX_MARKERS, type Attachment, type Idea } from './libraryEntries';
+import { MAX_MARKERS, ideaDisplayTitle, type Attachment, type Idea } from './libraryEntries';
 import { useIdeaCardMarks } from './libraryStore';
 import './IdeaCard.css';
 
@@ -50,7 +50,8 @@ function AttachmentChip({ attachment, onMouseDown, onClick }: ChipProps) {
 
 /** One idea of the library: title, time, content, attachment markers. */
 export const IdeaCard = memo(function IdeaCard(props: IdeaCardProps) {
-  const t = useTranslate();
+  // Redrawn on a change of language: an untitled idea's title follows it.
+  useTranslate();
   const { idea, onChipMouseDown, onChipClick } = props;
   const marks = useIdeaCardMarks(idea.id);
   const expanded = marks.expanded;
@@ -78,8 +79,8 @@ export const IdeaCard = memo(function IdeaCard(props: IdeaCardProps) {
     >
       <div className="ic-head">
         {marks.tickable && <span className="ic-tick">{marks.ticked ? '☑' : '☐'}</span>}
-        <span className="ic-title" title={idea.title.trim() || undefined}>
-          {idea.title.trim() ? idea.title : t('未命名灵感')}
+        <span className="ic-title" title={idea.title.trim() ? ideaDisplayTitle(idea.title) : undefined}>
+          {ideaDisplayTitle(idea.title)}
         </span>
         <span className="ic-time">{cardTime(idea.created_at)}</span>
       </div>

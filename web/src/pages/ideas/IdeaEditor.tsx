@@ -7,7 +7,7 @@ import { ModalDialog, ModalMask, useLatest } from '../../components';
 import { translateError, useTranslate } from '../../i18n';
 import { AttachmentList } from './AttachmentList';
 import { ImageViewer } from './ImageViewer';
-import type { Attachment, Idea } from './libraryEntries';
+import { ideaEditTitle, type Attachment, type Idea } from './libraryEntries';
 import type { ShowToast } from './toast';
 import './IdeaEditor.css';
 
@@ -29,7 +29,7 @@ interface Draft {
   tags: string[];
 }
 
-const draftOf = (idea: Idea): Draft => ({ title: idea.title, content: idea.content, tags: idea.tags });
+const draftOf = (idea: Idea): Draft => ({ title: ideaEditTitle(idea.title), content: idea.content, tags: idea.tags });
 
 /** The modal editor of one idea: title, content, tags and its attachments. */
 export const IdeaEditor = forwardRef<IdeaEditorHandle, IdeaEditorProps>(function IdeaEditor(

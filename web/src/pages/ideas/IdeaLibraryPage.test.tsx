@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { Idea } from '../../bridge';
 import { installFakeHost, type FakeHost } from '../../bridge/fakeHost';
 import { applyLanguageSetting } from '../../i18n';
+import { loadLanguageTables } from '../../i18n/translate';
 import { IdeaLibraryPage } from './IdeaLibraryPage';
 
 let host: FakeHost;
@@ -82,6 +83,16 @@ describe('idea library', () => {
     const lists = host.calls.slice(before).filter((call) => call.cmd === 'idea_list' || call.cmd === 'canvas_list');
     expect(lists.map((call) => call.cmd)).toEqual(asked);
     expect(localStorage.getItem('insp.typefilter')).toBe(stored);
+  });
+
+  it("shows the stored default title in the reader's language and edits it as an empty title", async () => {
+    applyLanguageSetting('en');
+    await loadLanguageTables();
+    ideas = [idea('i1', { title: '未命名灵感' }), idea('i2')];
+    await mount();
+    expect(card('i1').querySelector('.ic-title')?.textContent).toBe('Untitled idea');
+    fireEvent.click(card('i1'));
+    expect(screen.getByPlaceholderText<HTMLInputElement>('Untitled idea').value).toBe('');
   });
 
   it('a failed save keeps the editor open with its text and an error toast', async () => {

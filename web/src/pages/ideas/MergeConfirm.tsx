@@ -1,6 +1,6 @@
 import { useTranslate } from '../../i18n';
 import { ConfirmDialog } from './ConfirmDialog';
-import { attachmentCount, type Idea } from './libraryEntries';
+import { attachmentCount, ideaDisplayTitle, type Idea } from './libraryEntries';
 
 export interface MergePlan {
   target: Idea;
@@ -10,10 +10,9 @@ export interface MergePlan {
 /** Asks before sources are merged into the target; what moves and that it cannot be undone. */
 export function MergeConfirm({ plan, onConfirm, onCancel }: { plan: MergePlan; onConfirm(): void; onCancel(): void }) {
   const t = useTranslate();
-  const untitled = t('未命名灵感');
   const several = plan.sources.length > 1;
-  const src = several ? t('{n} 条灵感', { n: plan.sources.length }) : `「${plan.sources[0].title || untitled}」`;
-  const message = `${t('将把 {src} 合并进「{dst}」：', { src, dst: plan.target.title || untitled })}\n${t(
+  const src = several ? t('{n} 条灵感', { n: plan.sources.length }) : `「${ideaDisplayTitle(plan.sources[0].title)}」`;
+  const message = `${t('将把 {src} 合并进「{dst}」：', { src, dst: ideaDisplayTitle(plan.target.title) })}\n${t(
     '文本将追加到目标末尾（带来源分隔线），{n} 个附件一并移入，标签合并去重；合并后被合并灵感删除，且不可恢复。',
     { n: attachmentCount(plan.sources) },
   )}`;

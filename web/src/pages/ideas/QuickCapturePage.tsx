@@ -12,6 +12,7 @@ import type { Idea } from '../../bridge';
 import { PageFrame, isImeComposing, useLatest } from '../../components';
 import { translateError, useTranslate } from '../../i18n';
 import { cardTime } from './cardTime';
+import { ideaDisplayTitle } from './libraryEntries';
 import { ideaTitleFromText } from './naming';
 import { useIdeaPageTheme } from './useIdeaPageTheme';
 import './QuickCapturePage.css';
@@ -227,7 +228,7 @@ export function QuickCapturePage({ label }: { label: string }) {
             {errorLine ||
               (results.length > 0 ? (
                 results.slice(0, shown).map((idea) => {
-                  const label = idea.title.trim() ? idea.title : firstLine(idea.content);
+                  const label = idea.title.trim() ? ideaDisplayTitle(idea.title) : firstLine(idea.content);
                   const second = idea.title.trim() && idea.content.trim() ? firstLine(idea.content) : '';
                   return (
                     <button key={idea.id} type="button" className="qc-row" onMouseDown={() => open(idea)}>

@@ -6,7 +6,7 @@ export { IdeaToTaskDialog, type TaskProposal } from './IdeaToTaskDialog';
 export { PopupMenu, type PopupItem } from './PopupMenu';
 export { ConfirmDialog, type ConfirmRequest } from './ConfirmDialog';
 export { AssetImage } from './AssetImage';
-export { canvasDisplayTitle, canvasEditTitle, type CanvasSummary } from './libraryEntries';
+export { canvasDisplayTitle, canvasEditTitle, ideaDisplayTitle, type CanvasSummary } from './libraryEntries';
 export { taskTitleFromText, truncateChars } from './naming';
 export { useIdeaDialogs } from './useIdeaDialogs';
 export { useIdeaPageTheme } from './useIdeaPageTheme';

@@ -65,7 +65,19 @@ export const writeSort = (value: SortOrder) => store(SORT_KEY, value);
 export const writeTypeFilter = (value: TypeFilter) => store(TYPE_KEY, value);
 export const writeLayout = (value: Layout) => store(LAYOUT_KEY, value);
 
+// The host stores blank titles as these Chinese defaults; pages show them in the reader's language.
+const UNTITLED_IDEA = '未命名灵感';
 const UNTITLED_CANVAS = '未命名画布';
+
+/** An idea's title as a page shows it: the stored default (or a blank) title reads in the reader's language. */
+export function ideaDisplayTitle(title: string): string {
+  return title.trim() === '' || title === UNTITLED_IDEA ? translate(UNTITLED_IDEA) : title;
+}
+
+/** An idea's title in its editor: empty for the default, so the field shows its placeholder. */
+export function ideaEditTitle(title: string): string {
+  return title.trim() === '' || title === UNTITLED_IDEA ? '' : title;
+}
 
 export function canvasDisplayTitle(title: string): string {
   return title.trim() === '' || title === UNTITLED_CANVAS ? translate(UNTITLED_CANVAS) : title;

@@ -1,5 +1,6 @@
 import { extensionOfName } from '../../components/tasks/attachments';
 import { translate } from '../../i18n';
+import { ideaDisplayTitle } from './libraryEntries';
 
 // Names of ideas and attachments made from pasted or dropped material. The
 // title-from-file-name cases are shared with the host's (tests/data/file_name_title_cases.json).
@@ -83,7 +84,7 @@ export function taskTitleFromText(text: string, fallback: string): string {
 
 /** A 1–2 line label of an idea: its title, else its first content line. */
 export function ideaLabel(idea: { title: string; content: string }): string {
-  if (idea.title.trim()) return idea.title;
+  if (idea.title.trim()) return ideaDisplayTitle(idea.title);
   return (
     idea.content
       .split('\n')

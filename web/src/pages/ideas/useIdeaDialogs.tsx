@@ -3,7 +3,7 @@ import { inspirationApi } from '../../bridge';
 import { translateError, useTranslate } from '../../i18n';
 import { ConfirmDialog, type ConfirmRequest } from './ConfirmDialog';
 import { IdeaToTaskDialog, type TaskProposal } from './IdeaToTaskDialog';
-import type { Idea } from './libraryEntries';
+import { ideaDisplayTitle, type Idea } from './libraryEntries';
 import { taskTitleFromText } from './naming';
 import type { ShowToast } from './toast';
 
@@ -19,7 +19,7 @@ export function useIdeaDialogs(show: ShowToast) {
 
   const requestTask = (idea: Idea) =>
     setProposal({
-      title: taskTitleFromText(idea.title.trim() ? idea.title : idea.content, t('灵感任务')),
+      title: taskTitleFromText(idea.title.trim() ? ideaDisplayTitle(idea.title) : idea.content, t('灵感任务')),
       note: idea.content,
       source: 'idea',
       ideaId: idea.id,
