@@ -127,9 +127,13 @@ UnparkResult WidgetParking::unpark(const WidgetFacts& f, bool by_hover) {
       start_slide(r.actions, SlideKind::Unpark, f.now, *f.window.outer, target.outer, target.limits, by_hover);
     }
   } else {
+    // Also a hover report that lands mid-slide (the page's and the host's
+    // watch both report one): the slide ends here, and so must its look at
+    // the pointer, which may have jumped away unseen by the page.
     begin_placement();
     place(r.actions, f.now, target.outer);
     mark_undocked(r.actions, target.limits);
+    if (by_hover) r.actions.push_back(act::CheckPointerLeft{});
   }
   r.unparked = true;
   return r;

@@ -250,6 +250,23 @@ TEST_F(WidgetParkingTest, APointerOutsideWhenAHoverSlideEndsCountsAsALeave) {
   EXPECT_EQ(all_of<act::CheckPointerLeft>(p.hover_expand(f).actions).size(), 1u);
 }
 
+// The host's hover watch and the page both report the hover; on a busy
+// machine the second report lands while the slide out runs and takes over
+// from it. The pointer is still looked at: it may have jumped away by then.
+TEST_F(WidgetParkingTest, ASecondHoverReportDuringTheSlideOutStillLooksAtThePointer) {
+  park_directly();
+  (void)p.hover_tick({true, kTab, PxPoint{1000, 250}, 1.0});  // lifts the suppression
+  const UnparkResult first = p.hover_expand(f);
+  ASSERT_EQ(all_of<act::StartSlide>(first.actions).size(), 1u);
+  ASSERT_TRUE(p.animating());
+  const UnparkResult second = p.hover_expand(f);
+  EXPECT_FALSE(p.animating());
+  EXPECT_EQ(all_of<act::PlaceWindow>(second.actions).back().outer, kOut);
+  EXPECT_EQ(all_of<act::CheckPointerLeft>(second.actions).size(), 1u);
+  // A click's unpark brings the widget out to stay: no look.
+  EXPECT_TRUE(all_of<act::CheckPointerLeft>(p.unpark(f).actions).empty());
+}
+
 // A pointer that jumps away from a window slid out under it may never reach
 // the page as a leave: the watch started at the slide's end finds it.
 TEST_F(WidgetParkingTest, APointerJumpingAwayAfterAHoverSlideCountsAsALeave) {
