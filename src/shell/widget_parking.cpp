@@ -127,13 +127,9 @@ UnparkResult WidgetParking::unpark(const WidgetFacts& f, bool by_hover) {
       start_slide(r.actions, SlideKind::Unpark, f.now, *f.window.outer, target.outer, target.limits, by_hover);
     }
   } else {
-    // Also a hover report that lands mid-slide (the page's and the host's
-    // watch both report one): the slide ends here, and so must its look at
-    // the pointer, which may have jumped away unseen by the page.
     begin_placement();
     place(r.actions, f.now, target.outer);
     mark_undocked(r.actions, target.limits);
-    if (by_hover) r.actions.push_back(act::CheckPointerLeft{});
   }
   r.unparked = true;
   return r;
@@ -141,6 +137,9 @@ UnparkResult WidgetParking::unpark(const WidgetFacts& f, bool by_hover) {
 
 UnparkResult WidgetParking::hover_expand(const WidgetFacts& f) {
   if (hover_suppressed_) return {};
+  // The page and the host's hover watch both report a hover: the second report
+  // leaves the slide it began running, to look at the pointer at its end.
+  if (slide_ && slide_->kind == SlideKind::Unpark && slide_->by_hover) return {};
   return unpark(f, true);
 }
 
