@@ -160,7 +160,10 @@ check "widget: an expanded widget is not parked" wait_until 5 sh -c "[ \"\$(xdot
 # the focus: the keys go once it has.
 active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$wwin" ]; }
 xdotool windowactivate "$wwin" >/dev/null 2>&1
-wait_until 5 active || echo "# the widget did not get the focus; the active window is $(xdotool getactivewindow 2>&1)"
+if ! wait_until 5 active; then
+  echo "# the widget did not get the focus; the active window is $(xdotool getactivewindow 2>&1 | tr '\n' ' ')"
+  kill -0 "$wm_pid" 2>/dev/null || echo "# the window manager has exited: $(tail -n 3 "$work/wm.log" | tr '\n' ' ')"
+fi
 xdotool key --clearmodifiers alt+F4
 hidden() { ! xdotool search --onlyvisible --name '^Velquist$' >/dev/null 2>&1; }
 check "widget: closing hides it" wait_until 5 hidden
@@ -173,4 +176,5 @@ check "widget: ... and the program still runs" kill -0 "$wapp"
 stop_widget
 cp "$wlog" "$artifacts/widget-page.log" 2>/dev/null
 cp "$work/widget-stderr.log" "$artifacts/widget-stderr.log" 2>/dev/null
+cp "$work/wm.log" "$artifacts/widget-wm.log" 2>/dev/null
 if [ -n "${widget_alone:-}" ]; then finish; fi
