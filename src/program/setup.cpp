@@ -148,6 +148,7 @@ Status setup_app(App& app, const std::vector<std::string>& own_args, std::chrono
   // The window manager may still have moved the widget after the first layout.
   app.platform().start_timer(widget::kStartRecheck, [&app] {
     reapply_window_state(app, kMainWindow);
+    log_line("[window] start-up check done");
     return false;
   });
 

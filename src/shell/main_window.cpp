@@ -136,7 +136,11 @@ bool placement_check(App& app, PlacementWatch& w) {
   const PxRect& before = *r.placed_from;
   const widget::PxSize imposed = widget::fit_to_limits({before.width, before.height}, r.limits);
   auto near = [](std::int32_t a, std::int32_t b) { return std::abs(a - b) <= 1; };
-  if (!near(now_outer->x, want.x) || !near(now_outer->y, want.y)) {
+  // A tab touches its edge: one pixel short, the pointer at the screen's edge
+  // is off it. A slide's last place lost on a busy machine leaves it there.
+  const std::int32_t reach = r.parking.docked() ? 0 : 1;
+  auto at_place = [reach](std::int32_t a, std::int32_t b) { return std::abs(a - b) <= reach; };
+  if (!at_place(now_outer->x, want.x) || !at_place(now_outer->y, want.y)) {
     if (tab_held_short(app, w, *now_outer, want)) return more;
     // Still where it was, or at an earlier place of ours: the answer has not
     // come yet, or the toolkit sent our last size with the place it knew

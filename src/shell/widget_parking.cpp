@@ -137,6 +137,9 @@ UnparkResult WidgetParking::unpark(const WidgetFacts& f, bool by_hover) {
 
 UnparkResult WidgetParking::hover_expand(const WidgetFacts& f) {
   if (hover_suppressed_) return {};
+  // The page and the host's hover watch both report a hover: the second report
+  // leaves the slide it began running, to look at the pointer at its end.
+  if (slide_ && slide_->kind == SlideKind::Unpark && slide_->by_hover) return {};
   return unpark(f, true);
 }
 

@@ -69,8 +69,10 @@ pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$work/display")"
 # VQ_WM picks another window manager (e.g. "xfwm4 --compositor=on").
-${VQ_WM:-openbox} >/dev/null 2>&1 &
-pids+=($!)
+# Its output is kept: a check that needs it can say why it has gone.
+${VQ_WM:-openbox} >"$work/wm.log" 2>&1 &
+wm_pid=$!
+pids+=($wm_pid)
 # As in a desktop session, the window manager runs before the program starts.
 for _ in $(seq $((100 * patience))); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break

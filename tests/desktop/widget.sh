@@ -10,6 +10,7 @@ fi
 
 wdata="$work/widget-home/com.velquist.widget"
 mkdir -p "$wdata"
+: >>"$work/widget-stderr.log"
 export XDG_DATA_HOME="$work/widget-home" VELQUIST_TEST_SCRIPT="$here/widget_probe.js" VELQUIST_TEST_LOG="$work/widget.log"
 : >"$VELQUIST_TEST_LOG"
 wlog="$VELQUIST_TEST_LOG"
@@ -25,21 +26,16 @@ preset() {  # preset key json-value...
     shift 2
   done
 }
-wait_wlog() {  # wait_wlog pattern [seconds]
-  local limit=$(( ${2:-10} * 20 ))
-  for _ in $(seq "$limit"); do
-    grep -q -- "$1" "$wlog" && return 0
-    sleep 0.05
-  done
-  return 1
-}
 # The log keeps every run's lines: a wait counts the lines seen before it.
 wlog_count() { grep -c -- "$1" "$wlog"; }
 wlog_count_above() { [ "$(wlog_count "$1")" -gt "$2" ]; }
+# The program's start-up check (the widget shown, or left hidden, 4 s after
+# the start) says so on standard error; the log keeps every start's lines.
+start_checks() { grep -c -- '^\[window\] start-up check done$' "$work/widget-stderr.log"; }
 start_widget() {
   local ready
   ready="$(wlog_count '^main widget probe ready$')"
-  started_at=$(date +%s%N)
+  checks_before="$(start_checks)"
   "$shell_bin" >>"$work/widget-stdout.log" 2>>"$work/widget-stderr.log" &
   wapp=$!
   pids+=($wapp)
@@ -81,7 +77,7 @@ preset pos_x 200 pos_y 100 focus_h 500 exp_w 800 exp_h 600
 start_widget
 check "widget: it opens at its stored place and size" wait_until 5 is_geom "200 100 320 500"
 check "widget: set_mode expanded" key F1
-check "widget: set_mode emits mode:changed" wait_wlog '^main event mode:changed expanded$' 5
+check "widget: set_mode emits mode:changed" wait_for_log '^main event mode:changed expanded$' 5
 check "widget: expanded mode has the stored expanded size" wait_until 10 is_geom "200 100 800 600"
 echo "# widget geometry in expanded mode: ${last_geom:-unknown}"
 key F2 >/dev/null
@@ -160,17 +156,25 @@ check "widget: F1 reaches the locked widget" key F1
 check "widget: an expanded widget is not parked" wait_until 5 sh -c "[ \"\$(xdotool getwindowgeometry --shell $wwin | sed -n 's/WIDTH=//p')\" -ge 640 ]"
 
 # 6. Closing hides the widget; the program keeps running.
-# The window manager's close (openbox: alt+F4) asks the window to close.
-xdotool windowactivate --sync "$wwin" >/dev/null 2>&1
+# The window manager's close (openbox: alt+F4) closes the window it has given
+# the focus: the keys go once it has.
+active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$wwin" ]; }
+xdotool windowactivate "$wwin" >/dev/null 2>&1
+if ! wait_until 5 active; then
+  echo "# the widget did not get the focus; the active window is $(xdotool getactivewindow 2>&1 | tr '\n' ' ')"
+  kill -0 "$wm_pid" 2>/dev/null || echo "# the window manager has exited: $(tail -n 3 "$work/wm.log" | tr '\n' ' ')"
+fi
 xdotool key --clearmodifiers alt+F4
 hidden() { ! xdotool search --onlyvisible --name '^Velquist$' >/dev/null 2>&1; }
 check "widget: closing hides it" wait_until 5 hidden
-# The start-up check 4 s after launch shows a widget still hidden then; one
-# the user has closed stays closed.
-while [ $(( ($(date +%s%N) - started_at) / 1000000 )) -lt 5000 ]; do sleep 0.1; done
-check "widget: ... and stays hidden past the start-up check" hidden
+# The start-up check shows a widget still hidden then; one the user has closed
+# stays closed, whether the check comes before the close or after it.
+start_check_done() { [ "$(start_checks)" -gt "$checks_before" ]; }
+hidden_past_start_check() { wait_until 10 start_check_done && hidden; }
+check "widget: ... and stays hidden past the start-up check" hidden_past_start_check
 check "widget: ... and the program still runs" kill -0 "$wapp"
 stop_widget
 cp "$wlog" "$artifacts/widget-page.log" 2>/dev/null
 cp "$work/widget-stderr.log" "$artifacts/widget-stderr.log" 2>/dev/null
+cp "$work/wm.log" "$artifacts/widget-wm.log" 2>/dev/null
 if [ -n "${widget_alone:-}" ]; then finish; fi

@@ -175,7 +175,9 @@ TEST_F(MainWindowTest, ATabTheWindowManagerHoldsOffTheEdgeIsMappedThere) {
 
 // On a busy machine the toolkit can send the slide's last size with a place
 // it knew before our last move: the window then sits at an earlier frame's
-// place, or where it was, and is moved on to the tab.
+// place, or where it was, and is moved on to the tab. A place one pixel short
+// (the eleventh frame's from 950 to a 1280 px screen's edge) is put right too:
+// the pointer at the screen's edge would be off the tab.
 TEST_F(MainWindowTest, ASlideEndingAtAnEarlierPlaceOfOursIsPutRight) {
   ASSERT_TRUE(fx.platform().show_window("main"));
   pointer(100, 100);
@@ -191,17 +193,17 @@ TEST_F(MainWindowTest, ASlideEndingAtAnEarlierPlaceOfOursIsPutRight) {
   ASSERT_EQ(tab.x + tab.width, 1920);
 
   const widget::PxRect a{from.x, from.y, from.width, from.height}, b{tab.x, tab.y, tab.width, tab.height};
-  for (int frame : {8, 12}) {
-    SCOPED_TRACE(frame);
-    // Parked again from the same place, then the earlier frame's place lands last.
+  const int one_short = tab.x - 1;
+  for (int x : {widget::slide_frame_rect(a, b, 8).x, widget::slide_frame_rect(a, b, 12).x, one_short}) {
+    SCOPED_TRACE(x);
+    // Parked again from the same place, then the earlier place lands last.
     store({{"parked_edge", "none"}, {"pos_x", 1400.0}});
     layout();
     fx.platform().advance_time(5s);
     store({{"parked_edge", "right"}});
     layout();
     fx.platform().advance_time(220ms);  // the 13 frames and the final check
-    const auto earlier = widget::slide_frame_rect(a, b, frame);
-    ASSERT_TRUE(fx.platform().move_window("main", {earlier.x, earlier.y}));
+    ASSERT_TRUE(fx.platform().move_window("main", {x, tab.y}));
     fx.platform().advance_time(2s);
     EXPECT_EQ(rect(), tab);
   }

@@ -250,6 +250,20 @@ TEST_F(WidgetParkingTest, APointerOutsideWhenAHoverSlideEndsCountsAsALeave) {
   EXPECT_EQ(all_of<act::CheckPointerLeft>(p.hover_expand(f).actions).size(), 1u);
 }
 
+// The host's hover watch and the page both report the hover; on a busy
+// machine the second report lands while the slide out runs. The slide goes
+// on and looks at the pointer at its end: it may have jumped away by then.
+TEST_F(WidgetParkingTest, ASecondHoverReportDuringTheSlideOutLeavesTheSlideRunning) {
+  park_directly();
+  (void)p.hover_tick({true, kTab, PxPoint{1000, 250}, 1.0});  // lifts the suppression
+  const UnparkResult first = p.hover_expand(f);
+  const auto slides = all_of<act::StartSlide>(first.actions);
+  ASSERT_EQ(slides.size(), 1u);
+  EXPECT_TRUE(p.hover_expand(f).actions.empty());
+  EXPECT_TRUE(p.animating());
+  EXPECT_EQ(all_of<act::CheckPointerLeft>(run_slide(slides[0].generation, kOut)).size(), 1u);
+}
+
 // A pointer that jumps away from a window slid out under it may never reach
 // the page as a leave: the watch started at the slide's end finds it.
 TEST_F(WidgetParkingTest, APointerJumpingAwayAfterAHoverSlideCountsAsALeave) {
