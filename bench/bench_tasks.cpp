@@ -266,7 +266,7 @@ void BM_ToggleChannelBytes(benchmark::State& state) {
     call = Json{{"id", 1}, {"cmd", "toggle_task"}, {"args", args}, {"token", std::string(64, '0')}}.dump().size();
     reply = b.call("toggle_task", args).size();
     events = 0;
-    for (auto& e : b.fake.take_events()) events += platform::event_message(e.event, std::move(e.payload)).size();
+    for (auto& e : b.fake.take_sent_events()) events += platform::event_message(e.event, std::move(e.payload)).size();
   }
   std::size_t reread =
       Json{{"id", 2}, {"cmd", "list_tasks"}, {"args", Json::object()}, {"token", std::string(64, '0')}}.dump().size() +

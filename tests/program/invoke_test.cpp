@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "app/data_dir.hpp"
@@ -59,33 +63,117 @@ not json
   EXPECT_FALSE(lines[2]["ok"].get<bool>());
 }
 
-// Each line stands on its own: after a list in the same process, a change's
-// "tasks:updated" is still the whole list, never only what changed.
-TEST(VelquistInvoke, EveryTasksUpdatedLineIsTheWholeList) {
-  test::TempDir home;
-  auto out = invoke(home, "", R"({"cmd":"create_task","args":{"input":{"title":"one"}}}
+namespace {
+
+// A reader of the lines holding the task list: a "tasks:updated" with a base
+// applies to the list of that version, as the pages apply it
+// (web/src/bridge/keptPayloads.ts); one without is the whole list.
+struct HeldTasks {
+  std::optional<std::uint64_t> version;
+  Json tasks = Json::array();
+
+  // False where the line does not apply to what is held.
+  bool take(const Json& line) {
+    const Json& payload = line["payload"];
+    if (!line.contains("base")) {
+      tasks = payload["tasks"];
+    } else {
+      if (line["base"].get<std::uint64_t>() != version) return false;
+      const Json& edit = payload["lists"]["tasks"];
+      std::set<std::string> gone(edit["drop"].begin(), edit["drop"].end());
+      for (const auto& put : edit["put"]) gone.insert(put[1]["id"].get<std::string>());
+      Json out = Json::array();
+      std::size_t from = 0;
+      auto keep_until = [&](std::size_t length) {
+        while (out.size() < length && from < tasks.size()) {
+          const Json& task = tasks[from++];
+          if (!gone.contains(task["id"].get<std::string>())) out.push_back(task);
+        }
+      };
+      for (const auto& put : edit["put"]) {
+        keep_until(put[0].get<std::size_t>());
+        out.push_back(put[1]);
+      }
+      keep_until(SIZE_MAX);
+      tasks = std::move(out);
+    }
+    version = line["version"].get<std::uint64_t>();
+    return true;
+  }
+
+  std::vector<std::string> titles() const {
+    std::vector<std::string> out;
+    for (const auto& task : tasks) out.push_back(task["title"].get<std::string>());
+    // Tasks made within one clock tick list by their random ids.
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+std::string creates(int n) {
+  std::string lines;
+  for (int i = 0; i < n; ++i)
+    lines += R"({"cmd":"create_task","args":{"input":{"title":"t)" + std::to_string(i) + "\"}}}\n";
+  return lines;
+}
+
+}  // namespace
+
+// A reader of the lines alone follows the list: the first "tasks:updated" of
+// a run is whole, each later one only what changed since the version before
+// it (a list_tasks reply says the version it holds); --whole-lists prints
+// every one whole.
+TEST(VelquistInvoke, TasksUpdatedLinesFollowTheListByVersion) {
+  const std::string script = R"({"cmd":"create_task","args":{"input":{"title":"one"}}}
 {"cmd":"list_tasks"}
 {"cmd":"create_task","args":{"input":{"title":"two"}}}
 {"cmd":"create_task","args":{"input":{"title":"three"}}}
-)");
-  std::vector<std::vector<std::string>> lists;
-  for (const auto& line : json_lines(out)) {
-    if (!line.contains("event")) {
-      EXPECT_TRUE(line["ok"].get<bool>()) << line;
-      continue;
+)";
+  for (bool whole_lists : {false, true}) {
+    SCOPED_TRACE(whole_lists ? "--whole-lists" : "changes");
+    test::TempDir home;
+    auto out = invoke(home, whole_lists ? "--whole-lists" : "", script);
+    HeldTasks held;
+    std::vector<std::vector<std::string>> seen;
+    std::vector<std::uint64_t> versions;
+    for (const auto& line : json_lines(out)) {
+      if (line.contains("ok")) {
+        ASSERT_TRUE(line["ok"].get<bool>()) << line;
+        if (!line.contains("version")) continue;
+        // The list reply: the list of the last line's version.
+        EXPECT_EQ(line["event"], "tasks:updated");
+        EXPECT_EQ(line["version"].get<std::uint64_t>(), held.version);
+        EXPECT_EQ(line["value"]["tasks"], held.tasks);
+        continue;
+      }
+      if (line["event"] != "tasks:updated") continue;
+      const bool changes = !versions.empty() && !whole_lists;
+      EXPECT_EQ(line.contains("base"), changes) << line;
+      if (changes) {
+        EXPECT_EQ(line["payload"]["lists"]["tasks"]["put"].size(), 1u) << line;
+      }
+      ASSERT_TRUE(held.take(line)) << line;
+      versions.push_back(*held.version);
+      seen.push_back(held.titles());
     }
-    if (line["event"] != "tasks:updated") continue;
-    const Json& payload = line["payload"];
-    ASSERT_EQ(payload.size(), 2u) << line;
-    ASSERT_TRUE(payload["tasks"].is_array()) << line;
-    EXPECT_TRUE(payload["exceptions"].is_array()) << line;
-    auto& titles = lists.emplace_back();
-    for (const auto& task : payload["tasks"]) titles.push_back(task["title"].get<std::string>());
-    // Tasks made within one clock tick list by their random ids.
-    std::sort(titles.begin(), titles.end());
+    using Titles = std::vector<std::string>;
+    EXPECT_EQ(seen, (std::vector<Titles>{{"one"}, {"one", "two"}, {"one", "three", "two"}})) << out;
+    EXPECT_EQ(versions, (std::vector<std::uint64_t>{1, 2, 3}));
   }
-  using Titles = std::vector<std::string>;
-  EXPECT_EQ(lists, (std::vector<Titles>{{"one"}, {"one", "two"}, {"one", "three", "two"}})) << out;
+}
+
+// A scripted run's output follows its changes: four times the creates print
+// about four times the bytes (whole lists gave sixteen).
+TEST(VelquistInvoke, OutputOfARunGrowsWithItsCreates) {
+  auto bytes = [](int n) {
+    test::TempDir home;
+    auto input = home.path() / "creates.jsonl";
+    std::ofstream(input) << creates(n);
+    return invoke(home, "< " + shell_quote(input)).size();
+  };
+  const std::size_t fifty = bytes(50), two_hundred = bytes(200);
+  EXPECT_GT(two_hundred, 3 * fifty);
+  EXPECT_LT(two_hundred, 5 * fifty);
 }
 
 TEST(VelquistInvoke, NestingTooDeepIsRefusedAndAStoredValueThatDeepStillStarts) {
@@ -119,10 +207,7 @@ TEST(VelquistInvoke, TwoWritersOnOneDataFolderWaitForEachOther) {
   // for the other's write instead of failing with "database is locked".
   test::TempDir home;
   auto input = home.path() / "creates.jsonl";
-  {
-    std::ofstream out(input);
-    for (int i = 0; i < 500; ++i) out << R"({"cmd":"create_task","args":{"input":{"title":"t)" << i << "\"}}}\n";
-  }
+  std::ofstream(input) << creates(500);
   std::string env = "XDG_DATA_HOME=" + shell_quote(home.path()) + " HOME=" + shell_quote(home.path()) + " ";
   auto writer = [&](const char* count_file) {
     return "(" + env + VELQUIST_INVOKE_PATH + " < " + shell_quote(input) + " | grep -c '^{\"ok\":true' > " +

@@ -357,12 +357,13 @@ void FakePlatform::pump() {
   }
 }
 
+std::vector<SentEvent> FakePlatform::take_sent_events() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(events_, {});
+}
+
 std::vector<RecordedEvent> FakePlatform::take_events() {
-  std::vector<SentEvent> sent;
-  {
-    std::lock_guard lock(mutex_);
-    sent = std::exchange(events_, {});
-  }
+  std::vector<SentEvent> sent = take_sent_events();
   std::vector<RecordedEvent> out;
   out.reserve(sent.size());
   for (auto& e : sent) out.push_back({std::move(e.target), std::move(e.event), to_tree(e.payload)});

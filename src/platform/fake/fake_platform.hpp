@@ -25,14 +25,22 @@ struct RecordedEvent {
   Json payload;
 };
 
+// An event as the core gave it: text already written stays text, with the
+// message fields that go beside it (a version, the version it applies to).
+struct SentEvent {
+  std::string target;  // empty: every window
+  std::string event;
+  JsonOut payload;
+};
+
 class FakePlatform : public Platform {
  public:
   FakePlatform();
 
   void emit(std::string_view event, JsonOut payload) override;
   void emit_to(std::string_view label, std::string_view event, JsonOut payload) override;
-  // Its events are read one by one (tests, velquist-invoke's lines): each is
-  // whole, unless set to stand for the pages (benchmarks of what they receive).
+  // Whole events unless set to stand for the pages, which keep the last
+  // payload (velquist-invoke's lines, benchmarks of what the pages receive).
   bool keeps_payloads() const override { return keeps_payloads_; }
   void set_keeps_payloads(bool keeps) { keeps_payloads_ = keeps; }
   void post_to_main(std::function<void()> job) override;
@@ -110,7 +118,9 @@ class FakePlatform : public Platform {
   // Runs the jobs queued now, without waiting.
   void pump();
 
+  // Payloads read back as trees (their beside fields dropped).
   std::vector<RecordedEvent> take_events();
+  std::vector<SentEvent> take_sent_events();
   std::optional<int> exit_code() const;
 
   // Window calls in order, as "show_window main", "set_always_on_top main true".
@@ -187,12 +197,6 @@ class FakePlatform : public Platform {
   mutable std::mutex mutex_;
   std::condition_variable jobs_ready_;
   std::deque<std::function<void()>> jobs_;
-  // Payloads are read back as trees only when taken.
-  struct SentEvent {
-    std::string target;
-    std::string event;
-    JsonOut payload;
-  };
   std::vector<SentEvent> events_;
   std::optional<int> exit_code_;
   std::optional<std::string> next_window_failure_;
