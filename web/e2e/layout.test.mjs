@@ -4,7 +4,8 @@
 // with its drawer and at its smallest size (its editor with the repeat box,
 // the list and the matrix there too), the settings panel and a failed
 // data-folder move, the idea library and quick capture, the note, the
-// reminder toasts, the skin store and the canvas window. Each is checked for
+// reminder toasts, the skin store and the canvas window, and every text field
+// with a hint opened at its window's smallest size. Each is checked for
 // text overflowing or cut by its box, controls covered by what is drawn over
 // them, words split where the language does not allow it and punctuation of
 // another language (support/layoutCheck.mjs), and kept as screenshots under
@@ -352,6 +353,81 @@ for (const language of LANGUAGES) {
     await canvas.page.locator('.canvas-page [data-idea-id]').first().waitFor();
     await look(canvas.page, '.canvas-page', `canvas-panel-${language}`, faults);
     await done(canvas, faults);
+    assert.deepEqual(faults, []);
+  });
+
+  // Each text field with a hint, opened at its window's smallest size.
+  test(`${language}: every text field's hint at the smallest sizes`, async () => {
+    const faults = [];
+    const widget = await openTaskPage(
+      h,
+      { settings: settingsFor(language), tasks, folders },
+      '[data-testid="task-row"]',
+      { width: 320, height: 420 },
+    );
+    let { page } = widget;
+    await inLanguage(page, language);
+    await page.locator('.mini-cal-day[data-date]').nth(10).click();
+    await look(page, '#root', `hints-widget-${language}`, faults);
+    await page.evaluate(() => window.__fakeHost.emit('command', { type: 'open-search' }));
+    await page.locator('[data-testid="search-input"]').waitFor();
+    await look(page, '[data-testid="search-dialog"]', `hints-search-${language}`, faults);
+    await page.keyboard.press('Escape');
+    await page.locator('[data-testid="search-dialog"]').waitFor({ state: 'detached' });
+    await page.evaluate(() => window.__fakeHost.emit('command', { type: 'new-task' }));
+    const editor = page.locator('[data-testid="task-editor"]');
+    await editor.locator('.ta-add-link').click();
+    await editor.locator('.ta-link-input').waitFor();
+    await look(page, '[data-testid="task-editor"]', `hints-editor-${language}`, faults);
+    await editor.locator('.lf-button').click();
+    await page.locator('.lf-menu .lf-new').first().click();
+    await page.locator('.lf-new-input').waitFor();
+    await look(page, '.task-editor-mask', `hints-editor-folders-${language}`, faults);
+    await done(widget, faults);
+
+    const openPlanner = (nav, ready) =>
+      openTaskPage(
+        h,
+        { settings: settingsFor(language, { mode: 'expanded', nav_page: nav, detail_pinned: false }), tasks, folders },
+        ready,
+        { width: 640, height: 500 },
+      );
+    const calendar = await openPlanner('calendar', '.calendar-page .chip');
+    page = calendar.page;
+    await inLanguage(page, language);
+    await page.locator('.calendar-page [data-date] .cell-number').nth(12).click();
+    await page.locator('.detail-drawer').waitFor();
+    await look(page, '.detail-drawer', `hints-drawer-${language}`, faults);
+    await done(calendar, faults);
+    const list = await openPlanner('list', '.list-view [data-testid="task-row"]');
+    page = list.page;
+    await inLanguage(page, language);
+    await page.locator('.fs-cat').first().hover();
+    await page.locator('.fs-cat .fs-actions button').first().click();
+    await page.locator('.fs-folder.creating input').waitFor();
+    await look(page, '#root', `hints-list-${language}`, faults);
+    await done(list, faults);
+
+    const library = await openIdeaPage(
+      h,
+      { settings: settingsFor(language), ideas: ideasFor(language), canvases: canvasesFor(language) },
+      '[data-idea-id]',
+      { width: 380, height: 420 },
+      { label: 'inspiration-main', route: '#/inspiration/main' },
+    );
+    page = library.page;
+    await inLanguage(page, language);
+    const untitled = page.locator('[data-idea-id]', { hasText: '早上散步时想到' });
+    await untitled.click();
+    await page.locator('[data-testid="idea-editor"]').waitFor();
+    await look(page, '[data-testid="idea-editor"]', `hints-idea-editor-${language}`, faults);
+    await page.keyboard.press('Escape');
+    await page.locator('[data-testid="idea-editor"]').waitFor({ state: 'detached' });
+    await untitled.click({ button: 'right' });
+    await page.locator('[role="menuitem"]').nth(1).click();
+    await page.locator('[data-testid="to-task-dialog"]').waitFor();
+    await look(page, '[data-testid="to-task-dialog"]', `hints-to-task-${language}`, faults);
+    await done(library, faults);
     assert.deepEqual(faults, []);
   });
 }

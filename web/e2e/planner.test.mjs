@@ -225,3 +225,46 @@ test('the list and a quadrant with 1,500 tasks scroll to their last rows, which 
   assert.deepEqual([...problems, ...matrix.problems], []);
   await matrix.page.close();
 });
+
+// A note of 2,200 characters, in lines and long ones.
+const LONG_NOTE = Array.from({ length: 40 }, (_, i) => `第 ${i + 1} 段：${'会议纪要与后续安排，'.repeat(5)}`)
+  .join('\n')
+  .slice(0, 2200);
+
+test('a long note takes at most two lines of its row on the list, the matrix and the day drawer', async () => {
+  const tasks = [
+    { title: '短备注', due: 0, note: '一行备注' },
+    { title: '长备注', due: 0, note: LONG_NOTE },
+  ];
+  const rowOf = (page, title) =>
+    page
+      .locator('[data-testid="task-row"]')
+      .filter({ has: page.locator('.task-row-title', { hasText: new RegExp(`^${title}$`) }) });
+  const views = [
+    { nav_page: 'list', ready: '.list-view .list-row' },
+    { nav_page: 'matrix', ready: '.quadrant-view .quadrant-cell-row' },
+    { nav_page: 'calendar', ready: '.calendar-page .chip', drawer: true },
+  ];
+  for (const view of views) {
+    const { page, problems } = await openTaskPage(
+      h,
+      { ...fixture({ theme: 'light', nav_page: view.nav_page, detail_pinned: false }), tasks },
+      view.ready,
+      VIEWPORT,
+    );
+    if (view.drawer) {
+      const today = await page.evaluate(() => window.__fixtureDay(0));
+      await page.locator(`.cell[data-date="${today}"] .cell-number`).click();
+      await page.locator('.detail-drawer [data-testid="task-row"]').first().waitFor();
+    }
+    const short = await rowOf(page, '短备注').boundingBox();
+    const line = await rowOf(page, '短备注').locator('.task-note').boundingBox();
+    const long = await rowOf(page, '长备注').boundingBox();
+    assert.ok(
+      long.height <= short.height + line.height + 1,
+      `${view.nav_page}: the row is ${long.height} px against ${short.height} px with a one-line note`,
+    );
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
+});

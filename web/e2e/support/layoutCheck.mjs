@@ -142,9 +142,10 @@ export function findLayoutFaults({ scope, covered = false }) {
   }
 
   // A placeholder is a hint read whole: it fits its field, on its lines in a
-  // text area; a one-line field may end one too long in an ellipsis.
+  // text area; a one-line field may end one too long in an ellipsis. A filled
+  // field is measured too: emptied, it shows its hint in the same room.
   for (const input of root.querySelectorAll('input[placeholder], textarea[placeholder]')) {
-    if (!shown(input) || input.value !== '') continue;
+    if (!shown(input)) continue;
     const style = getComputedStyle(input);
     const room = input.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
     if (input.tagName === 'INPUT') {

@@ -498,6 +498,14 @@ export const ideaPageRows: DictionaryRows = {
     es: '{n, plural, one {# idea} other {# ideas}}',
     ko: '아이디어 {n}개',
   },
+  '「{title}」': {
+    en: '“{title}”',
+    de: '„{title}“',
+    ja: '「{title}」',
+    fr: '« {title} »',
+    es: '«{title}»',
+    ko: '“{title}”',
+  },
   '将把 {src} 合并进「{dst}」：': {
     en: '{src} will be merged into “{dst}”:',
     de: '{src} wird in „{dst}“ zusammengeführt:',

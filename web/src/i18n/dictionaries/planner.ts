@@ -532,7 +532,7 @@ export const plannerRows: DictionaryRows = {
   // Search
   '搜索任务标题 / 备注…': {
     en: 'Search task titles / notes…',
-    de: 'Aufgabentitel / Notizen durchsuchen…',
+    de: 'Titel / Notizen suchen…',
     ja: 'タスク名 / メモを検索…',
     fr: 'Rechercher titres / notes…',
     es: 'Buscar títulos / notas…',

@@ -3,6 +3,7 @@ import type { BinaryFileData, DataURL, ExcalidrawImperativeAPI } from '@excalidr
 import type { FileId } from '@excalidraw/excalidraw/element/types';
 import { inspirationApi } from '../../bridge';
 import { translate } from '../../i18n';
+import { canvasDisplayTitle } from '../ideas/libraryEntries';
 import type { CanvasRecord } from './canvasOpener';
 import {
   buildSceneDocument,
@@ -48,7 +49,7 @@ export class BoardSession {
       beforeFirstWrite: stored.unreadable
         ? async () => {
             const aside = (await inspirationApi.canvasCreate(
-              translate('{title}（无法读取的原内容）', { title: canvas.title }),
+              translate('{title}（无法读取的原内容）', { title: canvasDisplayTitle(canvas.title) }),
             )) as { id?: unknown } | null;
             if (typeof aside?.id !== 'string') throw new Error('set-aside failed');
             await inspirationApi.canvasSaveJson(aside.id, canvas.canvas_json);

@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Idea } from '../../bridge';
 import { installFakeHost, type FakeHost } from '../../bridge/fakeHost';
 import { applyLanguageSetting } from '../../i18n';
@@ -93,6 +93,28 @@ describe('idea library', () => {
     expect(card('i1').querySelector('.ic-title')?.textContent).toBe('Untitled idea');
     fireEvent.click(card('i1'));
     expect(screen.getByPlaceholderText<HTMLInputElement>('Untitled idea').value).toBe('');
+  });
+
+  it("quotes an untitled canvas in the reader's language and copies an untitled idea without the stored default", async () => {
+    applyLanguageSetting('de');
+    await loadLanguageTables();
+    ideas = [idea('i1', { title: '未命名灵感', content: 'nur Inhalt' })];
+    host.handle('canvas_list', () => [{ id: 'c1', title: '未命名画布', created_at: '2024', updated_at: '2024' }]);
+    const writeText = vi.fn(() => Promise.resolve());
+    Object.defineProperty(navigator, 'clipboard', { value: { writeText }, configurable: true });
+    await mount();
+
+    fireEvent.contextMenu(document.querySelector('[data-canvas-id="c1"]')!);
+    fireEvent.click(screen.getByText('Zeichenfläche löschen'));
+    expect(document.querySelector('.cd-message')?.textContent).toBe(
+      'Die Zeichenfläche „Unbenannte Zeichenfläche“ wird endgültig gelöscht.',
+    );
+    fireEvent.click(screen.getByText('Abbrechen'));
+
+    fireEvent.contextMenu(card('i1'));
+    fireEvent.click(screen.getByText('Text kopieren'));
+    expect(writeText).toHaveBeenCalledWith('nur Inhalt');
+    delete (navigator as { clipboard?: unknown }).clipboard;
   });
 
   it('a failed save keeps the editor open with its text and an error toast', async () => {

@@ -101,9 +101,7 @@ export function IdeaLibraryPage({ label }: { label: string }) {
         onDeleteCanvasRequest={(canvas) =>
           setConfirm({
             title: t('删除画布'),
-            message: t('将删除画布「{title}」，且不可恢复。', {
-              title: canvas.title || canvasDisplayTitle(canvas.title),
-            }),
+            message: t('将删除画布「{title}」，且不可恢复。', { title: canvasDisplayTitle(canvas.title) }),
             onConfirm: () => void inspirationApi.canvasDelete(canvas.id).catch(deleteFailed),
           })
         }

@@ -1,5 +1,5 @@
 import { useTranslate } from '../../i18n';
-import { batchMergePlan, type CanvasSummary, type Idea, type LibraryEntry } from './libraryEntries';
+import { batchMergePlan, ideaEditTitle, type CanvasSummary, type Idea, type LibraryEntry } from './libraryEntries';
 import { useLibraryStore } from './libraryStore';
 import type { MergePlan } from './MergeConfirm';
 import { PopupMenu, type PopupItem } from './PopupMenu';
@@ -22,6 +22,12 @@ export interface LibraryEntryMenuProps {
   onDeleteCanvasRequest?(canvas: CanvasSummary): void;
 }
 
+/** An idea as copied text: its title (none for the stored default) over its content. */
+function ideaText(idea: Idea): string {
+  const title = ideaEditTitle(idea.title);
+  return title ? `${title}\n${idea.content}` : idea.content;
+}
+
 /** The right-click menu of a card: an idea's, a canvas's, or the merge of the ticked ideas while selecting. */
 export function LibraryEntryMenu(props: LibraryEntryMenuProps) {
   const t = useTranslate();
@@ -38,7 +44,7 @@ export function LibraryEntryMenu(props: LibraryEntryMenuProps) {
           key: 'copy',
           label: t('复制文本'),
           action: () =>
-            void navigator.clipboard?.writeText(idea.title ? `${idea.title}\n${idea.content}` : idea.content).then(
+            void navigator.clipboard?.writeText(ideaText(idea)).then(
               () => props.onToast(t('已复制文本')),
               () => undefined,
             ),
