@@ -20,18 +20,6 @@ while [ $# -gt 0 ]; do
   shift
 done
 bash scripts/setup.sh
-mkdir -p build
-if [ -f web/package.json ]; then
-  stamp=build/web-inputs.sha256
-  inputs="$(find web \( -path web/node_modules -o -path web/dist -o -path web/test-artifacts \) -prune \
-    -o -type f -print0 | sort -z | xargs -0 sha256sum | sha256sum | cut -d' ' -f1)"
-  if [ -f web/dist/index.html ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$inputs" ]; then
-    echo "[build] pages unchanged since the last build"
-  else
-    rm -f "$stamp"
-    (cd web && npm run --silent build)
-    echo "$inputs" >"$stamp"
-  fi
-fi
+bash scripts/build_pages.sh
 bash scripts/configure.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${configure[@]}"
 cmake --build build -j"${JOBS:-$(nproc)}" "${targets[@]}"

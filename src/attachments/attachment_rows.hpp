@@ -132,7 +132,7 @@ void delete_owner_attachment_rows(Database& db, std::string_view owner_id) {
 template <AttachmentRecord R>
 Status rename_attachment(Database& db, std::string_view id, std::string_view name) {
   static const std::string sql = fmt::format("UPDATE {} SET name = ?1 WHERE id = ?2", RecordFields<R>::table);
-  auto trimmed = trim_view(name);
+  auto trimmed = trim_title(name);
   if (trimmed.empty()) return err(texts::kAttachmentNameEmpty);
   auto st = db.prepare_cached(sql);
   if (!st) return st.take_error();
@@ -156,14 +156,15 @@ R new_attachment(Database& db, std::string_view owner_id, std::string kind, std:
 }
 
 // A link at the end of the owner's list: the trimmed http(s) address, named
-// by the title unless that is blank. The owner is not looked up here.
+// by the title as given unless nothing in it draws. The owner is not looked up here.
 template <AttachmentRecord R>
 Result<R> insert_link_attachment(Database& db, std::string_view owner_id, std::string_view url,
                                  const std::optional<std::string>& title) {
   auto trimmed_url = trim_view(url);
   if (!is_http_url(trimmed_url)) return err(texts::kOnlyHttpLinks);
   if (count_owner_attachments<R>(db, owner_id) >= kMaxAttachments) return err(attachment_limit_text());
-  R a = new_attachment<R>(db, owner_id, "link", title && !is_blank(*title) ? *title : std::string(trimmed_url));
+  R a =
+      new_attachment<R>(db, owner_id, "link", title && !trim_title(*title).empty() ? *title : std::string(trimmed_url));
   a.url = std::string(trimmed_url);
   VQ_TRY(insert_attachment_row(db, a));
   return a;

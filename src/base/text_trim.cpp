@@ -43,4 +43,21 @@ std::string_view trim_view(std::string_view s) {
   return s.substr(begin, end - begin);
 }
 
+std::string_view trim_title(std::string_view text) {
+  std::string_view trimmed = trim_view(text);
+  for (std::size_t i = 0; i < trimmed.size();) {
+    const auto b = static_cast<unsigned char>(trimmed[i]);
+    if (b < 0x80) {
+      if (!is_control_char(b) && !is_white_space(b)) return trimmed;
+      ++i;
+      continue;
+    }
+    const Utf8Sequence seq = read_utf8_sequence(trimmed, i);
+    // A broken sequence shows as the replacement character.
+    if (!seq.valid || !(is_white_space(seq.c) || is_control_char(seq.c) || is_default_ignorable(seq.c))) return trimmed;
+    i += seq.length;
+  }
+  return {};
+}
+
 }  // namespace vq

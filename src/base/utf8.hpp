@@ -64,6 +64,10 @@ inline Utf8Sequence read_utf8_sequence(std::string_view text, std::size_t at) {
 
 // The Unicode White_Space property.
 bool is_white_space(char32_t c);
+// Unicode's Default_Ignorable_Code_Point: characters a renderer draws
+// nothing for unless it shows hidden characters (zero-width space, joiners,
+// soft hyphen, byte order mark, direction marks, variation selectors, tags).
+bool is_default_ignorable(char32_t c);
 // U+0000 to U+001F and U+007F to U+009F.
 inline bool is_control_char(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
 

@@ -13,7 +13,7 @@ void to_json(Json& j, ProjectCanvas&& c) { write_record_json<ProjectCanvas>(j, s
 void to_json(Json& j, const CanvasSummary& c) { write_record_json<CanvasSummary>(j, c); }
 
 std::string normalize_canvas_title(std::string_view title) {
-  auto trimmed = trim_view(title);
+  auto trimmed = trim_title(title);
   if (trimmed.empty()) return "未命名画布";
   return std::string(utf8_prefix(trimmed, 100));
 }

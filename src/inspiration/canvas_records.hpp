@@ -59,7 +59,8 @@ void to_json(Json& j, const ProjectCanvas& c);
 void to_json(Json& j, ProjectCanvas&& c);
 void to_json(Json& j, const CanvasSummary& c);
 
-// Trimmed of Unicode white space; "未命名画布" when nothing is left;
+// Trimmed of Unicode white space; "未命名画布" when nothing in it draws
+// (`trim_title`);
 // otherwise its first 100 characters (not bytes).
 std::string normalize_canvas_title(std::string_view title);
 

@@ -13,7 +13,7 @@ std::string first_chars(std::string_view text, std::size_t n) { return std::stri
 }  // namespace
 
 std::string normalize_idea_title(std::string_view title) {
-  auto trimmed = trim_view(title);
+  auto trimmed = trim_title(title);
   if (trimmed.empty()) return std::string(kUntitledIdea);
   return first_chars(trimmed, kMaxIdeaTitleChars);
 }
@@ -26,7 +26,7 @@ std::vector<std::string> normalize_tags(const std::vector<std::string>& tags) {
   std::vector<std::string> out;
   for (const auto& tag : tags) {
     if (out.size() >= kMaxIdeaTags) break;
-    std::string t = first_chars(trim_view(tag), kMaxIdeaTagChars);
+    std::string t = first_chars(trim_title(tag), kMaxIdeaTagChars);
     if (t.empty() || std::find(out.begin(), out.end(), t) != out.end()) continue;
     out.push_back(std::move(t));
   }
@@ -52,7 +52,7 @@ std::string title_from_file_name(std::string_view name) {
   std::string_view stem = name;
   auto dot = name.rfind('.');
   if (dot != std::string_view::npos && dot != 0 && dot + 1 != name.size()) stem = name.substr(0, dot);
-  std::string cleaned = trim_text(strip_title_chars(stem));
+  std::string cleaned(trim_title(strip_title_chars(stem)));
   if (cleaned.empty()) return "未命名附件";
   return truncate_with_ellipsis(cleaned, 25);
 }
@@ -63,7 +63,7 @@ std::string title_from_content(std::string_view content) {
     auto end = content.find('\n', start);
     std::string_view line = content.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-    auto trimmed = trim_view(line);
+    auto trimmed = trim_title(line);
     if (!trimmed.empty()) return truncate_with_ellipsis(strip_title_chars(trimmed), 30);
     if (end == std::string_view::npos) break;
     start = end + 1;

@@ -15,11 +15,13 @@ inline constexpr std::size_t kMaxIdeaTags = 20;
 inline constexpr std::size_t kMaxIdeaTagChars = 20;
 inline constexpr std::string_view kUntitledIdea = "未命名灵感";
 
-// Trimmed, the first 100 characters; blank gives "未命名灵感".
+// Trimmed, the first 100 characters; one that draws nothing (`trim_title`)
+// gives "未命名灵感".
 std::string normalize_idea_title(std::string_view title);
 // Trimmed, the first 2000 characters.
 std::string normalize_idea_content(std::string_view content);
-// Each trimmed and cut to 20 characters; blanks and exact repeats dropped;
+// Each trimmed and cut to 20 characters; blanks (`trim_title`) and exact
+// repeats dropped;
 // at most 20 kept, in the given order.
 std::vector<std::string> normalize_tags(const std::vector<std::string>& tags);
 

@@ -111,7 +111,7 @@ Status snooze_occurrence_row(Database& db, std::string_view id, std::string_view
 Status update_occurrence_row(Database& db, std::string_view id, std::string_view date, const OccurrenceInput& in) {
   auto task = load_recurring_task(db, id);
   if (!task) return task.take_error();
-  auto title = trim_view(in.title);
+  auto title = trim_title(in.title);
   if (title.empty()) return err(texts::kTaskTitleEmpty);
   std::optional<std::string> due_time;
   if (in.due_time) {

@@ -12,7 +12,7 @@ namespace {
 constexpr size_t kMaxFolderNameBytes = 50;
 
 Result<std::string> checked_folder_name(std::string_view name) {
-  auto trimmed = trim_view(name);
+  auto trimmed = trim_title(name);
   if (trimmed.empty()) return err(texts::kFolderNameEmpty);
   if (trimmed.size() > kMaxFolderNameBytes) return err(texts::kFolderNameTooLong);
   return std::string(trimmed);

@@ -137,7 +137,7 @@ Status check_task_folder(Database& db, std::int64_t folder_id, std::string_view 
 }
 
 Result<Task> insert_task(Database& db, const std::string& id, const TaskInput& in) {
-  auto title = trim_view(in.title);
+  auto title = trim_title(in.title);
   if (title.empty()) return err(texts::kTaskTitleEmpty);
   Task t;
   t.id = id;
@@ -169,7 +169,7 @@ Result<Task> update_task_row(Database& db, std::string_view id, const TaskPatch&
   if (!loaded) return err(texts::kTaskNotFound);
   Task t = std::move(*loaded);
   if (p.title) {
-    auto title = trim_view(*p.title);
+    auto title = trim_title(*p.title);
     if (!title.empty()) t.title = std::string(title);  // a blank title keeps the old one
   }
   VQ_TRY(apply_checked_date(p.due_date, t.due_date, validate_date, texts::kInvalidDate));

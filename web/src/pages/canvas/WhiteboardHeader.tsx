@@ -7,6 +7,7 @@ import type { CanvasRecord } from './canvasOpener';
 import { asCanvasRecord } from './canvasOpener';
 import { canvasDisplayTitle, canvasEditTitle } from '../ideas';
 import './WhiteboardHeader.css';
+import { trimTitle } from '../../model/titleText';
 
 export interface WhiteboardHeaderProps {
   canvas: CanvasRecord;
@@ -42,7 +43,7 @@ export function WhiteboardHeader(props: WhiteboardHeaderProps) {
     if (leaving.current) return;
     leaving.current = true;
     setEditing(null);
-    const trimmed = text.trim();
+    const trimmed = trimTitle(text);
     if (trimmed === canvas.title) return;
     inspirationApi
       .canvasRename(canvas.id, trimmed)

@@ -2,6 +2,7 @@
 // card an element belongs to, keeping idea cards in step with their ideas,
 // and what the right-click menu offers.
 import { ideaDisplayTitle } from '../ideas/libraryEntries';
+import { isBlankTitle } from '../../model/titleText';
 import { fitLabel } from './cardModel';
 
 export type CardData =
@@ -38,7 +39,7 @@ export function cardDataOf(element: CardElement): CardData | null {
 
 /** An idea's name on a card: its title, or the first line of its content. */
 export function ideaCardName(idea: IdeaText): string {
-  return idea.title.trim() ? ideaDisplayTitle(idea.title) : (idea.content.split('\n')[0] ?? '').trim();
+  return !isBlankTitle(idea.title) ? ideaDisplayTitle(idea.title) : (idea.content.split('\n')[0] ?? '').trim();
 }
 
 export const ideaCardLabel = (name: string) => fitLabel(name, 12, 6);

@@ -1,6 +1,7 @@
 import { useState } from 'react';
 import type { Attachment, Idea } from '../../bridge';
 import { usePointerDrag, type DragPoint } from '../../components';
+import { isBlankTitle } from '../../model/titleText';
 import { ideaDisplayTitle, truncateChars } from '../ideas';
 
 /** What a press on the sidebar carries: an idea, or one of its attachments. */
@@ -32,7 +33,7 @@ const inside = (rect: DOMRect | null, point: DragPoint) =>
 
 export function ghostText(payload: IdeaDragPayload): string {
   if (payload.attachment) return payload.attachment.name;
-  const source = payload.idea.title.trim() ? ideaDisplayTitle(payload.idea.title) : payload.idea.content;
+  const source = !isBlankTitle(payload.idea.title) ? ideaDisplayTitle(payload.idea.title) : payload.idea.content;
   return truncateChars((source.split('\n')[0] ?? '').trim(), 30);
 }
 

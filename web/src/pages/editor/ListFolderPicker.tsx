@@ -5,6 +5,7 @@ import { CategoryDot, childFolders, firstLevelFolders, folderTrail, listLabelKey
 import { translateError, useTranslate } from '../../i18n';
 import { CATEGORIES, useFolders, useSetting, useShowToast, useTaskActions, type Folder } from '../../model';
 import './ListFolderPicker.css';
+import { isBlankTitle, trimTitle } from '../../model/titleText';
 
 export interface ListFolderPickerProps {
   category: string;
@@ -81,8 +82,8 @@ export function ListFolderPicker({ category, folderId, onChange, dayOnly = false
     const { name, category: list, parentId } = entry;
     setEntry(null);
     try {
-      if (!name.trim()) return;
-      const created = await actions.createFolder(name.trim(), list, parentId);
+      if (isBlankTitle(name)) return;
+      const created = await actions.createFolder(trimTitle(name), list, parentId);
       choose(created.category, created.id);
     } catch (error) {
       showToast(translateError(error), 'error');

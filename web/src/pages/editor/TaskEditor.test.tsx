@@ -178,6 +178,11 @@ describe('a new task', () => {
   it.each([
     ['an empty title', () => undefined, '请填写任务标题'],
     [
+      'a title that draws nothing',
+      () => fireEvent.change(screen.getByTestId('editor-title'), { target: { value: ' \u200d\u00ad ' } }),
+      '请填写任务标题',
+    ],
+    [
       'a weekly repeat without a weekday',
       () => {
         fireEvent.change(screen.getByTestId('editor-title'), { target: { value: 'x' } });

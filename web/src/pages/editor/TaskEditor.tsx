@@ -30,6 +30,7 @@ import { useEditorWhen } from './useEditorWhen';
 import { useNoteFiles } from './useNoteFiles';
 import { ChoiceGroup, ChoicePill } from './ChoicePill';
 import './TaskEditor.css';
+import { isBlankTitle } from '../../model/titleText';
 
 export interface TaskEditorProps {
   state: TaskEditorState;
@@ -176,7 +177,7 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
           aria-describedby={titleMissing ? 'ed-title-error' : undefined}
           onChange={(event) => {
             patch({ title: event.target.value });
-            if (event.target.value.trim()) setTitleMissing(false);
+            if (!isBlankTitle(event.target.value)) setTitleMissing(false);
           }}
           onKeyDown={(event) => {
             if (event.key !== 'Enter' || isImeComposing(event)) return;

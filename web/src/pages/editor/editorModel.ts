@@ -2,6 +2,7 @@ import type { OccurrenceInput, TaskInput, TaskPatch } from '../../bridge';
 import { relativeDayLabel, type Translate } from '../../i18n';
 import { dayNumber, isoWeekdayOfDay, reminderTimes, type Task } from '../../model';
 import type { TaskEditorState, TaskPrefill } from './editorRequest';
+import { trimTitle } from '../../model/titleText';
 
 // The task editor's working fields and what they turn into.
 
@@ -162,7 +163,7 @@ export function taskRecord(fields: EditorFields): TaskInput {
   const times = effectiveTimes(fields.times, fields.date);
   const repeating = fields.repeatType !== 'none';
   return {
-    title: fields.title.trim(),
+    title: trimTitle(fields.title),
     due_date: fields.date || null,
     end_date: !repeating && fields.date && fields.endDate > fields.date ? fields.endDate : null,
     due_time: times[0] ?? null,
@@ -204,7 +205,7 @@ export function seriesPatch(fields: EditorFields, start: EditorFields, when: Ser
 export function occurrenceFields(fields: EditorFields): OccurrenceInput {
   const first = fields.times[0] ?? '';
   return {
-    title: fields.title.trim(),
+    title: trimTitle(fields.title),
     due_time: first,
     note: fields.note,
     remind_enabled: first !== '',

@@ -13,6 +13,7 @@ import {
   type OccurrenceScope,
   type SeriesWhen,
 } from './editorModel';
+import { isBlankTitle } from '../../model/titleText';
 
 export interface EditorSaveOptions {
   state: TaskEditorState;
@@ -63,7 +64,7 @@ export function useEditorSave(options: EditorSaveOptions) {
 
   const save = () => {
     if (savingRef.current) return;
-    if (!fields.title.trim()) {
+    if (isBlankTitle(fields.title)) {
       showToast(t('请填写任务标题'), 'error');
       options.onTitleMissing();
       return;

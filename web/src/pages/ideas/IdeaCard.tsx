@@ -1,6 +1,7 @@
 import { memo, type MouseEvent } from 'react';
 import { classNames } from '../../components/classNames';
 import { useTranslate } from '../../i18n';
+import { isBlankTitle } from '../../model/titleText';
 import { AssetImage } from './AssetImage';
 import { cardTime } from './cardTime';
 import { MAX_MARKERS, ideaDisplayTitle, type Attachment, type Idea } from './libraryEntries';
@@ -79,7 +80,7 @@ export const IdeaCard = memo(function IdeaCard(props: IdeaCardProps) {
     >
       <div className="ic-head">
         {marks.tickable && <span className="ic-tick">{marks.ticked ? '☑' : '☐'}</span>}
-        <span className="ic-title" title={idea.title.trim() ? ideaDisplayTitle(idea.title) : undefined}>
+        <span className="ic-title" title={!isBlankTitle(idea.title) ? ideaDisplayTitle(idea.title) : undefined}>
           {ideaDisplayTitle(idea.title)}
         </span>
         <span className="ic-time">{cardTime(idea.created_at)}</span>

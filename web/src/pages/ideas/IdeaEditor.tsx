@@ -10,6 +10,7 @@ import { ImageViewer } from './ImageViewer';
 import { ideaEditTitle, type Attachment, type Idea } from './libraryEntries';
 import type { ShowToast } from './toast';
 import './IdeaEditor.css';
+import { trimTitle } from '../../model/titleText';
 
 export interface IdeaEditorHandle {
   /** Saves unsaved edits; true when nothing is left unsaved. */
@@ -124,7 +125,7 @@ export const IdeaEditor = forwardRef<IdeaEditorHandle, IdeaEditorProps>(function
   };
 
   const takeTag = () => {
-    const tag = tagText.trim();
+    const tag = trimTitle(tagText);
     if (tag === '') return;
     setTagText('');
     if (!draft.tags.includes(tag)) edit({ tags: [...draft.tags, tag] });

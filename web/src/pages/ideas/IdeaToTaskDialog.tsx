@@ -9,6 +9,7 @@ import { childFolders, firstLevelFolders, folderTrail, listLabelKey } from '../.
 import { translateError, useTranslate } from '../../i18n';
 import type { ShowToast } from './toast';
 import './IdeaToTaskDialog.css';
+import { isBlankTitle } from '../../model/titleText';
 
 export interface TaskProposal {
   title: string;
@@ -67,8 +68,7 @@ export function IdeaToTaskDialog({ proposal, onDone, onCancel }: IdeaToTaskDialo
 
   const submit = async () => {
     if (saving) return;
-    const trimmed = title.trim();
-    if (trimmed === '') {
+    if (isBlankTitle(title)) {
       setError(t('标题不能为空，请填写任务标题'));
       return;
     }

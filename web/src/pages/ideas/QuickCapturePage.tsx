@@ -11,6 +11,7 @@ import { inspirationApi } from '../../bridge';
 import type { Idea } from '../../bridge';
 import { PageFrame, isImeComposing, useLatest } from '../../components';
 import { translateError, useTranslate } from '../../i18n';
+import { isBlankTitle } from '../../model/titleText';
 import { cardTime } from './cardTime';
 import { ideaDisplayTitle } from './libraryEntries';
 import { ideaTitleFromText } from './naming';
@@ -228,8 +229,8 @@ export function QuickCapturePage({ label }: { label: string }) {
             {errorLine ||
               (results.length > 0 ? (
                 results.slice(0, shown).map((idea) => {
-                  const label = idea.title.trim() ? ideaDisplayTitle(idea.title) : firstLine(idea.content);
-                  const second = idea.title.trim() && idea.content.trim() ? firstLine(idea.content) : '';
+                  const label = !isBlankTitle(idea.title) ? ideaDisplayTitle(idea.title) : firstLine(idea.content);
+                  const second = !isBlankTitle(idea.title) && idea.content.trim() ? firstLine(idea.content) : '';
                   return (
                     <button key={idea.id} type="button" className="qc-row" onMouseDown={() => open(idea)}>
                       <span className="qc-row-text">

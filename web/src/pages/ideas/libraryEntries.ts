@@ -1,5 +1,6 @@
 import type { Attachment, Idea } from '../../bridge';
 import { translate } from '../../i18n';
+import { isBlankTitle } from '../../model/titleText';
 
 export type { Attachment, Idea };
 
@@ -71,20 +72,20 @@ const UNTITLED_CANVAS = '未命名画布';
 
 /** An idea's title as a page shows it: the stored default (or a blank) title reads in the reader's language. */
 export function ideaDisplayTitle(title: string): string {
-  return title.trim() === '' || title === UNTITLED_IDEA ? translate(UNTITLED_IDEA) : title;
+  return isBlankTitle(title) || title === UNTITLED_IDEA ? translate(UNTITLED_IDEA) : title;
 }
 
 /** An idea's title in its editor: empty for the default, so the field shows its placeholder. */
 export function ideaEditTitle(title: string): string {
-  return title.trim() === '' || title === UNTITLED_IDEA ? '' : title;
+  return isBlankTitle(title) || title === UNTITLED_IDEA ? '' : title;
 }
 
 export function canvasDisplayTitle(title: string): string {
-  return title.trim() === '' || title === UNTITLED_CANVAS ? translate(UNTITLED_CANVAS) : title;
+  return isBlankTitle(title) || title === UNTITLED_CANVAS ? translate(UNTITLED_CANVAS) : title;
 }
 
 export function canvasEditTitle(title: string): string {
-  return title.trim() === '' || title === UNTITLED_CANVAS ? '' : title;
+  return isBlankTitle(title) || title === UNTITLED_CANVAS ? '' : title;
 }
 
 const createdOf = (entry: LibraryEntry) => (entry.kind === 'idea' ? entry.idea.created_at : entry.canvas.created_at);

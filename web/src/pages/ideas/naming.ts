@@ -1,5 +1,6 @@
 import { extensionOfName } from '../../components/tasks/attachments';
 import { translate } from '../../i18n';
+import { isBlankTitle, trimTitle } from '../../model/titleText';
 import { ideaDisplayTitle } from './libraryEntries';
 
 // Names of ideas and attachments made from pasted or dropped material. The
@@ -9,7 +10,7 @@ import { ideaDisplayTitle } from './libraryEntries';
 const FORBIDDEN_IN_TITLE = /[\\/:*?"<>|\u0000-\u001f\u007f]/g;
 
 export function sanitizeTitle(text: string): string {
-  return text.replace(FORBIDDEN_IN_TITLE, '').trim();
+  return trimTitle(text.replace(FORBIDDEN_IN_TITLE, ''));
 }
 
 /** Cuts by code points, so a surrogate pair is never split. */
@@ -33,8 +34,8 @@ export function attachmentTitleFromPath(path: string): string {
 }
 
 export function ideaTitleFromText(text: string): string {
-  const line = text.split(/\r?\n/).find((candidate) => candidate.trim() !== '') ?? '';
-  const title = truncateChars(sanitizeTitle(line.trim()), 30);
+  const line = text.split(/\r?\n/).find((candidate) => !isBlankTitle(candidate)) ?? '';
+  const title = truncateChars(sanitizeTitle(line), 30);
   return title || translate('新建灵感');
 }
 
@@ -78,13 +79,13 @@ export function blobExtension(name: string, type: string): string {
 
 /** A task title from an idea's or a whiteboard text's first non-blank line. */
 export function taskTitleFromText(text: string, fallback: string): string {
-  const line = text.split('\n').find((candidate) => candidate.trim() !== '');
-  return line === undefined ? fallback : truncateChars(line.trim(), 40);
+  const line = text.split('\n').find((candidate) => !isBlankTitle(candidate));
+  return line === undefined ? fallback : truncateChars(trimTitle(line), 40);
 }
 
 /** A 1–2 line label of an idea: its title, else its first content line. */
 export function ideaLabel(idea: { title: string; content: string }): string {
-  if (idea.title.trim()) return ideaDisplayTitle(idea.title);
+  if (!isBlankTitle(idea.title)) return ideaDisplayTitle(idea.title);
   return (
     idea.content
       .split('\n')

@@ -1,6 +1,7 @@
 import { useState } from 'react';
 import { inspirationApi } from '../../bridge';
 import { translateError, useTranslate } from '../../i18n';
+import { isBlankTitle } from '../../model/titleText';
 import { ConfirmDialog, type ConfirmRequest } from './ConfirmDialog';
 import { IdeaToTaskDialog, type TaskProposal } from './IdeaToTaskDialog';
 import { ideaDisplayTitle, type Idea } from './libraryEntries';
@@ -19,7 +20,7 @@ export function useIdeaDialogs(show: ShowToast) {
 
   const requestTask = (idea: Idea) =>
     setProposal({
-      title: taskTitleFromText(idea.title.trim() ? ideaDisplayTitle(idea.title) : idea.content, t('灵感任务')),
+      title: taskTitleFromText(!isBlankTitle(idea.title) ? ideaDisplayTitle(idea.title) : idea.content, t('灵感任务')),
       note: idea.content,
       source: 'idea',
       ideaId: idea.id,

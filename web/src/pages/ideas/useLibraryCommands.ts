@@ -7,6 +7,7 @@ import { NOT_SELECTING, type LibraryStore } from './libraryStore';
 import type { MergePlan } from './MergeConfirm';
 import type { ShowToast } from './toast';
 import type { LibraryData, LoadParams } from './useLibraryData';
+import { trimTitle } from '../../model/titleText';
 
 export interface LibraryCommandsOptions {
   store: LibraryStore;
@@ -48,12 +49,12 @@ export function useLibraryCommands(options: LibraryCommandsOptions) {
 
   const renameCanvas = (canvas: CanvasSummary, value: string | null) => {
     store.mark({ renamingId: null });
-    if (value === null || value.trim() === canvas.title) return;
+    if (value === null || trimTitle(value) === canvas.title) return;
     const replace = (next: CanvasSummary) =>
       data.setEntries((list) =>
         list.map((entry) => (entry.id === canvas.id && entry.kind === 'canvas' ? { ...entry, canvas: next } : entry)),
       );
-    replace({ ...canvas, title: value.trim() || canvas.title });
+    replace({ ...canvas, title: trimTitle(value) || canvas.title });
     inspirationApi.canvasRename(canvas.id, value).then(
       (renamed) => replace(renamed as CanvasSummary),
       (error) => {

@@ -1,5 +1,6 @@
 import { useRef, useState, type FormEvent, type KeyboardEvent } from 'react';
 import { isImeComposing } from '../../components';
+import { trimTitle } from '../../model/titleText';
 
 /**
  * A one-line add: Enter clears the field at once and creates a task from the
@@ -16,7 +17,7 @@ export function useQuickAdd(create: (title: string) => Promise<unknown>, onFailu
   const restore = (title: string) => setText((current) => (current === '' ? title : current));
 
   const submit = () => {
-    const title = text.trim();
+    const title = trimTitle(text);
     if (!title) return;
     setText('');
     // The create of this render: the task goes where the Enter was pressed (the day picked then).

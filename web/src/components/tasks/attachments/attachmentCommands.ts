@@ -1,6 +1,7 @@
 import { lumbrook, resolveAssetPath } from '../../../bridge';
 import { translateError } from '../../../i18n';
 import type { ShowToast, TaskAttachment } from '../../../model';
+import { trimTitle } from '../../../model/titleText';
 import { blobExtension } from './pastedFiles';
 import type { PendingAttachments } from './pendingAttachments';
 
@@ -79,7 +80,7 @@ export async function attachPendingToTask(
     });
   }
   for (const link of ideaLinks) {
-    const title = link.title.trim();
+    const title = trimTitle(link.title);
     await step(async () => {
       const added = await addLink(taskId, link.url, title || null);
       if (!title) fetchLinkTitle(added.id, link.url);

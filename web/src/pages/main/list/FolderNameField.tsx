@@ -2,6 +2,7 @@ import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { isImeComposing, useEscapeFirst } from '../../../components';
 import { useTranslate } from '../../../i18n';
 import './FolderNameField.css';
+import { trimTitle } from '../../../model/titleText';
 
 export interface FolderNameFieldProps {
   initial?: string;
@@ -26,7 +27,7 @@ export function FolderNameField({ initial = '', onCommit, onCancel }: FolderName
   const finish = (commit: boolean) => {
     if (finished.current) return;
     finished.current = true;
-    if (commit) onCommit(name.trim());
+    if (commit) onCommit(trimTitle(name));
     else onCancel();
   };
   useEscapeFirst(true, () => finish(false));
