@@ -47,6 +47,11 @@ std::optional<fs::path> DataDir::custom_dir() {
   return answer;
 }
 
+void DataDir::read_again() {
+  std::unique_lock lock(mutex_);
+  cached_.reset();
+}
+
 fs::path DataDir::current() {
   if (auto custom = custom_dir()) return *custom;
   return default_dir_;

@@ -24,8 +24,10 @@ class DataDir {
 
   const fs::path& default_dir() const { return default_dir_; }
   fs::path config_json_path() const { return default_dir_ / "config.json"; }
-  // Read once per process; again only after write_config.
+  // Read once per process; again only after write_config or read_again.
   std::optional<fs::path> custom_dir();
+  // For a start that waited: another process may have moved the folder.
+  void read_again();
   fs::path current();
   // With a folder: writes config.json naming it; without: deletes config.json.
   Status write_config(const std::optional<fs::path>& folder);

@@ -1,10 +1,6 @@
 #include "app/data_folder_hold.hpp"
 
-#include <algorithm>
-#include <cerrno>
-
 #include "app/app.hpp"
-#include "base/files.hpp"
 
 namespace vq {
 
@@ -15,38 +11,55 @@ DataFolderHold::Sole::~Sole() {
   if (hold_) hold_->end_alone();
 }
 
-std::optional<DataFolderHold::Sole> DataFolderHold::sole() {
-  // Without either lock, or with a lock file no longer in its place, no
-  // other process could be kept out: waiting would not change that.
-  if (!lock_.has_file() || !mark_.has_file() || !lock_.names(lock_file_)) return std::nullopt;
+std::optional<DataFolderHold::Sole> DataFolderHold::sole(NotAlone* why) {
+  auto refuse = [why](NotAlone reason) {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
+  // Waiting would not change any of these.
+  if (!folder_.has_folder()) return refuse(NotAlone::FolderNotHeld);
+  if (!lock_.has_file()) return refuse(NotAlone::NoLockFile);
+  if (!lock_.names(lock_file_)) return refuse(NotAlone::LockFileGone);
   auto deadline = std::chrono::steady_clock::now() + patience_;
   std::unique_lock section(section_, deadline);
-  if (!section.owns_lock()) return std::nullopt;
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-  if (!retry_within(std::max(left, std::chrono::milliseconds(0)), [this] { return try_alone(); })) return std::nullopt;
+  if (!section.owns_lock()) return refuse(NotAlone::OthersStayed);
+  if (!retry_within(time_left(deadline), [this] { return try_alone(); }))
+    return refuse(lock_.names(lock_file_) ? NotAlone::OthersStayed : NotAlone::LockFileGone);
   return Sole(*this, std::move(section));
 }
 
 bool DataFolderHold::try_alone() {
+  // The lock file keeps older processes out; the folder's lock every other
+  // process, whatever became of its lock file.
   if (!lock_.try_take(FolderLock::Mode::Exclusive)) return false;
-  // Checked with the lock exclusive: a start that opens the lock file now
-  // finds this one and waits.
-  bool alone = (!lock_.has_file() || lock_.names(lock_file_)) && !mark_.others_hold();
-  if (!alone) end_alone();
-  return alone;
+  if ((!lock_.has_file() || lock_.names(lock_file_)) && folder_.try_alone()) return true;
+  (void)lock_.try_take(FolderLock::Mode::Shared);
+  return false;
 }
 
 // From exclusive to shared never waits.
-void DataFolderHold::end_alone() { (void)lock_.try_take(FolderLock::Mode::Shared); }
+void DataFolderHold::end_alone() {
+  folder_.share_again();
+  (void)lock_.try_take(FolderLock::Mode::Shared);
+}
 
 void DataFolderHold::let_go() {
   lock_.release();
-  mark_.release();
+  folder_.release();
 }
 
 bool DataFolderHold::take_back_within(std::chrono::milliseconds patience) {
-  (void)mark_.try_take(FolderLock::Mode::Shared);
-  return lock_.take_within(FolderLock::Mode::Shared, patience);
+  auto deadline = std::chrono::steady_clock::now() + patience;
+  if (!retry_within(patience, [this] { return folder_.try_share(); })) return false;
+  return lock_.take_within(FolderLock::Mode::Shared, time_left(deadline));
+}
+
+Result<std::optional<DirectoryLock>> hold_data_folder(const std::filesystem::path& dir,
+                                                      std::chrono::milliseconds patience) {
+  auto folder = DirectoryLock::open(dir);
+  if (!folder) return folder.take_error();
+  if (!retry_within(patience, [&] { return folder->try_share(); })) return std::optional<DirectoryLock>();
+  return std::optional<DirectoryLock>(std::move(folder).value());
 }
 
 Result<std::optional<FolderLock>> take_data_folder(const std::filesystem::path& dir,
@@ -56,20 +69,11 @@ Result<std::optional<FolderLock>> take_data_folder(const std::filesystem::path& 
   for (;;) {
     auto lock = FolderLock::open(file);
     if (!lock) return lock.take_error();
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (!lock->take_within(FolderLock::Mode::Shared, std::max(left, std::chrono::milliseconds(0))))
-      return std::optional<FolderLock>();
+    if (!lock->take_within(FolderLock::Mode::Shared, time_left(deadline))) return std::optional<FolderLock>();
     // Deleted or replaced while this one waited: the others hold the new one.
     if (lock->names(file)) return std::optional<FolderLock>(std::move(lock).value());
     if (std::chrono::steady_clock::now() >= deadline) return std::optional<FolderLock>();
   }
-}
-
-Result<FolderLock> mark_data_folder(const std::filesystem::path& dir) {
-  auto mark = FolderLock::open_folder(dir);
-  if (!mark) return mark.take_error();
-  if (!mark->try_take(FolderLock::Mode::Shared)) return err(os_error_text(errno));
-  return mark;
 }
 
 DataFolderHold& data_folder_hold(App& app) { return app.part<DataFolderHold>(); }

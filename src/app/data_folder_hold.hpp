@@ -1,19 +1,19 @@
 #pragma once
 // This process's hold on its data folder, shared by every process that opens
 // the folder (the program, velquist-invoke) for as long as it runs: a lock on
-// "data-folder.lock" inside it, and one on the folder itself, which no one
-// can delete or swap for another while it is open. What must not meet another
-// process's work — an import, the completion of one a kill left, a move of
-// the folder — runs with the lock file made exclusive, only while no other
-// process has the folder open: the folder's lock says so even of a process
-// holding a lock file since deleted or replaced. A process that finds the
-// lock file exclusive waits a bounded time, then says so.
+// the folder itself, which no one can delete or swap for another, and one on
+// "data-folder.lock" inside it, which older processes know. What must not
+// meet another process's work — an import, the completion of one a kill
+// left, a move of the folder — holds both exclusive for its whole length,
+// taken only while no other process holds either. A start waits a bounded
+// time for such a step to end, then says so.
 #include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <optional>
 #include <utility>
 
+#include "base/directory_lock.hpp"
 #include "base/folder_lock.hpp"
 #include "base/result.hpp"
 
@@ -26,15 +26,15 @@ inline constexpr const char* kDataFolderLockName = "data-folder.lock";
 
 class DataFolderHold {
  public:
-  // `lock` on the lock file of `dir`, `mark` on `dir` itself, each held
-  // shared; either may have no file (take_data_folder, mark_data_folder).
-  DataFolderHold(std::filesystem::path dir, FolderLock lock, FolderLock mark, std::chrono::milliseconds patience)
+  // `folder` on `dir` itself and `lock` on its lock file, each held shared;
+  // either may have no file (hold_data_folder, take_data_folder).
+  DataFolderHold(std::filesystem::path dir, DirectoryLock folder, FolderLock lock, std::chrono::milliseconds patience)
       : lock_file_(std::move(dir) / kDataFolderLockName),
+        folder_(std::move(folder)),
         lock_(std::move(lock)),
-        mark_(std::move(mark)),
         patience_(patience) {}
 
-  // While it lives, the lock is exclusive; it is shared again after.
+  // While it lives, the locks are exclusive; they are shared again after.
   class Sole {
    public:
     ~Sole();
@@ -51,18 +51,25 @@ class DataFolderHold {
     std::unique_lock<std::timed_mutex> section_;
   };
 
+  // Why sole() answered none.
+  enum class NotAlone {
+    OthersStayed,   // other processes kept the folder past the patience
+    NoLockFile,     // the start could not open the lock file
+    LockFileGone,   // the lock file was deleted or replaced since
+    FolderNotHeld,  // the start could not open the folder
+  };
+
   // The folder for this process alone, waiting up to the patience for the
   // other processes to let go (and for this one's other sole section to
-  // end); none when they did not, and at once when this process holds no
-  // lock file or no lock on the folder, or its lock file was deleted or
-  // replaced: it could not keep the others out.
-  std::optional<Sole> sole();
+  // end). Refused at once when this process holds no lock file or no lock
+  // on the folder, or its lock file is no longer in its place: older
+  // processes would not be kept out. `why` says what stood in the way.
+  std::optional<Sole> sole(NotAlone* why = nullptr);
   std::chrono::milliseconds patience() const { return patience_; }
 
   // For the start's completion of an import a kill left, where other starts
-  // take turns. One try at having the folder alone: the lock file exclusive
-  // (when held) and still in its place, no other holder of the folder (when
-  // it is held). False keeps the lock shared.
+  // take turns. One try at having the folder alone: both locks exclusive,
+  // the lock file (when held) still in its place. False keeps them shared.
   bool try_alone();
   // Shared again after try_alone.
   void end_alone();
@@ -74,20 +81,22 @@ class DataFolderHold {
  private:
   std::timed_mutex section_;  // one exclusive section at a time in this process
   std::filesystem::path lock_file_;
+  DirectoryLock folder_;
   FolderLock lock_;
-  FolderLock mark_;
   std::chrono::milliseconds patience_;
 };
 
+// Opens `dir` and holds it shared, waiting up to `patience` while another
+// process holds it exclusive: none when it still does. A folder that cannot
+// be opened is the error.
+Result<std::optional<DirectoryLock>> hold_data_folder(const std::filesystem::path& dir,
+                                                      std::chrono::milliseconds patience);
 // Opens the folder's lock file and takes it shared, waiting up to `patience`
 // while another process holds it exclusive: none when it still does. A lock
 // file replaced meanwhile is opened again. A lock file that cannot be opened
 // is the error.
 Result<std::optional<FolderLock>> take_data_folder(const std::filesystem::path& dir,
                                                    std::chrono::milliseconds patience);
-// The folder itself held shared (never waits: no one holds a folder
-// exclusive); the error when it cannot be opened or locked.
-Result<FolderLock> mark_data_folder(const std::filesystem::path& dir);
 
 DataFolderHold& data_folder_hold(App& app);
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <thread>
 #include <utility>
@@ -17,8 +18,8 @@ constexpr auto kRetry = std::chrono::milliseconds(20);
 
 }  // namespace
 
-Result<FolderLock> FolderLock::open_with(const std::filesystem::path& path, int flags) {
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0600);
+Result<FolderLock> FolderLock::open(const std::filesystem::path& file) {
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return err(os_error_text(errno));
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
@@ -27,14 +28,6 @@ Result<FolderLock> FolderLock::open_with(const std::filesystem::path& path, int 
     return err(os_error_text(e));
   }
   return FolderLock(fd, st.st_dev, st.st_ino);
-}
-
-Result<FolderLock> FolderLock::open(const std::filesystem::path& file) {
-  return open_with(file, O_RDWR | O_CREAT | O_NOFOLLOW);
-}
-
-Result<FolderLock> FolderLock::open_folder(const std::filesystem::path& dir) {
-  return open_with(dir, O_RDONLY | O_DIRECTORY);  // a data folder may be a link to one
 }
 
 FolderLock::FolderLock(FolderLock&& other) noexcept
@@ -78,17 +71,6 @@ bool FolderLock::take_within(Mode mode, std::chrono::milliseconds patience) {
 
 void FolderLock::release() { (void)set(F_UNLCK); }
 
-bool FolderLock::others_hold() const {
-  if (fd_ < 0) return false;
-  // An exclusive lock would meet any lock another holder has, shared or not;
-  // this holder's own never counts.
-  struct flock probe {};
-  probe.l_type = F_WRLCK;
-  probe.l_whence = SEEK_SET;
-  if (::fcntl(fd_, F_OFD_GETLK, &probe) != 0) return true;
-  return probe.l_type != F_UNLCK;
-}
-
 bool retry_within(std::chrono::milliseconds patience, const std::function<bool()>& attempt) {
   auto deadline = std::chrono::steady_clock::now() + patience;
   while (!attempt()) {
@@ -96,6 +78,11 @@ bool retry_within(std::chrono::milliseconds patience, const std::function<bool()
     std::this_thread::sleep_for(kRetry);
   }
   return true;
+}
+
+std::chrono::milliseconds time_left(std::chrono::steady_clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  return std::max(left, std::chrono::milliseconds(0));
 }
 
 }  // namespace vq

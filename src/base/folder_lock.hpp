@@ -20,10 +20,6 @@ class FolderLock {
 
   // Opens (making it when missing) the lock file; nothing is locked yet.
   static Result<FolderLock> open(const std::filesystem::path& file);
-  // Opens the folder itself, which no one can delete or swap while it is in
-  // use. A folder opens read-only, so it can only be held shared: who else
-  // holds it is what others_hold() asks.
-  static Result<FolderLock> open_folder(const std::filesystem::path& dir);
   // No file: takes anything at once and excludes nothing (where no lock file
   // can be made, nothing can be written either).
   FolderLock() = default;
@@ -44,13 +40,9 @@ class FolderLock {
   // Tries until `patience` has passed; a short sleep between the tries.
   bool take_within(Mode mode, std::chrono::milliseconds patience);
   void release();
-  // Whether another holder has the file locked, shared or exclusive (nothing
-  // is taken; false without a file, as nothing is excluded then).
-  bool others_hold() const;
 
  private:
   FolderLock(int fd, dev_t dev, ino_t ino) : fd_(fd), dev_(dev), ino_(ino) {}
-  static Result<FolderLock> open_with(const std::filesystem::path& path, int flags);
   bool set(short type);
   int fd_ = -1;
   dev_t dev_ = 0;
@@ -60,5 +52,7 @@ class FolderLock {
 // Calls `attempt` until it answers true or `patience` has passed; a short
 // sleep between the tries. The last answer.
 bool retry_within(std::chrono::milliseconds patience, const std::function<bool()>& attempt);
+// What is left of a wait until `deadline`; none once it has passed.
+std::chrono::milliseconds time_left(std::chrono::steady_clock::time_point deadline);
 
 }  // namespace vq

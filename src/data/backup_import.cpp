@@ -7,7 +7,6 @@
 #include <set>
 
 #include "app/app.hpp"
-#include "app/data_folder_hold.hpp"
 #include "attachments/attachment_helpers.hpp"
 #include "base/files.hpp"
 #include "base/ids.hpp"
@@ -18,6 +17,7 @@
 #include "data/backup_canvas_files.hpp"
 #include "data/backup_restore.hpp"
 #include "data/daily_snapshot.hpp"
+#include "data/data_folder_alone.hpp"
 #include "data/data_texts.hpp"
 #include "data/import_journal.hpp"
 #include "inspiration/board_store.hpp"
@@ -263,8 +263,8 @@ Result<ImportOutcome> import_backup_from(App& app, const fs::path& path, const A
   std::lock_guard only(one_import);
   // Nor beside another process on the folder: its start would drop this
   // import's staged files, and its writes would meet the restore's.
-  auto sole = data_folder_hold(app).sole();
-  if (!sole) return err(texts::kDataFolderBusy);
+  auto sole = data_folder_alone(app);
+  if (!sole) return sole.take_error();
   fs::path root = app.data_dir().current();
   fs::path staging = import_staging_dir(root);
   Relinker relink(doc.assets, root);

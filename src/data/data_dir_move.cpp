@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/app.hpp"
-#include "app/data_folder_hold.hpp"
 #include "base/db.hpp"
 #include "base/files.hpp"
 #include "base/log.hpp"
 #include "base/text_trim.hpp"
 #include "data/daily_snapshot.hpp"
+#include "data/data_folder_alone.hpp"
 #include "data/data_texts.hpp"
 #include "inspiration/board_store.hpp"
 
@@ -215,8 +215,8 @@ Status migrate_data_dir(App& app, const std::optional<std::string>& path) {
   // No other process may write to the folder while it is copied, nor start
   // and complete an import there (before the database lock: an import takes
   // them in this order too).
-  auto sole = data_folder_hold(app).sole();
-  if (!sole) return err(texts::kDataFolderBusy);
+  auto sole = data_folder_alone(app);
+  if (!sole) return sole.take_error();
   return app.state().with_db([&](Database& db) { return move_locked(app, db, path); });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The start's claim on the data folder (app/data_folder_hold.hpp): its lock
+// The start's claim on the data folder (app/data_folder_hold.hpp): its locks
 // taken shared for the life of the process, and an import a kill left
 // completed or dropped only while no other process has the folder open.
 #include <chrono>
@@ -12,10 +12,11 @@ namespace vq {
 
 class App;
 
-// Installs the App's hold on `dir`; waits up to `patience` while another
-// process imports or moves, then refuses the start saying so.
-Status claim_data_folder(App& app, const std::filesystem::path& dir, std::chrono::milliseconds patience,
-                         UiLanguage language);
+// Installs the App's hold on the data folder config.json names, made when
+// missing, and answers that folder. Waits up to `patience` while another
+// process imports or moves, then refuses the start saying so; after the wait
+// the folder's place is read again, as a move names another.
+Result<std::filesystem::path> claim_data_folder(App& app, std::chrono::milliseconds patience, UiLanguage language);
 
 // complete_pending_import with the folder to this process alone when an
 // import's journal is there (other processes starting at the same moment

@@ -75,16 +75,14 @@ UiLanguage start_language(App& app) { return language_from_locale(app.platform()
 
 Status setup_app(App& app, const std::vector<std::string>& own_args, std::chrono::milliseconds folder_patience,
                  StartupSnapshot snapshot) {
-  auto dir = app.data_dir().current();
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);  // a failure shows up when the database opens
-
   UiLanguage language = start_language(app);
-  auto file = dir / "data.db";
-  auto backups = dir / "backups";
   // Held shared while this process runs: an import or a move elsewhere waits
   // for it, and this start waits (bounded) for one under way.
-  VQ_TRY(claim_data_folder(app, dir, folder_patience, language));
+  auto claimed = claim_data_folder(app, folder_patience, language);
+  if (!claimed) return claimed.take_error();
+  const auto dir = std::move(claimed).value();
+  auto file = dir / "data.db";
+  auto backups = dir / "backups";
   VQ_TRY(refuse_vanished_database(dir, language));
   auto db = open_database(file);
   if (!db) return refuse_unusable_database(nullptr, file, backups, language, db.error());

@@ -353,9 +353,10 @@ int main(int argc, char** argv) {
   if (f.refused > 0) std::printf("[durability] writes answered with an error: %d\n", f.refused);
   std::printf(
       "[durability] op kills: %d (merges %d, imports %d, moves %d; %d finished first; %d with a second process "
-      "waiting for the folder, %d of which started before their own kill), attachment rows without file: %d, lost: "
-      "%d, half-done imports: %d, left-over files: %d, integrity failures: %d, wall time: %.0f s\n",
-      ops.kills, ops.merges, ops.imports, ops.moves, ops.finished, ops.waiters, ops.waiters_started,
+      "waiting for the folder, %d of which started before their own kill, %d after data-folder.lock was deleted), "
+      "attachment rows without file: %d, lost: %d, half-done imports: %d, left-over files: %d, integrity failures: %d, "
+      "wall time: %.0f s\n",
+      ops.kills, ops.merges, ops.imports, ops.moves, ops.finished, ops.waiters, ops.waiters_started, ops.locks_deleted,
       ops.rows_without_file, ops.lost, ops.mixed_imports, ops.leftovers, ops.integrity_failures, op_seconds);
   if (ops.refused > 0) std::printf("[durability] op set-up writes answered with an error: %d\n", ops.refused);
   if (keep)

@@ -107,6 +107,11 @@ class OpSuite {
       if (!waiter && sent + std::chrono::microseconds(waiter_offset) < kill_at) {
         reply = child.call(cmd, args, sent + std::chrono::microseconds(waiter_offset));
         if (!reply) {
+          // The folder itself keeps the waiter out, not the lock file.
+          if (pick(0, 1) == 1) {
+            std::error_code ec;
+            if (fs::remove(data_dir() / "data-folder.lock", ec)) ++figures_.locks_deleted;
+          }
           waiter.emplace(invoke_, home_, archive_, "waiter", "get_settings");
           reply = child.reply(kill_at);
         }

@@ -2,7 +2,8 @@
 // Kills inside the long operations: an idea merge, a backup import and a
 // data-folder move, each killed at a random moment of its run; during an
 // import or a move a second process may start on the folder, waiting for its
-// lock when that kill comes, and is killed at a random moment after it
+// lock when that kill comes (at times after data-folder.lock was deleted, as
+// a tidy-up script would), and is killed at a random moment after it
 // (still waiting, completing the import left, or started). After each
 // kill the program starts once (an interrupted import is completed or
 // dropped there) and the disk is checked: no attachment row without its
@@ -28,6 +29,7 @@ struct OpFigures {
   // killed in turn.
   int waiters = 0;
   int waiters_started = 0;  // answered before their own kill
+  int locks_deleted = 0;    // waiters started after data-folder.lock was deleted
 };
 
 OpFigures run_op_kills(const std::filesystem::path& invoke, const std::filesystem::path& home, unsigned seed,

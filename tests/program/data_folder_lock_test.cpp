@@ -1,8 +1,12 @@
-// One lock for the data folder, held shared by every process that opens it:
-// an import, the completion of one a kill left and a move of the folder run
-// only while no other process has it open; a start waits for those, bounded.
-// Another process is played by a lock of its own on the same file.
+// The data folder, held shared by every process that opens it: an import,
+// the completion of one a kill left and a move of the folder hold it
+// exclusive and run only while no other process has it open; a start waits
+// for those, bounded, whatever became of the lock file meanwhile, and opens
+// the folder config.json names after its wait. Another process is played by
+// an App of its own, or by locks of its own on the same folder and file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <utility>
@@ -24,10 +28,17 @@ namespace vq {
 namespace {
 
 constexpr std::chrono::milliseconds kShortPatience{150};
+constexpr const char* kStartRefused = "另一个 Velquist 进程正在数据文件夹中导入备份或迁移数据";
+
+void swap_for_another_file(const fs::path& lock) {
+  test::write_file(lock.parent_path().parent_path() / "other.lock", "");
+  fs::rename(lock.parent_path().parent_path() / "other.lock", lock);
+}
 
 class DataFolderLock : public ::testing::Test {
  protected:
-  FolderLock other_process(FolderLock::Mode mode) {
+  // An older process: the lock file alone.
+  FolderLock older_process(FolderLock::Mode mode) {
     fs::create_directories(dir);
     auto lock = FolderLock::open(dir / kDataFolderLockName);
     EXPECT_TRUE(lock.ok());
@@ -37,7 +48,7 @@ class DataFolderLock : public ::testing::Test {
   std::unique_ptr<App> start(Status& s) {
     auto app = std::make_unique<App>(fake, dir, program_commands());
     s = setup_app(*app, {}, kShortPatience);
-    app->state().background.stop_and_join();
+    if (s) app->state().background.stop_and_join();
     return app;
   }
   std::unique_ptr<App> started() {
@@ -59,18 +70,25 @@ class DataFolderLock : public ::testing::Test {
   static std::uint64_t tasks_of(App& app) {
     return app.state().with_db([](Database& db) { return db.count_rows("tasks").value(); });
   }
-  // An import and a move by `app` are refused, and change nothing.
+  // An import and a move by `app` are refused with `why`, and change nothing.
   void expect_refused(App& app, const std::string& why) {
     SCOPED_TRACE(why);
     auto imported = import_backup_from(app, backup());
     ASSERT_FALSE(imported.ok());
-    EXPECT_EQ(imported.error(), texts::kDataFolderBusy);
+    EXPECT_EQ(imported.error(), why);
     EXPECT_EQ(tasks_of(app), 0u);
     auto moved = migrate_data_dir(app, (home.path() / "moved").string());
     ASSERT_FALSE(moved.ok());
-    EXPECT_EQ(moved.error(), texts::kDataFolderBusy);
+    EXPECT_EQ(moved.error(), why);
     EXPECT_FALSE(fs::exists(home.path() / "moved"));
     EXPECT_EQ(fake.restarts(), 0);
+  }
+  // Whether anyone but the caller holds `folder` open.
+  static bool held_by_another(const fs::path& folder) {
+    auto lock = DirectoryLock::open(folder);
+    EXPECT_TRUE(lock.ok());
+    if (!lock->try_share()) return true;
+    return !lock->try_alone();
   }
 
   test::TempDir home;
@@ -78,96 +96,144 @@ class DataFolderLock : public ::testing::Test {
   platform::FakePlatform fake;
 };
 
-// What the other process's import has staged so far is left to it: before,
-// this start dropped it, and that import committed rows without their files.
-TEST_F(DataFolderLock, AStartWaitsForAnImportUnderWayThenSaysWhyItStopped) {
-  auto importing = other_process(FolderLock::Mode::Exclusive);
-  test::write_file(import_staging_dir(dir) / "tasks" / "assets" / "t" / "a.png", "staged");
-  ImportJournal journal;
-  journal.id = "under-way";
-  ASSERT_TRUE(write_import_journal(dir, journal));
+// A start neither opens the folder nor touches what an import under way has
+// staged, even where the lock file that import holds was deleted or replaced
+// (a start used to take a new one and drop the staged files, and the import
+// then committed rows without their files). Once that process has gone, the
+// start drops what it left uncommitted.
+TEST_F(DataFolderLock, AStartWaitsForAnImportUnderWayWhateverBecameOfTheLockFile) {
+  const std::pair<const char*, std::function<void(const fs::path&)>> cases[] = {
+      {"in place", [](const fs::path&) {}},
+      {"deleted", [](const fs::path& lock) { fs::remove(lock); }},
+      {"replaced", swap_for_another_file},
+  };
+  for (const auto& [name, change] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove_all(dir);
+    auto importing = started();
+    auto sole = data_folder_hold(*importing).sole();
+    ASSERT_TRUE(sole);
+    test::write_file(import_staging_dir(dir) / "tasks" / "assets" / "t" / "a.png", "staged");
+    ImportJournal journal;
+    journal.id = "under-way";
+    ASSERT_TRUE(write_import_journal(dir, journal));
+    change(dir / kDataFolderLockName);
 
-  auto app = std::make_unique<App>(fake, dir, program_commands());
-  auto s = setup_app(*app, {}, kShortPatience);
-  ASSERT_FALSE(s.ok());
-  EXPECT_NE(s.error().find("另一个 Velquist 进程正在数据文件夹中导入备份或迁移数据"), std::string::npos) << s.error();
-  EXPECT_NE(s.error().find(dir.string()), std::string::npos) << s.error();
-  EXPECT_TRUE(fs::exists(import_staging_dir(dir) / "tasks" / "assets" / "t" / "a.png"));
-  EXPECT_TRUE(import_pending(dir));
-  EXPECT_FALSE(fs::exists(dir / "data.db")) << "nothing opened";
-  app.reset();
+    Status s;
+    auto refused = start(s);
+    ASSERT_FALSE(s.ok());
+    EXPECT_NE(s.error().find(kStartRefused), std::string::npos) << s.error();
+    EXPECT_NE(s.error().find(dir.string()), std::string::npos) << s.error();
+    EXPECT_TRUE(fs::exists(import_staging_dir(dir) / "tasks" / "assets" / "t" / "a.png"));
+    EXPECT_TRUE(import_pending(dir));
+    refused.reset();
 
-  // Once the other process has gone, the start drops what it left uncommitted.
-  importing.release();
-  auto started = start(s);
-  ASSERT_TRUE(s.ok()) << s.error();
-  EXPECT_FALSE(import_pending(dir));
-  EXPECT_FALSE(fs::exists(import_staging_dir(dir)));
+    sole.reset();
+    importing.reset();
+    auto after = start(s);
+    ASSERT_TRUE(s.ok()) << s.error();
+    EXPECT_FALSE(import_pending(dir));
+    EXPECT_FALSE(fs::exists(import_staging_dir(dir)));
+  }
 }
 
 // While another process has the folder open, an import and a move are refused
-// with the reason and change nothing; alone, the import runs.
+// with the reason and change nothing; alone, the import runs, and the folder
+// is shared again after it.
 TEST_F(DataFolderLock, AnImportOrAMoveWaitsForTheOtherProcessesThenRefuses) {
-  Status s;
-  auto app = start(s);
-  ASSERT_TRUE(s.ok()) << s.error();
-  auto open_elsewhere = other_process(FolderLock::Mode::Shared);
-  expect_refused(*app, "another process has the folder open");
+  auto app = started();
+  {
+    auto second = started();
+    expect_refused(*app, texts::kDataFolderBusy);
+  }
+  {
+    auto older = older_process(FolderLock::Mode::Shared);
+    expect_refused(*app, texts::kDataFolderBusy);
+  }
   EXPECT_FALSE(fs::exists(dir / "backups") && !fs::is_empty(dir / "backups")) << "no before-import copy";
 
-  open_elsewhere.release();
   ASSERT_TRUE(import_backup_from(*app, backup()).ok());
   EXPECT_EQ(tasks_of(*app), 1u);
-  // The lock is shared again after it: another process may open the folder.
-  EXPECT_TRUE(other_process(FolderLock::Mode::Shared).try_take(FolderLock::Mode::Shared));
+  EXPECT_TRUE(older_process(FolderLock::Mode::Shared).try_take(FolderLock::Mode::Shared));
+  EXPECT_TRUE(started());
 }
 
-// A lock file that cannot be opened as one (a folder, a link to nothing)
-// keeps no other process out: the start still runs, and an import or a move
-// is refused at once rather than run unlocked.
-TEST_F(DataFolderLock, WithoutALockFileAnImportOrAMoveIsRefused) {
-  const std::pair<const char*, std::function<void(const fs::path&)>> cases[] = {
-      {"a folder", [](const fs::path& lock) { fs::create_directories(lock); }},
-      {"a link to nothing", [&](const fs::path& lock) { fs::create_symlink(home.path() / "gone", lock); }},
+// An older process's lock on the folder itself keeps an import out as well.
+TEST_F(DataFolderLock, AnOlderProcessHoldingTheFolderKeepsAnImportOut) {
+  auto app = started();
+  int older = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(older, 0);
+  struct flock mark {};
+  mark.l_type = F_RDLCK;
+  mark.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(older, F_OFD_SETLK, &mark), 0);
+  expect_refused(*app, texts::kDataFolderBusy);
+  ::close(older);
+  EXPECT_TRUE(import_backup_from(*app, backup()).ok());
+}
+
+// Where the lock file cannot keep older processes out, an import and a move
+// are refused at once with what stands in the way and what to do, and the
+// process runs on. A second process that took the lock file now in its place
+// is refused too while the first runs, and imports once it has gone.
+TEST_F(DataFolderLock, ALockFileThatCannotKeepOthersOutRefusesWithItsReason) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> before_start;
+    std::function<void(const fs::path&)> while_running;
+    const char* refusal;
   };
-  for (const auto& [name, make] : cases) {
-    SCOPED_TRACE(name);
+  const Case cases[] = {
+      {"a folder", [](const fs::path& lock) { fs::create_directories(lock); }, nullptr, texts::kLockFileUnusable},
+      {"a link to nothing", [&](const fs::path& lock) { fs::create_symlink(home.path() / "gone", lock); }, nullptr,
+       texts::kLockFileUnusable},
+      {"unreadable",
+       [](const fs::path& lock) {
+         test::write_file(lock, "");
+         fs::permissions(lock, fs::perms::none);
+       },
+       nullptr, texts::kLockFileUnusable},
+      {"deleted", nullptr, [](const fs::path& lock) { fs::remove(lock); }, texts::kLockFileGone},
+      {"replaced", nullptr, swap_for_another_file, texts::kLockFileGone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name) == "unreadable" && ::geteuid() == 0) continue;  // root reads anything
     fs::remove_all(dir);
     fs::create_directories(dir);
-    make(dir / kDataFolderLockName);
+    if (c.before_start) c.before_start(dir / kDataFolderLockName);
     auto app = started();
     ASSERT_TRUE(app);
-    expect_refused(*app, name);
-  }
-}
+    if (c.while_running) c.while_running(dir / kDataFolderLockName);
+    expect_refused(*app, c.refusal);
+    if (!c.while_running) continue;
 
-// Where the lock file is deleted or replaced while the program runs, a second
-// process takes the file now in its place; the lock on the folder itself
-// still tells each of them of the other, so neither imports nor moves. Once
-// the first has gone, the second is alone and imports.
-TEST_F(DataFolderLock, ALockFileDeletedOrReplacedLetsNoSecondProcessIn) {
-  const std::pair<const char*, std::function<void(const fs::path&)>> cases[] = {
-      {"deleted", [](const fs::path& lock) { fs::remove(lock); }},
-      {"replaced",
-       [&](const fs::path& lock) {
-         test::write_file(home.path() / "other.lock", "");
-         fs::rename(home.path() / "other.lock", lock);
-       }},
-  };
-  for (const auto& [name, swap] : cases) {
-    SCOPED_TRACE(name);
-    fs::remove_all(dir);
-    auto first = started();
-    swap(dir / kDataFolderLockName);
     auto second = started();
-    ASSERT_TRUE(first && second);
-    expect_refused(*second, "the second, beside the first");
-    expect_refused(*first, "the first, its lock file gone");
-
-    first.reset();
+    expect_refused(*second, texts::kDataFolderBusy);
+    app.reset();
     ASSERT_TRUE(import_backup_from(*second, backup()).ok());
     EXPECT_EQ(tasks_of(*second), 1u);
   }
+}
+
+// A start that read where the data folder is before a move of it ended opens
+// the new folder, not the one left behind.
+TEST_F(DataFolderLock, AStartAfterAMoveOpensTheNewFolder) {
+  auto moving = started();
+  ASSERT_TRUE(import_backup_from(*moving, backup()).ok());
+  auto waiting = std::make_unique<App>(fake, dir, program_commands());
+  ASSERT_EQ(waiting->data_dir().current(), dir);
+
+  fs::path target = home.path() / "moved";
+  ASSERT_TRUE(migrate_data_dir(*moving, target.string()));
+  moving.reset();
+
+  ASSERT_TRUE(setup_app(*waiting, {}, kShortPatience));
+  waiting->state().background.stop_and_join();
+  EXPECT_EQ(waiting->data_dir().current(), fs::canonical(target));
+  EXPECT_EQ(tasks_of(*waiting), 1u);
+  EXPECT_TRUE(held_by_another(target));
+  EXPECT_FALSE(held_by_another(dir));
 }
 
 }  // namespace

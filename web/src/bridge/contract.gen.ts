@@ -1233,6 +1233,21 @@ export const HOST_TEXTS: readonly { name: string; kind: 'whole' | 'head' | 'form
     kind: 'whole',
     text: '另一个进程正在使用数据文件夹，等待后仍未让出，未执行此操作；请关闭其他 Velquist 进程后重试',
   },
+  {
+    name: 'kLockFileUnusable',
+    kind: 'whole',
+    text: '数据文件夹中的 data-folder.lock 无法用作锁文件（是文件夹、失效的链接或无法读写），未执行此操作；请移走该路径上的内容后重启 Velquist',
+  },
+  {
+    name: 'kLockFileGone',
+    kind: 'whole',
+    text: '数据文件夹中的 data-folder.lock 在程序运行时被删除或替换，未执行此操作；请重启 Velquist 后重试',
+  },
+  {
+    name: 'kDataFolderNotHeld',
+    kind: 'whole',
+    text: '无法锁定数据文件夹本身，未执行此操作；请确认该文件夹可读后重启 Velquist',
+  },
   { name: 'kActionToggleWidget', kind: 'whole', text: '唤起 / 收起挂件' },
   { name: 'kActionNewTask', kind: 'whole', text: '全局新建任务' },
   { name: 'kActionQuickCapture', kind: 'whole', text: '灵感速记' },

@@ -211,6 +211,31 @@ export const hostErrorsIdeas: DictionaryRows = {
     es: 'Otro proceso está usando la carpeta de datos y no la liberó a tiempo; no se hizo nada. Cierra los demás procesos de Velquist e inténtalo de nuevo',
     ko: '다른 프로세스가 데이터 폴더를 사용 중이고 기다려도 놓아주지 않아 아무것도 하지 않았습니다. 다른 Velquist 프로세스를 닫고 다시 시도하세요',
   },
+  '数据文件夹中的 data-folder.lock 无法用作锁文件（是文件夹、失效的链接或无法读写），未执行此操作；请移走该路径上的内容后重启 Velquist':
+    {
+      en: 'data-folder.lock in the data folder cannot be used as a lock file (it is a folder, a broken link or cannot be read and written); nothing was done. Move what stands at that path away, then restart Velquist',
+      de: 'data-folder.lock im Datenordner ist als Sperrdatei unbrauchbar (ein Ordner, ein toter Link oder nicht les- und schreibbar); es wurde nichts ausgeführt. Das, was unter diesem Pfad liegt, entfernen und Velquist neu starten',
+      ja: 'データフォルダーの data-folder.lock をロックファイルとして使えません（フォルダー、切れたリンク、または読み書きできないファイルです）。実行しませんでした。そのパスにあるものを移動してから Velquist を再起動してください',
+      fr: 'data-folder.lock dans le dossier de données ne peut pas servir de fichier de verrou (c’est un dossier, un lien rompu ou il est illisible) ; rien n’a été fait. Déplacez ce qui se trouve à ce chemin, puis redémarrez Velquist',
+      es: 'data-folder.lock en la carpeta de datos no sirve como archivo de bloqueo (es una carpeta, un enlace roto o no se puede leer y escribir); no se hizo nada. Quita lo que hay en esa ruta y reinicia Velquist',
+      ko: '데이터 폴더의 data-folder.lock을 잠금 파일로 쓸 수 없습니다(폴더, 끊어진 링크 또는 읽고 쓸 수 없는 파일). 아무것도 하지 않았습니다. 그 경로에 있는 것을 치운 뒤 Velquist를 다시 시작하세요',
+    },
+  '数据文件夹中的 data-folder.lock 在程序运行时被删除或替换，未执行此操作；请重启 Velquist 后重试': {
+    en: 'data-folder.lock in the data folder was deleted or replaced while the program ran; nothing was done. Restart Velquist and try again',
+    de: 'data-folder.lock im Datenordner wurde während der Laufzeit gelöscht oder ersetzt; es wurde nichts ausgeführt. Velquist neu starten und erneut versuchen',
+    ja: 'データフォルダーの data-folder.lock が実行中に削除または置き換えられたため、実行しませんでした。Velquist を再起動してから再試行してください',
+    fr: 'data-folder.lock dans le dossier de données a été supprimé ou remplacé pendant l’exécution ; rien n’a été fait. Redémarrez Velquist et réessayez',
+    es: 'data-folder.lock en la carpeta de datos se borró o se reemplazó mientras el programa se ejecutaba; no se hizo nada. Reinicia Velquist e inténtalo de nuevo',
+    ko: '프로그램이 실행되는 동안 데이터 폴더의 data-folder.lock이 삭제되거나 바뀌어 아무것도 하지 않았습니다. Velquist를 다시 시작한 뒤 다시 시도하세요',
+  },
+  '无法锁定数据文件夹本身，未执行此操作；请确认该文件夹可读后重启 Velquist': {
+    en: 'The data folder itself could not be locked; nothing was done. Make sure the folder can be read, then restart Velquist',
+    de: 'Der Datenordner selbst ließ sich nicht sperren; es wurde nichts ausgeführt. Sicherstellen, dass der Ordner lesbar ist, dann Velquist neu starten',
+    ja: 'データフォルダー自体をロックできなかったため、実行しませんでした。フォルダーが読み取れることを確認してから Velquist を再起動してください',
+    fr: 'Le dossier de données lui-même n’a pas pu être verrouillé ; rien n’a été fait. Vérifiez que le dossier est lisible, puis redémarrez Velquist',
+    es: 'No se pudo bloquear la propia carpeta de datos; no se hizo nada. Comprueba que la carpeta se puede leer y reinicia Velquist',
+    ko: '데이터 폴더 자체를 잠글 수 없어 아무것도 하지 않았습니다. 폴더를 읽을 수 있는지 확인한 뒤 Velquist를 다시 시작하세요',
+  },
   '数据库正被占用，无法完成 WAL 落盘，已中止迁移，请关闭其他窗口后重试': {
     en: 'The database is busy and could not be flushed; the move was stopped. Close other windows and try again',
     de: 'Die Datenbank ist belegt und konnte nicht geschrieben werden; der Umzug wurde abgebrochen. Andere Fenster schließen und erneut versuchen',
