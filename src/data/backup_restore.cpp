@@ -117,8 +117,13 @@ Result<fs::path> write_safety_snapshot(App& app, std::string_view aside) {
     log_line(fmt::format("[import] safety snapshot without boards: {}", boards.error()));
   auto text = write_backup_json(doc.value());
   if (!text) return failed(text.error());
-  auto name = fmt::format("{}{}.json", kSafetyPrefix, backup_time_stamp(std::chrono::system_clock::now()));
-  fs::path written = backups.value() / name;
+  // Never over the copy of an import in the same second (a script's): that
+  // one is the only way back past it. "_<n>" sorts after the plain name.
+  std::string stamp = fmt::format("{}{}", kSafetyPrefix, backup_time_stamp(std::chrono::system_clock::now()));
+  fs::path written = backups.value() / (stamp + ".json");
+  std::error_code ec;
+  for (int n = 2; fs::exists(fs::symlink_status(written, ec)); ++n)
+    written = backups.value() / fmt::format("{}_{}.json", stamp, n);
   if (auto s = write_file_atomic(written, text.value()); !s) return failed(s.error());
   return written;
 }

@@ -10,6 +10,7 @@
 #include "base/record_json.hpp"
 #include "data/backup_archive.hpp"
 #include "data/backup_restore.hpp"
+#include "data/daily_snapshot.hpp"
 #include "data/import_journal.hpp"
 #include "inspiration/board_store.hpp"
 #include "settings/settings_store.hpp"
@@ -608,6 +609,34 @@ TEST(ImportStaging, AnImportKeepsItsOwnBeforeImportCopyBesideNamesAheadOfTheCloc
   EXPECT_NE(read_file(backups / own[0]).value().find("mine"), std::string::npos);
   EXPECT_TRUE(fs::exists(backups / "before-import-20240101000000.json")) << "two of seven counted";
   EXPECT_TRUE(fs::exists(backups / "before-import-20990101000007.json"));
+}
+
+// Imports in one second (a script's) each keep their own before-import
+// copy: a later one never writes over the copy an earlier one left, the one
+// way back past that import.
+TEST(ImportStaging, ACopyOfTheSameSecondIsNeverReplaced) {
+  test::AppFixture fx;
+  seed(fx);
+  fs::path backups = fx.data_dir() / "backups";
+  // This second's names and the next ones', whenever the import below runs.
+  auto now = std::chrono::system_clock::now();
+  std::vector<fs::path> earlier;
+  for (int s = 0; s < 5; ++s) {
+    earlier.push_back(backups / ("before-import-" + backup_time_stamp(now + std::chrono::seconds(s)) + ".json"));
+    test::write_file(earlier.back(), "earlier");
+  }
+  test::TempDir tmp;
+  fs::path doc = tmp.path() / "other.json";
+  test::write_file(doc, document(task_json(kTheirs)));
+  ASSERT_TRUE(import_backup_from(fx.app(), doc));
+  std::vector<fs::path> own;
+  for (const auto& e : fs::directory_iterator(backups))
+    if (e.path().filename().string().starts_with("before-import-") &&
+        std::find(earlier.begin(), earlier.end(), e.path()) == earlier.end())
+      own.push_back(e.path());
+  for (const auto& p : earlier) EXPECT_EQ(text_of(p), "earlier") << p;
+  ASSERT_EQ(own.size(), 1u);
+  EXPECT_NE(text_of(own[0]).find("mine"), std::string::npos);
 }
 
 }  // namespace import_journal_cases
