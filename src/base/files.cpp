@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,38 +140,71 @@ Status check_regular_file_readable(const fs::path& path) {
 
 namespace {
 
-// The process id of "<name>.<pid>-<n>.tmp", when the name has that form.
-std::optional<pid_t> temporary_writer(std::string_view name) {
+// Whether `name` has the form "<name>.<digits>-<digits>.tmp".
+bool temporary_form(std::string_view name) {
   constexpr std::string_view kEnd = ".tmp";
-  if (!name.ends_with(kEnd)) return std::nullopt;
+  if (!name.ends_with(kEnd)) return false;
   name.remove_suffix(kEnd.size());
   auto dash = name.rfind('-');
   auto dot = name.rfind('.', dash);
-  if (dash == std::string_view::npos || dot == std::string_view::npos || dot == 0) return std::nullopt;
+  if (dash == std::string_view::npos || dot == std::string_view::npos || dot == 0) return false;
   auto digits = [](std::string_view s) {
     return !s.empty() && s.size() <= 10 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
-  std::string_view pid = name.substr(dot + 1, dash - dot - 1), n = name.substr(dash + 1);
-  if (!digits(pid) || !digits(n)) return std::nullopt;
-  return static_cast<pid_t>(std::stoll(std::string(pid)));
+  return digits(name.substr(dot + 1, dash - dot - 1)) && digits(name.substr(dash + 1));
 }
 
-bool process_runs(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
+// Removes a temporary file no writer holds: its lock taken here (never
+// waiting) and the name still naming the file locked, so a writer's file is
+// never touched, whatever process or PID namespace it runs in.
+bool remove_unheld(const fs::path& path) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.ok()) return false;
+  struct stat held {
+  }, named{};
+  if (::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode)) return false;
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return false;
+  if (::lstat(path.c_str(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino) return false;
+  return ::unlink(path.c_str()) == 0;
+}
+
+// Creates this writer's temporary file beside `target`, locked for as long
+// as the descriptor stays open. A name the sweep took between the create and
+// the lock is left to it; the next one is tried.
+int create_held_temporary(const fs::path& target, fs::path& tmp) {
+  static std::atomic<unsigned> writers{0};
+  int last_error = EEXIST;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    tmp = target;
+    tmp += fmt::format(".{}-{}.tmp", ::getpid(), writers++);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      // The same name from a process of another PID namespace: try the next.
+      if ((last_error = errno) == EEXIST) continue;
+      break;
+    }
+    struct stat st {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      if (::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+    } else if (errno != EWOULDBLOCK) {
+      return fd;  // a file system without locks: no sweep can take it either
+    }
+    last_error = EAGAIN;
+    ::close(fd);
+  }
+  errno = last_error;
+  return -1;
+}
 
 }  // namespace
 
-bool is_temporary_name(std::string_view name) { return temporary_writer(name).has_value(); }
+bool is_temporary_name(std::string_view name) { return temporary_form(name); }
 
 std::size_t remove_stale_temporaries(const fs::path& folder) {
   std::size_t removed = 0;
   std::error_code ec;
-  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    auto writer = temporary_writer(it->path().filename().native());
-    if (!writer || *writer == ::getpid() || process_runs(*writer)) continue;
-    std::error_code kind;
-    if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;
-    if (fs::remove(it->path(), kind)) ++removed;
-  }
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (temporary_form(it->path().filename().native()) && remove_unheld(it->path())) ++removed;
   return removed;
 }
 
@@ -184,16 +217,17 @@ Status write_file_atomic_pieces(const fs::path& target, const std::function<Stat
   if (name.empty() || name == "." || name == "..") return err(texts::kInvalidPathName);
   // A temporary file of this writer's own: another writer of the same target
   // (a second thread, a helper process on the same data folder) must never
-  // write into it or rename it away.
-  static std::atomic<unsigned> writers{0};
-  fs::path tmp = target;
-  tmp += fmt::format(".{}-{}.tmp", ::getpid(), writers++);
-  Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  // write into it or rename it away, and its lock keeps the start-up sweep
+  // off it until the descriptor closes, after the rename.
+  fs::path tmp;
+  Fd fd(create_held_temporary(target, tmp));
   if (!fd.ok()) return err(os_error_text(errno));
   int out = fd.get();
   Status written = write([out](std::string_view piece) { return write_all(out, piece.data(), piece.size()); });
   if (written && ::fsync(fd.get()) != 0) written = err(os_error_text(errno));
   if (written) synced(tmp);
+  // The lock outlives the close (whose error is the write's) up to the rename.
+  Fd lock(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
   if (int e = fd.close(); written && e != 0) written = err(os_error_text(e));
   if (written && ::rename(tmp.c_str(), target.c_str()) != 0) written = err(os_error_text(errno));
   if (!written) {

@@ -16,9 +16,10 @@ namespace fs = std::filesystem;
 std::string os_error_text(int errnum);
 std::string os_error_text(const std::error_code& ec);
 
-// Writes a temporary file of its own beside the target ("<target>.<pid>-<n>.tmp"),
-// flushes it to disk, renames it over the target: the target holds the old
-// content or one writer's new content, never a mix.
+// Writes a temporary file of its own beside the target ("<target>.<pid>-<n>.tmp",
+// locked with flock while it is written), flushes it to disk, renames it over
+// the target: the target holds the old content or one writer's new content,
+// never a mix.
 Status write_file_atomic(const fs::path& target, std::string_view content);
 // The same for content made in pieces, each handed to the sink in order, so
 // that a large document is never whole in memory; `write` answers the first
@@ -31,8 +32,10 @@ Status write_file_atomic_pieces(const fs::path& target, const std::function<Stat
 bool is_temporary_name(std::string_view name);
 
 // Removes from `folder` (not below it) the temporary files of the writes above
-// that a kill left behind: names "<name>.<pid>-<n>.tmp" whose process no
-// longer runs (a live writer's file stays). Answers how many went.
+// that a kill left behind: regular files named "<name>.<pid>-<n>.tmp" whose
+// lock it can take without waiting. A writer's file stays while it is
+// written, in whatever PID namespace the writer runs; the number in the name
+// is never taken for a live process. Answers how many went.
 std::size_t remove_stale_temporaries(const fs::path& folder);
 
 // A regular file's bytes; anything else (a folder, a FIFO, a device) is refused

@@ -48,6 +48,14 @@ std::vector<std::pair<std::string, std::string>> collect_canvas_files(const Json
   return out;
 }
 
+void for_each_scene_text(const Json& scene, const std::function<void(const std::string&)>& visit) {
+  if (scene.is_string()) {
+    visit(scene.get_ref<const std::string&>());
+  } else if (scene.is_array() || scene.is_object()) {
+    for (const auto& member : scene) for_each_scene_text(member, visit);
+  }
+}
+
 bool relink_canvas_files(Json& scene, const std::map<std::string, fs::path>& extracted) {
   bool changed = false;
   walk(scene, [&](Json& object) {

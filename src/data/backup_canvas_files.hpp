@@ -5,6 +5,7 @@
 // (one elsewhere stays as text); an import points the ones whose path is gone
 // at the copy the archive brought.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -16,6 +17,9 @@ namespace vq {
 
 // (element id, stored path) of every file element, depth first.
 std::vector<std::pair<std::string, std::string>> collect_canvas_files(const Json& scene);
+
+// Every text in a scene, members of objects and arrays alike, depth first.
+void for_each_scene_text(const Json& scene, const std::function<void(const std::string&)>& visit);
 
 // Elements whose id is in `extracted` (element id -> extracted file) and
 // whose path is absolute and names no file, or is not text, get the

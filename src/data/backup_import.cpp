@@ -15,6 +15,7 @@
 #include "base/text_trim.hpp"
 #include "data/backup_boards.hpp"
 #include "data/backup_canvas_files.hpp"
+#include "data/backup_named_entries.hpp"
 #include "data/backup_restore.hpp"
 #include "data/daily_snapshot.hpp"
 #include "data/data_folder_alone.hpp"
@@ -124,16 +125,27 @@ class Relinker {
     return out;
   }
 
+  // The entries copied under another owner's folder: extracted to be copied.
+  std::set<std::string, std::less<>> copy_sources() const {
+    std::set<std::string, std::less<>> out;
+    for (const auto& copy : copies_) out.insert(copy.first.generic_string());
+    return out;
+  }
+
   // Copies of files the archive holds under another owner's folder, made
   // among the staged files. One that cannot be made stops the import: the
-  // rows would point at nothing.
-  Status stage_copies(const fs::path& staging) const {
+  // rows would point at nothing. A source no record names goes once copied.
+  Status stage_copies(const fs::path& staging, const NamedEntries& named) const {
     for (const auto& [from, to] : copies_) {
       std::error_code ec;
       fs::create_directories((staging / to).parent_path(), ec);
       Status copied = ec ? Status(err(os_error_text(ec))) : copy_file_replacing(staging / from, staging / to);
       if (!copied)
         return err(fmt::format("{}: {}: {}", texts::kCopyAttachmentFailed, path_text(to.filename()), copied.error()));
+    }
+    for (const auto& copy : copies_) {
+      std::error_code ec;
+      if (!named.names(copy.first.generic_string())) fs::remove(staging / copy.first, ec);
     }
     return {};
   }
@@ -191,6 +203,32 @@ Result<ReadDocument> read_document(App& app, const fs::path& path, bool archive,
     if (total > limits.max_canvas_total_bytes) return err(texts::kCanvasesTooLargeToImport);
   }
   return out;
+}
+
+// Canvas elements and board blocks whose file the archive brought point at
+// the place it will have in the data folder; then every entry a record names
+// once relinked is in `named`.
+void relink_and_name(const std::map<std::string, fs::path>& extracted, const BackupFile& doc, RestoreData& data,
+                     NamedEntries& named) {
+  for (const auto& task : doc.tasks)
+    for (const auto& a : task.attachments)
+      if (a.local_path) named.add("tasks", *a.local_path);
+  for (const auto& idea : data.ideas)
+    for (const auto& a : idea.attachments)
+      if (a.local_path) named.add("inspiration", *a.local_path);
+  if (data.canvases)
+    for (auto& canvas : *data.canvases) {
+      auto scene = parse_json(canvas.canvas_json);
+      if (!scene) continue;
+      if (relink_canvas_files(scene.value(), extracted)) canvas.canvas_json = to_compact(scene.value());
+      named.add_scene(scene.value());
+    }
+  if (data.boards) {
+    relink_board_files(*data.boards, extracted);
+    for (const auto& board : *data.boards)
+      for (const auto& block : board.blocks)
+        if (block.path) named.add("inspiration", *block.path);
+  }
 }
 
 // Ideas, canvases and boards keep their files in one folder per id: one id
@@ -272,9 +310,14 @@ Result<ImportOutcome> import_backup_from(App& app, const fs::path& path, const A
     for (auto& a : task.attachments) relink.fix(a, "tasks", task.id);
   for (auto& idea : data.ideas)
     for (auto& a : idea.attachments) relink.fix(a, "inspiration", idea.id);
+  NamedEntries named(root);
   if (archive) {
     if (auto missing = relink.first_missing(read->entries))
       return err(fmt::format("{}：{}", texts::kBackupLacksFile, *missing));
+    relink_and_name(relink.extracted_inspiration_files(), doc, data, named);
+    auto written = entries_to_write(read->entries, named, relink.copy_sources());
+    if (!written) return written.take_error();
+    read->entries = std::move(written).value();
   }
   // An import left by a kill is finished or dropped first: its staged files
   // must not mix with these.
@@ -283,7 +326,8 @@ Result<ImportOutcome> import_backup_from(App& app, const fs::path& path, const A
   journal.id = new_uuid();
   journal.aside = fmt::format("orphaned-assets-{}", backup_time_stamp(std::chrono::system_clock::now()));
   if (doc.orphaned_assets && is_aside_folder_name(*doc.orphaned_assets)) journal.bring_back = doc.orphaned_assets;
-  VQ_TRY(write_safety_snapshot(app, journal.aside));
+  auto before_import = write_safety_snapshot(app, journal.aside);
+  if (!before_import) return before_import.take_error();
   // Every file goes to the staging folder first: the files in place change
   // only once the rows are committed.
   auto staged = [&]() -> Status {
@@ -296,16 +340,7 @@ Result<ImportOutcome> import_backup_from(App& app, const fs::path& path, const A
           texts::kBackupJobFailed);
       if (!extracted) return extracted.take_error();
     }
-    if (archive) {
-      VQ_TRY(relink.stage_copies(staging));
-      auto extracted = relink.extracted_inspiration_files();
-      if (data.canvases)
-        for (auto& canvas : *data.canvases) {
-          auto scene = parse_json(canvas.canvas_json);
-          if (scene && relink_canvas_files(scene.value(), extracted)) canvas.canvas_json = to_compact(scene.value());
-        }
-      if (data.boards) relink_board_files(*data.boards, extracted);
-    }
+    if (archive) VQ_TRY(relink.stage_copies(staging, named));
     if (doc.settings) {
       journal.settings = settings_to_json_value(*doc.settings);
       journal.settings_carry_place = settings_carry_place(*doc.settings);
@@ -320,11 +355,12 @@ Result<ImportOutcome> import_backup_from(App& app, const fs::path& path, const A
   }();
   if (!staged) {
     close_import(root);
+    drop_safety_snapshot(before_import.value());
     return staged.take_error();
   }
 
   data.doc = std::move(doc);
-  return restore_backup(app, std::move(data), journal);
+  return restore_backup(app, std::move(data), journal, before_import.value());
 }
 
 }  // namespace vq

@@ -101,7 +101,7 @@ std::vector<Folder> folders_parents_first(std::vector<Folder> folders) {
   return out;
 }
 
-Status write_safety_snapshot(App& app, std::string_view aside) {
+Result<fs::path> write_safety_snapshot(App& app, std::string_view aside) {
   auto failed = [](const std::string& why) { return err(fmt::format("{}: {}", texts::kSafetySnapshotFailed, why)); };
   auto backups = app.data_dir().backups_dir();
   if (!backups) return failed(backups.error());
@@ -117,10 +117,20 @@ Status write_safety_snapshot(App& app, std::string_view aside) {
     log_line(fmt::format("[import] safety snapshot without boards: {}", boards.error()));
   auto text = write_backup_json(doc.value());
   if (!text) return failed(text.error());
-  auto name = fmt::format("{}{}.json", kSafetyPrefix, backup_time_stamp(std::chrono::system_clock::now()));
-  if (auto written = write_file_atomic(backups.value() / name, text.value()); !written) return failed(written.error());
-  prune_by_name(backups.value(), kSafetyPrefix, name, kSafetyKept);
-  return {};
+  // Never over the copy of an import in the same second (a script's): that
+  // one is the only way back past it. "_<n>" sorts after the plain name.
+  std::string stamp = fmt::format("{}{}", kSafetyPrefix, backup_time_stamp(std::chrono::system_clock::now()));
+  fs::path written = backups.value() / (stamp + ".json");
+  std::error_code ec;
+  for (int n = 2; fs::exists(fs::symlink_status(written, ec)); ++n)
+    written = backups.value() / fmt::format("{}_{}.json", stamp, n);
+  if (auto s = write_file_atomic(written, text.value()); !s) return failed(s.error());
+  return written;
+}
+
+void drop_safety_snapshot(const fs::path& written) {
+  std::error_code ec;
+  fs::remove(written, ec);
 }
 
 bool settings_carry_place(const AppSettings& s) { return s.parked_edge != "none" || (s.pos_x >= 0 && s.pos_y >= 0); }
@@ -170,13 +180,17 @@ void restore_settings(App& app, const AppSettings& restored) {
 
 }  // namespace
 
-Result<ImportOutcome> restore_backup(App& app, RestoreData data, const ImportJournal& journal) {
+Result<ImportOutcome> restore_backup(App& app, RestoreData data, const ImportJournal& journal,
+                                     const fs::path& before_import) {
   fs::path root = app.data_dir().current();
   if (auto restored = app.state().with_db([&](Database& db) { return restore_rows(db, data, journal.id); });
       !restored) {
     close_import(root);  // nothing was committed: the staged files go
+    drop_safety_snapshot(before_import);
     return err(fmt::format("{}: {}", texts::kImportRefused, restored.error()));
   }
+  // Only now an older copy may make room for it.
+  prune_by_name(before_import.parent_path(), kSafetyPrefix, path_text(before_import.filename()), kSafetyKept);
   // Committed: from here on, what a kill interrupts the next start completes.
   {
     std::lock_guard boards(board_store_lock());

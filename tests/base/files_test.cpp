@@ -1,7 +1,10 @@
 #include "base/files.hpp"
 
+#include <fcntl.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,6 +78,45 @@ TEST(WriteFileAtomic, KillAtAnyMomentLeavesOldOrNew) {
     ASSERT_TRUE(text.value() == a || text.value() == b)
         << "torn after round " << round << ": " << text->size() << " bytes";
   }
+}
+
+// The start-up sweep takes a temporary file only when no writer holds its
+// lock: one being written stays (its writer may run in another PID
+// namespace, where the number in its name means nothing), one a kill left
+// goes whatever number it carries; links, folders and other names stay.
+TEST(RemoveStaleTemporaries, RemovesOnlyWhatNoWriterHolds) {
+  test::TempDir dir;
+  auto write = [](const fs::path& p) { std::ofstream(p) << "x"; };
+  std::vector<fs::path> gone = {dir.path() / fmt::format("a.json.{}-0.tmp", ::getpid()),
+                                dir.path() / "b.json.99999-1.tmp", dir.path() / "pic.png.1-7.tmp"};
+  for (const auto& p : gone) write(p);
+  fs::path held = dir.path() / "c.json.1-3.tmp", other = dir.path() / "notes.1-2.tmp.txt",
+           link = dir.path() / "d.json.1-4.tmp", folder = dir.path() / "e.json.1-5.tmp";
+  write(held);
+  write(other);
+  write(dir.path() / "target");
+  fs::create_symlink(dir.path() / "target", link);
+  fs::create_directories(folder);
+  int holder = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+  EXPECT_EQ(remove_stale_temporaries(dir.path()), gone.size());
+  for (const auto& p : gone) EXPECT_FALSE(fs::exists(p)) << p;
+  for (const auto& p : {held, other, link, folder, dir.path() / "target"}) EXPECT_TRUE(fs::exists(p)) << p;
+  ::close(holder);
+  EXPECT_EQ(remove_stale_temporaries(dir.path()), 1u) << "released: a kill's leftover now";
+
+  // A sweep while a write is under way leaves its file; the write lands whole.
+  auto target = dir.path() / "snapshot.json";
+  std::size_t swept = 99;
+  auto written = write_file_atomic_pieces(target, [&](const PieceSink& put) -> Status {
+    VQ_TRY(put("first half, "));
+    swept = remove_stale_temporaries(dir.path());
+    return put("second half");
+  });
+  ASSERT_TRUE(written) << written.error();
+  EXPECT_EQ(swept, 0u);
+  EXPECT_EQ(read_file(target).value(), "first half, second half");
 }
 
 TEST(CopyFolderTree, CopiesSubFoldersAndNothingForAMissingSource) {

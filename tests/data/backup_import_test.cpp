@@ -10,6 +10,7 @@
 #include "base/record_json.hpp"
 #include "data/backup_archive.hpp"
 #include "data/backup_restore.hpp"
+#include "data/daily_snapshot.hpp"
 #include "data/import_journal.hpp"
 #include "inspiration/board_store.hpp"
 #include "settings/settings_store.hpp"
@@ -90,6 +91,10 @@ TEST(BackupImport, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
       {"entry count cap", {{"backup.json", good_doc}, {asset + "a", "1"}, {asset + "b", "2"}}, {1 << 20, 2}},
       {"document size cap", {{"backup.json", good_doc}}, {1 << 20, 100, 64}},
       {"no document", {{asset + "a.png", "x"}}, {}},
+      {"a named file in a temporary file's form",
+       {{"backup.json", document(one_task(kTaskId, std::string("assets/") + kTaskId + "/pic.12345-1.tmp"))},
+        {asset + "pic.12345-1.tmp", "x"}},
+       {}},
   };
 
   for (const auto& c : cases) {
@@ -306,6 +311,8 @@ TEST(BackupImport, RefusalsAreInTheProgramsWords) {
     EXPECT_EQ(r.error().rfind(c.head, 0), 0u) << r.error();
     EXPECT_NE(r.error().find(c.detail), std::string::npos) << r.error();
     EXPECT_EQ(fx.scalar("SELECT COUNT(*) FROM tasks"), "0");
+    for (const auto& name : files_under(fx.data_dir()))
+      EXPECT_EQ(name.find("before-import-"), std::string::npos) << "a copy of a data set that never changed: " << name;
   }
 }
 
@@ -344,6 +351,38 @@ TEST(BackupImport, BackslashNamesAndOtherFoldersInAnArchive) {
   EXPECT_EQ(fx.scalar("SELECT local_path FROM task_attachment"), std::string("assets/") + kTaskId + "/b.png");
 }
 
+// Only the files a record names are written: beside a task's picture and a
+// canvas's, entries no row or scene names (a large one, one under a folder
+// no record owns, one named like a write's temporary file) are skipped, and
+// the import still succeeds.
+TEST(BackupImport, OnlyEntriesARecordNamesAreWritten) {
+  const std::string canvas = "77777777-7777-4777-8777-777777777777";
+  const std::string task_dir = std::string("tasks/assets/") + kTaskId + "/";
+  const std::string canvas_dir = "inspiration/assets/" + canvas + "/";
+  const std::string scene = R"({\"elements\":[{\"id\":\"el-1\",\"customData\":{\"kind\":\"file\",)"
+                            R"(\"path\":\"assets/)" +
+                            canvas + R"(/pic.png\"}}]})";
+  const std::string canvases = R"(,"canvases":[{"id":")" + canvas +
+                               R"(","title":"c","created_at":"c","updated_at":"u","canvas_json":")" + scene + R"("}])";
+  test::AppFixture fx;
+  test::TempDir tmp;
+  fs::path archive = tmp.path() / "backup.zip";
+  test::write_zip(archive,
+                  {{"backup.json", document(one_task(kTaskId, "assets/" + std::string(kTaskId) + "/a.png"), canvases)},
+                   {task_dir + "a.png", "named"},
+                   {task_dir + "unnamed.bin", std::string(4 << 20, '\0')},
+                   {task_dir + "a.png.4242-1.tmp", "x"},
+                   {"tasks/assets/33333333-3333-4333-8333-333333333333/stray.bin", "x"},
+                   {canvas_dir + "pic.png", "picture"},
+                   {canvas_dir + "stray.png", "x"}});
+  auto r = import_backup_from(fx.app(), archive);
+  ASSERT_TRUE(r) << r.error();
+  std::vector<std::string> files;
+  for (const auto& name : files_under(fx.data_dir()))
+    if (name.find("assets/") != std::string::npos && fs::is_regular_file(fx.data_dir() / name)) files.push_back(name);
+  EXPECT_EQ(files, (std::vector<std::string>{canvas_dir + "pic.png", task_dir + "a.png"}));
+}
+
 // An attachment whose file the archive holds under another task's folder gets
 // its own copy; when that copy cannot be made, nothing is restored.
 TEST(BackupImport, CopyUnderTheOwnersFolderOrNothing) {
@@ -372,6 +411,8 @@ TEST(BackupImport, CopyUnderTheOwnersFolderOrNothing) {
       ASSERT_TRUE(r) << r.error();
       EXPECT_EQ(read_file(own / "a.png").value(), "png");
       EXPECT_EQ(fx.scalar("SELECT local_path FROM task_attachment"), std::string("assets/") + kTaskId + "/a.png");
+      for (const auto& name : files_under(fx.data_dir()))
+        EXPECT_EQ(name.find(other), std::string::npos) << "the archive's copy no record names: " << name;
     }
   }
 }
@@ -449,6 +490,12 @@ bool import_traces_gone(const fs::path& root) {
 TEST(ImportStaging, ARefusedImportLeavesEveryFileAsItWas) {
   test::AppFixture fx;
   seed(fx);
+  // Seven earlier copies: a refused import neither adds one nor prunes one.
+  std::vector<std::string> copies;
+  for (int i = 1; i <= 7; ++i) {
+    copies.push_back("before-import-2024010100000" + std::to_string(i) + ".json");
+    test::write_file(fx.data_dir() / "backups" / copies.back(), "{}");
+  }
   test::TempDir tmp;
   fs::path archive = tmp.path() / "b.zip";
   test::write_zip(archive, {{"backup.json", document(task_json(kMine, "p.png") + "," + task_json(kMine))},
@@ -458,6 +505,11 @@ TEST(ImportStaging, ARefusedImportLeavesEveryFileAsItWas) {
   EXPECT_EQ(text_of(fx.data_dir() / "tasks" / "assets" / kMine / "p.png"), "my bytes");
   EXPECT_EQ(fx.scalar("SELECT title FROM tasks"), "mine");
   EXPECT_TRUE(import_traces_gone(fx.data_dir()));
+  std::vector<std::string> kept;
+  for (const auto& e : fs::directory_iterator(fx.data_dir() / "backups"))
+    if (e.path().filename().string().starts_with("before-import-")) kept.push_back(e.path().filename().string());
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, copies);
 }
 
 // What a kill leaves once the rows of an import are committed (or not yet):
@@ -559,6 +611,34 @@ TEST(ImportStaging, AnImportKeepsItsOwnBeforeImportCopyBesideNamesAheadOfTheCloc
   EXPECT_TRUE(fs::exists(backups / "before-import-20990101000007.json"));
 }
 
+// Imports in one second (a script's) each keep their own before-import
+// copy: a later one never writes over the copy an earlier one left, the one
+// way back past that import.
+TEST(ImportStaging, ACopyOfTheSameSecondIsNeverReplaced) {
+  test::AppFixture fx;
+  seed(fx);
+  fs::path backups = fx.data_dir() / "backups";
+  // This second's names and the next ones', whenever the import below runs.
+  auto now = std::chrono::system_clock::now();
+  std::vector<fs::path> earlier;
+  for (int s = 0; s < 5; ++s) {
+    earlier.push_back(backups / ("before-import-" + backup_time_stamp(now + std::chrono::seconds(s)) + ".json"));
+    test::write_file(earlier.back(), "earlier");
+  }
+  test::TempDir tmp;
+  fs::path doc = tmp.path() / "other.json";
+  test::write_file(doc, document(task_json(kTheirs)));
+  ASSERT_TRUE(import_backup_from(fx.app(), doc));
+  std::vector<fs::path> own;
+  for (const auto& e : fs::directory_iterator(backups))
+    if (e.path().filename().string().starts_with("before-import-") &&
+        std::find(earlier.begin(), earlier.end(), e.path()) == earlier.end())
+      own.push_back(e.path());
+  for (const auto& p : earlier) EXPECT_EQ(text_of(p), "earlier") << p;
+  ASSERT_EQ(own.size(), 1u);
+  EXPECT_NE(text_of(own[0]).find("mine"), std::string::npos);
+}
+
 }  // namespace import_journal_cases
 }  // namespace vq
 
@@ -595,8 +675,14 @@ TEST(FileSync, ImportedFilesAndTheDataFolderCopyAreOnDiskBeforeTheirRename) {
   test::AppFixture fx;
   test::TempDir tmp;
   fs::path archive = tmp.path() / "b.zip";
-  test::write_zip(archive, {{"backup.json", R"({"version":3,"app":"lumbrook","exported_at":"x","tasks":[],)"
-                                            R"("folders":[],"settings":null})"},
+  const std::string tasks = R"([{"id":")" + task +
+                            R"(","title":"t","note":"","is_completed":false,"remind_enabled":true,"priority":0,)"
+                            R"("category":"other","created_at":"c","attachments":[{"id":"e2e2e2e2-0000-4000-8000-)"
+                            R"(000000000001","task_id":")" +
+                            task + R"(","kind":"image","name":"p.png","local_path":"assets/)" + task +
+                            R"(/extracted.png","position":0,"created_at":"c"}]}])";
+  test::write_zip(archive, {{"backup.json", R"({"version":3,"app":"lumbrook","exported_at":"x","tasks":)" + tasks +
+                                                R"(,"folders":[],"settings":null})"},
                             {"tasks/assets/" + task + "/extracted.png", "bytes"}});
   std::ofstream((tmp.path() / "copied.txt").string()) << "tree";
 

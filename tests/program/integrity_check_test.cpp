@@ -1,9 +1,10 @@
 // The start-up check: a damaged data.db stops the program before anything
 // writes to it, and the message says where the data can be found again.
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -177,14 +178,12 @@ TEST_F(StartupCheck, TheMessageNamesTheSnapshotWrittenLast) {
 
 // Temporary files of the atomic writes a kill cut short go at the next start,
 // in the data folder and in the owners' folders of its archives (a canvas's
-// picture); one of a writer still running stays, as do the archive's files.
+// picture), whatever process number their names carry; one whose writer
+// still holds its lock stays (a writer in another PID namespace too), as do
+// the archive's files.
 TEST_F(StartupCheck, TemporaryFilesAKillLeftAreRemoved) {
-  pid_t gone = ::fork();
-  if (gone == 0) ::_exit(0);
-  ASSERT_GT(gone, 0);
-  ::waitpid(gone, nullptr, 0);
   auto stale = [&](const fs::path& folder, const std::string& name) {
-    auto p = folder / fmt::format("{}.{}-3.tmp", name, gone);
+    auto p = folder / fmt::format("{}.{}-3.tmp", name, ::getpid());
     EXPECT_TRUE(write_with_folders(p, "cut"));
     return p;
   };
@@ -194,13 +193,20 @@ TEST_F(StartupCheck, TemporaryFilesAKillLeftAreRemoved) {
   fs::path task = dir / "tasks" / "assets" / "aaaaaaaa-0000-4000-8000-000000000001";
   left.push_back(stale(canvas, "1b2c3d4e-0000-4000-8000-000000000001.png"));
   left.push_back(stale(task, "1b2c3d4e-0000-4000-8000-000000000002.pdf"));
-  std::vector<fs::path> kept = {dir / "backups" / fmt::format("snapshot-20240303.json.{}-0.tmp", ::getppid()),
-                                canvas / fmt::format("picture.png.{}-1.tmp", ::getppid()),
-                                dir / "backups" / "notes.1-2.tmp.txt", canvas / "picture.png", task / "a.pdf"};
+  std::vector<fs::path> held = {dir / "backups" / "snapshot-20240303.json.1-0.tmp", canvas / "picture.png.1-1.tmp"};
+  std::vector<fs::path> kept = {dir / "backups" / "notes.1-2.tmp.txt", canvas / "picture.png", task / "a.pdf"};
+  std::vector<int> locks;
+  for (const auto& p : held) {
+    ASSERT_TRUE(write_with_folders(p, "being written"));
+    locks.push_back(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(locks.back(), LOCK_EX), 0) << p;
+  }
   for (const auto& p : kept) ASSERT_TRUE(write_with_folders(p, "kept"));
   ASSERT_TRUE(start().ok());
   for (const auto& p : left) EXPECT_FALSE(fs::exists(p)) << p;
+  for (const auto& p : held) EXPECT_TRUE(fs::exists(p)) << p;
   for (const auto& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
+  for (int fd : locks) ::close(fd);
 }
 
 // A sound file that cannot be opened, written or grown is not called damaged,
