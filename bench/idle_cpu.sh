@@ -45,17 +45,6 @@ measure() {
   awk -v d=$((after - before)) -v hz="$hz" -v s="$idle" 'BEGIN {printf "%.1f", 100 * d / hz / s}'
 }
 
-preset() {  # preset data-dir key json-value...
-  local db="$1/com.velquist.widget/data.db"
-  shift
-  mkdir -p "$(dirname "$db")"
-  sqlite3 "$db" "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)"
-  while [ $# -gt 1 ]; do
-    sqlite3 "$db" "INSERT INTO settings (key, value) VALUES ('$1', '$2') ON CONFLICT(key) DO UPDATE SET value = excluded.value"
-    shift 2
-  done
-}
-
 cat >"$work/note.js" <<'JS'
 (() => {
   if (window.__VELQUIST__?.label !== 'main') return;

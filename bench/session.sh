@@ -1,8 +1,10 @@
 # Shared by the bench scripts that run the real program: source it after
 # setting `name`. Re-runs the script in its own D-Bus session; gives repo,
 # shell_bin, bare_bin, a work folder $work (gone at exit, with every pid in
-# `pids`) and a display of its own (Xvfb, openbox).
-#   VELQUIST_TEST_SHELL, BARE_WEBKIT_WINDOW  the binaries (default build/)
+# `pids`) and a display of its own (Xvfb, openbox or VQ_WM).
+#   VELQUIST_TEST_SHELL, BARE_WEBKIT_WINDOW  the binaries (default build/);
+#   a script that runs no bare window sets no_bare=1 before sourcing.
+#   VQ_WM  another window manager (e.g. "xfwm4 --compositor=on")
 if [ -z "${VQ_BENCH_SESSION:-}" ]; then
   exec env VQ_BENCH_SESSION=1 dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon\|SpiRegistry' >&2)
 fi
@@ -10,7 +12,9 @@ fi
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 shell_bin="${VELQUIST_TEST_SHELL:-$repo/build/velquist-test-shell}"
 bare_bin="${BARE_WEBKIT_WINDOW:-$repo/build/bare-webkit-window}"
-for bin in "$shell_bin" "$bare_bin"; do
+bins=("$shell_bin")
+[ -n "${no_bare:-}" ] || bins+=("$bare_bin")
+for bin in "${bins[@]}"; do
   [ -x "$bin" ] || { echo "$name: $bin is missing; build first" >&2; exit 1; }
 done
 
@@ -31,8 +35,12 @@ export DISPLAY=":$(cat "$work/display")" NO_AT_BRIDGE=1
 # refused before connecting) but looks up no server's name: nothing leaves
 # the machine.
 export VELQUIST_UPDATE_BASE="https://127.0.0.1:9"
-openbox >/dev/null 2>&1 &
+${VQ_WM:-openbox} >/dev/null 2>&1 &
 pids+=($!)
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
 sleep 0.3
 
 # start run-folder [script]: the test shell with one home for every run (its
@@ -52,6 +60,18 @@ start() {
 stop() {
   kill "$1" 2>/dev/null
   wait "$1" 2>/dev/null
+}
+
+# preset data-dir key json-value...: settings stored before the program starts.
+preset() {
+  local db="$1/com.velquist.widget/data.db"
+  shift
+  mkdir -p "$(dirname "$db")"
+  sqlite3 "$db" "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)"
+  while [ $# -gt 1 ]; do
+    sqlite3 "$db" "INSERT INTO settings (key, value) VALUES ('$1', '$2') ON CONFLICT(key) DO UPDATE SET value = excluded.value"
+    shift 2
+  done
 }
 
 # wait_line file pattern seconds: true once the file holds a line matching it.

@@ -44,6 +44,8 @@ widget::WidgetFacts read_facts(App& app) {
   f.dock_side = st.dock.get();
   f.settings = app.state().with_db([](Database& db) { return load_settings(db); });
   f.hold = st.hold.load();
+  const platform::Point at = app.platform().pointer().position;
+  f.pointer = PxPoint{at.x, at.y};
   auto ws = app.platform().window_state(kMainWindowLabel);
   if (!ws) {
     f.window.exists = false;
@@ -389,6 +391,9 @@ void main_window_drag_settled(App& app, double x, double y) {
 void start_drag_end_watch(App& app) {
   auto& rt = runtime(app);
   if (rt.drag_timer) app.platform().cancel_timer(*rt.drag_timer);
+  // The user moves the window now: no slide or placement of ours goes on.
+  rt.parking.drag_started();
+  ++rt.place_serial;
   rt.drag.emplace();
   rt.drag_timer = app.platform().start_timer(widget::DragEndWatch::kPollGap, [&app] { return drag_watch_tick(app); });
 }

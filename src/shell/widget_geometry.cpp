@@ -158,6 +158,14 @@ bool pointer_over(const PxRect& outer, PxPoint pointer) {
          py < std::int64_t{outer.y} + outer.height;
 }
 
+bool pointer_over_or_beside(const PxRect& outer, Side side, const WorkArea& work, PxPoint pointer) {
+  const std::int64_t px = pointer.x, py = pointer.y;
+  if (py < outer.y || py >= std::int64_t{outer.y} + outer.height) return false;
+  const std::int64_t left = outer.x, right = std::int64_t{outer.x} + outer.width;
+  if (side == Side::Left) return px < right && px >= std::min<std::int64_t>(left, work.left);
+  return px >= left && px < std::max<std::int64_t>(right, std::int64_t{work.left} + work.width);
+}
+
 bool pointer_in_hover_zone(const PxRect& outer, const Margins& m, double scale, Side side, PxPoint pointer) {
   const std::int64_t t = round_px(m.top * scale), r = round_px(m.right * scale);
   const std::int64_t b = round_px(m.bottom * scale), l = round_px(m.left * scale);

@@ -154,5 +154,8 @@ bool pointer_in_hover_zone(const PxRect& outer, const Margins& margins, double s
 bool pointer_near(const PxRect& outer, std::int32_t reach, PxPoint pointer);
 // The pointer on one of the window's own pixels.
 bool pointer_over(const PxRect& outer, PxPoint pointer);
+// The pointer over the window, or level with it between the window and the
+// work area's edge on `side` (the screen's edge a pointer rests against).
+bool pointer_over_or_beside(const PxRect& outer, Side side, const WorkArea& work, PxPoint pointer);
 
 }  // namespace vq::widget

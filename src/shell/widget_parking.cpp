@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "shell/widget_slide.hpp"
 
@@ -37,6 +38,7 @@ void WidgetParking::place(Actions& out, Clock::time_point now, PxRect outer) {
   outer.width = std::max(outer.width, std::int32_t{1});
   outer.height = std::max(outer.height, std::int32_t{1});
   own_moves_.record(now, outer.position());
+  meant_ = outer;
   out.push_back(act::PlaceWindow{outer});
 }
 
@@ -66,6 +68,7 @@ void WidgetParking::start_slide(Actions& out, SlideKind kind, Clock::time_point 
   // The window's current place is ours too: a late drop report of it is no drag.
   own_moves_.record(now, from.position());
   animating_ = true;
+  meant_ = to;
   slide_ = Slide{kind, dock_generation_, from, to, now, 1, limits_after, by_hover};
   out.push_back(act::StartSlide{dock_generation_});
 }
@@ -84,6 +87,7 @@ Actions WidgetParking::layout(const WidgetFacts& f) {
   // A tab is far below the focus-mode minimum size; lift the limits for it.
   out.push_back(act::SetSizeLimits{plan.parked ? SizeLimits{} : plan.limits});
   if (plan.leave_maximized) {
+    meant_.reset();
     set_docked(out, false);
     return out;
   }
@@ -96,6 +100,7 @@ Actions WidgetParking::layout(const WidgetFacts& f) {
       place(out, f.now, plan.outer);
       set_docked(out, true);
     } else if (rects_within(*f.window.outer, plan.outer, kAlreadyThereTolerance)) {
+      meant_ = plan.outer;
       set_docked(out, true);
     } else {
       start_slide(out, SlideKind::Park, f.now, *f.window.outer, plan.outer, SizeLimits{});
@@ -121,6 +126,7 @@ UnparkResult WidgetParking::unpark(const WidgetFacts& f, bool by_hover) {
       place(r.actions, f.now, target.outer);
       mark_undocked(r.actions, target.limits);
     } else if (rects_within(*f.window.outer, target.outer, kAlreadyThereTolerance)) {
+      meant_ = target.outer;
       mark_undocked(r.actions, target.limits);
       if (by_hover) r.actions.push_back(act::CheckPointerLeft{});
     } else {
@@ -216,35 +222,56 @@ bool WidgetParking::may_repark(const WidgetFacts& f) const {
   return is_side_edge(f.settings.parked_edge) && !f.settings.locked && !docked_;
 }
 
-Actions WidgetParking::leave_check(std::uint64_t generation, const WidgetFacts& f) {
-  if (generation != hover_generation_) return {};
-  if (!f.window.exists || f.window.focused || f.hold || is_expanded_mode(f.mode)) return {};
-  if (!may_repark(f)) return {};
-  return layout(f);
+// The window read now may be mid-slide, held short of its edge by the window
+// manager or mid-remap: the place meant for it counts too, and so does the
+// screen's edge beside it, where a pointer pushed against the edge rests.
+bool WidgetParking::pointer_rests_on(PxPoint pointer, const WidgetFacts& f) const {
+  const bool at_side = is_side_edge(f.settings.parked_edge);
+  const Side side = f.settings.parked_edge == "left" ? Side::Left : Side::Right;
+  auto on = [&](const PxRect& r) {
+    return at_side ? pointer_over_or_beside(r, side, f.work, pointer) : pointer_over(r, pointer);
+  };
+  return (meant_ && on(*meant_)) || (f.window.outer && on(*f.window.outer));
 }
 
-Actions WidgetParking::hover_slide_ended(std::optional<PxPoint> pointer, const WidgetFacts& f) {
-  if (!pointer || !f.window.outer) return {};
-  if (!pointer_over(*f.window.outer, *pointer)) return pointer_report(false, f);
+Actions WidgetParking::watch_for_leave() {
+  if (leave_watch_) return {};
   leave_watch_ = true;
   return {act::StartLeaveWatch{}};
 }
 
+Actions WidgetParking::leave_check(std::uint64_t generation, const WidgetFacts& f) {
+  if (generation != hover_generation_) return {};
+  if (!f.window.exists || f.window.focused || f.hold || is_expanded_mode(f.mode)) return {};
+  if (!may_repark(f) || dragging_) return {};
+  if (f.pointer && pointer_rests_on(*f.pointer, f)) return watch_for_leave();
+  return layout(f);
+}
+
+Actions WidgetParking::hover_slide_ended(std::optional<PxPoint> pointer, const WidgetFacts& f) {
+  if (!pointer || (!meant_ && !f.window.outer)) return {};
+  if (!pointer_rests_on(*pointer, f)) return pointer_report(false, f);
+  return watch_for_leave();
+}
+
 LeaveWatchTick WidgetParking::leave_watch_tick(std::optional<PxPoint> pointer, const WidgetFacts& f) {
-  if (leave_watch_ && animating_) return {{}, true};  // judged once the slide is over
+  // Judged once the slide is over, and after the drop of a drag.
+  if (leave_watch_ && (animating_ || dragging_)) return {{}, true};
   // Parked again, expanded or gone: nothing left to watch for.
-  if (!leave_watch_ || docked_ || !f.window.exists || !f.window.outer || is_expanded_mode(f.mode)) {
+  if (!leave_watch_ || docked_ || !f.window.exists || (!meant_ && !f.window.outer) || is_expanded_mode(f.mode)) {
     leave_watch_ = false;
     return {};
   }
-  if (!pointer || pointer_over(*f.window.outer, *pointer)) return {{}, true};
+  if (!pointer || pointer_rests_on(*pointer, f)) return {{}, true};
   return {pointer_report(false, f), false};
 }
 
 Actions WidgetParking::focus_lost(const WidgetFacts& f) {
-  if (f.hold || modal_open_ || pointer_inside_) return {};
+  if (f.hold || modal_open_ || pointer_inside_ || dragging_) return {};
   // In expanded mode this only re-applies the expanded layout.
   if (!may_repark(f)) return {};
+  // A remap can take the focus away while the pointer stays on the widget.
+  if (!is_expanded_mode(f.mode) && f.pointer && pointer_rests_on(*f.pointer, f)) return watch_for_leave();
   return layout(f);
 }
 
@@ -266,12 +293,15 @@ HoverTick WidgetParking::hover_tick(const HoverFacts& h) {
   }
   hover_failures_ = 0;
   if (!h.pointer) return HoverTick::Continue;
-  if (pointer_in_hover_zone(*h.outer, margins_, h.scale, parked_side_, *h.pointer)) {
+  // The tab's own place: the window manager may hold it short of the edge
+  // until it is mapped there again.
+  const PxRect tab = meant_.value_or(*h.outer);
+  if (pointer_in_hover_zone(tab, margins_, h.scale, parked_side_, *h.pointer)) {
     // A suppressed tab would refuse anyway; spare the caller reading the facts.
     return hover_suppressed_ ? HoverTick::Continue : HoverTick::Expand;
   }
   hover_suppressed_ = false;
-  if (!pointer_near(*h.outer, kHoverNear, *h.pointer)) {
+  if (!pointer_near(tab, kHoverNear, *h.pointer) && !pointer_near(*h.outer, kHoverNear, *h.pointer)) {
     hover_watch_running_ = false;
     return HoverTick::Away;
   }
@@ -312,7 +342,23 @@ SlideTick WidgetParking::slide_frame(std::uint64_t generation, Clock::time_point
   return tick;
 }
 
+void WidgetParking::drag_started() {
+  dragging_ = true;
+  if (!slide_) return;
+  // Its frames and its end would put the window back under the user's hand.
+  slide_cut_by_drag_ = true;
+  begin_placement();
+}
+
 Actions WidgetParking::drag_ended(std::optional<PxPointF> outer_position, const WidgetFacts& f) {
+  dragging_ = false;
+  Actions out = drop(outer_position, f);
+  // A slide cut short left the window between two sizes, its limits lifted.
+  if (std::exchange(slide_cut_by_drag_, false) && !has_action<act::RunLayout>(out)) out.push_back(act::RunLayout{});
+  return out;
+}
+
+Actions WidgetParking::drop(std::optional<PxPointF> outer_position, const WidgetFacts& f) {
   // An unreadable drop position says nothing about where the user left it.
   if (!outer_position || !std::isfinite(outer_position->x) || !std::isfinite(outer_position->y)) return {};
   const double x = outer_position->x, y = outer_position->y;

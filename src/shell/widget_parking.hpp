@@ -21,8 +21,10 @@
 //   pointer_entered(): the pointer came into "main" (may start the watch).
 // - StartSlide{g}: call slide_frame(g, now, outer) at once and again at each
 //   next_at it returns (16 ms steps); no next_at: remove the timer.
-// - drag_ended(): the drag-end watch's last position (widget_snap.hpp) and the
-//   page's win_drag_settled report; window_resized(): each resize event.
+// - drag_started(): the user's drag of "main" begins (win_start_drag, or the
+//   page's report of a move with the button held). drag_ended(): the drag-end
+//   watch's last position (widget_snap.hpp) and the page's win_drag_settled
+//   report; window_resized(): each resize event.
 // - get_dock_state answers docked().
 #include <chrono>
 #include <cstdint>
@@ -68,13 +70,14 @@ struct WidgetFacts {
   AppSettings settings;
   WorkArea work = kFallbackWorkArea;  // of the monitor under "main"
   WindowFacts window;
-  bool hold = false;  // ShellState park hold
+  bool hold = false;               // ShellState park hold
+  std::optional<PxPoint> pointer;  // none when not read
 };
 
 struct HoverFacts {
   bool visible = false;
   std::optional<PxRect> outer;
-  std::optional<PxPoint> pointer;  // none when it could not be read
+  std::optional<PxPoint> pointer;  // none when not read
   double scale = 1.0;
 };
 
@@ -116,6 +119,9 @@ class WidgetParking {
   Actions pointer_report(bool inside, const WidgetFacts& facts);
   // The toolkit saw the pointer come into "main": a parked tab watches it again.
   Actions pointer_entered();
+  // A pointer still on the widget, or on the screen's edge beside it, keeps it
+  // out and is watched instead: the page's leave may come from a window read
+  // mid-move.
   Actions leave_check(std::uint64_t hover_generation, const WidgetFacts& facts);
   // A hover slide has ended: a pointer that has already left the widget gets
   // the leave the page never saw, since it never moved over the widget.
@@ -130,6 +136,9 @@ class WidgetParking {
   HoverTick hover_tick(const HoverFacts& facts);
   SlideTick slide_frame(std::uint64_t generation, Clock::time_point now, std::optional<PxRect> current_outer);
 
+  // The user moves the window: a running slide ends where it is, and nothing
+  // parks the widget until the drop, which decides.
+  void drag_started();
   // `outer_position` is the physical outer position where the drag ended;
   // none when it could not be read, which leaves the widget where it is.
   Actions drag_ended(std::optional<PxPointF> outer_position, const WidgetFacts& facts);
@@ -168,6 +177,11 @@ class WidgetParking {
   void start_slide(Actions& out, SlideKind kind, Clock::time_point now, PxRect from, PxRect to, SizeLimits limits_after,
                    bool by_hover = false);
   bool may_repark(const WidgetFacts& facts) const;
+  // The pointer on the rectangle the widget is meant to have (not one read
+  // mid-slide or mid-remap), or between it and the work area's edge it parks at.
+  bool pointer_rests_on(PxPoint pointer, const WidgetFacts& facts) const;
+  Actions watch_for_leave();
+  Actions drop(std::optional<PxPointF> outer_position, const WidgetFacts& facts);
 
   bool docked_ = false;
   bool animating_ = false;
@@ -177,6 +191,9 @@ class WidgetParking {
   // A hover-slid widget's pointer is watched until it leaves (leave_watch_tick).
   bool leave_watch_ = false;
   bool modal_open_ = false;
+  bool dragging_ = false;
+  // A drag ended a slide: the drop lays the widget out again, whatever it decides.
+  bool slide_cut_by_drag_ = false;
   std::uint64_t dock_generation_ = 0;
   std::uint64_t hover_generation_ = 0;
   int hover_failures_ = 0;
@@ -184,6 +201,8 @@ class WidgetParking {
   Margins margins_;
   OwnMoveLog own_moves_;
   std::optional<Slide> slide_;
+  // Where the program last put "main", or where its running slide ends.
+  std::optional<PxRect> meant_;
 };
 
 }  // namespace vq::widget

@@ -149,6 +149,48 @@ TEST_F(MainWindowTest, APointerJumpingAwayAfterAHoverSlideSlidesItBack) {
   EXPECT_TRUE(shell_state(fx.app()).widget.parking.docked());
 }
 
+// On a busy machine the page hears a leave as the window moves from under a
+// pointer that never moved: resting on the screen's last column beside the
+// widget, it keeps the widget out; once it goes, the widget slides back.
+TEST_F(MainWindowTest, APointerRestingAtTheScreensEdgeKeepsTheWidgetOut) {
+  const auto tab = hover_onto_tab();
+  pointer(1919, tab.y + tab.height / 2);
+  fx.platform().advance_time(250ms);
+  ASSERT_EQ(rect().width, 320);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(fx.call("win_set_hover", {{"inside", false}}).ok);
+    fx.platform().advance_time(1s);
+    EXPECT_EQ(rect().width, 320) << i;
+  }
+  EXPECT_FALSE(shell_state(fx.app()).widget.parking.docked());
+  pointer(100, 700);
+  fx.platform().advance_time(widget::kHoverPoll + widget::kLeaveDelay + 500ms);
+  EXPECT_EQ(rect(), tab);
+}
+
+// A click on the tab slides the widget out; a drag of its title bar begun
+// before the slide ends is the user's: the slide stops, and the drop near
+// the edge parks it there instead of the slide putting it back full size.
+TEST_F(MainWindowTest, ADragBegunAsTheWidgetSlidesOutParksAtTheDrop) {
+  park_right();
+  const auto tab = rect();
+  ASSERT_TRUE(fx.call("win_undock").ok);
+  fx.platform().advance_time(20ms);
+  ASSERT_TRUE(shell_state(fx.app()).widget.parking.animating());
+  ASSERT_TRUE(fx.call("win_start_drag").ok);
+  const int near_right = 1920 - 320 - 20;
+  pointer(near_right + 50, 410, true);
+  ASSERT_TRUE(fx.platform().move_window("main", {near_right, 400}));
+  fx.platform().advance_time(400ms);
+  EXPECT_EQ(rect().x, near_right);
+  pointer(near_right + 50, 410, false);
+  fx.platform().advance_time(2s);
+  EXPECT_EQ(settings().parked_edge, "right");
+  EXPECT_EQ(rect().width, tab.width);
+  EXPECT_EQ(rect().x + rect().width, 1920);
+  EXPECT_TRUE(shell_state(fx.app()).widget.parking.docked());
+}
+
 // A window manager that keeps part of a window on the screen when the program
 // moves it holds a 14 px tab off the edge it was dropped at (here 29 px must
 // stay on, as under xfwm4); it takes that place when the window is mapped.

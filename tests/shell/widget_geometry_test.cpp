@@ -259,6 +259,28 @@ TEST(WidgetGeometry, HoverZoneAroundTheTab) {
         << c.pointer.x << "," << c.pointer.y;
 }
 
+// A pointer pushed against the screen's edge beside a widget that stops short of it.
+TEST(WidgetGeometry, PointerOverOrBesideTheWindowAtItsEdge) {
+  struct Case {
+    PxRect outer;
+    Side side;
+    PxPoint pointer;
+    bool on;
+  };
+  const WorkArea work{0, 0, 1920, 1040, 1.0};
+  const PxRect right{1590, 210, 320, 620};
+  const PxRect left{10, 210, 320, 620};
+  const Case cases[] = {
+      {right, Side::Right, {1600, 300}, true},  {right, Side::Right, {1919, 210}, true},
+      {right, Side::Right, {1919, 829}, true},  {right, Side::Right, {1919, 209}, false},
+      {right, Side::Right, {1919, 830}, false}, {right, Side::Right, {1589, 300}, false},
+      {right, Side::Left, {1915, 300}, false},  {left, Side::Left, {0, 300}, true},
+      {left, Side::Left, {329, 300}, true},     {left, Side::Left, {330, 300}, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(pointer_over_or_beside(c.outer, c.side, work, c.pointer), c.on) << c.pointer.x << "," << c.pointer.y;
+}
+
 TEST(WidgetSlide, FramesEaseOutAndEndOnTarget) {
   const PxRect from{1590, 210, 320, 620};
   const PxRect to{1906, 210, 14, 110};

@@ -305,6 +305,102 @@ TEST_F(WidgetParkingTest, APointerJumpingAwayAfterAHoverSlideCountsAsALeave) {
   EXPECT_TRUE(tick.actions.empty());
 }
 
+// On a busy machine the window read after a hover slide may be a frame a
+// pixel short of the edge, held short by the window manager, or unreadable
+// while it is mapped again; the page may report a leave as the window moves
+// from under the pointer, and a remap may take the focus. A pointer resting
+// on the screen's last column beside the widget keeps it out all the same.
+TEST_F(WidgetParkingTest, APointerRestingAtTheEdgeKeepsTheHoverSlidWidgetOut) {
+  const PxPoint edge{1919, 265};
+  const PxPoint away{1000, 500};
+  struct Case {
+    const char* name;
+    std::optional<PxRect> read;
+  };
+  const Case cases[] = {
+      {"at its place", kOut},
+      {"a frame a pixel short", PxRect{1600, 210, 319, 620}},
+      {"held 15 px short", PxRect{1585, 210, 320, 620}},
+      {"unreadable", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    p = WidgetParking{};
+    f.now = t0;
+    park_directly();
+    (void)p.hover_tick({true, kTab, away, 1.0});  // lifts the suppression
+    const auto slides = all_of<act::StartSlide>(p.hover_expand(f).actions);
+    ASSERT_EQ(slides.size(), 1u) << c.name;
+    ASSERT_EQ(all_of<act::CheckPointerLeft>(run_slide(slides[0].generation, kOut)).size(), 1u) << c.name;
+
+    f.window.outer = c.read;
+    f.pointer = edge;
+    EXPECT_EQ(p.hover_slide_ended(edge, f), (Actions{act::StartLeaveWatch{}})) << c.name;
+    const LeaveWatchTick tick = p.leave_watch_tick(edge, f);
+    EXPECT_TRUE(tick.keep && tick.actions.empty()) << c.name;
+    const auto checks = all_of<act::StartLeaveCheck>(p.pointer_report(false, f));
+    ASSERT_EQ(checks.size(), 1u) << c.name;
+    EXPECT_EQ(p.leave_check(checks[0].generation, f), (Actions{act::StartLeaveWatch{}})) << c.name;
+    EXPECT_TRUE(p.focus_lost(f).empty()) << c.name;
+
+    // The pointer moving away is a leave, seen by the watch.
+    f.pointer = away;
+    const LeaveWatchTick left = p.leave_watch_tick(away, f);
+    const auto last = all_of<act::StartLeaveCheck>(left.actions);
+    ASSERT_EQ(last.size(), 1u) << c.name;
+    (void)p.leave_check(last[0].generation, f);
+    EXPECT_TRUE(p.animating() || p.docked()) << c.name;  // parking
+  }
+}
+
+// Held short of the edge until it is mapped there again, the tab still comes
+// out for a pointer at the edge beside its place.
+TEST_F(WidgetParkingTest, TheHoverZoneIsTheTabsOwnPlace) {
+  park_directly();
+  const PxRect held{1891, 210, 14, 110};
+  (void)p.hover_tick({true, held, PxPoint{1000, 250}, 1.0});
+  EXPECT_EQ(p.hover_tick({true, held, PxPoint{1919, 265}, 1.0}), HoverTick::Expand);
+}
+
+// A drag begun while a slide runs: the slide stops (its frames and its end
+// would pull the window back), nothing parks the widget under the user's
+// hand, and the drop lays the widget out, parked or at its new place.
+TEST_F(WidgetParkingTest, ADragTakesOverFromARunningSlide) {
+  struct Case {
+    const char* name;
+    PxPointF drop;
+    const char* edge;
+  };
+  const Case cases[] = {{"near the edge", {1590, 400}, "right"}, {"in the middle", {800, 400}, "none"}};
+  for (const auto& c : cases) {
+    p = WidgetParking{};
+    f.now = t0;
+    park_directly();
+    const auto slides = all_of<act::StartSlide>(p.unpark(f).actions);
+    ASSERT_EQ(slides.size(), 1u);
+    (void)p.slide_frame(slides[0].generation, f.now, kTab);
+    p.drag_started();
+    EXPECT_FALSE(p.animating()) << c.name;
+    const SlideTick after = p.slide_frame(slides[0].generation, f.now + milliseconds(16), std::nullopt);
+    EXPECT_TRUE(after.actions.empty() && !after.next_at) << c.name;
+
+    f.window.outer = PxRect{1200, 300, 200, 500};
+    const auto checks = all_of<act::StartLeaveCheck>(p.pointer_report(false, f));
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_TRUE(p.leave_check(checks[0].generation, f).empty()) << c.name;
+    EXPECT_TRUE(p.focus_lost(f).empty()) << c.name;
+
+    f.now += milliseconds(2000);
+    const Actions dropped = p.drag_ended(c.drop, f);
+    const auto saves = all_of<act::SaveSettings>(dropped);
+    ASSERT_EQ(saves.size(), 1u) << c.name;
+    EXPECT_EQ(saves[0].patch["parked_edge"], c.edge) << c.name;
+    EXPECT_EQ(all_of<act::RunLayout>(dropped).size(), 1u) << c.name;
+  }
+  // A drag that cut no slide: a drop in the middle only stores the place.
+  p.drag_started();
+  EXPECT_EQ(all_of<act::RunLayout>(p.drag_ended(PxPointF{700, 400}, f)).size(), 0u);
+}
+
 TEST_F(WidgetParkingTest, EnteringThePageLiftsTheSuppression) {
   park_directly();
   EXPECT_TRUE(p.pointer_report(true, f).empty());
