@@ -10,6 +10,9 @@
 #   a reminder card shown (plain, and under each skin in SKINS), the planner
 #   open, a note open (the widget's page opens them), the whiteboard open on a
 #   drawn board.
+#   A field focused, its window active (the widget's "add a task" line, light
+#   and under each skin in SKINS) beside the bare window composited, as under
+#   a skin, with a focused field: each as a ratio to that window.
 #   SECONDS_IDLE=30 SETTLE=15 SKINS="pet-giraffe nature-lakeside" bash bench/idle_cpu.sh
 set -uo pipefail
 
@@ -71,6 +74,12 @@ start_state() {  # start_state run-folder script program: starts it, sets `pid`,
   pids+=($pid)
   # A busy machine takes seconds to load the page: settling counts from then.
   for _ in $(seq 600); do grep -q "${ready:-^main page-loaded\$}" "$run/test.log" && break; sleep 0.1; done
+  # As a click on it would, the window takes the keyboard: a focused field's caret shows.
+  if [ -n "${activate:-}" ]; then
+    local window
+    window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+    [ -n "$window" ] && xdotool windowactivate "$window" 2>/dev/null
+  fi
 }
 run_state() {  # run_state name script [program] [key value]...
   local name="$1" script="$2" bin="${3:-$shell_bin}" run="$work/$1" pid
@@ -79,7 +88,8 @@ run_state() {  # run_state name script [program] [key value]...
   [ $# -gt 0 ] && preset "$run/data" "$@"
   start_state "$run" "$script" "$bin"
   sleep "$settle"
-  printf '%-42s %6s %%\n' "$name" "$(measure "$pid")"
+  measured=$(measure "$pid")
+  printf '%-42s %6s %%%s\n' "$name" "$measured" "${versus:+ ($(awk -v a="$measured" -v b="$versus" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}')x $versus_name)}"
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
 }
@@ -163,6 +173,30 @@ card_state "reminder card shown, light" theme '"light"'
 for skin in $skins; do
   card_state "reminder card shown, skin $skin" theme "\"skin:$skin\""
 done
+# A field focused: the widget's "add a task" line, and a one-field page in the
+# bare window, composited as under a skin.
+mkdir -p "$work/field-page"
+printf '<!doctype html><meta charset="utf-8"><input autofocus>\n' >"$work/field-page/index.html"
+cat >"$work/field.js" <<'JS'
+(() => {
+  if (window.__VELQUIST__?.label !== 'main') return;
+  const report = (text) => window.webkit.messageHandlers.velquistTest.postMessage(JSON.stringify({ log: text }));
+  const go = () => {
+    const field = document.querySelector('[data-testid="quick-add"]');
+    if (!field) return setTimeout(go, 100);
+    field.focus();
+    report('field focused');
+  };
+  go();
+})();
+JS
+activate=1 BARE_COMPOSITING=always BARE_PAGES="$work/field-page" run_state "bare window, composited, a field focused" "" "$bare_bin"
+versus=$measured versus_name="the bare window with a field focused"
+activate=1 ready='^main field focused$' run_state "a field focused, light" "$work/field.js" "$shell_bin" theme '"light"'
+for skin in $skins; do
+  activate=1 ready='^main field focused$' run_state "a field focused, skin $skin" "$work/field.js" "$shell_bin" theme "\"skin:$skin\""
+done
+versus=""
 run_state "planner open" "$work/planner.js" "$shell_bin" theme '"light"'
 run_state "widget with a note open" "$work/note.js" "$shell_bin" theme '"light"'
 board_state
