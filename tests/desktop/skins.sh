@@ -5,7 +5,10 @@
 # the pet stands in for the tab and a click on it brings the widget out.
 # The views composite (backdrop-filter blurs) only under a skin: a blur
 # fixture on the widget stays sharp in the plain theme, and blurs once the
-# skin is applied and when the program starts with it.
+# skin is applied and when the program starts with it. Under the skin, a
+# focused field's caret blinks, rests drawn once the desktop's blink timeout
+# has passed without input (each blink redraws the composited view), and a
+# key sets it blinking again.
 set -uo pipefail
 name=skins
 source "$(dirname "$0")/lib.sh"
@@ -18,6 +21,9 @@ preset() {  # preset key json-value...
   done
 }
 mkdir -p "$data_dir"
+# The desktop's caret blink timeout, shorter than GTK's 10 s: the caret rests after it.
+mkdir -p "$XDG_CONFIG_HOME/gtk-3.0"
+printf '[Settings]\ngtk-cursor-blink-timeout=3\n' >"$XDG_CONFIG_HOME/gtk-3.0/settings.ini"
 preset language '"zh"' theme '"light"'
 sed "s|@PARAMS@|{\"phase\":1}|" "$here/skins_probe.js" >"$work/probe1.js"
 sed "s|@PARAMS@|{\"phase\":2}|" "$here/skins_probe.js" >"$work/probe2.js"
@@ -162,6 +168,41 @@ if grep -q '^main pet head at ' "$VELQUIST_TEST_LOG"; then
     check "started with a skin, the views composite: the fixture blurs (spread $spread)" blurred "$spread"
   else
     check "the widget shows the blur fixture again" false
+  fi
+  if wait_for_log '^main caret at ' 10; then
+    read -r _ _ _ cx cy < <(grep -m1 '^main caret at ' "$VELQUIST_TEST_LOG")
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    xdotool mousemove $((X + cx + 40)) $((Y + cy)) click 1 mousemove 600 600
+    # The mean grey of a few screenshots of the caret's place, 0.3 s apart
+    # (a blink shows and hides it for 0.6 s each).
+    caret_greys() {
+      local i
+      for i in 1 2 3 4 5 6 7 8; do
+        import -window root -crop "16x20+$((X + cx - 8))+$((Y + cy - 10))" png:- 2>/dev/null |
+          convert png:- -colorspace gray -format '%[fx:mean]\n' info:
+        sleep 0.3
+      done
+    }
+    greys_seen() { greys="$(caret_greys | sort -gu | tr '\n' ' ')"; }
+    blinking() { greys_seen && [ "$(wc -w <<<"$greys")" -ge 2 ]; }
+    resting() { greys_seen && [ "$(wc -w <<<"$greys")" -eq 1 ]; }
+    # Each look takes seconds: tries counts looks, not the waits' 50 ms steps.
+    tries() {  # tries n command...
+      local n=$(($1 * patience))
+      shift
+      for _ in $(seq "$n"); do "$@" && return 0; done
+      return 1
+    }
+    check "a click in the \"add a task\" line sets its caret blinking" tries 3 blinking
+    echo "# greys seen: $greys"
+    drawn_grey="${greys%% *}"  # the darkest: the caret drawn
+    check "left alone past the desktop's blink timeout, the caret rests" tries 8 resting
+    check "... drawn (grey ${greys% }, with the caret $drawn_grey)" test "${greys% }" = "$drawn_grey"
+    xdotool type a
+    check "a key sets it blinking again" tries 3 blinking
+    echo "# greys seen: $greys"
+  else
+    check "the widget shows where its caret is" false
   fi
 fi
 stop_program

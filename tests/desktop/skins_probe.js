@@ -4,7 +4,8 @@
 // the skin it starts with and, once parked, where its pet's head is. The
 // widget shows a blur fixture (frostFixture) at the start of phase 1 and at
 // the end of phase 2, the second window from its start; a click on the
-// second window ends phase 1.
+// second window ends phase 1. Phase 2 ends with where the caret of the
+// "add a task" line is drawn.
 (function probe() {
   if (!window.lumbrook || !window.__VELQUIST__) return setTimeout(probe, 50);
   const params = @PARAMS@;
@@ -111,6 +112,8 @@
     await until('widget out', () => !$('[data-testid="pet-layer"][data-pose="docked"]'), 60);
     report('widget out');
     await frostFixture();
+    const field = $('[data-testid="quick-add"]').getBoundingClientRect();
+    report(`caret at ${Math.round(field.left + 11)} ${Math.round(field.top + field.height / 2)}`);
   }
 
   // Phase 3: theme switches in a row, each in and out of compositing. A

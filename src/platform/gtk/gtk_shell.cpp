@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "base/log.hpp"
+#include "platform/gtk/caret_rest.hpp"
 #include "platform/gtk/gtk_shell_impl.hpp"
 #include "platform/gtk/test_hooks.hpp"
 #include "platform/languages.hpp"
@@ -89,6 +90,7 @@ Result<std::unique_ptr<Shell>> create_gtk_shell(const Manifest& manifest, const 
   mark_main_thread();
   g_set_application_name(manifest.product_name.c_str());
   set_default_icon();
+  rest_carets_when_left_alone();
   return std::unique_ptr<Shell>(new GtkShell(manifest, app_data_dir, pages));
 }
 
