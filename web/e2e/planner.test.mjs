@@ -236,10 +236,6 @@ test('a long note takes at most two lines of its row on the list, the matrix and
     { title: '短备注', due: 0, note: '一行备注' },
     { title: '长备注', due: 0, note: LONG_NOTE },
   ];
-  const rowOf = (page, title) =>
-    page
-      .locator('[data-testid="task-row"]')
-      .filter({ has: page.locator('.task-row-title', { hasText: new RegExp(`^${title}$`) }) });
   const views = [
     { nav_page: 'list', ready: '.list-view .list-row' },
     { nav_page: 'matrix', ready: '.quadrant-view .quadrant-cell-row' },
@@ -257,12 +253,25 @@ test('a long note takes at most two lines of its row on the list, the matrix and
       await page.locator(`.cell[data-date="${today}"] .cell-number`).click();
       await page.locator('.detail-drawer [data-testid="task-row"]').first().waitFor();
     }
-    const short = await rowOf(page, '短备注').boundingBox();
-    const line = await rowOf(page, '短备注').locator('.task-note').boundingBox();
-    const long = await rowOf(page, '长备注').boundingBox();
+    // Measured together once the fonts are in: a fallback font's line laid
+    // out before them would make the rows disagree on a busy machine.
+    await page.evaluate(() => document.fonts.ready);
+    const { short, line, long } = await page.evaluate(() => {
+      const row = (title) =>
+        [...document.querySelectorAll('[data-testid="task-row"]')].find(
+          (r) => r.querySelector('.task-row-title')?.textContent === title,
+        );
+      const height = (el) => el.getBoundingClientRect().height;
+      const shortRow = row('短备注');
+      return {
+        short: height(shortRow),
+        line: height(shortRow.querySelector('.task-note')),
+        long: height(row('长备注')),
+      };
+    });
     assert.ok(
-      long.height <= short.height + line.height + 1,
-      `${view.nav_page}: the row is ${long.height} px against ${short.height} px with a one-line note`,
+      long <= short + line + 1,
+      `${view.nav_page}: the row is ${long} px against ${short} px with a one-line note`,
     );
     assert.deepEqual(problems, []);
     await page.close();
