@@ -15,6 +15,7 @@ export { DatePicker, type DatePickerProps } from './DatePicker';
 export { TimePicker, type TimePickerProps } from './TimePicker';
 export { TimeWheel, type TimeWheelProps } from './TimeWheel';
 export { isImeComposing } from './keys';
+export { keyStop, isMenuKey, openMenuByKeys } from './keyStop';
 export { useLatest, useStableHandler } from './useLatest';
 export { useLeftAlone, LEFT_ALONE_MS } from './useLeftAlone';
 export { VirtualRows, type VirtualRowsProps } from './VirtualRows';

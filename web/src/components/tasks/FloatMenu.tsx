@@ -2,6 +2,7 @@ import { useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefO
 import { createPortal } from 'react-dom';
 import { useEscapeFirst } from '../useEscapeFirst';
 import { useLatest } from '../useLatest';
+import { useMenuFocus } from '../useMenuFocus';
 import './FloatMenu.css';
 
 export interface FloatMenuItem {
@@ -68,6 +69,7 @@ export function FloatMenu({ x, y, items, header, onClose }: FloatMenuProps) {
   const menuRef = useRef<HTMLDivElement>(null);
   const [place, setPlace] = useState<{ x: number; y: number; width?: number }>({ x, y });
   const closeRef = useLatest(onClose);
+  const onMenuKey = useMenuFocus(menuRef);
 
   useLayoutEffect(() => {
     const menu = menuRef.current;
@@ -107,6 +109,7 @@ export function FloatMenu({ x, y, items, header, onClose }: FloatMenuProps) {
         event.preventDefault();
         event.stopPropagation();
       }}
+      onKeyDown={onMenuKey}
     >
       {header && (
         <div className="float-menu-header" title={header}>

@@ -5,6 +5,7 @@ import { AttachmentStrip, TaskNote } from './attachments';
 import { isSpanTask, rowDoneState, rowIsOverdue, rowTimes } from './taskRowState';
 import { CategoryDot } from './CategoryDot';
 import { RecurMark } from './RecurMark';
+import { keyStop } from '../keyStop';
 import './TaskRow.css';
 
 const monthDay = (date: string) => `${Number(date.slice(5, 7))}-${Number(date.slice(8, 10))}`;
@@ -26,7 +27,7 @@ export const TaskRow = memo(function TaskRow({ task, showNote = false, onOpen }:
   const overdue = rowIsOverdue(task, today);
   const repeating = isSeries(task);
   const times = rowTimes(task);
-  const classes = ['task-row', `cat-${task.category}`];
+  const classes = ['task-row', 'key-stop', `cat-${task.category}`];
   if (done) classes.push('done');
   if (overdue) classes.push('overdue');
   if (task.priority === 2 && !done) classes.push('prio-high');
@@ -41,7 +42,13 @@ export const TaskRow = memo(function TaskRow({ task, showNote = false, onOpen }:
   };
 
   return (
-    <div className={classes.join(' ')} data-testid="task-row" data-task-id={task.id} onClick={() => onOpen?.(task)}>
+    <div
+      className={classes.join(' ')}
+      data-testid="task-row"
+      data-task-id={task.id}
+      {...keyStop}
+      onClick={() => onOpen?.(task)}
+    >
       <button
         type="button"
         className={done ? 'task-row-checkbox checked' : 'task-row-checkbox'}

@@ -122,6 +122,51 @@ describe('the task row menu', () => {
     expect(screen.queryByTestId('float-menu')).toBeNull();
   });
 
+  it('opens from the keys on a focused row, takes the focus, and gives it back on Escape; the pointer leaves the focus alone', async () => {
+    await mount();
+    const plain = row('plain') as HTMLElement;
+    plain.focus();
+    fireEvent.keyDown(plain, { key: 'F10', shiftKey: true });
+    const items = within(menu()).getAllByRole('menuitem');
+    expect(document.activeElement).toBe(items[0]);
+    const walk = ['ArrowUp', 'ArrowUp', 'Home', 'Tab', 'End', 'ArrowDown'].map((key) => {
+      fireEvent.keyDown(document.activeElement!, { key });
+      return document.activeElement?.textContent;
+    });
+    expect(walk).toEqual(['☰在清单视图定位', '✕删除任务', '✓标记完成', '✎编辑任务', '☰在清单视图定位', '✓标记完成']);
+    fireEvent.keyDown(document.activeElement!, { key: 'Escape' });
+    expect(screen.queryByTestId('float-menu')).toBeNull();
+    expect(document.activeElement).toBe(plain);
+
+    const quickAdd = document.body.appendChild(document.createElement('input'));
+    quickAdd.focus();
+    openMenu('plain');
+    expect(document.activeElement).toBe(quickAdd);
+    fireEvent.keyDown(window, { key: 'Escape' });
+    quickAdd.remove();
+  });
+
+  it('asks to delete from the keys: the confirmation holds the focus on 取消, and gives it back to the row', async () => {
+    await mount();
+    const plain = row('plain') as HTMLElement;
+    plain.focus();
+    fireEvent.keyDown(plain, { key: 'ContextMenu' });
+    fireEvent.keyDown(document.activeElement!, { key: 'End' });
+    fireEvent.keyDown(document.activeElement!, { key: 'ArrowUp' });
+    fireEvent.click(document.activeElement!);
+    const cancel = within(screen.getByTestId('confirm-modal')).getByText('取消');
+    expect(document.activeElement).toBe(cancel);
+    const round = [false, false, true].map((shiftKey) => {
+      fireEvent.keyDown(document.activeElement!, { key: 'Tab', shiftKey });
+      return document.activeElement?.textContent;
+    });
+    expect(round).toEqual(['删除', '取消', '删除']);
+    fireEvent.keyDown(document.activeElement!, { key: 'Escape' });
+    expect(screen.queryByTestId('confirm-modal')).toBeNull();
+    expect(document.activeElement).toBe(plain);
+    expect(state.tasks.map((task) => task.id)).toContain('plain');
+  });
+
   it('snoozes a task by 15 minutes, and a day of a series by its date', async () => {
     await mount();
     openMenu('plain');

@@ -142,7 +142,7 @@ export function TaskEditor({ state, onClose, onSaved }: TaskEditorProps) {
       }}
       onContextMenu={(event) => event.stopPropagation()}
     >
-      <ModalDialog className="task-editor" aria-label={heading} data-testid="task-editor">
+      <ModalDialog className="task-editor" aria-label={heading} data-testid="task-editor" ownFocus>
         <div className="task-editor-head">
           <h3>{heading}</h3>
           <button type="button" className="task-editor-close" title={t('关闭')} onClick={onClose}>

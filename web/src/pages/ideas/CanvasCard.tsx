@@ -1,6 +1,7 @@
 import { memo, useEffect, useRef, type MouseEvent } from 'react';
 import { classNames } from '../../components/classNames';
 import { isImeComposing } from '../../components/keys';
+import { keyStop } from '../../components/keyStop';
 import { useTranslate } from '../../i18n';
 import { cardTime } from './cardTime';
 import { canvasDisplayTitle, canvasEditTitle, type CanvasSummary } from './libraryEntries';
@@ -34,9 +35,10 @@ export const CanvasCard = memo(function CanvasCard({ canvas, onClick, onContextM
   const title = canvasDisplayTitle(canvas.title);
   return (
     <div
-      className={classNames('cc-card', tickable && 'tickable', ticked && 'ticked')}
+      className={classNames('cc-card', 'key-stop', tickable && 'tickable', ticked && 'ticked')}
       data-canvas-id={canvas.id}
       data-testid="canvas-card"
+      {...keyStop}
       onClick={() => !renaming && onClick(canvas)}
       onContextMenu={(event) => onContextMenu(event, canvas)}
     >

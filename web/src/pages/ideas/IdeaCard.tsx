@@ -1,5 +1,6 @@
 import { memo, type MouseEvent } from 'react';
 import { classNames } from '../../components/classNames';
+import { keyStop } from '../../components/keyStop';
 import { useTranslate } from '../../i18n';
 import { isBlankTitle } from '../../model/titleText';
 import { AssetImage } from './AssetImage';
@@ -63,6 +64,7 @@ export const IdeaCard = memo(function IdeaCard(props: IdeaCardProps) {
     <div
       className={classNames(
         'ic-card',
+        'key-stop',
         expanded && 'expanded',
         marks.flashing && 'flashing',
         marks.selected && 'selected',
@@ -74,6 +76,7 @@ export const IdeaCard = memo(function IdeaCard(props: IdeaCardProps) {
       )}
       data-idea-id={idea.id}
       data-testid="idea-card"
+      {...keyStop}
       onMouseDown={(event) => props.onMouseDown(event, idea)}
       onClick={(event) => props.onClick(event, idea)}
       onContextMenu={(event) => props.onContextMenu(event, idea)}

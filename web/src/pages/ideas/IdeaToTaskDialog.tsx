@@ -100,7 +100,7 @@ export function IdeaToTaskDialog({ proposal, onDone, onCancel }: IdeaToTaskDialo
 
   return createPortal(
     <ModalMask data-testid="to-task-dialog" onMouseDown={(event) => event.target === event.currentTarget && onCancel()}>
-      <ModalDialog className="tt-dialog">
+      <ModalDialog className="tt-dialog" ownFocus>
         <div className="tt-head">
           <h3>{proposal.source === 'idea' ? t('灵感转为任务') : t('白板文本转为任务')}</h3>
           <button type="button" className="tt-close" title={t('关闭')} onClick={onCancel}>

@@ -1,6 +1,7 @@
 import { useLayoutEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { useEscapeFirst } from '../../components';
+import { useMenuFocus } from '../../components/useMenuFocus';
 import { classNames } from '../../components/classNames';
 import './PopupMenu.css';
 
@@ -19,6 +20,7 @@ export function PopupMenu({ x, y, items, onClose }: { x: number; y: number; item
   const menu = useRef<HTMLDivElement>(null);
   const [size, setSize] = useState({ width: 132, height: 100 });
   useEscapeFirst(true, onClose);
+  const onMenuKey = useMenuFocus(menu);
   useLayoutEffect(() => {
     const box = menu.current?.getBoundingClientRect();
     if (box && (box.width !== size.width || box.height !== size.height))
@@ -35,7 +37,7 @@ export function PopupMenu({ x, y, items, onClose }: { x: number; y: number; item
         if (event.target === event.currentTarget) onClose();
       }}
     >
-      <div className="pm-menu" role="menu" ref={menu} style={{ left, top }}>
+      <div className="pm-menu" role="menu" ref={menu} style={{ left, top }} onKeyDown={onMenuKey}>
         {items.map((item) => (
           <button
             key={item.key}

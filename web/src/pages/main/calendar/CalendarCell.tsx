@@ -1,5 +1,5 @@
 import { memo, type MouseEvent } from 'react';
-import { HolidayBadge } from '../../../components';
+import { HolidayBadge, keyStop } from '../../../components';
 import { useTranslate } from '../../../i18n';
 import { isOverdue, parseOccurrenceId, type TaskInstance } from '../../../model';
 import type { CalendarHandlers } from './calendarHandlers';
@@ -32,7 +32,7 @@ const TASK_PARTS = '.chip, .span-bar, .chip-more';
 export const CalendarCell = memo(function CalendarCell(props: CalendarCellProps) {
   const t = useTranslate();
   const { date, today, chips, hideText, on } = props;
-  const classes = ['cell'];
+  const classes = ['cell', 'key-stop'];
   if (props.dim) classes.push('dim');
   if (date === today) classes.push('today');
   if (props.selected) classes.push('selected');
@@ -52,6 +52,7 @@ export const CalendarCell = memo(function CalendarCell(props: CalendarCellProps)
     <div
       className={classes.join(' ')}
       data-date={date}
+      {...keyStop}
       onClick={() => on.cellClick(date)}
       onDoubleClick={onDoubleClick}
       onMouseEnter={(event) => on.cellEnter(date, event.currentTarget)}
@@ -82,7 +83,7 @@ export const CalendarCell = memo(function CalendarCell(props: CalendarCellProps)
 });
 
 function Chip({ task, today, on }: { task: TaskInstance; today: string; on: CalendarHandlers }) {
-  const classes = ['chip', `cat-${task.category}`];
+  const classes = ['chip', 'key-stop', `cat-${task.category}`];
   if (task.is_completed) classes.push('done');
   if (isOverdue(task, today)) classes.push('overdue');
   if (parseOccurrenceId(task.id)) classes.push('recur');
@@ -92,6 +93,7 @@ function Chip({ task, today, on }: { task: TaskInstance; today: string; on: Cale
       className={classes.join(' ')}
       data-task-id={task.id}
       title={task.title}
+      {...keyStop}
       onMouseDown={(event) => on.pressTask(task, 'chip', event)}
       onClick={(event) => {
         event.stopPropagation();

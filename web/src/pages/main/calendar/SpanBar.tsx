@@ -1,4 +1,5 @@
 import { memo, type MouseEvent } from 'react';
+import { keyStop } from '../../../components';
 import { useTranslate } from '../../../i18n';
 import { isOverdue } from '../../../model';
 import { LANE_PX, type SpanBar as Bar } from './calendarLayout';
@@ -20,7 +21,7 @@ export const SpanBar = memo(function SpanBar({ bar, today, hideText, resizing, o
   const t = useTranslate();
   const { task, first, last, lane } = bar;
   const done = task.is_completed;
-  const classes = ['span-bar', `cat-${task.category}`, `prio-${task.priority}`];
+  const classes = ['span-bar', 'key-stop', `cat-${task.category}`, `prio-${task.priority}`];
   if (done) classes.push('done');
   if (isOverdue(task, today)) classes.push('overdue');
   if (bar.contLeft) classes.push('cont-l');
@@ -44,6 +45,7 @@ export const SpanBar = memo(function SpanBar({ bar, today, hideText, resizing, o
       className={classes.join(' ')}
       data-task-id={task.id}
       title={t('跨天任务（点击编辑，拖动整体移期，拖两端调起止）')}
+      {...keyStop}
       style={{
         left: `calc(${(first / 7) * 100}% + 2px)`,
         width: `calc(${((last - first + 1) / 7) * 100}% - 4px)`,

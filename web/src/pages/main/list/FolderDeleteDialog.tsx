@@ -42,7 +42,10 @@ export function FolderDeleteDialog({ folder, folders, taskCount, onChoose, onClo
         >
           {t('任务归到上一级（{name}）', { name: parent ? parent.name : t('清单根') })}
         </Button>
-        <Button onClick={onClose}>{t('取消')}</Button>
+        {/* The safe choice takes the focus: Enter on the danger button would delete the tasks. */}
+        <Button data-autofocus onClick={onClose}>
+          {t('取消')}
+        </Button>
       </div>
     </ConfirmModal>
   );

@@ -64,7 +64,7 @@ export function SearchDialog({ onClose, onJump }: SearchDialogProps) {
         if (event.target === event.currentTarget) onClose();
       }}
     >
-      <ModalDialog className="search-modal" data-testid="search-dialog">
+      <ModalDialog className="search-modal" data-testid="search-dialog" ownFocus>
         <div className="search-modal-bar">
           <SearchIcon className="search-modal-icon" />
           <input
