@@ -31,4 +31,8 @@ class Screens {
   virtual PointerState pointer() const = 0;
 };
 
+// True when the rectangle (logical) shares at least one pixel with a
+// monitor's whole rectangle: a place left on a monitor that has gone shares none.
+bool on_a_monitor(const std::vector<Monitor>& monitors, Rect rect);
+
 }  // namespace vq::platform

@@ -58,6 +58,8 @@ widget::WidgetFacts read_facts(App& app) {
   f.window.outer = outer_of(*ws);
   f.work =
       work_area_at(app, f.window.outer ? center_of(*f.window.outer) : platform::Point{ws->position.x, ws->position.y});
+  if (auto saved = widget::saved_place_centre(f.settings, f.mode))
+    f.place_work = work_area_at(app, {saved->x, saved->y});
   return f;
 }
 

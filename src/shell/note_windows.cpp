@@ -6,6 +6,7 @@
 
 #include "base/log.hpp"
 #include "base/pixels.hpp"
+#include "platform/screens.hpp"
 #include "settings/settings_commands.hpp"
 #include "settings/settings_store.hpp"
 #include "shell/note_layout.hpp"
@@ -120,8 +121,10 @@ void build_note_window(App& app, const std::string& label, const std::optional<s
   options.always_on_top = true;
   options.skip_taskbar = true;
   options.visible = false;  // shown once its page has loaded
-  if (note::has_place(note)) {
-    options.position = platform::Point{trunc_px(note.x), trunc_px(note.y)};
+  const platform::Rect place{trunc_px(note.x), trunc_px(note.y), options.size.width, options.size.height};
+  // A place left on a monitor that has gone would open the note out of reach.
+  if (note::has_place(note) && platform::on_a_monitor(app.platform().monitors(), place)) {
+    options.position = platform::Point{place.x, place.y};
   } else {
     widget::PxPoint at = note::default_position(label, primary_work_area(app));
     options.position = platform::Point{at.x, at.y};

@@ -57,8 +57,15 @@ SizeLimits expanded_size_limits(const Margins& m, double scale) {
 
 double focus_content_height(double focus_h, const WorkArea& work) {
   const double s = work.scale;
-  const double logical = focus_h >= kFocusMinHeight ? focus_h : kFocusDefaultHeight;
-  return std::min(logical, work.height / s) * s;
+  return std::min(stored_focus_height(focus_h), work.height / s) * s;
+}
+
+double stored_focus_height(double focus_h) { return focus_h >= kFocusMinHeight ? focus_h : kFocusDefaultHeight; }
+
+std::optional<PxPoint> saved_place_centre(const AppSettings& st, std::string_view mode) {
+  if (is_expanded_mode(mode) || (is_side_edge(st.parked_edge) && !st.locked)) return std::nullopt;
+  if (!(st.pos_x >= 0 && st.pos_y >= 0)) return std::nullopt;
+  return PxPoint{round_px(st.pos_x + kFocusWidth / 2), round_px(st.pos_y + stored_focus_height(st.focus_h) / 2)};
 }
 
 MainLayout compute_main_layout(const AppSettings& st, std::string_view mode, std::string_view dock_side,

@@ -9,9 +9,11 @@
 // is the content plus the decoration margins.
 //
 // How the caller drives it: build a WorkArea from the monitor under "main"
-// (kFallbackWorkArea when that cannot be read), pass it with the settings, and
-// hand the resulting outer rectangles and size limits to the platform as they
-// are. GTK already scales its window coordinates, so a GTK caller passes its
+// (kFallbackWorkArea when that cannot be read), or for a layout at the saved
+// place from the monitor holding `saved_place_centre`, so the widget keeps
+// the monitor it was left on wherever the hidden window stands at start; pass
+// it with the settings, and hand the resulting outer rectangles and size
+// limits to the platform as they are. GTK already scales its window coordinates, so a GTK caller passes its
 // own coordinates with scale 1.0.
 #include <cstdint>
 #include <optional>
@@ -116,6 +118,15 @@ SizeLimits expanded_size_limits(const Margins& margins, double scale);
 // Focus-mode content height, physical: focus_h when at least 420, else 620,
 // never taller than the work area.
 double focus_content_height(double focus_h, const WorkArea& work);
+// The focus-mode content height the settings ask for, logical: focus_h when
+// at least 420, else 620.
+double stored_focus_height(double focus_h);
+
+// The centre of the widget's saved free place (pos_x, pos_y), in the
+// toolkit's coordinates (logical, scale 1.0): the monitor holding it is the one
+// a focus-mode layout puts the widget on. None when the layout ignores the
+// saved place: expanded, parked, or no place saved.
+std::optional<PxPoint> saved_place_centre(const AppSettings& settings, std::string_view mode);
 
 struct MainLayout {
   // Expanded mode on a maximised window: nothing is resized or moved.

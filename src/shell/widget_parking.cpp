@@ -81,7 +81,8 @@ Actions WidgetParking::layout(const WidgetFacts& f) {
 
   std::optional<PxPoint> position;
   if (f.window.outer) position = f.window.outer->position();
-  const MainLayout plan = compute_main_layout(f.settings, f.mode, f.dock_side, f.work, f.window.maximized, position);
+  const MainLayout plan =
+      compute_main_layout(f.settings, f.mode, f.dock_side, f.place_work.value_or(f.work), f.window.maximized, position);
   margins_ = plan.margins;
   if (plan.unmaximize) out.push_back(act::Unmaximize{});
   // A tab is far below the focus-mode minimum size; lift the limits for it.

@@ -69,6 +69,10 @@ struct WidgetFacts {
   std::string dock_side = "right";  // ShellState copy of the "dock" setting
   AppSettings settings;
   WorkArea work = kFallbackWorkArea;  // of the monitor under "main"
+  // Of the monitor holding the saved place (`saved_place_centre`), which a
+  // focus-mode layout takes instead: at start the hidden window stands at its
+  // first place on the primary monitor.
+  std::optional<WorkArea> place_work;
   WindowFacts window;
   bool hold = false;               // ShellState park hold
   std::optional<PxPoint> pointer;  // none when not read

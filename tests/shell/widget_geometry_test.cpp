@@ -13,6 +13,7 @@ using namespace vq;
 using namespace vq::widget;
 
 namespace vq::widget {
+void PrintTo(const PxPoint& p, std::ostream* os) { *os << "(" << p.x << "," << p.y << ")"; }
 void PrintTo(const PxRect& r, std::ostream* os) {
   *os << "{" << r.x << "," << r.y << "," << r.width << "," << r.height << "}";
 }
@@ -208,6 +209,37 @@ TEST(WidgetGeometry, ExpandedModePlacementAndLimits) {
   EXPECT_EQ(l.limits, (SizeLimits{PxSize{380, 536}, PxSize{380, 4116}}));
   // Any mode text but "expanded" is focus mode, parking included.
   EXPECT_TRUE(compute_main_layout(st, "Expanded", "right", kScreen, false, std::nullopt).parked);
+}
+
+// The monitor a layout takes is the one holding this point: only where the
+// layout puts the widget at its saved place.
+TEST(WidgetGeometry, SavedPlaceCentreOnlyWhereTheLayoutUsesTheSavedPlace) {
+  struct Case {
+    const char* name;
+    std::string mode = "focus";
+    std::string parked_edge = "none";
+    bool locked = false;
+    double pos_x = 2600, pos_y = 100, focus_h = -1;
+    std::optional<PxPoint> centre;
+  };
+  const Case cases[] = {
+      {"a free place", "focus", "none", false, 2600, 100, -1, PxPoint{2760, 410}},
+      {"its own height", "focus", "none", false, 2600, 100, 800, PxPoint{2760, 500}},
+      {"parked but locked: at the place", "focus", "right", true, 2600, 100, -1, PxPoint{2760, 410}},
+      {"parked", "focus", "right", false, -1, 100, -1, std::nullopt},
+      {"the planner", "expanded", "none", false, 2600, 100, -1, std::nullopt},
+      {"no place", "focus", "none", false, 2600, -1, -1, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppSettings st;
+    st.parked_edge = c.parked_edge;
+    st.locked = c.locked;
+    st.pos_x = c.pos_x;
+    st.pos_y = c.pos_y;
+    st.focus_h = c.focus_h;
+    EXPECT_EQ(saved_place_centre(st, c.mode), c.centre);
+  }
 }
 
 TEST(WidgetGeometry, UnparkTargetSide) {

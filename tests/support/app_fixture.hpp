@@ -52,10 +52,11 @@ class AppFixture {
   ~AppFixture() { app_.reset(); }
 
   // Ends the program and starts it again on the same data folder, with a
-  // fresh platform (no windows but "main").
-  void restart() {
+  // fresh platform (no windows but "main") prepared by `before_setup`.
+  void restart(const std::function<void(platform::FakePlatform&)>& before_setup = [](platform::FakePlatform&) {}) {
     app_.reset();
     platform_ = std::make_unique<platform::FakePlatform>();
+    before_setup(*platform_);
     start();
   }
   AppFixture(const AppFixture&) = delete;

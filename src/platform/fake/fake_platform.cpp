@@ -10,7 +10,7 @@
 namespace vq::platform {
 
 FakePlatform::FakePlatform() : main_thread_(std::this_thread::get_id()) {
-  monitors_.push_back(Monitor{"fake", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1, true});
+  monitors_.push_back(two_monitors().front());
   for (const auto& w : embedded_manifest().windows) {
     if (!w.create) continue;
     FakeWindow f{w.window_options, {}, {}, {}};
@@ -163,13 +163,19 @@ Status FakePlatform::destroy_window(std::string_view label) {
 
 Status FakePlatform::move_window(std::string_view label, Point p) {
   const int keep = keep_on_screen_;
-  const Rect screen = monitors_.empty() ? Rect{} : monitors_.front().geometry;
+  // The screen spans every monitor, left to right.
+  int left = 0, right = 0;
+  for (std::size_t i = 0; i < monitors_.size(); ++i) {
+    const Rect& g = monitors_[i].geometry;
+    left = i == 0 ? g.x : std::min(left, g.x);
+    right = i == 0 ? g.x + g.width : std::max(right, g.x + g.width);
+  }
   return with_window(label, fmt::format("move_window({},{})", p.x, p.y), [&](FakeWindow& w) {
     w.state.position = p;
     if (keep <= 0 || !w.state.visible) return;
     Point& at = w.state.position;
-    at.x = std::min(at.x, screen.x + screen.width - keep);
-    at.x = std::max(at.x, screen.x + keep - w.state.outer_size.width);
+    at.x = std::min(at.x, right - keep);
+    at.x = std::max(at.x, left + keep - w.state.outer_size.width);
   });
 }
 Status FakePlatform::remap_window_at(std::string_view label, Point p) {
@@ -383,6 +389,11 @@ std::vector<std::string> FakePlatform::take_calls() {
 void FakePlatform::set_monitors(std::vector<Monitor> monitors) {
   std::lock_guard lock(mutex_);
   monitors_ = std::move(monitors);
+}
+
+std::vector<Monitor> FakePlatform::two_monitors() {
+  return {Monitor{"fake", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1, true},
+          Monitor{"fake-right", {1920, 0, 1280, 1024}, {1920, 0, 1280, 1024}, 1, false}};
 }
 
 void FakePlatform::set_pointer(PointerState pointer) {

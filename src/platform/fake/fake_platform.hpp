@@ -131,13 +131,16 @@ class FakePlatform : public Platform {
   // (false without one).
   bool raise_drag(std::string_view label, const DragReport& report);
   void set_monitors(std::vector<Monitor> monitors);
+  // The fake's one monitor, the primary 1920 × 1080 (its work area less a
+  // 40 px panel), and a 1280 × 1024 one to its right.
+  static std::vector<Monitor> two_monitors();
   // As if the user had clicked elsewhere (or into the window).
   void set_focused(std::string_view label, bool focused);
   // The toolkit's whole-number scale of the window (device pixels per unit).
   void set_window_scale(std::string_view label, int scale);
   void set_pointer(PointerState pointer);
-  // As a window manager that keeps `keep` pixels of a shown window on its
-  // monitor when the program moves it (0: moves land where asked).
+  // As a window manager that keeps `keep` pixels of a shown window on the
+  // screen when the program moves it (0: moves land where asked).
   void keep_moves_on_screen(int keep);
   void set_system_locale(std::string locale);
   // The options a window was created with (an empty one for an unknown label).
