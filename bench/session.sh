@@ -27,20 +27,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")" NO_AT_BRIDGE=1
+source "$repo/tests/desktop/x_session.sh"
+start_x_display 1920x1080x24 || { echo "$name: $x_session_failure" >&2; exit 1; }
+export NO_AT_BRIDGE=1
 # The start's update check runs as for a user (the library set up, the address
 # refused before connecting) but looks up no server's name: nothing leaves
 # the machine.
 export VELQUIST_UPDATE_BASE="https://127.0.0.1:9"
-${VQ_WM:-openbox} >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
+start_window_manager || { echo "$name: $x_session_failure" >&2; exit 1; }
 sleep 0.3
 
 # start run-folder [script]: the test shell with one home for every run (its

@@ -64,20 +64,15 @@ export NO_AT_BRIDGE=1 LANG=C.UTF-8 PULSE_SERVER="unix:$work/no-such-server"
 data_dir="$XDG_DATA_HOME/com.velquist.widget"
 
 screen_w=1280 screen_h=800
-Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-# VQ_WM picks another window manager (e.g. "xfwm4 --compositor=on").
-# Its output is kept: a check that needs it can say why it has gone.
-${VQ_WM:-openbox} >"$work/wm.log" 2>&1 &
-wm_pid=$!
-pids+=($wm_pid)
-# As in a desktop session, the window manager runs before the program starts.
-for _ in $(seq $((100 * patience))); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
+source "$here/x_session.sh"
+# As in a desktop session, the window manager runs before the program starts
+# (VQ_WM picks another, e.g. "xfwm4 --compositor=on"; its output is in
+# $work/wm.log). A check would only fail later for want of either.
+if ! start_x_display "${screen_w}x${screen_h}x24" || ! start_window_manager; then
+  echo "FAIL - $x_session_failure"
+  failed=1
+  finish
+fi
 
 export VELQUIST_TEST_LOG="$work/test.log"
 : >"$VELQUIST_TEST_LOG"

@@ -202,16 +202,22 @@ test('a library of 1,000 ideas draws only the cards near the screen, in the grid
   await page.close();
 });
 
-test('quick capture stores a line once on Enter, then hides and resets', async () => {
+test('quick capture stores nothing for a text that draws nothing, a line once on Enter as typed, then hides and resets', async () => {
   const { page } = await openQuick('light');
   const input = page.locator('.qc-input');
-  await input.fill('  买一盆薄荷  ');
+  // A zero-width space, a soft hyphen and a joiner draw nothing: no idea, and the line stays.
+  await input.pressSequentially('\u200b\u00ad\u200d');
+  await input.press('Enter');
+  assert.equal(await input.inputValue(), '\u200b\u00ad\u200d');
+  // A byte order mark beside visible text stays as typed.
+  await input.fill('  买一盆薄荷\ufeff  ');
   await input.press('Enter');
   await input.press('Enter');
   await page.waitForFunction(() => window.__fakeHost.callsOf('inspiration_quick_cancel').length > 0);
   const created = await callsOf(page, 'idea_create');
   assert.equal(created.length, 1);
-  assert.equal(created[0].title, '买一盆薄荷');
+  assert.equal(created[0].title, '买一盆薄荷\ufeff');
+  assert.equal(created[0].content, '买一盆薄荷\ufeff');
   assert.equal(await input.inputValue(), '');
   const heights = await callsOf(page, 'inspiration_quick_resize');
   assert.equal(heights.at(-1).height, 54);

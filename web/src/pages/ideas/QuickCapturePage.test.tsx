@@ -1,5 +1,6 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import tableFile from '../../../../tests/data/blank_title_cases.json';
 import { installFakeHost, type FakeHost } from '../../bridge/fakeHost';
 import { applyLanguageSetting } from '../../i18n';
 import { QuickCapturePage } from './QuickCapturePage';
@@ -56,6 +57,20 @@ describe('quick capture', () => {
     ]);
     expect(host.callsOf('inspiration_quick_cancel')).toHaveLength(1);
     expect((input() as HTMLInputElement).value).toBe('');
+  });
+
+  it('stores nothing for a text that draws nothing, and the rest as the title rule keeps it', async () => {
+    // The shared table of the title rule (the host's tests run it too).
+    await mount();
+    for (const row of tableFile.cases) {
+      fireEvent.change(input(), { target: { value: row.text } });
+      fireEvent.keyDown(input(), { key: 'Enter' });
+      await act(() => host.settle());
+    }
+    const kept = tableFile.cases.filter((row) => row.title !== '').map((row) => row.title);
+    expect(kept.length).toBeGreaterThan(3);
+    expect(host.callsOf('idea_create').map((call) => call.args.content)).toEqual(kept);
+    expect(host.callsOf('inspiration_quick_cancel')).toHaveLength(kept.length);
   });
 
   it('keeps the text and grows to show a refused save', async () => {

@@ -11,7 +11,7 @@ import { inspirationApi } from '../../bridge';
 import type { Idea } from '../../bridge';
 import { PageFrame, isImeComposing, useLatest } from '../../components';
 import { translateError, useTranslate } from '../../i18n';
-import { isBlankTitle } from '../../model/titleText';
+import { isBlankTitle, trimTitle } from '../../model/titleText';
 import { cardTime } from './cardTime';
 import { ideaDisplayTitle } from './libraryEntries';
 import { ideaTitleFromText } from './naming';
@@ -136,11 +136,13 @@ export function QuickCapturePage({ label }: { label: string }) {
   }, [reset]);
 
   const save = () => {
-    const trimmed = text.trim();
-    if (trimmed === '' || saving.current) return;
+    // The title rule: a text that draws nothing is no idea; a byte order mark
+    // or joiner beside visible text stays as typed.
+    const kept = trimTitle(text);
+    if (kept === '' || saving.current) return;
     saving.current = true;
     setError('');
-    inspirationApi.ideaCreate(ideaTitleFromText(trimmed), trimmed).then(
+    inspirationApi.ideaCreate(ideaTitleFromText(kept), kept).then(
       () => {
         reset();
         inspirationApi.quickCancel().catch(() => undefined);

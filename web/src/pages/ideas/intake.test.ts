@@ -1,5 +1,6 @@
 import { applyLanguageSetting } from '../../i18n';
 import { describe, expect, it, vi } from 'vitest';
+import tableFile from '../../../../tests/data/blank_title_cases.json';
 import { intakeMaterials, pasteAsNewIdea, pasteIntoIdea, uploadBlobs, urlFromTransfer } from './intake';
 import { ideaTitleFromText } from './naming';
 
@@ -110,6 +111,19 @@ describe('intake', () => {
     const { api, named } = fakeApi();
     await pasteAsNewIdea(api, { files: [file(name, 'image/png')], url: '', text: '' }, ideaTitleFromText);
     expect(named('ideaCreate')[0][1]).toMatch(title);
+  });
+
+  it('makes or appends nothing for pasted text that draws nothing, and the rest as the title rule keeps it', async () => {
+    // The shared table of the title rule (the host's tests run it too).
+    const { api, named } = fakeApi();
+    for (const row of tableFile.cases) {
+      const paste = { files: [], url: '', text: row.text };
+      expect(await pasteAsNewIdea(api, paste, ideaTitleFromText)).toEqual(row.title === '' ? null : expect.anything());
+      expect(await pasteIntoIdea(api, 'i1', paste)).toBe(row.title === '' ? 0 : 1);
+    }
+    const kept = tableFile.cases.filter((row) => row.title !== '').map((row) => row.title);
+    expect(named('ideaCreate').map((call) => call[2])).toEqual(kept);
+    expect(named('ideaUpdate').map((call) => call[3])).toEqual(kept.map((text) => `old\n${text}`));
   });
 
   it('appends pasted text to the selected idea on a new line', async () => {

@@ -1,6 +1,7 @@
 import type { Attachment, Idea, InspirationApi } from '../../bridge';
 import { fileToBase64 } from '../../components/tasks/attachments';
 import { translate } from '../../i18n';
+import { isBlankTitle, trimTitle } from '../../model/titleText';
 import {
   attachmentTitleFromPath,
   batchTitle,
@@ -175,9 +176,9 @@ export async function pasteIntoIdea(
     const link = await api.attachmentAddLink(ideaId, paste.url, null);
     count += 1;
     void enrichLinkIdea(api, ideaId, paste.url, paste.url, link.id, onPreview);
-  } else if (paste.text.trim() !== '') {
+  } else if (!isBlankTitle(paste.text)) {
     const idea = await api.ideaGet(ideaId);
-    const text = paste.text.trim();
+    const text = trimTitle(paste.text);
     await api.ideaUpdate(ideaId, idea.title, idea.content ? `${idea.content}\n${text}` : text, idea.tags);
     count += 1;
   }
@@ -191,7 +192,7 @@ export async function pasteAsNewIdea(
   titleFromText: (text: string) => string,
 ): Promise<Idea | null> {
   if (paste.files.length > 0) {
-    const title = paste.text.trim() !== '' ? titleFromText(paste.text) : titleForFiles(paste.files);
+    const title = !isBlankTitle(paste.text) ? titleFromText(paste.text) : titleForFiles(paste.files);
     const idea = await api.ideaCreate(title, paste.text);
     await uploadBlobs(api, idea.id, paste.files);
     return idea;
@@ -201,6 +202,8 @@ export async function pasteAsNewIdea(
     void enrichLinkIdea(api, idea.id, paste.url, paste.url);
     return idea;
   }
-  if (paste.text.trim() === '') return null;
-  return api.ideaCreate(titleFromText(paste.text), paste.text.trim());
+  // A text that draws nothing is no idea; what is kept stays as typed, as in quick capture.
+  const text = trimTitle(paste.text);
+  if (text === '') return null;
+  return api.ideaCreate(titleFromText(text), text);
 }

@@ -2,6 +2,7 @@ import { useEffect, useRef, type DragEvent } from 'react';
 import { IDEA_LIBRARY_LABEL, inspirationApi } from '../../bridge';
 import { useLatest } from '../../components';
 import { translateError, useTranslate } from '../../i18n';
+import { isBlankTitle } from '../../model/titleText';
 import { ideaIdAt } from './cardAt';
 import {
   intakeMaterials,
@@ -102,7 +103,7 @@ export function useLibraryIntake(store: LibraryStore, { enabled, onToast, onCrea
     const paste = (event: ClipboardEvent) => {
       if (!event.clipboardData || isTextTarget(event.target)) return;
       const material = pasteMaterial(event.clipboardData);
-      if (material.files.length === 0 && !material.url && material.text.trim() === '') return;
+      if (material.files.length === 0 && !material.url && isBlankTitle(material.text)) return;
       event.preventDefault();
       const target = shiftHeld.current ? null : store.marks.get().selectedId;
       const { onToast: toast, t: tr } = latest.current;
