@@ -23,8 +23,11 @@ std::optional<DataFolderHold::Sole> DataFolderHold::sole(NotAlone* why) {
   auto deadline = std::chrono::steady_clock::now() + patience_;
   std::unique_lock section(section_, deadline);
   if (!section.owns_lock()) return refuse(NotAlone::OthersStayed);
-  if (!retry_within(time_left(deadline), [this] { return try_alone(); }))
+  if (!retry_within(
+          time_left(deadline), [this] { return try_alone(); }, [this] { return lock_failure() != 0; })) {
+    if (lock_failure() != 0) return refuse(NotAlone::CannotLock);
     return refuse(lock_.names(lock_file_) ? NotAlone::OthersStayed : NotAlone::LockFileGone);
+  }
   return Sole(*this, std::move(section));
 }
 
@@ -50,29 +53,42 @@ void DataFolderHold::let_go() {
 
 bool DataFolderHold::take_back_within(std::chrono::milliseconds patience) {
   auto deadline = std::chrono::steady_clock::now() + patience;
-  if (!retry_within(patience, [this] { return folder_.try_share(); })) return false;
+  if (!retry_within(
+          patience, [this] { return folder_.try_share(); }, [this] { return folder_.failure() != 0; }))
+    return false;
   return lock_.take_within(FolderLock::Mode::Shared, time_left(deadline));
 }
 
-Result<std::optional<DirectoryLock>> hold_data_folder(const std::filesystem::path& dir,
-                                                      std::chrono::milliseconds patience) {
+Result<FolderWait<DirectoryLock>> hold_data_folder(const std::filesystem::path& dir,
+                                                   std::chrono::milliseconds patience) {
   auto folder = DirectoryLock::open(dir);
   if (!folder) return folder.take_error();
-  if (!retry_within(patience, [&] { return folder->try_share(); })) return std::optional<DirectoryLock>();
-  return std::optional<DirectoryLock>(std::move(folder).value());
+  FolderWait<DirectoryLock> out;
+  if (retry_within(
+          patience, [&] { return folder->try_share(); }, [&] { return folder->failure() != 0; }))
+    out.lock = std::move(folder).value();
+  else
+    out.failure = folder->failure();
+  return out;
 }
 
-Result<std::optional<FolderLock>> take_data_folder(const std::filesystem::path& dir,
-                                                   std::chrono::milliseconds patience) {
+Result<FolderWait<FolderLock>> take_data_folder(const std::filesystem::path& dir, std::chrono::milliseconds patience) {
   auto file = dir / kDataFolderLockName;
   auto deadline = std::chrono::steady_clock::now() + patience;
+  FolderWait<FolderLock> out;
   for (;;) {
     auto lock = FolderLock::open(file);
     if (!lock) return lock.take_error();
-    if (!lock->take_within(FolderLock::Mode::Shared, time_left(deadline))) return std::optional<FolderLock>();
+    if (!lock->take_within(FolderLock::Mode::Shared, time_left(deadline))) {
+      out.failure = lock->failure();
+      return out;
+    }
     // Deleted or replaced while this one waited: the others hold the new one.
-    if (lock->names(file)) return std::optional<FolderLock>(std::move(lock).value());
-    if (std::chrono::steady_clock::now() >= deadline) return std::optional<FolderLock>();
+    if (lock->names(file)) {
+      out.lock = std::move(lock).value();
+      return out;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return out;
   }
 }
 

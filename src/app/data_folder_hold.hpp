@@ -57,6 +57,7 @@ class DataFolderHold {
     NoLockFile,     // the start could not open the lock file
     LockFileGone,   // the lock file was deleted or replaced since
     FolderNotHeld,  // the start could not open the folder
+    CannotLock,     // the file system could not make the locks (lock_failure())
   };
 
   // The folder for this process alone, waiting up to the patience for the
@@ -73,6 +74,9 @@ class DataFolderHold {
   bool try_alone();
   // Shared again after try_alone.
   void end_alone();
+  // The errno of the last lock this hold's file system could not make (not
+  // another holder's), 0 when none: waiting will not do better.
+  int lock_failure() const { return folder_.failure() != 0 ? folder_.failure() : lock_.failure(); }
   // Lets go of both locks for another start to take its turn, then takes
   // them back shared, waiting up to `patience`; false when it could not.
   void let_go();
@@ -86,17 +90,22 @@ class DataFolderHold {
   std::chrono::milliseconds patience_;
 };
 
+// A wait for a lock on the data folder: the lock, or why there is none.
+template <class Lock>
+struct FolderWait {
+  std::optional<Lock> lock;
+  int failure = 0;  // none: the errno of a lock the file system could not make; 0 when others kept it
+};
+
 // Opens `dir` and holds it shared, waiting up to `patience` while another
-// process holds it exclusive: none when it still does. A folder that cannot
-// be opened is the error.
-Result<std::optional<DirectoryLock>> hold_data_folder(const std::filesystem::path& dir,
-                                                      std::chrono::milliseconds patience);
-// Opens the folder's lock file and takes it shared, waiting up to `patience`
-// while another process holds it exclusive: none when it still does. A lock
+// process holds it exclusive; a lock the file system cannot make ends the
+// wait at once. A folder that cannot be opened is the error.
+Result<FolderWait<DirectoryLock>> hold_data_folder(const std::filesystem::path& dir,
+                                                   std::chrono::milliseconds patience);
+// Opens the folder's lock file and takes it shared, waiting as above. A lock
 // file replaced meanwhile is opened again. A lock file that cannot be opened
 // is the error.
-Result<std::optional<FolderLock>> take_data_folder(const std::filesystem::path& dir,
-                                                   std::chrono::milliseconds patience);
+Result<FolderWait<FolderLock>> take_data_folder(const std::filesystem::path& dir, std::chrono::milliseconds patience);
 
 DataFolderHold& data_folder_hold(App& app);
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/files.hpp"
+#include "base/lock_calls.hpp"
 
 namespace vq {
 
@@ -34,8 +35,11 @@ DirectoryLock::~DirectoryLock() {
 bool DirectoryLock::lock(int operation) {
   if (fd_ < 0) return true;
   for (;;) {
-    if (::flock(fd_, operation | LOCK_NB) == 0) return true;
-    if (errno != EINTR) return false;
+    failure_ = 0;
+    if (lock_flock(fd_, operation | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (!held_by_another(errno)) failure_ = errno;
+    return false;
   }
 }
 
@@ -49,9 +53,11 @@ bool DirectoryLock::try_alone() {
   // only while no one else says so.
   if (!announce()) return false;
   if (lock(LOCK_EX)) return true;
+  int failed = failure_;
   // No one else can take it exclusive before this, as no one else announced.
   (void)lock(LOCK_SH);
   withdraw();
+  failure_ = failed;
   return false;
 }
 
@@ -73,7 +79,11 @@ bool DirectoryLock::announce() {
   struct flock mine {};
   mine.l_type = F_RDLCK;
   mine.l_whence = SEEK_SET;  // the whole file
-  if (::fcntl(fd_, F_OFD_SETLK, &mine) != 0) return false;
+  failure_ = 0;
+  if (lock_fcntl(fd_, F_OFD_SETLK, &mine) != 0) {
+    if (!held_by_another(errno)) failure_ = errno;
+    return false;
+  }
   struct flock probe {};
   probe.l_type = F_WRLCK;  // meets any lock another holder has; this one's never counts
   probe.l_whence = SEEK_SET;

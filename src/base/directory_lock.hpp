@@ -33,6 +33,10 @@ class DirectoryLock {
   // Shared again after try_alone.
   void share_again();
   void release();
+  // The errno of the last try when the file system could not make the lock
+  // (not another holder's); 0 after any other. A try_* answering false for
+  // this reason will not do better by waiting.
+  int failure() const { return failure_; }
 
  private:
   explicit DirectoryLock(int fd) : fd_(fd) {}
@@ -40,6 +44,7 @@ class DirectoryLock {
   bool announce();
   void withdraw();
   int fd_ = -1;
+  int failure_ = 0;
 };
 
 }  // namespace vq

@@ -301,8 +301,15 @@ Status sync_file(const fs::path& path) {
 }
 
 Status copy_folder_tree(const fs::path& from, const fs::path& to) {
+  // Only a source that is not there copies nothing: one that cannot be
+  // looked at (a name too long, a folder that cannot be read) is an error,
+  // or a copy that stopped early would pass for a whole one.
+  struct stat st {};
+  if (::stat(from.c_str(), &st) != 0) {
+    if (errno == ENOENT) return {};
+    return err(os_error_text(errno));
+  }
   std::error_code ec;
-  if (!fs::exists(from, ec)) return {};
   fs::create_directories(to, ec);
   if (ec) return err(os_error_text(ec));
   fs::directory_iterator it(from, ec), end;
@@ -310,7 +317,9 @@ Status copy_folder_tree(const fs::path& from, const fs::path& to) {
   for (; it != end; it.increment(ec)) {
     if (ec) return err(os_error_text(ec));
     auto target = to / it->path().filename();
-    if (it->is_directory(ec) && !it->is_symlink(ec)) {
+    bool folder = it->symlink_status(ec).type() == fs::file_type::directory;  // a link is not entered
+    if (ec) return err(os_error_text(ec));
+    if (folder) {
       VQ_TRY(copy_folder_tree(it->path(), target));
     } else {
       VQ_TRY(copy_file_replacing(it->path(), target));

@@ -77,8 +77,9 @@ void set_file_sync_observer(std::function<void(const fs::path&)> observer);
 
 // Copies a folder's files and sub-folders into `to` (created), replacing
 // files of the same name, each flushed to disk (copy_file_replacing); a link
-// to a folder is not entered. A missing source copies nothing. The first
-// failure stops it; what was copied stays.
+// to a folder is not entered. A missing source copies nothing; any other
+// failure (a source that cannot be looked at or read included) stops it and
+// is the error; what was copied stays.
 Status copy_folder_tree(const fs::path& from, const fs::path& to);
 
 // Flushes a folder's entries (a file just created in it) to disk.

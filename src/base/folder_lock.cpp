@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/files.hpp"
+#include "base/lock_calls.hpp"
 
 namespace vq {
 namespace {
@@ -58,23 +59,28 @@ bool FolderLock::set(short type) {
   lock.l_type = type;
   lock.l_whence = SEEK_SET;  // the whole file
   for (;;) {
-    if (::fcntl(fd_, F_OFD_SETLK, &lock) == 0) return true;
-    if (errno != EINTR) return false;
+    failure_ = 0;
+    if (lock_fcntl(fd_, F_OFD_SETLK, &lock) == 0) return true;
+    if (errno == EINTR) continue;
+    if (!held_by_another(errno)) failure_ = errno;
+    return false;
   }
 }
 
 bool FolderLock::try_take(Mode mode) { return set(mode == Mode::Shared ? F_RDLCK : F_WRLCK); }
 
 bool FolderLock::take_within(Mode mode, std::chrono::milliseconds patience) {
-  return retry_within(patience, [&] { return try_take(mode); });
+  return retry_within(
+      patience, [&] { return try_take(mode); }, [this] { return failure_ != 0; });
 }
 
 void FolderLock::release() { (void)set(F_UNLCK); }
 
-bool retry_within(std::chrono::milliseconds patience, const std::function<bool()>& attempt) {
+bool retry_within(std::chrono::milliseconds patience, const std::function<bool()>& attempt,
+                  const std::function<bool()>& hopeless) {
   auto deadline = std::chrono::steady_clock::now() + patience;
   while (!attempt()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if ((hopeless && hopeless()) || std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(kRetry);
   }
   return true;

@@ -35,11 +35,16 @@ class FolderLock {
   bool names(const std::filesystem::path& path) const;
 
   // Takes `mode` (from none or the other mode) without waiting; false when
-  // another holder's lock stands in the way (what was held stays held).
+  // another holder's lock stands in the way, or the file system could not
+  // make it (failure()); what was held stays held.
   bool try_take(Mode mode);
-  // Tries until `patience` has passed; a short sleep between the tries.
+  // Tries until `patience` has passed, a short sleep between the tries; a
+  // try the file system could not make ends the wait at once.
   bool take_within(Mode mode, std::chrono::milliseconds patience);
   void release();
+  // The errno of the last try when the file system could not make it (not
+  // another holder's lock); 0 after any other.
+  int failure() const { return failure_; }
 
  private:
   FolderLock(int fd, dev_t dev, ino_t ino) : fd_(fd), dev_(dev), ino_(ino) {}
@@ -47,11 +52,14 @@ class FolderLock {
   int fd_ = -1;
   dev_t dev_ = 0;
   ino_t ino_ = 0;
+  int failure_ = 0;
 };
 
-// Calls `attempt` until it answers true or `patience` has passed; a short
-// sleep between the tries. The last answer.
-bool retry_within(std::chrono::milliseconds patience, const std::function<bool()>& attempt);
+// Calls `attempt` until it answers true or `patience` has passed, a short
+// sleep between the tries; `hopeless` (when given) answering true after a
+// refused try ends the wait at once. The last answer.
+bool retry_within(std::chrono::milliseconds patience, const std::function<bool()>& attempt,
+                  const std::function<bool()>& hopeless = {});
 // What is left of a wait until `deadline`; none once it has passed.
 std::chrono::milliseconds time_left(std::chrono::steady_clock::time_point deadline);
 

@@ -78,4 +78,19 @@ bool relink_canvas_files(Json& scene, const std::map<std::string, fs::path>& ext
   return changed;
 }
 
+bool repoint_canvas_files(Json& scene, const std::function<std::optional<std::string>(const std::string&)>& repoint) {
+  bool changed = false;
+  walk(scene, [&](Json& object) {
+    Json* data = file_data(object);
+    if (!data) return;
+    auto path = data->find("path");
+    if (path == data->end() || !path->is_string()) return;
+    if (auto moved = repoint(path->get<std::string>())) {
+      *path = *moved;
+      changed = true;
+    }
+  });
+  return changed;
+}
+
 }  // namespace vq

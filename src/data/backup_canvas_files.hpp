@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,5 +26,9 @@ void for_each_scene_text(const Json& scene, const std::function<void(const std::
 // whose path is absolute and names no file, or is not text, get the
 // extracted path. A relative path is never changed. True when something was.
 bool relink_canvas_files(Json& scene, const std::map<std::string, std::filesystem::path>& extracted);
+
+// File elements whose path `repoint` answers another for get that one. True
+// when something was changed.
+bool repoint_canvas_files(Json& scene, const std::function<std::optional<std::string>(const std::string&)>& repoint);
 
 }  // namespace vq

@@ -17,6 +17,7 @@
 #include "data/backup_canvas_files.hpp"
 #include "data/backup_named_entries.hpp"
 #include "data/backup_restore.hpp"
+#include "data/backup_shared_files.hpp"
 #include "data/daily_snapshot.hpp"
 #include "data/data_folder_alone.hpp"
 #include "data/data_texts.hpp"
@@ -69,11 +70,14 @@ bool file_exists(const std::string& p) {
 // "assets/<parent id>/<file>" inside the area folder.
 class Relinker {
  public:
-  Relinker(const std::vector<BackupAsset>& rows, fs::path root) : root_(std::move(root)) {
+  // `archive`: the entries of the archive, which no copy may land on.
+  Relinker(const std::vector<BackupAsset>& rows, fs::path root, const std::vector<ArchiveEntry>& archive)
+      : root_(std::move(root)) {
     for (const auto& row : rows) {
       entries_[row.id] = row.entry;
       needed_.push_back(row.entry);
     }
+    for (const auto& entry : archive) occupied_.insert(entry.name);
   }
 
   template <class A>
@@ -88,8 +92,15 @@ class Relinker {
     if (hit != entries_.end() && hit->second.starts_with(area_prefix)) {
       fs::path entry(hit->second);
       std::string want = fmt::format("assets/{}/{}", owner, path_text(entry.filename()));
-      if (hit->second.substr(area_prefix.size()) != want)
+      if (hit->second.substr(area_prefix.size()) != want) {
+        // Never over another file of the archive or another copy: two rows
+        // would name one file, one of them with the other's bytes.
+        if (!occupied_.insert(area_prefix + want).second) {
+          want = fmt::format("assets/{}/{}{}", owner, new_uuid(), path_text(entry.extension()));
+          occupied_.insert(area_prefix + want);
+        }
         copies_.emplace_back(entry, fs::path(std::string(area)) / want);
+      }
       a.local_path = want;
       if (!(a.source_path && file_exists(*a.source_path))) a.source_path = path_text(area_dir / want);
       return;
@@ -123,6 +134,20 @@ class Relinker {
     for (const auto& [id, entry] : entries_)
       if (entry.starts_with("inspiration/")) out.emplace(id, root_ / fs::path(entry));
     return out;
+  }
+
+  // What will be among the staged files: the archive's entries and the
+  // copies planned.
+  std::set<std::string, std::less<>> staged_entries(const std::vector<ArchiveEntry>& entries) const {
+    std::set<std::string, std::less<>> out;
+    for (const auto& entry : entries) out.insert(entry.name);
+    for (const auto& copy : copies_) out.insert(copy.second.generic_string());
+    return out;
+  }
+
+  // More copies to make, after those planned (one may copy another's copy).
+  void add_copies(std::vector<std::pair<fs::path, fs::path>> more) {
+    for (auto& copy : more) copies_.push_back(std::move(copy));
   }
 
   // The entries copied under another owner's folder: extracted to be copied.
@@ -161,6 +186,7 @@ class Relinker {
   std::map<std::string, std::string> entries_;
   std::vector<std::string> needed_;
   std::vector<std::pair<fs::path, fs::path>> copies_;
+  std::set<std::string, std::less<>> occupied_;
 };
 
 bool has_zip_extension(const fs::path& p) { return lowercase_extension(p) == "zip"; }
@@ -305,7 +331,7 @@ Result<ImportOutcome> import_backup_from(App& app, const fs::path& path, const A
   if (!sole) return sole.take_error();
   fs::path root = app.data_dir().current();
   fs::path staging = import_staging_dir(root);
-  Relinker relink(doc.assets, root);
+  Relinker relink(doc.assets, root, read->entries);
   for (auto& task : doc.tasks)
     for (auto& a : task.attachments) relink.fix(a, "tasks", task.id);
   for (auto& idea : data.ideas)
@@ -315,6 +341,7 @@ Result<ImportOutcome> import_backup_from(App& app, const fs::path& path, const A
     if (auto missing = relink.first_missing(read->entries))
       return err(fmt::format("{}：{}", texts::kBackupLacksFile, *missing));
     relink_and_name(relink.extracted_inspiration_files(), doc, data, named);
+    relink.add_copies(separate_shared_files(doc, data, named, relink.staged_entries(read->entries)));
     auto written = entries_to_write(read->entries, named, relink.copy_sources());
     if (!written) return written.take_error();
     read->entries = std::move(written).value();

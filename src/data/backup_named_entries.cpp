@@ -15,11 +15,16 @@ NamedEntries::NamedEntries(const fs::path& root) : root_(root.lexically_normal()
   if (!root_.has_filename()) root_ = root_.parent_path();  // a trailing separator
 }
 
-void NamedEntries::add(std::string_view area, std::string_view stored) {
-  if (stored.empty()) return;
+std::optional<std::string> NamedEntries::entry_of(std::string_view area, std::string_view stored) const {
+  if (stored.empty()) return std::nullopt;
   fs::path p = resolve_data_path(root_ / std::string(area), stored).lexically_normal();
   std::string entry = p.lexically_relative(root_).generic_string();
-  if (is_asset_entry_name(entry)) names_.insert(std::move(entry));
+  if (!is_asset_entry_name(entry)) return std::nullopt;
+  return entry;
+}
+
+void NamedEntries::add(std::string_view area, std::string_view stored) {
+  if (auto entry = entry_of(area, stored)) names_.insert(std::move(*entry));
 }
 
 void NamedEntries::add_scene(const Json& scene) {

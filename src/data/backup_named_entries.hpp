@@ -4,6 +4,7 @@
 // board block's file). Any other entry is skipped: nothing would list,
 // export or delete it, so it would stay in the data folder for good.
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ class NamedEntries {
   void add_scene(const Json& scene);
 
   bool names(std::string_view entry) const { return names_.contains(entry); }
+  // The archive entry such a path names, if it names one.
+  std::optional<std::string> entry_of(std::string_view area, std::string_view stored) const;
+  const std::filesystem::path& root() const { return root_; }
 
  private:
   std::filesystem::path root_;

@@ -12,6 +12,7 @@
 #include "app/app.hpp"
 #include "base/db.hpp"
 #include "base/files.hpp"
+#include "base/folder_identity.hpp"
 #include "base/log.hpp"
 #include "base/text_trim.hpp"
 #include "data/daily_snapshot.hpp"
@@ -77,25 +78,18 @@ namespace {
 
 constexpr auto kHoldAfterRestart = std::chrono::milliseconds(1500);
 
-// Whole components: /data/tasks lies below /data, /data2 does not.
-bool strictly_below(const fs::path& inner, const fs::path& outer) {
-  auto [o, i] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
-  if (o != outer.end()) return false;
-  for (; i != inner.end(); ++i)
-    if (!i->empty()) return true;
-  return false;
-}
-
-// A target inside the data folder would be copied into itself until the
-// names grow too long; one holding the data folder would be half filled by
-// it. Checked on the resolved paths before anything is created.
-Status refuse_nested_target(const fs::path& target, const fs::path& current) {
-  std::error_code ec;
-  fs::path t = fs::weakly_canonical(fs::absolute(target, ec), ec);
-  if (ec) return {};
-  fs::path c = fs::canonical(current, ec);
-  if (ec) return {};
-  if (strictly_below(t, c) || strictly_below(c, t)) return err(kNestedTargetText);
+// A target that is the data folder, lies inside it or holds it, by any path
+// (a link, a bind mount, ".."): a copy into itself would go on until the
+// names grew too long, and one holding it would be half filled by it. Told
+// by device and inode, not by the paths' text, before anything is created.
+Status refuse_overlapping_target(const fs::path& target, const fs::path& current) {
+  auto inside = folders_of_tree(current);
+  if (!inside) return err(fmt::format("{}: {}", texts::kCopyDataFailed, inside.error()));
+  auto target_id = folder_id(target);
+  if (target_id && target_id == folder_id(current)) return err(texts::kSameDataFolder);
+  for (const auto& id : folder_and_ancestors(target))
+    if (inside->contains(id)) return err(kNestedTargetText);
+  if (target_id && folder_and_ancestors(current).contains(*target_id)) return err(kNestedTargetText);
   return {};
 }
 
@@ -149,7 +143,7 @@ Status move_locked(App& app, Database& db, const std::optional<std::string>& pat
     if (trimmed.empty()) return err(texts::kInvalidFolderPath);
     target = fs::path(trimmed);
   }
-  VQ_TRY(refuse_nested_target(target, current));
+  VQ_TRY(refuse_overlapping_target(target, current));
   std::error_code ec;
   fs::create_directories(target, ec);
   if (ec) return err(fmt::format("{}: {}", texts::kCreateFolderFailed, os_error_text(ec)));
@@ -157,7 +151,6 @@ Status move_locked(App& app, Database& db, const std::optional<std::string>& pat
   if (ec) return err(os_error_text(ec));
   fs::path canon_current = fs::canonical(current, ec);
   if (ec) return err(os_error_text(ec));
-  if (canon_target == canon_current) return err(texts::kSameDataFolder);
 
   fs::path target_db = canon_target / "data.db";
   if (path) {

@@ -18,6 +18,8 @@ const char* refusal_text(DataFolderHold::NotAlone why) {
       return texts::kLockFileGone;
     case DataFolderHold::NotAlone::FolderNotHeld:
       return texts::kDataFolderNotHeld;
+    case DataFolderHold::NotAlone::CannotLock:
+      return texts::kDataFolderCannotLock;
   }
   return texts::kDataFolderBusy;
 }

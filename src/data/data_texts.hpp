@@ -43,7 +43,8 @@
   X(kDataFolderBusy, Whole, "另一个进程正在使用数据文件夹，等待后仍未让出，未执行此操作；请关闭其他 Velquist 进程后重试") \
   X(kLockFileUnusable, Whole, "数据文件夹中的 data-folder.lock 无法用作锁文件（是文件夹、失效的链接或无法读写），未执行此操作；请移走该路径上的内容后重启 Velquist") \
   X(kLockFileGone, Whole, "数据文件夹中的 data-folder.lock 在程序运行时被删除或替换，未执行此操作；请重启 Velquist 后重试") \
-  X(kDataFolderNotHeld, Whole, "无法锁定数据文件夹本身，未执行此操作；请确认该文件夹可读后重启 Velquist")
+  X(kDataFolderNotHeld, Whole, "无法锁定数据文件夹本身，未执行此操作；请确认该文件夹可读后重启 Velquist") \
+  X(kDataFolderCannotLock, Whole, "数据文件夹所在的文件系统无法加锁，并非有其他进程占用，未执行此操作；请把数据文件夹移到本地磁盘，或为该网络文件系统启用锁服务")
 // clang-format on
 
 namespace vq::texts {

@@ -22,6 +22,15 @@ Error folder_busy(const std::filesystem::path& dir, std::chrono::milliseconds pa
                          fmt::arg("seconds", seconds)));
 }
 
+// The file system under the folder makes no locks (an NFS mount without its
+// lock service): no other process is to blame, and waiting will not help.
+Error cannot_lock(App& app, const std::filesystem::path& dir, int errnum, UiLanguage language) {
+  log_line(fmt::format("[data-folder] the file system cannot lock: {}", os_error_text(errnum)));
+  return err(fmt::format(fmt::runtime(start_text(language, StartText::CannotLock)), fmt::arg("folder", path_text(dir)),
+                         fmt::arg("detail", os_error_text(errnum)),
+                         fmt::arg("config", path_text(app.data_dir().config_json_path()))));
+}
+
 // Whether config.json, read again, still names `dir`.
 bool still_the_data_folder(App& app, const std::filesystem::path& dir) {
   app.data_dir().read_again();
@@ -42,10 +51,12 @@ Result<std::filesystem::path> claim_data_folder(App& app, std::chrono::milliseco
     DirectoryLock folder;
     if (!held)
       log_line(fmt::format("[data-folder] folder not locked, imports and moves refused: {}", held.error()));
-    else if (!held->has_value())
+    else if (held->failure != 0)
+      return cannot_lock(app, dir, held->failure, language);
+    else if (!held->lock)
       return folder_busy(dir, patience, language);
     else
-      folder = std::move(**held);
+      folder = std::move(*held->lock);
     auto taken = take_data_folder(dir, time_left(deadline));
     FolderLock lock;
     if (!taken) {
@@ -53,10 +64,12 @@ Result<std::filesystem::path> claim_data_folder(App& app, std::chrono::milliseco
       // database check that follows says so. Where it is something else (a
       // folder, a link), older processes could not be kept out.
       log_line(fmt::format("[data-folder] no lock file, imports and moves refused: {}", taken.error()));
-    } else if (!taken->has_value()) {
+    } else if (taken->failure != 0) {
+      return cannot_lock(app, dir, taken->failure, language);
+    } else if (!taken->lock) {
       return folder_busy(dir, patience, language);
     } else {
-      lock = std::move(**taken);
+      lock = std::move(*taken->lock);
     }
     // A move that ended while this start waited named its new folder: the
     // old one is left behind, and the new one is the one to open.
@@ -75,12 +88,16 @@ Status settle_pending_import(App& app, Database& db, const std::filesystem::path
   // Only a kill leaves a journal this process can see: a running import
   // holds the folder exclusive, and this one is held shared.
   while (import_pending(dir) && !hold.try_alone()) {
+    if (int failure = hold.lock_failure(); failure != 0) return cannot_lock(app, dir, failure, language);
     // Another process has the folder open: it may be completing the same
     // import. The locks are let go so that one of them can.
     hold.let_go();
     std::this_thread::sleep_for(kTurn);
     auto left = time_left(deadline);
-    if (left.count() <= 0 || !hold.take_back_within(left)) return folder_busy(dir, hold.patience(), language);
+    if (left.count() <= 0 || !hold.take_back_within(left)) {
+      if (int failure = hold.lock_failure(); failure != 0) return cannot_lock(app, dir, failure, language);
+      return folder_busy(dir, hold.patience(), language);
+    }
     // Let go, the folder could have been moved.
     if (!still_the_data_folder(app, dir)) return folder_busy(dir, hold.patience(), language);
   }

@@ -8,7 +8,7 @@ namespace {
 // Chinese, English, German, Japanese, French, Spanish, Korean (UiLanguage's order).
 using Row = std::array<std::string_view, 7>;
 
-constexpr std::array<Row, 10> kTexts{{
+constexpr std::array<Row, 11> kTexts{{
     {"数据库文件未通过完整性检查，程序未使用也未改动它: {file} ({detail})；{snapshots}",
      "The database file failed its integrity check; the program neither used nor changed it: {file} ({detail}); "
      "{snapshots}",
@@ -117,6 +117,35 @@ constexpr std::array<Row, 10> kTexts{{
      "terminado tras {seconds} segundos; el programa se detuvo: {folder}; vuelva a iniciarlo cuando termine",
      "다른 Velquist 프로세스가 데이터 폴더에서 백업을 가져오거나 데이터를 옮기는 중이며 {seconds}초가 지나도 끝나지 "
      "않았어요. 프로그램이 멈췄어요: {folder}; 그 작업이 끝난 뒤 다시 시작해 주세요"},
+    {"数据文件夹所在的文件系统无法加锁（{detail}），并非有其他进程占用，程序已停止: "
+     "{folder}；请把数据文件夹移到本地磁盘，"
+     "并在 {config} 中把 \"data_dir\" 改为新位置，或为该网络文件系统启用锁服务后再启动",
+     "The file system holding the data folder cannot lock files ({detail}); no other process is using it. The program "
+     "stopped: {folder}; move the data folder to a local disk and set \"data_dir\" in {config} to its new place, or "
+     "enable the lock service of that network file system, then start again",
+     "Das Dateisystem des Datenordners kann keine Dateien sperren ({detail}); kein anderer Prozess verwendet ihn. Das "
+     "Programm wurde beendet: {folder}; verschieben Sie den Datenordner auf einen lokalen Datenträger und tragen Sie "
+     "seinen neuen Ort als \"data_dir\" in {config} ein, oder aktivieren Sie den Sperrdienst dieses "
+     "Netzwerkdateisystems, und starten Sie dann erneut",
+     "データフォルダーのあるファイルシステムはファイルをロックできません（{detail}"
+     "）。ほかのプロセスが使っているわけでは"
+     "ありません。プログラムは停止しました: {folder}；データフォルダーをローカルディスクに移して {config} の "
+     "\"data_dir\" "
+     "を新しい場所に書き換えるか、このネットワークファイルシステムのロックサービスを有効にしてから起動し直して"
+     "ください",
+     "Le système de fichiers du dossier de données ne sait pas verrouiller les fichiers ({detail}) ; aucun autre "
+     "processus ne l’utilise. Le programme s’est arrêté : {folder} ; déplacez le dossier de données sur un disque "
+     "local "
+     "et indiquez son nouvel emplacement dans \"data_dir\" de {config}, ou activez le service de verrous de ce "
+     "système de fichiers réseau, puis relancez",
+     "El sistema de archivos de la carpeta de datos no puede bloquear archivos ({detail}); ningún otro proceso la está "
+     "usando. El programa se detuvo: {folder}; mueva la carpeta de datos a un disco local e indique su nueva ubicación "
+     "en \"data_dir\" de {config}, o active el servicio de bloqueos de ese sistema de archivos de red, y vuelva a "
+     "iniciar",
+     "데이터 폴더가 있는 파일 시스템은 파일을 잠글 수 없어요({detail}). 다른 프로세스가 쓰고 있는 것이 아니에요. "
+     "프로그램이 멈췄어요: {folder}; 데이터 폴더를 로컬 디스크로 옮기고 {config}의 \"data_dir\"를 새 위치로 바꾸거나, "
+     "이 "
+     "네트워크 파일 시스템의 잠금 서비스를 켠 뒤 다시 시작해 주세요"},
     {"Velquist启动失败: {reason}", "Velquist could not start: {reason}", "Velquist konnte nicht starten: {reason}",
      "Velquist を起動できませんでした: {reason}", "Velquist n’a pas pu démarrer : {reason}",
      "Velquist no pudo iniciarse: {reason}", "Velquist을 시작하지 못했어요: {reason}"},

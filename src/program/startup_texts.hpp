@@ -19,6 +19,7 @@ enum class StartText {
   NewestSnapshot,  // {snapshot} {folder}
   NoSnapshot,      // {folder}
   FolderBusy,      // {folder} {seconds}
+  CannotLock,      // {folder} {detail} {config}
   Failed,          // {reason}: the message window's text (standard error keeps the Chinese line)
 };
 

@@ -131,6 +131,52 @@ TEST(CopyFolderTree, CopiesSubFoldersAndNothingForAMissingSource) {
   EXPECT_EQ(read_file(tmp.path() / "out/copy/a/b/deep.txt").value(), "2");
 }
 
+// Folders nested until the deepest path is longer than the system takes:
+// made and removed through folder handles, as no such path can be used.
+class DeepChain {
+ public:
+  explicit DeepChain(const fs::path& top) : top_(top) {
+    fs::create_directories(top);
+    int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < kLevels; ++i) {
+      ::mkdirat(fd, name_.c_str(), 0755);
+      int next = ::openat(fd, name_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ::close(fd);
+      fd = next;
+    }
+    int file = ::openat(fd, "deep.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ::close(file);
+    ::close(fd);
+  }
+  ~DeepChain() {
+    std::vector<int> fds{::open(top_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    for (int i = 0; i < kLevels; ++i) fds.push_back(::openat(fds.back(), name_.c_str(), O_RDONLY | O_DIRECTORY));
+    ::unlinkat(fds.back(), "deep.txt", 0);
+    for (int i = kLevels; i > 0; --i) {
+      ::close(fds[i]);
+      ::unlinkat(fds[i - 1], name_.c_str(), AT_REMOVEDIR);
+    }
+    ::close(fds[0]);
+  }
+  static constexpr int kLevels = 24;  // 24 × 201 characters: past PATH_MAX
+
+ private:
+  fs::path top_;
+  std::string name_ = std::string(200, 'd');
+};
+
+// A source below that cannot be looked at fails the copy: it used to count
+// as missing, and a copy that stopped early passed for a whole one.
+TEST(CopyFolderTree, ASourceThatCannotBeLookedAtFailsTheCopy) {
+  test::TempDir tmp;
+  DeepChain deep(tmp.path() / "src");
+  auto copied = copy_folder_tree(tmp.path() / "src", tmp.path() / "out");
+  ASSERT_FALSE(copied.ok());
+  EXPECT_NE(copied.error().find("File name too long"), std::string::npos) << copied.error();
+  std::error_code ec;
+  fs::remove_all(tmp.path() / "out", ec);
+}
+
 TEST(PathContainment, WholeComponentsAfterCanonicalising) {
   test::TempDir dir;
   auto root = dir.path() / "tasks" / "assets";

@@ -417,6 +417,111 @@ TEST(BackupImport, CopyUnderTheOwnersFolderOrNothing) {
   }
 }
 
+// Records of a crafted archive that name one file each get a copy of their
+// own (the import used to keep one file for all, and deleting one record
+// deleted the file under the others): two rows of one task; an idea's
+// attachment, a canvas's scene and a board's block. The record whose folder
+// holds the file keeps it.
+TEST(BackupImport, RecordsNamingOneFileEachGetTheirOwnCopy) {
+  const std::string task_dir = std::string("tasks/assets/") + kTaskId + "/";
+  const std::string second_att = "23232323-2323-4323-8323-232323232323";
+  auto row = [&](const std::string& id, int position) {
+    return R"({"id":")" + id + R"(","task_id":")" + kTaskId +
+           R"(","kind":"image","name":"a.png","local_path":"assets/)" + kTaskId + R"(/a.png","position":)" +
+           std::to_string(position) + R"(,"created_at":"c"})";
+  };
+  const std::string task = std::string(R"([{"id":")") + kTaskId +
+                           R"(","title":"t","note":"","is_completed":false,"remind_enabled":true,"priority":0,)"
+                           R"("category":"other","created_at":"c","attachments":[)" +
+                           row(kAttId, 0) + "," + row(second_att, 1) + "]}]";
+  const std::string idea = "55555555-5555-4555-8555-555555555555";
+  const std::string canvas = "77777777-7777-4777-8777-777777777777";
+  const std::string board = "88888888-8888-4888-8888-888888888888";
+  const std::string shared = "assets/" + idea + "/f.png";
+  const std::string lists = R"(,"ideas":[{"id":")" + idea +
+                            R"(","title":"i","content":"","tags":[],"created_at":"c","updated_at":"u","attachments":[)"
+                            R"({"id":"66666666-6666-4666-8666-666666666666","idea_id":")" +
+                            idea + R"(","kind":"image","name":"f.png","local_path":")" + shared +
+                            R"(","position":0,"created_at":"c"}]}],"canvases":[{"id":")" + canvas +
+                            R"(","title":"c","created_at":"c","updated_at":"u","canvas_json":"{\"elements\":[)"
+                            R"({\"id\":\"el-1\",\"customData\":{\"kind\":\"file\",\"path\":\")" +
+                            shared + R"(\"}}]}"}],"inspirations":[{"iid":")" + board +
+                            R"(","title":"b","created_at":"c","updated_at":"u","blocks":[)"
+                            R"({"id":"bl-1","kind":"image","x":0,"y":0,"w":10,"h":10}]}],)"
+                            R"("assets":[{"id":"bl-1","entry":"inspiration/)" +
+                            shared + R"("}])";
+  test::AppFixture fx;
+  test::TempDir tmp;
+  fs::path archive = tmp.path() / "backup.zip";
+  test::write_zip(
+      archive, {{"backup.json", document(task, lists)}, {task_dir + "a.png", "png"}, {"inspiration/" + shared, "pic"}});
+  auto r = import_backup_from(fx.app(), archive);
+  ASSERT_TRUE(r) << r.error();
+  auto data = fx.data_dir();
+
+  // Two rows of one task: each its own file; a delete of one leaves the other's.
+  auto first = fx.scalar("SELECT local_path FROM task_attachment WHERE position = 0");
+  auto second = fx.scalar("SELECT local_path FROM task_attachment WHERE position = 1");
+  EXPECT_EQ(first, std::string("assets/") + kTaskId + "/a.png");
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(second.starts_with(std::string("assets/") + kTaskId + "/")) << second;
+  EXPECT_EQ(read_file(data / "tasks" / second).value(), "png");
+  ASSERT_TRUE(fx.call("task_attachment_delete", Json{{"attachmentId", kAttId}}).ok);
+  EXPECT_FALSE(fs::exists(data / "tasks" / first));
+  EXPECT_EQ(read_file(data / "tasks" / second).value(), "png");
+
+  // The idea keeps the file its folder holds; the canvas and the board name
+  // copies in theirs.
+  EXPECT_EQ(fx.scalar("SELECT local_path FROM inspiration_attachment"), shared);
+  auto scene = parse_json(fx.scalar("SELECT canvas_json FROM project_canvas")).value();
+  auto canvas_path = scene["elements"][0]["customData"]["path"].get<std::string>();
+  EXPECT_TRUE(canvas_path.starts_with("assets/" + canvas + "/")) << canvas_path;
+  auto boards = load_inspiration_store(data / "inspiration").inspirations;
+  ASSERT_EQ(boards.size(), 1u);
+  auto block_path = fs::path(boards[0].blocks.at(0).path.value());
+  EXPECT_EQ(block_path.parent_path(), data / "inspiration" / "assets" / board);
+  EXPECT_EQ(read_file(block_path).value(), "pic");
+
+  ASSERT_TRUE(fx.call("inspiration_delete", Json{{"iid", board}}).ok);
+  EXPECT_FALSE(fs::exists(block_path));
+  EXPECT_EQ(read_file(data / "inspiration" / shared).value(), "pic");
+  ASSERT_TRUE(fx.call("idea_delete", Json{{"id", idea}}).ok);
+  EXPECT_FALSE(fs::exists(data / "inspiration" / shared));
+  EXPECT_EQ(read_file(data / "inspiration" / canvas_path).value(), "pic");
+}
+
+// Two rows whose files the archive holds under other folders by one name get
+// a copy each, never one over the other.
+TEST(BackupImport, CopiesFromOtherFoldersNeverShareAName) {
+  const std::string second_att = "23232323-2323-4323-8323-232323232323";
+  const std::string x = "33333333-3333-4333-8333-333333333333";
+  const std::string y = "44444444-4444-4444-8444-444444444444";
+  auto row = [&](const std::string& id, int position) {
+    return R"({"id":")" + id + R"(","task_id":")" + kTaskId +
+           R"(","kind":"image","name":"a.png","local_path":"/another/machine/a.png","position":)" +
+           std::to_string(position) + R"(,"created_at":"c"})";
+  };
+  const std::string task = std::string(R"([{"id":")") + kTaskId +
+                           R"(","title":"t","note":"","is_completed":false,"remind_enabled":true,"priority":0,)"
+                           R"("category":"other","created_at":"c","attachments":[)" +
+                           row(kAttId, 0) + "," + row(second_att, 1) + "]}]";
+  const std::string assets = R"(,"assets":[{"id":")" + std::string(kAttId) + R"(","entry":"tasks/assets/)" + x +
+                             R"(/a.png"},{"id":")" + second_att + R"(","entry":"tasks/assets/)" + y + R"(/a.png"}])";
+  test::AppFixture fx;
+  test::TempDir tmp;
+  fs::path archive = tmp.path() / "backup.zip";
+  test::write_zip(archive, {{"backup.json", document(task, assets)},
+                            {"tasks/assets/" + x + "/a.png", "one"},
+                            {"tasks/assets/" + y + "/a.png", "two"}});
+  auto r = import_backup_from(fx.app(), archive);
+  ASSERT_TRUE(r) << r.error();
+  auto first = fx.scalar("SELECT local_path FROM task_attachment WHERE position = 0");
+  auto second = fx.scalar("SELECT local_path FROM task_attachment WHERE position = 1");
+  EXPECT_NE(first, second);
+  EXPECT_EQ(read_file(fx.data_dir() / "tasks" / first).value(), "one");
+  EXPECT_EQ(read_file(fx.data_dir() / "tasks" / second).value(), "two");
+}
+
 // A restored idea keeps the source path it recorded, yet that path is no
 // file a page may read: only the data folder's and what the user gave.
 TEST(BackupImport, ImportedSourcePathsAreNotReadable) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <iostream>
 
 #include "base/files.hpp"
 #include "support/app_fixture.hpp"
+#include "support/private_mounts.hpp"
 
 namespace vq {
 namespace {
@@ -71,6 +74,55 @@ TEST(DataDirCommands, MoveRefusals) {
   EXPECT_FALSE(std::filesystem::exists(fx.data_dir() / "fresh"));
   EXPECT_FALSE(std::filesystem::exists(fx.data_dir() / "tasks" / "data.db"));
   EXPECT_EQ(fx.platform().restarts(), 0);
+}
+
+// The same folders reached by other paths: a link to the data folder, to a
+// folder in it or to one holding it, and a bind mount of an empty folder in
+// it (the copy used to go into itself until the names grew too long, and the
+// move replied ok). Refused before anything is written.
+TEST(DataDirCommands, MoveRefusesTheDataFolderReachedByAnotherPath) {
+  // Before the program's threads start: they stay in the namespace they began in.
+  std::string why;
+  bool mounts = test::private_mounts(why);
+  test::AppFixture fx;
+  namespace fs = std::filesystem;
+  auto data = fx.data_dir();
+  auto away = data.parent_path() / "away";
+  fs::create_directories(away);
+  fs::create_directories(data / "empty");
+  fs::create_directories(data / "tasks");
+  fs::create_symlink(data, away / "to-data");
+  fs::create_symlink(data / "tasks", away / "to-tasks");
+  fs::create_symlink(data.parent_path(), away / "to-parent");
+  const std::string nested = "目标文件夹不能位于当前数据文件夹之内，也不能包含当前数据文件夹";
+  struct Case {
+    fs::path path;
+    std::string error;
+  };
+  std::vector<Case> cases{{away / "to-data", "新目录与当前目录相同"},
+                          {away / "to-data" / "fresh", nested},
+                          {away / "to-tasks" / "fresh" / "sub", nested},
+                          {away / "to-data" / "empty", nested},
+                          {away / "to-parent", nested}};
+  if (mounts) {
+    fs::create_directories(away / "bound");
+    ASSERT_EQ(::mount((data / "empty").c_str(), (away / "bound").c_str(), nullptr, MS_BIND, nullptr), 0)
+        << std::strerror(errno);
+    cases.push_back({away / "bound", nested});
+    cases.push_back({away / "bound" / "fresh", nested});
+  } else {
+    std::cout << "[  NOTE    ] bind-mount cases skipped: " << why << "\n";
+  }
+  for (const auto& c : cases) {
+    auto r = fx.call("change_data_dir", Json{{"path", c.path.string()}});
+    EXPECT_EQ(r.error(), c.error) << c.path;
+  }
+  EXPECT_TRUE(fs::is_empty(data / "empty"));
+  EXPECT_FALSE(fs::exists(data / "fresh"));
+  EXPECT_FALSE(fs::exists(data / "tasks" / "fresh"));
+  EXPECT_EQ(fx.platform().restarts(), 0);
+  EXPECT_EQ(fx.app().data_dir().current(), data);
+  ::umount2((away / "bound").c_str(), MNT_DETACH);  // before the fixture removes its folder
 }
 
 TEST(DataDirCommands, FailedRestartAnswersAndKeepsTheOldFolder) {

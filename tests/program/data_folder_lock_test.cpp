@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <utility>
 
 #include "app/app.hpp"
 #include "app/data_folder_hold.hpp"
 #include "base/files.hpp"
+#include "base/lock_calls.hpp"
 #include "data/backup_import.hpp"
 #include "data/data_dir_move.hpp"
 #include "data/data_texts.hpp"
@@ -45,15 +48,15 @@ class DataFolderLock : public ::testing::Test {
     EXPECT_TRUE(lock->try_take(mode));
     return std::move(lock).value();
   }
-  std::unique_ptr<App> start(Status& s) {
+  std::unique_ptr<App> start(Status& s, std::chrono::milliseconds patience = kShortPatience) {
     auto app = std::make_unique<App>(fake, dir, program_commands());
-    s = setup_app(*app, {}, kShortPatience);
+    s = setup_app(*app, {}, patience);
     if (s) app->state().background.stop_and_join();
     return app;
   }
-  std::unique_ptr<App> started() {
+  std::unique_ptr<App> started(std::chrono::milliseconds patience = kShortPatience) {
     Status s;
-    auto app = start(s);
+    auto app = start(s, patience);
     EXPECT_TRUE(s.ok()) << s.error();
     return app;
   }
@@ -213,6 +216,52 @@ TEST_F(DataFolderLock, ALockFileThatCannotKeepOthersOutRefusesWithItsReason) {
     app.reset();
     ASSERT_TRUE(import_backup_from(*second, backup()).ok());
     EXPECT_EQ(tasks_of(*second), 1u);
+  }
+}
+
+// Where the file system cannot lock (an NFS mount without its lock service
+// answers ENOLCK), a start, an import and a move give up after one try,
+// patience or not, and say so; none blames another process. Refused only
+// because another holder stands in the way, they wait and say that.
+TEST_F(DataFolderLock, ALockTheFileSystemCannotMakeEndsTheWaitAtOnce) {
+  struct Restore {
+    ~Restore() { fail_lock_calls_with(0); }
+  } restore;
+  const std::pair<int, bool> cases[] = {{ENOLCK, false}, {EIO, false}, {EBADF, false}, {EWOULDBLOCK, true}};
+  for (const auto& [errnum, busy] : cases) {
+    SCOPED_TRACE(std::strerror(errnum));
+    // A wait would last the whole patience and fail many more calls.
+    auto patience = busy ? kShortPatience : kDataFolderPatience;
+    fs::remove_all(dir);
+    fail_lock_calls_with(errnum);
+    Status s;
+    auto refused = start(s, patience);
+    int tries = lock_calls_failed();
+    fail_lock_calls_with(0);
+    ASSERT_FALSE(s.ok());
+    if (busy) {
+      EXPECT_NE(s.error().find(kStartRefused), std::string::npos) << s.error();
+      EXPECT_GT(tries, 1);
+    } else {
+      EXPECT_EQ(tries, 1);
+      EXPECT_EQ(s.error().find(kStartRefused), std::string::npos) << s.error();
+      EXPECT_NE(s.error().find("数据文件夹所在的文件系统无法加锁"), std::string::npos) << s.error();
+      EXPECT_NE(s.error().find(os_error_text(errnum)), std::string::npos) << s.error();
+      EXPECT_NE(s.error().find(dir.string()), std::string::npos) << s.error();
+      EXPECT_NE(s.error().find("config.json"), std::string::npos) << "where to name a new folder";
+    }
+    refused.reset();
+
+    auto app = started(patience);
+    fail_lock_calls_with(errnum);
+    expect_refused(*app, busy ? texts::kDataFolderBusy : texts::kDataFolderCannotLock);
+    tries = lock_calls_failed();
+    fail_lock_calls_with(0);
+    if (busy)
+      EXPECT_GT(tries, 2);
+    else
+      EXPECT_EQ(tries, 2) << "one try for the import, one for the move";
+    EXPECT_TRUE(import_backup_from(*app, backup()).ok()) << "once the locks work";
   }
 }
 

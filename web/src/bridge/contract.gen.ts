@@ -1248,6 +1248,11 @@ export const HOST_TEXTS: readonly { name: string; kind: 'whole' | 'head' | 'form
     kind: 'whole',
     text: '无法锁定数据文件夹本身，未执行此操作；请确认该文件夹可读后重启 Velquist',
   },
+  {
+    name: 'kDataFolderCannotLock',
+    kind: 'whole',
+    text: '数据文件夹所在的文件系统无法加锁，并非有其他进程占用，未执行此操作；请把数据文件夹移到本地磁盘，或为该网络文件系统启用锁服务',
+  },
   { name: 'kActionToggleWidget', kind: 'whole', text: '唤起 / 收起挂件' },
   { name: 'kActionNewTask', kind: 'whole', text: '全局新建任务' },
   { name: 'kActionQuickCapture', kind: 'whole', text: '灵感速记' },

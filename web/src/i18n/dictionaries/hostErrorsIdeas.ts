@@ -236,6 +236,15 @@ export const hostErrorsIdeas: DictionaryRows = {
     es: 'No se pudo bloquear la propia carpeta de datos; no se hizo nada. Comprueba que la carpeta se puede leer y reinicia Velquist',
     ko: '데이터 폴더 자체를 잠글 수 없어 아무것도 하지 않았습니다. 폴더를 읽을 수 있는지 확인한 뒤 Velquist를 다시 시작하세요',
   },
+  '数据文件夹所在的文件系统无法加锁，并非有其他进程占用，未执行此操作；请把数据文件夹移到本地磁盘，或为该网络文件系统启用锁服务':
+    {
+      en: 'The file system holding the data folder cannot lock files; no other process is using it. Nothing was done. Move the data folder to a local disk, or enable the lock service of that network file system',
+      de: 'Das Dateisystem des Datenordners kann keine Dateien sperren; kein anderer Prozess verwendet ihn. Es wurde nichts ausgeführt. Den Datenordner auf einen lokalen Datenträger verschieben oder den Sperrdienst dieses Netzwerkdateisystems aktivieren',
+      ja: 'データフォルダーのあるファイルシステムはファイルをロックできません。ほかのプロセスが使っているわけではありません。実行しませんでした。データフォルダーをローカルディスクに移すか、このネットワークファイルシステムのロックサービスを有効にしてください',
+      fr: 'Le système de fichiers du dossier de données ne sait pas verrouiller les fichiers ; aucun autre processus ne l’utilise. Rien n’a été fait. Déplacez le dossier de données sur un disque local, ou activez le service de verrous de ce système de fichiers réseau',
+      es: 'El sistema de archivos de la carpeta de datos no puede bloquear archivos; ningún otro proceso la está usando. No se hizo nada. Mueve la carpeta de datos a un disco local o activa el servicio de bloqueos de ese sistema de archivos de red',
+      ko: '데이터 폴더가 있는 파일 시스템은 파일을 잠글 수 없습니다. 다른 프로세스가 쓰고 있는 것이 아닙니다. 아무것도 하지 않았습니다. 데이터 폴더를 로컬 디스크로 옮기거나 이 네트워크 파일 시스템의 잠금 서비스를 켜세요',
+    },
   '数据库正被占用，无法完成 WAL 落盘，已中止迁移，请关闭其他窗口后重试': {
     en: 'The database is busy and could not be flushed; the move was stopped. Close other windows and try again',
     de: 'Die Datenbank ist belegt und konnte nicht geschrieben werden; der Umzug wurde abgebrochen. Andere Fenster schließen und erneut versuchen',
