@@ -178,13 +178,14 @@ TEST_F(StartupCheck, TheMessageNamesTheSnapshotWrittenLast) {
 
 // Temporary files of the atomic writes a kill cut short go at the next start,
 // in the data folder and in the owners' folders of its archives (a canvas's
-// picture), whatever process number their names carry; one whose writer
-// still holds its lock stays (a writer in another PID namespace too), as do
-// the archive's files.
+// picture); one whose writer still holds its lock stays (a writer in another
+// PID namespace too), as do the archive's files. (Which unlocked ones an
+// earlier build may still be writing: tests/base/files_test.cpp.)
 TEST_F(StartupCheck, TemporaryFilesAKillLeftAreRemoved) {
   auto stale = [&](const fs::path& folder, const std::string& name) {
     auto p = folder / fmt::format("{}.{}-3.tmp", name, ::getpid());
     EXPECT_TRUE(write_with_folders(p, "cut"));
+    fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(1));
     return p;
   };
   std::vector<fs::path> left = {stale(dir / "backups", "snapshot-20240302.json"),
