@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -140,24 +142,40 @@ Status check_regular_file_readable(const fs::path& path) {
 
 namespace {
 
-// Whether `name` has the form "<name>.<digits>-<digits>.tmp".
-bool temporary_form(std::string_view name) {
+// The writer's process number when `name` has the form
+// "<name>.<digits>-<digits>.tmp"; 0 when the number is past any process's.
+std::optional<pid_t> temporary_writer(std::string_view name) {
   constexpr std::string_view kEnd = ".tmp";
-  if (!name.ends_with(kEnd)) return false;
+  if (!name.ends_with(kEnd)) return std::nullopt;
   name.remove_suffix(kEnd.size());
   auto dash = name.rfind('-');
   auto dot = name.rfind('.', dash);
-  if (dash == std::string_view::npos || dot == std::string_view::npos || dot == 0) return false;
+  if (dash == std::string_view::npos || dot == std::string_view::npos || dot == 0) return std::nullopt;
   auto digits = [](std::string_view s) {
     return !s.empty() && s.size() <= 10 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
-  return digits(name.substr(dot + 1, dash - dot - 1)) && digits(name.substr(dash + 1));
+  auto number = name.substr(dot + 1, dash - dot - 1);
+  if (!digits(number) || !digits(name.substr(dash + 1))) return std::nullopt;
+  std::uint64_t pid = 0;
+  for (char c : number) pid = pid * 10 + static_cast<std::uint64_t>(c - '0');
+  return pid <= static_cast<std::uint64_t>(std::numeric_limits<pid_t>::max()) ? static_cast<pid_t>(pid) : 0;
 }
 
-// Removes a temporary file no writer holds: its lock taken here (never
-// waiting) and the name still naming the file locked, so a writer's file is
-// never touched, whatever process or PID namespace it runs in.
-bool remove_unheld(const fs::path& path) {
+// Whether the number names a live process of this PID namespace other than
+// this one (whose own writes hold their lock). A writer in another namespace
+// may carry a number that names someone else here, or no one: that it is
+// gone is never taken from the number alone.
+bool writer_alive(pid_t pid) {
+  if (pid <= 0 || pid == ::getpid()) return false;
+  return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// Removes a temporary file only when its writer is surely gone: its lock
+// taken here (never waiting) and the name still naming the file locked, so
+// this build's writer keeps its file whatever process or PID namespace it
+// runs in; and, for a writer of an earlier build that held no lock, neither
+// its process alive here nor the file changed lately.
+bool remove_unheld(const fs::path& path, pid_t writer) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!fd.ok()) return false;
   struct stat held {
@@ -165,6 +183,7 @@ bool remove_unheld(const fs::path& path) {
   if (::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode)) return false;
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return false;
   if (::lstat(path.c_str(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino) return false;
+  if (changed_lately(named.st_mtim) || writer_alive(writer)) return false;
   return ::unlink(path.c_str()) == 0;
 }
 
@@ -198,13 +217,22 @@ int create_held_temporary(const fs::path& target, fs::path& tmp) {
 
 }  // namespace
 
-bool is_temporary_name(std::string_view name) { return temporary_form(name); }
+bool is_temporary_name(std::string_view name) { return temporary_writer(name).has_value(); }
+
+bool changed_lately(const struct timespec& mtime) {
+  using namespace std::chrono;
+  auto changed = system_clock::time_point(
+      duration_cast<system_clock::duration>(seconds(mtime.tv_sec) + nanoseconds(mtime.tv_nsec)));
+  return changed > system_clock::now() - kLeftoverQuiet;
+}
 
 std::size_t remove_stale_temporaries(const fs::path& folder) {
   std::size_t removed = 0;
   std::error_code ec;
-  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-    if (temporary_form(it->path().filename().native()) && remove_unheld(it->path())) ++removed;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    auto writer = temporary_writer(it->path().filename().native());
+    if (writer && remove_unheld(it->path(), *writer)) ++removed;
+  }
   return removed;
 }
 

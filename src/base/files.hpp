@@ -1,4 +1,7 @@
 #pragma once
+#include <time.h>
+
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -31,11 +34,21 @@ Status write_file_atomic_pieces(const fs::path& target, const std::function<Stat
 // "<name>.<pid>-<n>.tmp", whoever wrote it.
 bool is_temporary_name(std::string_view name);
 
+// How long a leftover must have stayed unchanged before a start removes it
+// without a lock to tell: a writer of an earlier build held none.
+inline constexpr std::chrono::minutes kLeftoverQuiet{10};
+// Whether a file's last change (its mtime) lies within kLeftoverQuiet of
+// now, or ahead of the clock.
+bool changed_lately(const struct timespec& mtime);
+
 // Removes from `folder` (not below it) the temporary files of the writes above
 // that a kill left behind: regular files named "<name>.<pid>-<n>.tmp" whose
-// lock it can take without waiting. A writer's file stays while it is
-// written, in whatever PID namespace the writer runs; the number in the name
-// is never taken for a live process. Answers how many went.
+// lock it can take without waiting, unchanged for kLeftoverQuiet, and whose
+// number names no live process of this PID namespace but this one. A
+// writer's file stays while it is written, in whatever PID namespace the
+// writer runs (this build's by its lock; an earlier build's, written without
+// one, by its process or its recent change); a number never counts as a
+// process gone. Answers how many went.
 std::size_t remove_stale_temporaries(const fs::path& folder);
 
 // A regular file's bytes; anything else (a folder, a FIFO, a device) is refused

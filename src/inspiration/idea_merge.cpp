@@ -3,11 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 
 #include "attachments/attachment_helpers.hpp"
 #include "attachments/attachment_rows.hpp"
 #include "base/files.hpp"
+#include "base/staging_folder.hpp"
 #include "base/text_trim.hpp"
 #include "base/time.hpp"
 #include "base/utf8.hpp"
@@ -67,7 +69,7 @@ Status repoint_canvases(Database& db, std::string_view source_id, std::string_vi
 // rows are committed: a kill before that leaves every row with its file.
 Result<std::optional<std::string>> copy_into_target(const fs::path& inspiration_dir, std::string_view target_id,
                                                     const std::optional<std::string>& local_path,
-                                                    MovedFiles& moved_files) {
+                                                    std::optional<StagingFolder>& staging, MovedFiles& moved_files) {
   if (!local_path) return std::optional<std::string>{};
   fs::path resolved = resolve_data_path(inspiration_dir, *local_path);
   if (!path_is_within(resolved, inspiration_dir / "assets")) return local_path;
@@ -80,10 +82,14 @@ Result<std::optional<std::string>> copy_into_target(const fs::path& inspiration_
   fs::path new_place = target_folder / name;
   if (new_place.lexically_normal() != resolved.lexically_normal()) {
     // Copied whole (and flushed) outside the asset folders, then renamed in:
-    // a kill mid-copy leaves its part only where the next start clears.
-    fs::path staging = merge_staging_dir(inspiration_dir);
-    fs::create_directories(staging, ec);
-    fs::path part = staging / (path_text(name) + ".part");
+    // a kill mid-copy leaves its part only in this merge's own staging
+    // folder, which the next start removes once no merge holds it.
+    if (!staging) {
+      auto made = StagingFolder::make_in(merge_staging_dir(inspiration_dir));
+      if (!made) return err(fmt::format("{}: {}", texts::kArchiveMoveFailed, made.error()));
+      staging.emplace(std::move(made).value());
+    }
+    fs::path part = staging->path() / (path_text(name) + ".part");
     fs::remove(part, ec);
     auto copied = copy_regular_file(resolved, part, UINTMAX_MAX);
     if (copied) {
@@ -130,8 +136,7 @@ std::vector<std::string> distinct(const std::vector<std::string>& ids) {
 fs::path merge_staging_dir(const fs::path& inspiration_dir) { return inspiration_dir / "merge-staging"; }
 
 void remove_merge_leftovers(const fs::path& inspiration_dir) {
-  std::error_code ec;
-  fs::remove_all(merge_staging_dir(inspiration_dir), ec);
+  remove_abandoned_staging(merge_staging_dir(inspiration_dir));
 }
 
 bool repoint_idea_refs(Json& value, std::string_view old_id, std::string_view new_id) {
@@ -156,11 +161,12 @@ Status apply_idea_merge(Database& db, const std::vector<std::string>& source_ids
                         const fs::path& inspiration_dir, std::string_view merged_text,
                         const std::vector<std::string>& merged_tags, MovedFiles& moved_files,
                         std::vector<std::string>& merged_source_ids) {
+  std::optional<StagingFolder> staging;  // made at the first copy, removed on the way out
   for (const auto& source_id : source_ids) {
     VQ_TRY(repoint_canvases(db, source_id, target_id));
     auto position = next_idea_attachment_position(db, target_id);
     for (const auto& a : list_idea_attachments(db, source_id)) {
-      auto local_path = copy_into_target(inspiration_dir, target_id, a.local_path, moved_files);
+      auto local_path = copy_into_target(inspiration_dir, target_id, a.local_path, staging, moved_files);
       if (!local_path) return local_path.take_error();
       auto st = db.prepare_cached(
           "UPDATE inspiration_attachment SET idea_id = ?1, position = ?2, local_path = ?3 WHERE id = ?4");
@@ -214,7 +220,6 @@ Result<Idea> merge_ideas(App& app, const std::string& target_id, const std::vect
 
     MovedFiles moved;
     auto applied = apply_idea_merge(db, sources, target_id, dir.value(), text, tags, moved, merged_ids);
-    remove_merge_leftovers(dir.value());
     if (!applied) {
       remove_copies(moved);
       return applied.take_error();  // the transaction rolls back as it goes

@@ -30,8 +30,10 @@ Status apply_idea_merge(Database& db, const std::vector<std::string>& source_ids
                         const std::vector<std::string>& merged_tags, MovedFiles& moved_files,
                         std::vector<std::string>& merged_source_ids);
 
-// Where a merge's copies are made before they are renamed into the target's
-// folder; cleared by every start (what is there was cut by a kill).
+// Where merges make their copies before renaming them into the target's
+// folder, each in a folder of its own that it holds locked while it runs
+// (base/staging_folder.hpp); every start removes what no running merge
+// holds (what a kill cut short).
 std::filesystem::path merge_staging_dir(const std::filesystem::path& inspiration_dir);
 void remove_merge_leftovers(const std::filesystem::path& inspiration_dir);
 

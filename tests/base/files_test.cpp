@@ -80,37 +80,107 @@ TEST(WriteFileAtomic, KillAtAnyMomentLeavesOldOrNew) {
   }
 }
 
-// The start-up sweep takes a temporary file only when no writer holds its
-// lock: one being written stays (its writer may run in another PID
-// namespace, where the number in its name means nothing), one a kill left
-// goes whatever number it carries; links, folders and other names stay.
-TEST(RemoveStaleTemporaries, RemovesOnlyWhatNoWriterHolds) {
+namespace {
+
+// A process of this test's own, alive until the holder goes.
+class LiveProcess {
+ public:
+  LiveProcess() : pid_(::fork()) {
+    if (pid_ == 0) {
+      for (;;) ::pause();
+    }
+  }
+  ~LiveProcess() {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_;
+};
+
+// The number of a process that has ended.
+pid_t ended_process() {
+  pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+void set_mtime(const fs::path& p, std::chrono::seconds ago) {
+  fs::last_write_time(p, fs::file_time_type::clock::now() - ago);
+}
+
+}  // namespace
+
+// The start-up sweep takes a temporary file only when its writer is surely
+// gone: no writer holds its lock (this build's writer, in whatever PID
+// namespace), and, for an earlier build's writer that held none, the file
+// has not changed for ten minutes and its number names no live process here
+// (this one's own number counts as gone: its writes hold their lock). Links,
+// folders and other names stay.
+TEST(RemoveStaleTemporaries, RemovesOnlyWhatIsSurelyLeft) {
+  using std::chrono::minutes;
   test::TempDir dir;
-  auto write = [](const fs::path& p) { std::ofstream(p) << "x"; };
-  std::vector<fs::path> gone = {dir.path() / fmt::format("a.json.{}-0.tmp", ::getpid()),
-                                dir.path() / "b.json.99999-1.tmp", dir.path() / "pic.png.1-7.tmp"};
-  for (const auto& p : gone) write(p);
-  fs::path held = dir.path() / "c.json.1-3.tmp", other = dir.path() / "notes.1-2.tmp.txt",
-           link = dir.path() / "d.json.1-4.tmp", folder = dir.path() / "e.json.1-5.tmp";
-  write(held);
-  write(other);
-  write(dir.path() / "target");
+  LiveProcess live;
+  pid_t ended = ended_process();
+  struct Case {
+    const char* what;
+    pid_t writer;
+    bool locked;
+    std::chrono::seconds age;
+    bool removed;
+  } cases[] = {
+      {"locked by its writer", ended, true, minutes(60), false},
+      {"unlocked, changed a minute ago", ended, false, minutes(1), false},
+      {"unlocked, changed ahead of the clock", ended, false, -minutes(60), false},
+      {"unlocked, old, its process alive", live.pid(), false, minutes(60), false},
+      {"unlocked, old, its process ended", ended, false, minutes(60), true},
+      {"unlocked, old, this process's number", ::getpid(), false, minutes(11), true},
+      {"unlocked, old, a number past any process", 2147483647, false, minutes(60), true},
+  };
+  auto name = [&](const Case& c) {
+    return dir.path() / fmt::format("{}.json.{}-{}.tmp", &c - cases, c.writer, &c - cases);
+  };
+  std::vector<int> holders;
+  for (const auto& c : cases) {
+    auto p = name(c);
+    std::ofstream(p) << "x";
+    set_mtime(p, c.age);
+    if (c.locked) {
+      holders.push_back(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
+      ASSERT_EQ(::flock(holders.back(), LOCK_EX), 0);
+    }
+  }
+  fs::path other = dir.path() / "notes.1-2.tmp.txt", link = dir.path() / fmt::format("d.json.{}-4.tmp", ended),
+           folder = dir.path() / fmt::format("e.json.{}-5.tmp", ended);
+  for (const auto& p : {other, dir.path() / "target"}) {
+    std::ofstream(p) << "x";
+    set_mtime(p, minutes(60));
+  }
   fs::create_symlink(dir.path() / "target", link);
   fs::create_directories(folder);
-  int holder = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  set_mtime(folder, minutes(60));
 
-  EXPECT_EQ(remove_stale_temporaries(dir.path()), gone.size());
-  for (const auto& p : gone) EXPECT_FALSE(fs::exists(p)) << p;
-  for (const auto& p : {held, other, link, folder, dir.path() / "target"}) EXPECT_TRUE(fs::exists(p)) << p;
-  ::close(holder);
+  std::size_t expected = 0;
+  for (const auto& c : cases) expected += c.removed;
+  EXPECT_EQ(remove_stale_temporaries(dir.path()), expected);
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(name(c)), !c.removed) << c.what;
+  for (const auto& p : {other, link, folder, dir.path() / "target"}) EXPECT_TRUE(fs::exists(p)) << p;
+  for (int fd : holders) ::close(fd);
   EXPECT_EQ(remove_stale_temporaries(dir.path()), 1u) << "released: a kill's leftover now";
+}
 
-  // A sweep while a write is under way leaves its file; the write lands whole.
+// A sweep while a write is under way leaves its file; the write lands whole.
+TEST(RemoveStaleTemporaries, AWriteUnderWayKeepsItsFile) {
+  test::TempDir dir;
   auto target = dir.path() / "snapshot.json";
   std::size_t swept = 99;
   auto written = write_file_atomic_pieces(target, [&](const PieceSink& put) -> Status {
     VQ_TRY(put("first half, "));
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      fs::last_write_time(e.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
     swept = remove_stale_temporaries(dir.path());
     return put("second half");
   });

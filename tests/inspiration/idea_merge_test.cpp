@@ -4,6 +4,8 @@
 
 #include <mutex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "base/files.hpp"
 #include "inspiration/idea_fixture.hpp"
@@ -186,6 +188,29 @@ TEST_F(IdeaMerge, CopiesAreOnDiskBeforeTheCommit) {
     ++copies;
   }
   EXPECT_EQ(copies, 2);
+}
+
+// A start in another process sweeps the staging folder while a merge has
+// its copies there: the merge keeps them (its own folder, locked), succeeds,
+// and leaves no staging folder behind.
+TEST_F(IdeaMerge, AStartDuringTheMergeLeavesItsCopies) {
+  int sweeps = 0;
+  std::vector<std::string> swept_away;
+  set_file_sync_observer([&](const fs::path& p) {
+    if (p.parent_path().parent_path() != merge_staging_dir(inspiration)) return;
+    ++sweeps;
+    remove_merge_leftovers(inspiration);
+    if (!fs::exists(p)) swept_away.push_back(p.string());
+  });
+  auto r = merge(target, {one, two});
+  set_file_sync_observer(nullptr);
+  ASSERT_TRUE(r.ok) << r.error();
+  EXPECT_EQ(sweeps, 3) << "a sweep at each copy staged";
+  EXPECT_TRUE(swept_away.empty()) << swept_away[0];
+  EXPECT_EQ(r.value["attachments"].size(), 5u);
+  for (const auto& a : r.value["attachments"])
+    if (a.contains("local_path") && a["local_path"].is_string()) EXPECT_TRUE(fs::exists(file_of(a))) << a;
+  EXPECT_FALSE(fs::exists(merge_staging_dir(inspiration)));
 }
 
 TEST(IdeaMergeRefs, RepointsEveryDepthAndOnlyCustomDataIdeaIds) {

@@ -16,7 +16,9 @@
 #include "app/app.hpp"
 #include "app/schema.hpp"
 #include "base/files.hpp"
+#include "base/staging_folder.hpp"
 #include "data/daily_snapshot.hpp"
+#include "inspiration/idea_merge.hpp"
 #include "platform/fake/fake_platform.hpp"
 #include "program/setup.hpp"
 #include "support/damaged_file.hpp"
@@ -178,13 +180,14 @@ TEST_F(StartupCheck, TheMessageNamesTheSnapshotWrittenLast) {
 
 // Temporary files of the atomic writes a kill cut short go at the next start,
 // in the data folder and in the owners' folders of its archives (a canvas's
-// picture), whatever process number their names carry; one whose writer
-// still holds its lock stays (a writer in another PID namespace too), as do
-// the archive's files.
+// picture); one whose writer still holds its lock stays (a writer in another
+// PID namespace too), as do the archive's files. (Which unlocked ones an
+// earlier build may still be writing: tests/base/files_test.cpp.)
 TEST_F(StartupCheck, TemporaryFilesAKillLeftAreRemoved) {
   auto stale = [&](const fs::path& folder, const std::string& name) {
     auto p = folder / fmt::format("{}.{}-3.tmp", name, ::getpid());
     EXPECT_TRUE(write_with_folders(p, "cut"));
+    fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(1));
     return p;
   };
   std::vector<fs::path> left = {stale(dir / "backups", "snapshot-20240302.json"),
@@ -207,6 +210,25 @@ TEST_F(StartupCheck, TemporaryFilesAKillLeftAreRemoved) {
   for (const auto& p : held) EXPECT_TRUE(fs::exists(p)) << p;
   for (const auto& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
   for (int fd : locks) ::close(fd);
+}
+
+// A merge running in another process keeps what it staged through a start;
+// what a killed merge staged (its folder, whose lock went with its process)
+// goes.
+TEST_F(StartupCheck, AStartRemovesOnlyTheStagingOfMergesNoLongerRunning) {
+  fs::path staging = merge_staging_dir(dir / "inspiration");
+  auto running = StagingFolder::make_in(staging);
+  ASSERT_TRUE(running) << running.error();
+  fs::path staged = running->path() / "a.png.part";
+  ASSERT_TRUE(write_with_folders(staged, "being copied"));
+  fs::path killed = staging / "1-abcdef";
+  ASSERT_TRUE(write_with_folders(killed / "b.png.part", "cut"));
+  ASSERT_TRUE(start().ok());
+  EXPECT_TRUE(fs::exists(staged));
+  EXPECT_FALSE(fs::exists(killed));
+
+  { auto ended = std::move(running).value(); }
+  EXPECT_FALSE(fs::exists(staging)) << "the merge's end removes its staging";
 }
 
 // A sound file that cannot be opened, written or grown is not called damaged,
