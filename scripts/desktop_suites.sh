@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 suites=("$@")
 # The package suite installs the program on this machine: the test command runs it on its own.
 [ ${#suites[@]} -gt 0 ] || suites=(whiteboard idea_windows planner idea_pages skins run notes editing \
-  desktop_services reminders data_folder damaged_data widget_pages window_managers large_list)
+  desktop_services reminders caret_rest data_folder damaged_data widget_pages window_managers large_list)
 jobs=${JOBS:-$(( $(nproc) < 4 ? 1 : 2 ))}
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT

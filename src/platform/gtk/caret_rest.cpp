@@ -14,33 +14,31 @@ bool resting = false;
 constexpr gint kRestingBlinkTime = 24 * 60 * 60 * 1000;  // ms
 
 // WebKit takes a changed blink setting only when it next places the caret,
-// and until then freezes it in its current phase, which may be hidden. The
-// selection cleared and set back as it was makes WebKit place the caret
-// again, drawn and steady. Focus, text and the selection itself are left as
-// they were.
+// and until then freezes it in its current phase, which may be hidden. It
+// places the caret again, drawn, when the caret's spot moves: the focused
+// field's left padding grows by a 64th of a pixel (WebKit's layout unit; the
+// right one shrinks as much, so no line wraps anew) for two drawn frames,
+// then is set back. Nothing a key needs is touched: the focus, the text and
+// the selection stay as they are, so a key typed meanwhile lands as ever.
 constexpr const char* kCaretAgain = R"JS((() => {
   const field = document.activeElement;
-  const selection = document.getSelection();
-  if (!field || !selection || selection.rangeCount === 0) return;
-  let back;
-  if (field instanceof HTMLInputElement || field instanceof HTMLTextAreaElement) {
-    const { selectionStart: start, selectionEnd: end, selectionDirection: direction } = field;
-    if (start === null || end === null) return;
-    back = () => field.setSelectionRange(start, end, direction ?? undefined);
-  } else if (field.isContentEditable) {
-    const range = selection.getRangeAt(0).cloneRange();
-    back = () => selection.addRange(range);
-  } else {
-    return;
-  }
-  selection.removeAllRanges();
-  // WebKit places the caret at its next drawing, so the cleared selection
-  // must be drawn once before it is set back.
-  requestAnimationFrame(() =>
-    requestAnimationFrame(() => {
-      if (document.activeElement === field && document.getSelection().rangeCount === 0) back();
-    }),
-  );
+  const text = (field instanceof HTMLInputElement || field instanceof HTMLTextAreaElement) && field.selectionStart !== null;
+  if (!field || !(text || field.isContentEditable)) return;
+  const { style } = field;
+  const kept = ['padding-left', 'padding-right'].map((name) => [name, style.getPropertyValue(name), style.getPropertyPriority(name)]);
+  const { paddingLeft, paddingRight } = getComputedStyle(field);
+  style.setProperty('padding-left', `calc(${paddingLeft} + 0.02px)`, 'important');
+  if (parseFloat(paddingRight) >= 0.02) style.setProperty('padding-right', `calc(${paddingRight} - 0.02px)`, 'important');
+  const nudged = style.getPropertyValue('padding-left');
+  let back = () => {
+    back = () => {};
+    // Unless the page has set the padding itself meanwhile.
+    if (style.getPropertyValue('padding-left') !== nudged) return;
+    for (const [name, value, priority] of kept) style.setProperty(name, value, priority);
+  };
+  requestAnimationFrame(() => requestAnimationFrame(() => back()));
+  // A page that draws no frames (hidden) gets its padding back all the same.
+  setTimeout(() => back(), 5000);
 })())JS";
 
 WebKitWebView* view_in(GtkWidget* widget) {
@@ -98,7 +96,8 @@ void wake() {
   if (rest_timer) g_source_remove(rest_timer);
   gint timeout = 10;
   g_object_get(settings, "gtk-cursor-blink-timeout", &timeout, nullptr);
-  rest_timer = g_timeout_add_seconds(static_cast<guint>(MAX(timeout, 1)), rest, nullptr);
+  // To the millisecond: the caret rests as the timeout ends, not up to a second later.
+  rest_timer = g_timeout_add(static_cast<guint>(MAX(timeout, 1)) * 1000, rest, nullptr);
 }
 
 gboolean on_input(GSignalInvocationHint*, guint, const GValue*, gpointer) {

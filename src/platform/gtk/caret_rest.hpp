@@ -4,7 +4,9 @@
 // blinks again from its next move, as GTK's own entries do. WebKit follows
 // the desktop's blink settings but not that timeout, and each blink redraws a
 // composited view, frosted layers and all (a quarter to half a core under a
-// skin with software GL). At rest the caret stays drawn.
+// skin with software GL). At rest the caret stays drawn. Resting it touches
+// nothing a key needs (focus, text, selection): a key typed at any moment,
+// the rest's own included, lands.
 
 namespace vq::platform::gtk {
 
