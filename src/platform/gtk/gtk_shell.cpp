@@ -72,6 +72,17 @@ void show_start_failure(const std::string& title, const std::string& text) {
 // value already in the environment wins.
 void set_script_engine_defaults() { g_setenv("JSC_thresholdForJITAfterWarmUp", "5000", FALSE); }
 
+// Under a skin the views composite, and WebKit would paint their layers with
+// Skia on GL. On software GL (llvmpipe) that paints no faster than Skia's own
+// rasteriser, and what Skia's GL path makes is never all given back: each
+// mode switch and each window shown under a skin left 0.5-1 MB of live
+// memory in the web process for good (a long day took it past 700 MB).
+// Painted on the CPU the layers' tiles are freed once done with, and the
+// pages are small enough that a hardware GPU would gain them little; the
+// compositor still composites, and blurs, on GL. A value already in the
+// environment wins.
+void set_painting_defaults() { g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE); }
+
 }  // namespace
 
 void mark_main_thread() { g_main_thread = std::this_thread::get_id(); }
@@ -86,6 +97,7 @@ Result<std::unique_ptr<Shell>> create_gtk_shell(const Manifest& manifest, const 
                                                 std::span<const BundleFile> pages) {
   // Set before the web process starts: it takes the program's environment.
   set_script_engine_defaults();
+  set_painting_defaults();
   if (!gtk_init_check(nullptr, nullptr)) return err("cannot open the display");
   mark_main_thread();
   g_set_application_name(manifest.product_name.c_str());
