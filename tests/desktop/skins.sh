@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Desktop test of skins and pets in the real program: the widget opens the
 # skin store; a skin applied there with a click re-themes the widget and a
-# second window at once, is stored, and is still on after a restart; parked,
-# the pet stands in for the tab and a click on it brings the widget out.
+# second window at once, is stored, and is still on after a restart (its web
+# process painting the layers on the CPU); parked, the pet stands in for the
+# tab and a click on it brings the widget out.
 # The views composite (backdrop-filter blurs) only under a skin: a blur
 # fixture on the widget stays sharp in the plain theme, and blurs once the
 # skin is applied and when the program starts with it. Under the skin, a
@@ -141,6 +142,16 @@ win="$(wait_for_window '^Velquist$')"
 check "the widget appears again" test -n "$win"
 [ -n "$win" ] || finish
 check "the skin survives the restart" wait_for_log '^main skin at start pet-giraffe$' 30
+# Skia on GL kept memory for every mode switch and window shown under a skin:
+# the web process paints the composited views' layers on the CPU.
+web_process_environment() {
+  local child
+  for child in $(cat /proc/"$app"/task/*/children 2>/dev/null); do
+    [ "$(cat /proc/"$child"/comm 2>/dev/null)" = WebKitWebProces ] && tr '\0' '\n' <"/proc/$child/environ"
+  done
+}
+check "the web process paints the composited layers on the CPU" \
+  grep -qx 'WEBKIT_SKIA_ENABLE_CPU_RENDERING=1' <(web_process_environment)
 check "parked, the pet is drawn in the tab's place" wait_for_log '^main pet head at ' 30
 if grep -q '^main pet head at ' "$VELQUIST_TEST_LOG"; then
   xdotool mousemove 600 600

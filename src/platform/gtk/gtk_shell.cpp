@@ -72,6 +72,31 @@ void show_start_failure(const std::string& title, const std::string& text) {
 // value already in the environment wins.
 void set_script_engine_defaults() { g_setenv("JSC_thresholdForJITAfterWarmUp", "5000", FALSE); }
 
+// Under a skin the views composite, and WebKit would paint their layers with
+// Skia on GL. On software GL (llvmpipe) that paints no faster than Skia's own
+// rasteriser, and what Skia's GL path makes is never all given back: each
+// mode switch and each window shown under a skin left 0.5-1 MB of live
+// memory in the web process for good (a long day took it past 700 MB).
+// Painted on the CPU the layers' tiles are freed once done with, and the
+// pages are small enough that a hardware GPU would gain them little; the
+// compositor still composites, and blurs, on GL. A value already in the
+// environment wins.
+void set_painting_defaults() { g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE); }
+
+// A composited view paints and composites on threads of its own, and glibc
+// gives each thread an arena of its own: under a skin the web process held
+// 100 MB and more of freed tiles and buffers in some fifty arenas (after the
+// first large block freed, glibc keeps blocks up to 32 MiB in the arenas
+// instead of mapping them). Two arenas, and blocks of 128 KiB and more mapped
+// on their own and so given back when freed, keep a skin's day within some
+// 100 MB of a plain theme's. glibc reads this as a process starts: the
+// program's own process keeps its defaults (but for the successor of a
+// restart, which inherits them), the web and network processes take these.
+// A value already in the environment wins.
+void set_allocator_defaults() {
+  g_setenv("GLIBC_TUNABLES", "glibc.malloc.arena_max=2:glibc.malloc.mmap_threshold=131072", FALSE);
+}
+
 }  // namespace
 
 void mark_main_thread() { g_main_thread = std::this_thread::get_id(); }
@@ -86,6 +111,8 @@ Result<std::unique_ptr<Shell>> create_gtk_shell(const Manifest& manifest, const 
                                                 std::span<const BundleFile> pages) {
   // Set before the web process starts: it takes the program's environment.
   set_script_engine_defaults();
+  set_painting_defaults();
+  set_allocator_defaults();
   if (!gtk_init_check(nullptr, nullptr)) return err("cannot open the display");
   mark_main_thread();
   g_set_application_name(manifest.product_name.c_str());
