@@ -124,7 +124,7 @@ board_state() {
   # Loads the content policy refused (the console goes to stderr): each is work the page did for nothing.
   local refused
   refused=$(grep -c 'Refused to load' "$run/stderr.log")
-  [ "$refused" -gt 0 ] && echo "$name: $refused loads refused by the content policy" >&2
+  if [ "$refused" -gt 0 ]; then echo "$name: $refused loads refused by the content policy" >&2; fi
 }
 
 # A reminder card left unanswered: a task due today whose time passed three
