@@ -20,14 +20,13 @@ done
 
 work="$(mktemp -d "/tmp/velquist-$name-XXXXXX")"
 pids=()
+source "$repo/tests/desktop/x_session.sh"
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
+  end_session_pids
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-source "$repo/tests/desktop/x_session.sh"
 start_x_display 1920x1080x24 || { echo "$name: $x_session_failure" >&2; exit 1; }
 export NO_AT_BRIDGE=1
 # The start's update check runs as for a user (the library set up, the address

@@ -48,9 +48,9 @@ fi
 
 work="$(mktemp -d "/tmp/velquist-$name-XXXXXX")"
 pids=()
+source "$here/x_session.sh"
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
+  end_session_pids
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -64,7 +64,6 @@ export NO_AT_BRIDGE=1 LANG=C.UTF-8 PULSE_SERVER="unix:$work/no-such-server"
 data_dir="$XDG_DATA_HOME/com.velquist.widget"
 
 screen_w=1280 screen_h=800
-source "$here/x_session.sh"
 # As in a desktop session, the window manager runs before the program starts
 # (VQ_WM picks another, e.g. "xfwm4 --compositor=on"; its output is in
 # $work/wm.log). A check would only fail later for want of either.

@@ -5,6 +5,7 @@
 #   start_window_manager                sets wm_pid once it manages the screen
 # Each returns 1 when it fails, with x_session_failure saying what never came.
 #   VQ_WM  another window manager (e.g. "xfwm4 --compositor=on"; default openbox)
+#   end_session_pids                     ends every pid in `pids`, at exit
 
 # A start takes well under a second on an idle machine; these are the limits
 # on a machine shared with other builds, and the waits end as soon as it is up.
@@ -82,4 +83,21 @@ start_window_manager() {
   done
   x_session_failure="the window manager ($wm) never ran on $DISPLAY: $(tail -n 3 "$work/wm.log" | tr '\n' ' ')"
   return 1
+}
+
+# A process may take TERM only through its main loop (xfce4-panel blocks the
+# signal and reads it there), which a server gone under it can leave waiting
+# for good: what has not ended a moment after TERM gets KILL, so a suite's
+# exit never waits on it.
+x_session_pids_ended() {
+  local p
+  for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && return 1; done
+  return 0
+}
+end_session_pids() {
+  local p
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  x_session_wait 5 x_session_pids_ended || true
+  for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done
+  wait 2>/dev/null
 }
